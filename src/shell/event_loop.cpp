@@ -1,0 +1,87 @@
+#include "shell/event_loop.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <optional>
+
+namespace vk::shell {
+
+struct EventLoop::Impl {
+  boost::asio::io_context io{1};
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guard{
+      boost::asio::make_work_guard(io)};
+};
+
+EventLoop::EventLoop() : impl_(std::make_unique<Impl>()), main_id_(std::this_thread::get_id()) {}
+EventLoop::~EventLoop() = default;
+
+int EventLoop::run() {
+  main_id_ = std::this_thread::get_id();
+  impl_->io.run();
+  return exit_code_;
+}
+
+void EventLoop::poll() {
+  main_id_ = std::this_thread::get_id();
+  impl_->io.poll();
+  if (impl_->io.stopped() && impl_->guard) impl_->io.restart();
+}
+
+void EventLoop::run_for(std::chrono::milliseconds d) {
+  main_id_ = std::this_thread::get_id();
+  impl_->io.run_for(d);
+  if (impl_->io.stopped() && impl_->guard) impl_->io.restart();
+}
+
+void EventLoop::stop(int exit_code) {
+  exit_code_ = exit_code;
+  impl_->guard.reset();
+  impl_->io.stop();
+}
+
+bool EventLoop::stopped() const { return !impl_->guard.has_value(); }
+
+bool EventLoop::on_main_thread() const { return std::this_thread::get_id() == main_id_; }
+
+void EventLoop::post(Task task) { boost::asio::post(impl_->io, std::move(task)); }
+
+void EventLoop::run_on_main(Task task) {
+  if (on_main_thread()) {
+    task();
+  } else {
+    post(std::move(task));
+  }
+}
+
+namespace {
+class AsioTimer final : public EventLoop::Timer, public std::enable_shared_from_this<AsioTimer> {
+ public:
+  explicit AsioTimer(boost::asio::io_context& io) : timer_(io) {}
+  void start(std::chrono::milliseconds delay, EventLoop::Task task) {
+    timer_.expires_after(delay);
+    timer_.async_wait([self = shared_from_this(), task = std::move(task)](auto ec) {
+      if (!ec && !self->cancelled_) task();
+    });
+  }
+  void cancel() override {
+    cancelled_ = true;
+    timer_.cancel();
+  }
+
+ private:
+  boost::asio::steady_timer timer_;
+  bool cancelled_ = false;
+};
+}  // namespace
+
+std::shared_ptr<EventLoop::Timer> EventLoop::after(std::chrono::milliseconds delay, Task task) {
+  auto t = std::make_shared<AsioTimer>(impl_->io);
+  t->start(delay, std::move(task));
+  return t;
+}
+
+boost::asio::io_context& EventLoop::io() { return impl_->io; }
+
+}  // namespace vk::shell

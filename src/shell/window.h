@@ -1,0 +1,166 @@
+// The shell's model of one native window. Everything the program does to a
+// window goes through here; the platform side (on this machine the simulated
+// desktop page) draws the model and reports the user's actions back as events.
+//
+// Threading: main thread only.
+#pragma once
+
+#include <boost/json/value.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace vk::shell {
+
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;  // logical points, top-left origin
+  bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+  double x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Size {
+  double w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// A window as the built-in configuration describes it.
+struct WindowConfig {
+  std::string label;
+  std::string url;  // a page of the embedded front end, or an outside URL
+  std::string title;
+  Size size;
+  std::optional<Size> min_size;
+  bool centered = false;
+  bool visible = false;
+  bool focused = true;
+  bool focusable = true;
+  bool decorations = true;
+  bool title_bar_overlay = false;
+  bool hidden_title = false;
+  std::optional<Point> traffic_lights;
+  bool transparent = false;
+  bool shadow = true;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool accept_first_mouse = false;
+  std::optional<bool> background_throttling;  // nullopt: the shell's default
+};
+
+enum class WindowEventKind {
+  CloseRequested,
+  Resized,
+  Moved,
+  ScaleFactorChanged,
+  ThemeChanged,
+  Focused,
+  Unfocused,
+  Destroyed,
+  DragDrop,
+};
+
+struct WindowEvent {
+  WindowEventKind kind;
+  bool close_prevented = false;  // a CloseRequested handler sets this
+};
+
+class Window {
+ public:
+  using EventHandler = std::function<void(WindowEvent&)>;
+  using ChangeHook = std::function<void()>;
+
+  Window(WindowConfig config, std::string token);
+
+  const std::string& label() const { return config_.label; }
+  const WindowConfig& config() const { return config_; }
+  // The page token that binds a bridge connection to this window.
+  const std::string& token() const { return token_; }
+
+  Rect frame() const { return frame_; }
+  void set_frame(Rect r);
+  void set_position(double x, double y);
+  void set_size(double w, double h);
+  std::optional<Size> min_size() const { return min_size_; }
+  void set_min_size(std::optional<Size> s);
+  bool resizable() const { return resizable_; }
+  void set_resizable(bool on);
+
+  bool visible() const { return visible_; }
+  void show();
+  void hide();
+  bool focused() const { return focused_; }
+  // Gives the window key focus; the previously focused window loses it.
+  void set_focus();
+  void set_focused_state(bool focused);  // the platform reports focus changes
+  void close();                          // a close request, as from the close button
+
+  bool always_on_top() const { return always_on_top_; }
+  void set_always_on_top(bool on);
+  double alpha() const { return alpha_; }
+  void set_alpha(double a);
+  double corner_radius() const { return corner_radius_; }
+  bool corner_continuous() const { return corner_continuous_; }
+  void set_corner_radius(double r, bool continuous);
+  // "dark", "light" or nullopt (follow the system).
+  const std::optional<std::string>& appearance() const { return appearance_; }
+  void set_appearance(std::optional<std::string> a);
+  bool zoom_enabled() const { return zoom_enabled_; }
+  void set_zoom_enabled(bool on);
+  std::optional<Point> traffic_lights() const { return traffic_lights_; }
+  void set_traffic_lights(Point p);
+  double scale_factor() const { return scale_factor_; }
+
+  // Visual-effect view behind the content: material number (AppKit's
+  // NSVisualEffectMaterial), or the native glass view.
+  std::optional<int> vibrancy() const { return vibrancy_; }
+  Status set_vibrancy(int material, std::optional<double> radius);
+  bool glass_view() const { return glass_view_; }
+  void set_glass_view(bool on);
+
+  void on_event(EventHandler h) { handlers_.push_back(std::move(h)); }
+  // Delivers an event to the handlers; answers whether a close was prevented.
+  bool dispatch(WindowEventKind kind);
+
+  // Called after every change of the model (the desktop page redraws).
+  void set_change_hook(ChangeHook hook) { change_hook_ = std::move(hook); }
+  // Called with focus changes so the owner can keep one key window.
+  void set_focus_hook(std::function<void(Window&)> hook) { focus_hook_ = std::move(hook); }
+
+  boost::json::value snapshot() const;
+
+ private:
+  void changed();
+
+  WindowConfig config_;
+  std::string token_;
+  Rect frame_;
+  std::optional<Size> min_size_;
+  bool resizable_;
+  bool visible_ = false;
+  bool focused_ = false;
+  bool always_on_top_;
+  double alpha_ = 1.0;
+  double corner_radius_ = 0;
+  bool corner_continuous_ = false;
+  std::optional<std::string> appearance_;
+  bool zoom_enabled_;
+  std::optional<Point> traffic_lights_;
+  double scale_factor_ = 2.0;
+  std::optional<int> vibrancy_;
+  bool glass_view_ = false;
+  std::vector<EventHandler> handlers_;
+  ChangeHook change_hook_;
+  std::function<void(Window&)> focus_hook_;
+};
+
+}  // namespace vk::shell
