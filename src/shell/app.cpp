@@ -73,6 +73,16 @@ std::optional<std::filesystem::path> App::data_dir() const {
   return platform_.files ? platform_.files->app_data_dir() : std::nullopt;
 }
 
+void App::allow_file(const std::filesystem::path& path) {
+  std::lock_guard lock(files_mu_);
+  allowed_files_.insert(path.lexically_normal().string());
+}
+
+bool App::file_allowed(const std::filesystem::path& path) const {
+  std::lock_guard lock(files_mu_);
+  return allowed_files_.contains(path.lexically_normal().string());
+}
+
 void App::run_exit_hooks() {
   if (exit_hooks_ran_) return;
   exit_hooks_ran_ = true;

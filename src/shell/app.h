@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -75,6 +76,11 @@ class App {
 
   std::optional<std::filesystem::path> data_dir() const;
 
+  // Files the native side handed to the pages (wallpaper and captures); only
+  // these are served by the local-file route. Safe from any thread.
+  void allow_file(const std::filesystem::path& path);
+  bool file_allowed(const std::filesystem::path& path) const;
+
   // Ends the event loop with `code`; exit hooks run first (the store flushes).
   void exit(int code);
   void on_exit(std::function<void()> hook) { exit_hooks_.push_back(std::move(hook)); }
@@ -92,6 +98,8 @@ class App {
   std::mutex state_mu_;
   std::map<std::type_index, std::shared_ptr<void>> state_;
   std::vector<PageSink*> sinks_;
+  mutable std::mutex files_mu_;
+  std::set<std::string> allowed_files_;
   ActivationPolicy policy_ = ActivationPolicy::Regular;
   std::vector<std::function<void()>> exit_hooks_;
   std::vector<std::function<void()>> model_hooks_;

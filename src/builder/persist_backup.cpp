@@ -1,0 +1,58 @@
+#include "builder/persist_backup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace vk::builder {
+
+namespace {
+
+Result<fs::path> persist_backup_path(shell::App& app) {
+  auto dir = app.data_dir();
+  if (!dir) return err("unknown path");
+  std::error_code ec;
+  fs::create_directories(*dir, ec);
+  if (ec) return err(ec.message());
+  return *dir / "persist-backup.json";
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> persist_backup_read(shell::App& app) {
+  auto path = VK_TRY(persist_backup_path(app));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return std::optional<std::string>{};
+    return err(std::strerror(errno));
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return err(std::strerror(errno));
+  std::string text = ss.str();
+  if (!is_valid_utf8(text)) return err("stream did not contain valid UTF-8");
+  return std::optional<std::string>(std::move(text));
+}
+
+Status persist_backup_write(shell::App& app, const std::string& data) {
+  auto path = VK_TRY(persist_backup_path(app));
+  auto tmp = path;
+  tmp.replace_extension("json.tmp");
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return err(std::strerror(errno));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) return err(std::strerror(errno));
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return err(std::strerror(errno));
+  return {};
+}
+
+}  // namespace vk::builder

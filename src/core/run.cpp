@@ -1,0 +1,82 @@
+#include "core/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "builder/config.h"
+#include "core/startup.h"
+#include "platform/sim/desktop.h"
+#include "platform/sim/world.h"
+#include "shell/runtime.h"
+
+namespace vk::core {
+
+namespace {
+
+struct ConfigJob {
+  std::optional<shell::Config> config;
+  bool failed = false;
+};
+
+void* build_config_thread(void* arg) {
+  auto* job = static_cast<ConfigJob*>(arg);
+  try {
+    job->config = builder::build_config();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "creating the generated configuration panicked: %s\n", e.what());
+    job->failed = true;
+  }
+  return nullptr;
+}
+
+// The configuration is built on a thread of its own with an 8 MiB stack,
+// joined at once.
+shell::Config build_config_on_big_stack() {
+  ConfigJob job;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8u << 20);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, build_config_thread, &job) != 0) {
+    std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
+    std::exit(1);
+  }
+  pthread_attr_destroy(&attr);
+  pthread_setname_np(thread, "vk-config");
+  pthread_join(thread, nullptr);
+  if (job.failed || !job.config) std::exit(101);
+  return std::move(*job.config);
+}
+
+}  // namespace
+
+int run(const RunOptions& opts) {
+  const shell::Config config = build_config_on_big_stack();
+
+  sim::World world({.root = opts.home, .simtool = opts.simtool});
+  if (auto seeded = world.seed(); !seeded) {
+    std::fprintf(stderr, "failed to build the application: %s\n", seeded.error().c_str());
+    return 1;
+  }
+
+  shell::Runtime rt(config, world.platform());
+  wire_runtime(rt);
+  sim::attach_desktop(rt, world);
+
+  auto port = rt.start_bridge({.port = opts.port});
+  if (!port) {
+    std::fprintf(stderr, "failed to build the application: %s\n", port.error().c_str());
+    return 1;
+  }
+  rt.loop().post([&rt, p = *port] {
+    std::printf("Vellumkite desktop: http://127.0.0.1:%u/?token=%s\n", p, rt.desktop_token().c_str());
+    std::fflush(stdout);
+  });
+  return rt.run(handle_run_event);
+}
+
+}  // namespace vk::core

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vk::core {
+
+struct RunOptions {
+  std::filesystem::path home;     // root of the simulated macOS
+  unsigned short port = 0;        // 0: any free port
+  std::filesystem::path simtool;  // the tool stand-in program
+  std::vector<std::string> argv;  // the program's own arguments (for restart)
+};
+
+// The process: configuration, shell, setup, event loop. Answers the exit code.
+int run(const RunOptions& opts);
+
+}  // namespace vk::core

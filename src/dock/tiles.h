@@ -1,0 +1,23 @@
+// Tile bundles in the Dock: pin, unpin, rename, and the clean-up at start.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "shell/app.h"
+
+namespace vk::dock {
+
+// `restart` absent counts as true.
+Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id,
+                                       const std::string& name, std::vector<std::uint8_t> png,
+                                       std::optional<bool> restart);
+Status unpin_folder_from_dock(shell::App& app, const std::string& id, std::optional<bool> restart);
+Status rename_dock_tile(shell::App& app, const std::string& id, const std::string& name);
+// Removes repeated tile entries from the Dock list; true when any were removed.
+bool dedupe_dock_tiles(shell::App& app);
+
+}  // namespace vk::dock

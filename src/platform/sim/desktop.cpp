@@ -1,0 +1,80 @@
+#include "platform/sim/desktop.h"
+
+#include <boost/json.hpp>
+#include <memory>
+
+namespace json = boost::json;
+
+namespace vk::sim {
+
+json::value desktop_snapshot(shell::App& app) {
+  json::object out;
+  json::array windows;
+  for (auto* w : app.windows()) {
+    json::object o = w->snapshot().as_object();
+    const auto& url = w->config().url;
+    o["src"] = url == "index.html" ? json::value("/index.html?token=" + w->token()) : json::value(url);
+    windows.push_back(std::move(o));
+  }
+  out["windows"] = std::move(windows);
+  out["policy"] = app.activation_policy() == shell::ActivationPolicy::Regular ? "regular" : "accessory";
+  out["productName"] = app.config().product_name;
+  return out;
+}
+
+namespace {
+
+const json::value* arg(const json::object& a, std::string_view key) {
+  auto it = a.find(key);
+  return it == a.end() ? nullptr : &it->value();
+}
+
+std::string str_arg(const json::object& a, std::string_view key) {
+  auto* v = arg(a, key);
+  return v && v->is_string() ? std::string(v->get_string()) : std::string();
+}
+
+}  // namespace
+
+void attach_desktop(shell::Runtime& rt, World& world) {
+  (void)world;
+  auto& app = rt.app();
+  // Coalesce model changes into one update per loop turn.
+  auto pending = std::make_shared<bool>(false);
+  app.on_model_change([&app, pending] {
+    if (*pending) return;
+    *pending = true;
+    app.loop().post([&app, pending] {
+      *pending = false;
+      app.emit_to("desktop", "sim://model", desktop_snapshot(app));
+    });
+  });
+
+  rt.desktop_handler([&rt](shell::App& app, std::string_view cmd, const json::object& a,
+                           shell::Responder r) {
+    if (cmd == "sim:snapshot") return r.resolve(desktop_snapshot(app));
+    if (cmd == "sim:reopen") {
+      rt.deliver(shell::RunEvent::Reopen);
+      return r.resolve(nullptr);
+    }
+    if (cmd == "sim:desktop-click") {
+      // A click on the desktop takes focus from every window.
+      for (auto* w : app.windows()) w->set_focused_state(false);
+      return r.resolve(nullptr);
+    }
+    if (cmd == "sim:window-close" || cmd == "sim:window-focus") {
+      auto* w = app.window(str_arg(a, "label"));
+      if (!w) return r.reject("window not found");
+      if (cmd == "sim:window-close") {
+        if (!w->config().closable) return r.reject("window not closable");
+        w->close();
+      } else {
+        w->set_focus();
+      }
+      return r.resolve(nullptr);
+    }
+    r.reject("Command " + std::string(cmd) + " not found");
+  });
+}
+
+}  // namespace vk::sim

@@ -1,0 +1,31 @@
+// The tile-click watcher and the popup's life cycle.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "shell/app.h"
+
+namespace vk::popup {
+
+struct HoverItem {
+  std::string id;
+  std::string label;
+};
+
+// Registers a fresh popup state as managed state.
+void register_popup_state(shell::App& app);
+// Starts the tile-click watcher on a thread of its own; an error when the
+// thread cannot be started.
+Status spawn_click_watcher(shell::App& app, std::filesystem::path click_file);
+void handle_popup_window_event(shell::App& app, shell::WindowEvent& ev);
+
+Status show_folder_popup(shell::App& app);
+Status open_folder_popup(shell::App& app, const std::string& id);
+Status hide_folder_popup(shell::App& app);
+Status set_hover_open(shell::App& app, bool enabled, std::vector<HoverItem> items);
+Status launch_app(shell::App& app, const std::string& bundle_id);
+
+}  // namespace vk::popup
