@@ -1,6 +1,7 @@
 #include "core/registry.h"
 
 #include <array>
+#include <charconv>
 #include <boost/json.hpp>
 #include <cmath>
 #include <functional>
@@ -36,11 +37,11 @@ std::string describe(const json::value& v) {
       return "integer `" + std::to_string(v.get_uint64()) + "`";
     case json::kind::double_: {
       double d = v.get_double();
-      std::string s = json::serialize(json::value(d));
+      char buf[64];
+      auto res = std::to_chars(buf, buf + sizeof buf, d);
+      std::string s(buf, res.ptr);
       // Whole floats keep a decimal point ("3.0").
-      if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e16) {
-        s = std::to_string(static_cast<long long>(d)) + ".0";
-      }
+      if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
       return "floating point `" + s + "`";
     }
     case json::kind::string:
