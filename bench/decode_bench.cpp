@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/registry.h"
+#include "shell/message.h"
 
 namespace json = boost::json;
 
@@ -54,4 +55,17 @@ void BM_ParseAndDecodeWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndDecodeWarm)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+// The bridge's own parse: the byte array goes straight into a byte vector.
+void BM_BridgeParseAndDecode(benchmark::State& state) {
+  const std::string& text = request();
+  for (auto _ : state) {
+    auto req = vk::shell::parse_request(text);
+    auto bytes = vk::core::args::req_bytes(req->args, "png", "pin_folder_to_dock", &req->attachments);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_BridgeParseAndDecode)->Unit(benchmark::kMillisecond);
 }  // namespace

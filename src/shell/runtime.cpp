@@ -86,7 +86,8 @@ void Runtime::deliver(RunEvent ev) {
 }
 
 void Runtime::dispatch(std::string_view window, std::string_view cmd,
-                       const boost::json::object& args, Responder resolver) {
+                       const boost::json::object& args, Responder resolver,
+                       Attachments* attachments) {
   if (window == "desktop") {
     if (desktop_ && cmd.starts_with("sim:")) {
       desktop_(*app_, cmd, args, resolver);
@@ -114,7 +115,7 @@ void Runtime::dispatch(std::string_view window, std::string_view cmd,
     return;
   }
   if (invoke_) {
-    InvokeMessage msg{cmd, args, resolver, window};
+    InvokeMessage msg{cmd, args, resolver, window, attachments};
     if (invoke_(*app_, msg)) return;
   }
   resolver.reject("Command " + std::string(cmd) + " not found");

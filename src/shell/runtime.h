@@ -14,6 +14,7 @@
 
 #include "common/result.h"
 #include "shell/app.h"
+#include "shell/message.h"
 
 namespace vk::shell {
 
@@ -46,6 +47,7 @@ struct InvokeMessage {
   const boost::json::object& args;
   Responder resolver;
   std::string_view window;  // label of the calling window (the access record)
+  Attachments* attachments = nullptr;  // byte arrays that came beside the JSON
 };
 
 // One call of a shell or plug-in command ("plugin:<plugin>|<command>").
@@ -110,7 +112,7 @@ class Runtime {
 
   // Routes one page call. `window` is the label bound to the caller's token.
   void dispatch(std::string_view window, std::string_view cmd, const boost::json::object& args,
-                Responder resolver);
+                Responder resolver, Attachments* attachments = nullptr);
 
   static std::string random_token();
 
