@@ -8,6 +8,8 @@
 #include "backdrop/capture_files.h"
 #include "backdrop/wallpaper.h"
 #include "backdrop/wallpaper_store.h"
+#include "backdrop/backdrop.h"
+#include "backdrop/window_pick.h"
 #include "events.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/png.h"
@@ -140,6 +142,46 @@ TEST_F(WallpaperSim, CaptureFailuresAreReportedWithoutFallback) {
   EXPECT_EQ(r.error(), "wallpaper window capture failed: screencapture -l exited with exit status: 1");
   sa.world().tools().clear_failure("screencapture");
   EXPECT_TRUE(temp_entries(sa, "vellumkite-").empty());
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The colour of one point of a full-screen capture of the primary.
+std::array<int, 3> pixel_at(test::SimApp& sa, int x, int y) {
+  auto bytes = backdrop::screencapture_fullscreen(sa.app().platform());
+  EXPECT_TRUE(bytes) << bytes.error();
+  auto img = sim::decode_png(*bytes);
+  EXPECT_TRUE(img);
+  const auto* p = img->at(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+TEST(SimulatedScreens, OwnWindowsAreListedAndOthersNeedScreenRecording) {
+  test::SimApp sa;
+  sim::attach_desktop(sa.runtime(), sa.world());
+  auto* main = sa.app().window("main");
+  ASSERT_TRUE(main);
+  main->set_frame({900, 500, 300, 200});
+  main->show();
+  sa.runtime().loop().run_for(std::chrono::milliseconds(20));
+
+  auto windows = sa.world().screens().on_screen_windows();
+  ASSERT_FALSE(windows.empty());
+  EXPECT_EQ(windows.front().owner, sa.app().config().product_name);  // front-most
+  EXPECT_EQ(windows.front().x, 900);
+  EXPECT_EQ(backdrop::pick_wallpaper_window(windows).number, 100u);
+
+  // The Finder window covers (400, 300); the program's own window (1000, 600).
+  auto wallpaper_only = pixel_at(sa, 400, 300);
+  auto own = pixel_at(sa, 1000, 600);
+  EXPECT_EQ(own, (std::array<int, 3>{0xec, 0xec, 0xf0}));
+  sa.world().screens().set_screen_recording(true);
+  EXPECT_EQ(pixel_at(sa, 400, 300), (std::array<int, 3>{0xf4, 0xf4, 0xf6}));
+  EXPECT_NE(wallpaper_only, (std::array<int, 3>{0xf4, 0xf4, 0xf6}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "platform/sim/png.h"
@@ -35,6 +36,19 @@ const std::vector<PictureSeed>& picture_seeds() {
        {0x13, 0x3a, 0x1b}, {0x4c, 0x8c, 0x4a}, {0xc8, 0xe6, 0x9c}},
   };
   return seeds;
+}
+
+// The generated pictures, made once per process (every simulated machine
+// gets the same ones).
+std::vector<std::uint8_t> picture_bytes(const PictureSeed& s) {
+  static std::mutex mu;
+  static std::map<std::string, std::vector<std::uint8_t>> made;
+  std::lock_guard lock(mu);
+  auto it = made.find(s.choice.mac_path);
+  if (it != made.end()) return it->second;
+  auto png = encode_png(gradient_image(640, 400, s.a, s.b, s.c));
+  if (!png) return {};
+  return made[s.choice.mac_path] = std::move(*png);
 }
 
 const char* kInitialChoice = "/Users/me/Pictures/Wallpapers/Lake at Dawn.png";
@@ -172,9 +186,9 @@ Status SimScreens::seed() {
     fs::path p = files_.host_path(s.choice.mac_path);
     std::error_code ec;
     if (fs::exists(p, ec)) continue;
-    auto png = encode_png(gradient_image(640, 400, s.a, s.b, s.c));
-    if (!png) return err("cannot encode " + s.choice.mac_path);
-    VK_TRY(write_bytes(p, *png));
+    auto png = picture_bytes(s);
+    if (png.empty()) return err("cannot encode " + s.choice.mac_path);
+    VK_TRY(write_bytes(p, png));
   }
   fs::path store = files_.home_dir() / kStore;
   std::error_code ec;
