@@ -92,14 +92,19 @@ std::optional<std::string> wallpaper_from_text(std::string_view s, const PathExi
   return "file://" + std::string(s);
 }
 
-std::optional<std::string> find_wallpaper_in_plist(plist_t value, std::uint8_t depth,
-                                                   const PathExists& exists) {
-  if (!value) return std::nullopt;
+namespace {
+
+// Containers nested deeper than this are not searched: a damaged store must
+// not exhaust the stack.
+constexpr int kMaxNesting = 256;
+
+std::optional<std::string> search(plist_t value, std::uint8_t depth, const PathExists& exists, int nesting) {
+  if (!value || nesting > kMaxNesting) return std::nullopt;
   switch (plist_get_node_type(value)) {
     case PLIST_ARRAY: {
       uint32_t n = plist_array_get_size(value);
       for (uint32_t i = 0; i < n; ++i) {
-        if (auto hit = find_wallpaper_in_plist(plist_array_get_item(value, i), depth, exists))
+        if (auto hit = search(plist_array_get_item(value, i), depth, exists, nesting + 1))
           return hit;
       }
       return std::nullopt;
@@ -120,7 +125,7 @@ std::optional<std::string> find_wallpaper_in_plist(plist_t value, std::uint8_t d
         bool skip = key && std::string_view(key) == "SystemDefault";
         std::free(key);
         if (skip) continue;
-        hit = find_wallpaper_in_plist(item, depth, exists);
+        hit = search(item, depth, exists, nesting + 1);
         if (hit) break;
       }
       std::free(it);
@@ -132,7 +137,7 @@ std::optional<std::string> find_wallpaper_in_plist(plist_t value, std::uint8_t d
       const char* data = plist_get_data_ptr(value, &len);
       auto inner = parse_plist(data, len);
       if (!inner) return std::nullopt;
-      return find_wallpaper_in_plist(inner.get(), static_cast<std::uint8_t>(depth - 1), exists);
+      return search(inner.get(), static_cast<std::uint8_t>(depth - 1), exists, nesting + 1);
     }
     case PLIST_STRING: {
       uint64_t len = 0;
@@ -143,6 +148,13 @@ std::optional<std::string> find_wallpaper_in_plist(plist_t value, std::uint8_t d
     default:
       return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<std::string> find_wallpaper_in_plist(plist_t value, std::uint8_t depth,
+                                                   const PathExists& exists) {
+  return search(value, depth, exists, 0);
 }
 
 std::optional<std::string> find_wallpaper_in_store(std::span<const std::uint8_t> bytes,

@@ -111,6 +111,21 @@ TEST(WallpaperStoreSearch, SkipsSystemDefaultAndTakesTheFirstHitInFileOrder) {
   EXPECT_EQ(find_wallpaper_in_store(std::vector<std::uint8_t>{}, exists), std::nullopt);
 }
 
+TEST(WallpaperStoreSearch, StopsAtAbsurdNesting) {
+  auto exists = existing({"/u/deep.png"});
+  auto wrapped = [](int levels) {
+    plist_t v = plist_new_string("/u/deep.png");
+    for (int i = 0; i < levels; ++i) {
+      plist_t arr = plist_new_array();
+      plist_array_append_item(arr, v);
+      v = arr;
+    }
+    return Plist(v);
+  };
+  EXPECT_EQ(find_wallpaper_in_plist(wrapped(40).get(), 2, exists), "file:///u/deep.png");
+  EXPECT_EQ(find_wallpaper_in_plist(wrapped(5000).get(), 2, exists), std::nullopt);
+}
+
 TEST(WallpaperStoreSearch, ReadsTheFixtureStoresXmlAndBinary) {
   auto read = [](const char* name) {
     std::ifstream in(std::string(VK_FIXTURES_DIR) + "/macos/" + name, std::ios::binary);
