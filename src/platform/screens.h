@@ -37,7 +37,10 @@ struct ScreenInfo {
 };
 
 // One record of the on-screen window list. Absent values read as empty
-// texts and zeros.
+// texts and zeros. (On macOS: kCGWindowOwnerName, kCGWindowName,
+// kCGWindowNumber read as a signed 64-bit number and narrowed, and the
+// "X", "Y", "Width", "Height" of kCGWindowBounds, each 0 when absent or not
+// exactly representable as a 64-bit float.)
 struct WindowInfo {
   std::string owner;  // owning process's name
   std::string name;   // window title
