@@ -113,12 +113,14 @@ void SimTools::clear_failure(std::string_view tool) {
   fs::remove(root_ / ".sim" / "fail" / std::string(base_name(tool)), ec);
 }
 
-World::World(WorldOptions opts) : opts_(std::move(opts)), files_(opts_), tools_(opts_) {}
+World::World(WorldOptions opts)
+    : opts_(std::move(opts)), files_(opts_), tools_(opts_), screens_(opts_.root, files_) {}
 
 platform::Platform World::platform() {
   platform::Platform p;
   p.files = &files_;
   p.tools = &tools_;
+  p.screens = &screens_;
   return p;
 }
 
@@ -139,7 +141,7 @@ Status World::seed() {
     fs::create_symlink(opts_.simtool, link, ec);
     if (ec) return err("cannot link " + link.string() + ": " + ec.message());
   }
-  return {};
+  return screens_.seed();
 }
 
 }  // namespace vk::sim

@@ -123,10 +123,159 @@ function renderDock(model) {
   }
 }
 
+// ---- Displays: screens, desktop picture and Screen Recording ----------------
+// The primary screen is the #screen element; the other screens appear in a
+// small map under it. The panel beside the map changes the desktop picture
+// (the native side rewrites the wallpaper store and posts the change), and the
+// dialogs stand for the system's Screen Recording prompt and settings pane.
+
+const DISPLAY_SCALE = 0.12;
+let displayModel = null;
+
+function displayStyles() {
+  if (document.getElementById('display-styles')) return;
+  const st = document.createElement('style');
+  st.id = 'display-styles';
+  st.textContent = `
+#display-strip { display: flex; gap: 24px; padding: 14px; color: #ddd; align-items: flex-start; }
+#display-map { position: relative; flex: none; }
+#display-map .vk-screen { position: absolute; box-sizing: border-box; border: 1px solid rgba(255,255,255,0.35); background: #333 center/cover no-repeat; cursor: pointer; }
+#display-map .vk-screen.primary { border: 2px solid #4aa3ff; }
+#display-map .vk-screen.mouse::after { content: ''; position: absolute; left: 50%; top: 50%; width: 6px; height: 6px; margin: -3px; border-radius: 50%; background: #fff; }
+#display-map .vk-screen span { position: absolute; left: 4px; bottom: 2px; font-size: 10px; color: #fff; text-shadow: 0 1px 2px #000; }
+#display-panel h4 { margin: 0 0 6px; font-weight: 600; }
+#display-panel .choices { display: flex; gap: 8px; flex-wrap: wrap; }
+#display-panel button { border: 2px solid transparent; border-radius: 8px; padding: 0; width: 96px; height: 60px; background: #333 center/cover no-repeat; color: #fff; font-size: 10px; text-shadow: 0 1px 2px #000; cursor: pointer; display: flex; align-items: flex-end; }
+#display-panel button.current { border-color: #4aa3ff; }
+#display-panel .perm { margin-top: 10px; }
+#display-dialog { position: absolute; left: 50%; top: 140px; transform: translateX(-50%); width: 360px; padding: 18px; border-radius: 12px; background: rgba(246,246,248,0.97); box-shadow: 0 20px 60px rgba(0,0,0,0.5); color: #111; z-index: 6000; }
+#display-dialog h3 { margin: 0 0 8px; font-size: 14px; }
+#display-dialog p { margin: 0 0 14px; }
+#display-dialog .row { display: flex; gap: 8px; justify-content: flex-end; }
+#display-dialog button { border: 0; border-radius: 6px; padding: 5px 12px; background: #e2e2e6; cursor: pointer; }
+#display-dialog button.default { background: #2a6cf0; color: #fff; }
+#display-dialog label { display: flex; align-items: center; gap: 8px; padding: 8px; border-radius: 8px; background: #fff; margin-bottom: 14px; }`;
+  document.head.appendChild(st);
+}
+
+function renderDisplays(model) {
+  displayModel = model;
+  displayStyles();
+  const wp = document.getElementById('wallpaper');
+  if (model.wallpaperUrl) wp.style.backgroundImage = `url("${model.wallpaperUrl}")`;
+
+  let strip = document.getElementById('display-strip');
+  if (!strip) {
+    strip = document.createElement('div');
+    strip.id = 'display-strip';
+    strip.innerHTML = '<div id="display-map"></div><div id="display-panel"></div>';
+    document.getElementById('screen').after(strip);
+  }
+  const map = document.getElementById('display-map');
+  const minX = Math.min(...model.screens.map((s) => s.x));
+  const minY = Math.min(...model.screens.map((s) => s.y));
+  const maxX = Math.max(...model.screens.map((s) => s.x + s.w));
+  const maxY = Math.max(...model.screens.map((s) => s.y + s.h));
+  map.style.width = `${(maxX - minX) * DISPLAY_SCALE}px`;
+  map.style.height = `${(maxY - minY) * DISPLAY_SCALE}px`;
+  map.replaceChildren(...model.screens.map((s) => {
+    const el = document.createElement('div');
+    el.className = 'vk-screen';
+    el.dataset.screen = s.id;
+    el.classList.toggle('primary', s.primary);
+    const m = model.mouse;
+    el.classList.toggle('mouse', m.x >= s.x && m.x <= s.x + s.w && m.y >= s.y && m.y <= s.y + s.h);
+    el.style.left = `${(s.x - minX) * DISPLAY_SCALE}px`;
+    el.style.top = `${(s.y - minY) * DISPLAY_SCALE}px`;
+    el.style.width = `${s.w * DISPLAY_SCALE}px`;
+    el.style.height = `${s.h * DISPLAY_SCALE}px`;
+    if (model.wallpaperUrl) el.style.backgroundImage = `url("${model.wallpaperUrl}")`;
+    el.title = `${s.id}: ${s.w}x${s.h} at ${s.x},${s.y}`;
+    el.innerHTML = `<span></span>`;
+    el.querySelector('span').textContent = s.id;
+    // A click moves the mouse to the middle of that screen.
+    el.addEventListener('click', async () => {
+      await call('sim:mouse', { x: s.x + s.w / 2, y: s.y + s.h / 2 });
+      renderDisplays(await call('sim:screens'));
+    });
+    return el;
+  }));
+
+  const panel = document.getElementById('display-panel');
+  panel.innerHTML = '<h4>Desktop picture</h4><div class="choices"></div><div class="perm"></div>';
+  const choices = panel.querySelector('.choices');
+  for (const c of model.choices) {
+    const b = document.createElement('button');
+    b.dataset.wallpaper = c.path;
+    b.classList.toggle('current', c.current);
+    b.style.backgroundImage = `url("${c.url}")`;
+    b.textContent = c.name;
+    b.title = c.path;
+    b.addEventListener('click', () => call('sim:set-wallpaper', { path: c.path }));
+    choices.appendChild(b);
+  }
+  const perm = panel.querySelector('.perm');
+  perm.textContent = `Screen Recording: ${model.granted ? 'allowed' : 'not allowed'} `;
+  const open = document.createElement('button');
+  open.id = 'open-privacy-pane';
+  open.style.cssText = 'width:auto;height:auto;padding:3px 8px;background:#555;display:inline';
+  open.textContent = 'Privacy & Security…';
+  open.addEventListener('click', () => showDisplayDialog({ kind: 'settings-pane', detail: '' }));
+  perm.appendChild(open);
+}
+
+function closeDisplayDialog() {
+  document.getElementById('display-dialog')?.remove();
+}
+
+function showDisplayDialog({ kind, detail }) {
+  closeDisplayDialog();
+  const d = document.createElement('div');
+  d.id = 'display-dialog';
+  d.dataset.kind = kind;
+  const name = document.getElementById('menubar-app').textContent || 'Vellumkite';
+  if (kind === 'screen-recording-request') {
+    d.innerHTML = `<h3></h3><p>Allow it in Privacy &amp; Security to let it capture the screen behind its windows.</p>
+<div class="row"><button data-action="deny">Deny</button><button class="default" data-action="open">Open System Settings</button></div>`;
+    d.querySelector('h3').textContent = `“${name}” wants to record this computer’s screen.`;
+    d.querySelector('[data-action="deny"]').addEventListener('click', closeDisplayDialog);
+    d.querySelector('[data-action="open"]').addEventListener('click', () =>
+      showDisplayDialog({ kind: 'settings-pane', detail: '' }));
+  } else {
+    d.innerHTML = `<h3>Privacy &amp; Security — Screen Recording</h3>
+<label><input type="checkbox" id="screen-recording-toggle"><span></span></label>
+<div class="row"><button class="default" data-action="done">Done</button></div>`;
+    d.querySelector('label span').textContent = name;
+    d.title = detail || '';
+    const toggle = d.querySelector('#screen-recording-toggle');
+    toggle.checked = !!displayModel?.granted;
+    toggle.addEventListener('change', () => call('sim:screen-recording', { granted: toggle.checked }));
+    d.querySelector('[data-action="done"]').addEventListener('click', closeDisplayDialog);
+  }
+  document.getElementById('screen').appendChild(d);
+}
+
+async function initDisplays() {
+  on('sim://screens', renderDisplays);
+  on('sim://dialog', showDisplayDialog);
+  // Where the user presses is where the simulated mouse is.
+  const screen = document.getElementById('screen');
+  screen.addEventListener('mousedown', (e) => {
+    const r = screen.getBoundingClientRect();
+    call('sim:mouse', { x: e.clientX - r.left, y: e.clientY - r.top });
+  }, true);
+  try {
+    renderDisplays(await call('sim:screens'));
+  } catch (e) {
+    console.warn('[sim] screens unavailable', e);
+  }
+}
+
 document.getElementById('launch-app').addEventListener('click', () => call('sim:reopen'));
 document.getElementById('wallpaper').addEventListener('mousedown', () => call('sim:desktop-click'));
 
 await connect();
 on('sim://model', render);
 render(await call('sim:snapshot'));
+await initDisplays();
 window.vkDesktop = { call, on };

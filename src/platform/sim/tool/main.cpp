@@ -23,6 +23,7 @@ std::filesystem::path Context::host(std::string_view mac_path) const {
 namespace {
 const ToolEntry kTools[] = {
     {"touch", tool_touch},
+    {"screencapture", tool_screencapture},
 };
 
 // A failure injected by a test: `.sim/fail/<tool>` holds the exit status on

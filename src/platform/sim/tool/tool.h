@@ -26,5 +26,6 @@ struct ToolEntry {
 };
 
 int tool_touch(const Context&, const Args&);
+int tool_screencapture(const Context&, const Args&);
 
 }  // namespace vk::simtool
