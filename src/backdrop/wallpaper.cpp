@@ -1,5 +1,7 @@
 #include "backdrop/wallpaper.h"
 
+#include "common/url.h"
+
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -32,22 +34,7 @@ std::optional<std::vector<std::uint8_t>> read_bytes(const fs::path& p) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string url_encode_path(std::string_view path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string url_encode_path(std::string_view path) { return percent_encode_path(path); }
 
 // The URL as the pages must load it: on macOS the macOS path is the file's
 // path and the URL stays as it is; where the platform keeps macOS's files

@@ -1,5 +1,7 @@
 #include "platform/sim/desktop_screens.h"
 
+#include "common/url.h"
+
 #include <boost/json.hpp>
 #include <memory>
 
@@ -9,21 +11,7 @@ namespace vk::sim {
 
 namespace {
 
-std::string query_encode(std::string_view s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string query_encode(std::string_view s) { return percent_encode_path(s); }
 
 // A picture of the simulated machine as the desktop page loads it.
 std::string picture_url(shell::App& app, World& world, const std::string& mac_path) {

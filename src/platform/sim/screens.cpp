@@ -1,5 +1,7 @@
 #include "platform/sim/screens.h"
 
+#include "common/url.h"
+
 #include <plist/plist.h>
 
 #include <chrono>
@@ -143,22 +145,7 @@ const std::vector<WallpaperChoice>& wallpaper_choices() {
   return list;
 }
 
-std::string file_url(std::string_view path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : path) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                 c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string file_url(std::string_view path) { return "file://" + percent_encode_path(path); }
 
 std::vector<std::uint8_t> wallpaper_store_bytes(const std::optional<std::string>& choice_url,
                                                 const std::string& default_url) {
