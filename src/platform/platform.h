@@ -56,9 +56,12 @@ class Tools {
 
 // Everything the program needs from the OS. Subsystems that need further
 // operations add an interface of their own here.
+class Input;  // platform/input.h
+
 struct Platform {
   Files* files = nullptr;
   Tools* tools = nullptr;
+  Input* input = nullptr;
 };
 
 }  // namespace vk::platform
