@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 #include <memory>
 
+#include "platform/sim/dock.h"
+
 namespace json = boost::json;
 
 namespace vk::sim {
@@ -37,8 +39,8 @@ std::string str_arg(const json::object& a, std::string_view key) {
 }  // namespace
 
 void attach_desktop(shell::Runtime& rt, World& world) {
-  (void)world;
   auto& app = rt.app();
+  watch_dock(app, world);
   // Coalesce model changes into one update per loop turn.
   auto pending = std::make_shared<bool>(false);
   app.on_model_change([&app, pending] {
@@ -50,8 +52,9 @@ void attach_desktop(shell::Runtime& rt, World& world) {
     });
   });
 
-  rt.desktop_handler([&rt](shell::App& app, std::string_view cmd, const json::object& a,
-                           shell::Responder r) {
+  rt.desktop_handler([&rt, &world](shell::App& app, std::string_view cmd, const json::object& a,
+                                   shell::Responder r) {
+    if (handle_dock_command(app, world, cmd, a, r)) return;
     if (cmd == "sim:snapshot") return r.resolve(desktop_snapshot(app));
     if (cmd == "sim:reopen") {
       rt.deliver(shell::RunEvent::Reopen);

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "platform/process.h"
+#include "platform/sim/dock.h"
+#include "platform/sim/sim_state.h"
 
 namespace fs = std::filesystem;
 
@@ -113,12 +115,14 @@ void SimTools::clear_failure(std::string_view tool) {
   fs::remove(root_ / ".sim" / "fail" / std::string(base_name(tool)), ec);
 }
 
-World::World(WorldOptions opts) : opts_(std::move(opts)), files_(opts_), tools_(opts_) {}
+World::World(WorldOptions opts)
+    : opts_(std::move(opts)), files_(opts_), tools_(opts_), input_(new SimInput(opts_.root)) {}
 
 platform::Platform World::platform() {
   platform::Platform p;
   p.files = &files_;
   p.tools = &tools_;
+  p.input = input_;
   return p;
 }
 
@@ -139,6 +143,8 @@ Status World::seed() {
     fs::create_symlink(opts_.simtool, link, ec);
     if (ec) return err("cannot link " + link.string() + ": " + ec.message());
   }
+  state::boot_processes(opts_.root);
+  if (auto dock = seed_dock(opts_.root); !dock) return dock;
   return {};
 }
 

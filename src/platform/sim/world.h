@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim/input.h"
 
 namespace vk::sim {
 
@@ -55,7 +56,8 @@ class SimTools final : public platform::Tools {
 
   // Makes the next runs of `tool` (its base name) fail with `status` and
   // `err` on standard error, until cleared. Also seen by scripts that call
-  // the tool through the simulated PATH.
+  // the tool through the simulated PATH. "TOOL ARG" ("defaults import")
+  // fails only the runs whose first argument is ARG.
   void inject_failure(std::string_view tool, int status, std::string_view err);
   void clear_failure(std::string_view tool);
 
@@ -82,6 +84,7 @@ class World {
   const std::filesystem::path& root() const { return opts_.root; }
   SimFiles& files() { return files_; }
   SimTools& tools() { return tools_; }
+  SimInput& input() { return *input_; }
   platform::Platform platform();
 
   // Folder of the simulator's own state inside the root.
@@ -93,6 +96,8 @@ class World {
   WorldOptions opts_;
   SimFiles files_;
   SimTools tools_;
+  // Never deleted: the mouse-press recorder samples it until the process ends.
+  SimInput* input_;
 };
 
 }  // namespace vk::sim
