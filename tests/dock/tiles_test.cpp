@@ -227,8 +227,9 @@ TEST_F(Tiles, AFailedRepinKeepsTheWorkingTile) {
     EXPECT_TRUE(fs::exists(games / "Contents/MacOS/launch")) << s.tool;
     EXPECT_EQ(stems(), std::vector<std::string>{"f-1"}) << s.tool;
     EXPECT_EQ(slurp(games / "Contents/.pinhash"), hash) << s.tool;
-    if (std::string_view(s.tool) == "sips" || std::string_view(s.tool) == "iconutil")
+    if (std::string_view(s.tool) == "sips" || std::string_view(s.tool) == "iconutil") {
       EXPECT_EQ(slurp(games / "Contents/Resources/icon.icns"), icns) << s.tool;
+    }
   }
   // Once the tools work again the new image is built.
   ASSERT_TRUE(pin("f_1", "Games", png_b).ok());
