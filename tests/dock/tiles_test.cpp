@@ -128,8 +128,11 @@ TEST_F(Tiles, RepinUnchangedRunsNoTool) {
   auto restarts_before = restarts();
   fail("sips");
   fail("iconutil");
+  ::testing::internal::CaptureStderr();
   auto r = pin("f_1", "Games", png_a, true);
+  auto said = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_NE(said.find("[pin] 'Games' unchanged & already in Dock \u2014 no-op\n"), std::string::npos) << said;
   EXPECT_EQ(restarts(), restarts_before);  // not even with restart
 
   // Removed from the Dock by the user: added again without a build.
@@ -339,6 +342,14 @@ TEST_F(Tiles, DedupeAtStart) {
   EXPECT_FALSE(dedupe_dock_tiles(sim.app()));
   fail("defaults export");
   EXPECT_FALSE(dedupe_dock_tiles(sim.app()));
+}
+
+TEST_F(Tiles, RestartDock) {
+  ASSERT_TRUE(sim.call("restart_dock").ok());
+  EXPECT_EQ(restarts(), 1u);
+  fail("killall");
+  EXPECT_TRUE(sim.call("restart_dock").ok());  // the outcome is ignored
+  EXPECT_EQ(restarts(), 1u);
 }
 
 TEST(TilesWithoutDataDir, CommandsFail) {
