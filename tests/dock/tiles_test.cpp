@@ -352,6 +352,24 @@ TEST_F(Tiles, RestartDock) {
   EXPECT_EQ(restarts(), 1u);
 }
 
+TEST(TilesAtStart, RepeatedTilesAreRemovedAndTheDockRestarted) {
+  for (bool repeated : {false, true}) {
+    test::SimApp sim({.create_windows = false});
+    const std::string path = (*sim.app().data_dir() / "PinnedDock/Games.app").string();
+    std::string xml = "<plist version=\"1.0\"><dict><key>persistent-apps</key><array>";
+    for (int i = 0; i < (repeated ? 2 : 1); ++i) {
+      xml += "<dict><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key><string>" + path +
+             "</string></dict></dict></dict>";
+    }
+    xml += "</array></dict></plist>";
+    write_text(sim.root() / "in.plist", xml);
+    ASSERT_EQ(sim.world().tools().run("defaults", {"import", "com.apple.dock", (sim.root() / "in.plist").string()})->status, 0);
+    ASSERT_TRUE(sim.runtime().start([](shell::App&, shell::RunEvent) {}).ok());
+    EXPECT_EQ(st::read_counter(sim.root(), "dock-restarts"), repeated ? 1u : 0u);
+    EXPECT_EQ(sim::dock_tiles(sim.root()).as_array().size(), 1u);
+  }
+}
+
 TEST(TilesWithoutDataDir, CommandsFail) {
   test::SimApp sim({.with_data_dir = false});
   json::array png{1};
