@@ -76,6 +76,7 @@ TEST(PercentDecode, Table) {
   } cases[] = {
       {"%41b", "Ab"},          {"a%20b", "a b"},    {"%4", "%4"},           {"abc%", "abc%"},
       {"%zz%2", "%zz%2"},      {"%e2%82%AC", "\xE2\x82\xAC"}, {"%FF", "\xEF\xBF\xBD"}, {"%%41", "%A"},
+      {"a%E2%82", "a\xEF\xBF\xBD"},  // a cut-off sequence is one replacement
   };
   for (const auto& c : cases) EXPECT_EQ(percent_decode(c.in), c.out) << c.in;
 }
