@@ -57,11 +57,13 @@ class Tools {
 // Everything the program needs from the OS. Subsystems that need further
 // operations add an interface of their own here.
 class Screens;  // platform/screens.h
+class Input;  // platform/input.h
 
 struct Platform {
   Files* files = nullptr;
   Tools* tools = nullptr;
   Screens* screens = nullptr;
+  Input* input = nullptr;
 };
 
 }  // namespace vk::platform

@@ -105,7 +105,7 @@ TEST_F(BackdropSim, CapturesTheWholeScreenUnderTheMouse) {
   EXPECT_TRUE(sa.app().file_allowed(got[0]));
   auto bytes = read_bytes(got[0]);
   EXPECT_EQ(got[0].filename().string(), backdrop::content_file_name(backdrop::kBackdropPrefix, bytes));
-  auto img = sim::decode_png(bytes);
+  auto img = sim::decode_image(bytes);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1920);
   EXPECT_EQ(img->height, 1080);
@@ -148,7 +148,7 @@ TEST_F(BackdropSim, ABurstIsCoalescedAndAnOlderPictureOfAnotherScreenIsDropped) 
   // arrives after the newest request: it no longer matches the origin.
   auto got = delivered();
   ASSERT_EQ(got.size(), 1u);
-  auto img = sim::decode_png(read_bytes(got[0]));
+  auto img = sim::decode_image(read_bytes(got[0]));
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1440);
   EXPECT_EQ(backdrop_files(), std::vector<fs::path>{got[0]});
@@ -167,7 +167,7 @@ TEST_F(BackdropSim, CaptureStepsReportToolFailures) {
 
   auto full = backdrop::screencapture_fullscreen(p);
   ASSERT_TRUE(full) << full.error();
-  auto img = sim::decode_png(*full);
+  auto img = sim::decode_image(*full);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1440);
 }

@@ -56,7 +56,7 @@ TEST_F(WallpaperSim, GetAnswersTheStoredPictureAsALoadableFile) {
   auto path = page_path(*url);
   EXPECT_EQ(path, sa.world().files().host_path("/Users/me/Pictures/Wallpapers/Lake at Dawn.png"));
   EXPECT_TRUE(sa.app().file_allowed(path));
-  auto img = sim::decode_png(read_bytes(path));
+  auto img = sim::decode_image(read_bytes(path));
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 640);
   EXPECT_EQ(sa.call("is_system_default_wallpaper")->as_bool(), false);
@@ -114,7 +114,7 @@ TEST_F(WallpaperSim, CaptureAnswersAContentNamedPngOfTheWallpaperWindow) {
   EXPECT_EQ(path.parent_path(), sa.world().files().temp_dir());
   auto bytes = read_bytes(path);
   EXPECT_EQ(path.filename().string(), backdrop::content_file_name(backdrop::kWallpaperPrefix, bytes));
-  auto img = sim::decode_png(bytes);
+  auto img = sim::decode_image(bytes);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1440);  // the primary's wallpaper window, at the origin
   EXPECT_EQ(img->height, 900);
@@ -154,7 +154,7 @@ namespace {
 std::array<int, 3> pixel_at(test::SimApp& sa, int x, int y) {
   auto bytes = backdrop::screencapture_fullscreen(sa.app().platform());
   EXPECT_TRUE(bytes) << bytes.error();
-  auto img = sim::decode_png(*bytes);
+  auto img = sim::decode_image(*bytes);
   EXPECT_TRUE(img);
   const auto* p = img->at(x, y);
   return {p[0], p[1], p[2]};

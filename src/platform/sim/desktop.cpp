@@ -5,6 +5,8 @@
 #include <boost/json.hpp>
 #include <memory>
 
+#include "platform/sim/dock.h"
+
 namespace json = boost::json;
 
 namespace vk::sim {
@@ -41,6 +43,7 @@ std::string str_arg(const json::object& a, std::string_view key) {
 void attach_desktop(shell::Runtime& rt, World& world) {
   auto& app = rt.app();
   attach_screens(rt, world);
+  watch_dock(app, world);
   // Coalesce model changes into one update per loop turn.
   auto pending = std::make_shared<bool>(false);
   app.on_model_change([&app, pending] {
@@ -55,6 +58,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
   rt.desktop_handler([&rt, &world](shell::App& app, std::string_view cmd, const json::object& a,
                                    shell::Responder r) {
     if (handle_screens_command(app, world, cmd, a, r)) return;
+    if (handle_dock_command(app, world, cmd, a, r)) return;
     if (cmd == "sim:snapshot") return r.resolve(desktop_snapshot(app));
     if (cmd == "sim:reopen") {
       rt.deliver(shell::RunEvent::Reopen);

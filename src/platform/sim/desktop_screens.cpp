@@ -135,10 +135,14 @@ bool handle_screens_command(shell::App& app, World& world, std::string_view cmd,
     return true;
   }
   if (cmd == "sim:mouse") {
+    // The one pointer of the simulated machine: the screens keep it in
+    // AppKit space, the input side (button and location) in top-left space.
     auto x = number(arg("x")), y = number(arg("y"));
     if (!x || !y) return r.reject("x and y missing"), true;
     auto s = world.screens().state();
     world.screens().set_mouse(*x, s.primary_height() - *y);
+    world.input().set_pointer(*x, *y);
+    if (auto* down = arg("down"); down && down->is_bool()) world.input().set_button(down->get_bool());
     r.resolve(nullptr);
     return true;
   }

@@ -1,5 +1,7 @@
 #include "platform/sim/png.h"
 
+#include "platform/sim/png_image.h"
+
 #include <spng.h>
 
 #include <algorithm>
@@ -41,39 +43,19 @@ Image gradient_image(int w, int h, Rgb a, Rgb b, Rgb c) {
 }
 
 std::optional<std::vector<std::uint8_t>> encode_png(const Image& img) {
-  Ctx ctx(SPNG_CTX_ENCODER);
-  if (!ctx.p) return std::nullopt;
-  spng_set_option(ctx.p, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_set_option(ctx.p, SPNG_IMG_COMPRESSION_LEVEL, 3);
-  spng_ihdr ihdr{};
-  ihdr.width = static_cast<std::uint32_t>(img.width);
-  ihdr.height = static_cast<std::uint32_t>(img.height);
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  if (spng_set_ihdr(ctx.p, &ihdr)) return std::nullopt;
-  if (spng_encode_image(ctx.p, img.rgba.data(), img.rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
-    return std::nullopt;
-  size_t len = 0;
-  int error = 0;
-  void* buf = spng_get_png_buffer(ctx.p, &len, &error);
-  if (!buf || error) return std::nullopt;
-  std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(buf), static_cast<std::uint8_t*>(buf) + len);
-  std::free(buf);
-  return out;
+  Rgba rgba{img.width, img.height, img.rgba};
+  auto out = encode_png(rgba, 6);
+  if (!out) return std::nullopt;
+  return std::vector<std::uint8_t>(out->begin(), out->end());
 }
 
-std::optional<Image> decode_png(std::span<const std::uint8_t> bytes) {
-  Ctx ctx(0);
-  if (!ctx.p) return std::nullopt;
-  spng_set_crc_action(ctx.p, SPNG_CRC_USE, SPNG_CRC_USE);
-  if (spng_set_png_buffer(ctx.p, bytes.data(), bytes.size())) return std::nullopt;
-  spng_ihdr ihdr{};
-  if (spng_get_ihdr(ctx.p, &ihdr)) return std::nullopt;
-  size_t len = 0;
-  if (spng_decoded_image_size(ctx.p, SPNG_FMT_RGBA8, &len)) return std::nullopt;
-  Image img(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
-  if (img.rgba.size() != len) return std::nullopt;
-  if (spng_decode_image(ctx.p, img.rgba.data(), len, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return std::nullopt;
+std::optional<Image> decode_image(std::span<const std::uint8_t> bytes) {
+  auto rgba = decode_png(bytes);
+  if (!rgba) return std::nullopt;
+  Image img;
+  img.width = rgba->width;
+  img.height = rgba->height;
+  img.rgba = std::move(rgba->px);
   return img;
 }
 

@@ -31,6 +31,6 @@ struct Rgb {
 Image gradient_image(int w, int h, Rgb a, Rgb b, Rgb c);
 
 std::optional<std::vector<std::uint8_t>> encode_png(const Image& img);
-std::optional<Image> decode_png(std::span<const std::uint8_t> bytes);
+std::optional<Image> decode_image(std::span<const std::uint8_t> bytes);
 
 }  // namespace vk::sim

@@ -103,6 +103,7 @@ function render(model) {
     }
   }
   renderDock(model);
+  if (document.getElementById('dock-sim-tiles')) requestAnimationFrame(reportDockFrames);
 }
 
 function renderDock(model) {
@@ -258,17 +259,119 @@ function showDisplayDialog({ kind, detail }) {
 async function initDisplays() {
   on('sim://screens', renderDisplays);
   on('sim://dialog', showDisplayDialog);
-  // Where the user presses is where the simulated mouse is.
-  const screen = document.getElementById('screen');
-  screen.addEventListener('mousedown', (e) => {
-    const r = screen.getBoundingClientRect();
-    call('sim:mouse', { x: e.clientX - r.left, y: e.clientY - r.top });
-  }, true);
+  // Presses (and so the pointer's place) are reported by the Dock section.
   try {
     renderDisplays(await call('sim:screens'));
   } catch (e) {
     console.warn('[sim] screens unavailable', e);
   }
+// ---- The simulated Dock ---------------------------------------------------
+// Draws the Dock's list (persistent apps, then the other items) from the
+// simulated preferences, reloads it when the Dock restarts, runs a tile's
+// click natively, and reports the tiles' frames (for the Accessibility
+// lookup) and every left-button press and release (for the press recorder).
+
+const DOCK_STYLE = `
+#dock-sim-tiles { display: flex; gap: 8px; height: 100%; align-items: center; }
+#dock-sim-tiles .dock-spacer { width: 28px; height: 56px; }
+#dock-sim-tiles .dock-divider { width: 1px; height: 48px; background: rgba(255,255,255,0.45); margin: 0 2px; }
+#dock-sim-tiles .dock-tile .letter { position: absolute; inset: 0; display: flex; align-items: center; justify-content: center; color: #fff; font: 600 24px system-ui, sans-serif; }
+#dock-sim-tiles .dock-tile.running::after { content: ''; position: absolute; bottom: -7px; left: 50%; width: 4px; height: 4px; margin-left: -2px; border-radius: 50%; background: rgba(0,0,0,0.6); }
+`;
+
+function dockSimContainer() {
+  let el = document.getElementById('dock-sim-tiles');
+  if (!el) {
+    const style = document.createElement('style');
+    style.textContent = DOCK_STYLE;
+    document.head.appendChild(style);
+    el = document.createElement('div');
+    el.id = 'dock-sim-tiles';
+    document.getElementById('dock-tiles').appendChild(el);
+  }
+  return el;
+}
+
+function dockTileColour(label) {
+  let h = 0;
+  for (const ch of label) h = (h * 31 + ch.codePointAt(0)) % 360;
+  return `linear-gradient(135deg, hsl(${h},70%,60%), hsl(${(h + 40) % 360},70%,45%))`;
+}
+
+function dockTileElement(tile, index) {
+  const el = document.createElement('div');
+  el.className = 'dock-tile sim-tile';
+  el.dataset.kind = tile.kind;
+  el.dataset.title = tile.label;
+  el.dataset.index = String(index);
+  if (tile.icon) {
+    el.style.backgroundImage = `url("${tile.icon}")`;
+    el.style.backgroundColor = 'transparent';
+  } else {
+    el.style.background = dockTileColour(tile.label);
+    const letter = document.createElement('span');
+    letter.className = 'letter';
+    letter.textContent = (tile.label || '?').slice(0, 1).toUpperCase();
+    el.appendChild(letter);
+  }
+  const label = document.createElement('span');
+  label.className = 'label';
+  label.textContent = tile.label;
+  el.appendChild(label);
+  el.addEventListener('click', () => {
+    call('sim:dock-click', { index }).catch((e) => console.warn('[dock]', e.message));
+  });
+  return el;
+}
+
+function renderSimDock(tiles) {
+  const box = dockSimContainer();
+  box.replaceChildren();
+  let divided = false;
+  tiles.forEach((tile, index) => {
+    if (tile.kind === 'spacer') {
+      const gap = document.createElement('div');
+      gap.className = 'dock-spacer';
+      box.appendChild(gap);
+      return;
+    }
+    if (tile.kind === 'other' && !divided) {
+      const line = document.createElement('div');
+      line.className = 'dock-divider';
+      box.appendChild(line);
+      divided = true;
+    }
+    box.appendChild(dockTileElement(tile, index));
+  });
+  requestAnimationFrame(reportDockFrames);
+}
+
+function reportDockFrames() {
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const items = [...document.querySelectorAll('#dock-tiles .dock-tile')].map((el) => {
+    const r = el.getBoundingClientRect();
+    const title = el.dataset.title ?? el.querySelector('.label')?.textContent ?? '';
+    return { title, x: r.left - screen.left, y: r.top - screen.top, w: r.width, h: r.height };
+  });
+  call('sim:dock-frames', { items }).catch(() => {});
+}
+
+function reportPresses() {
+  const screen = document.getElementById('screen');
+  const send = (e, down) => {
+    if (e.button !== 0) return;
+    const r = screen.getBoundingClientRect();
+    call('sim:mouse', { down, x: e.clientX - r.left, y: e.clientY - r.top }).catch(() => {});
+  };
+  window.addEventListener('mousedown', (e) => send(e, true), true);
+  window.addEventListener('mouseup', (e) => send(e, false), true);
+}
+
+async function startSimDock() {
+  reportPresses();
+  on('sim://dock', renderSimDock);
+  window.addEventListener('resize', () => requestAnimationFrame(reportDockFrames));
+  renderSimDock(await call('sim:dock-tiles'));
 }
 
 document.getElementById('launch-app').addEventListener('click', () => call('sim:reopen'));
@@ -278,4 +381,5 @@ await connect();
 on('sim://model', render);
 render(await call('sim:snapshot'));
 await initDisplays();
+await startSimDock();
 window.vkDesktop = { call, on };

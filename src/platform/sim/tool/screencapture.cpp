@@ -114,7 +114,7 @@ std::optional<Image> load_picture(const Context& ctx, const std::string& mac_pat
   std::ifstream in(ctx.host(mac_path), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return sim::decode_png(bytes);
+  return sim::decode_image(bytes);
 }
 
 bool hidden_without_access(const sim::DisplayState& s, const sim::SimWindow& w) {

@@ -27,5 +27,12 @@ struct ToolEntry {
 
 int tool_touch(const Context&, const Args&);
 int tool_screencapture(const Context&, const Args&);
+int tool_defaults(const Context&, const Args&);
+int tool_killall(const Context&, const Args&);
+int tool_sips(const Context&, const Args&);
+int tool_iconutil(const Context&, const Args&);
+int tool_lsregister(const Context&, const Args&);
+int tool_pgrep(const Context&, const Args&);
+int tool_open(const Context&, const Args&);
 
 }  // namespace vk::simtool
