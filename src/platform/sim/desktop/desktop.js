@@ -265,6 +265,8 @@ async function initDisplays() {
   } catch (e) {
     console.warn('[sim] screens unavailable', e);
   }
+}
+
 // ---- The simulated Dock ---------------------------------------------------
 // Draws the Dock's list (persistent apps, then the other items) from the
 // simulated preferences, reloads it when the Dock restarts, runs a tile's
