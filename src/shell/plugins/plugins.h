@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,22 @@ struct UpdaterOptions {
   std::chrono::milliseconds default_timeout{30000};
 };
 std::unique_ptr<Plugin> make_updater_plugin(UpdaterOptions opts = {});
+
+// The release manifest (docs/updates.md), as far as this platform needs it.
+struct ReleaseManifest {
+  std::string version;
+  std::optional<std::string> notes;
+  std::optional<std::string> pub_date;
+  std::string url;        // HTTPS address of the update archive
+  std::string signature;  // Base64 of the archive's minisign signature file
+};
+Result<ReleaseManifest> parse_release_manifest(std::string_view json_text);
+// Semantic versions ("1.0.18", "v1.2.0-beta.2"): -1, 0 or 1.
+Result<int> compare_versions(std::string_view a, std::string_view b);
+// Checks `data` against a minisign signature file (Base64, as the manifest
+// carries it) and a public-key file (Base64, as the configuration holds it).
+Status verify_update(std::string_view public_key_b64, std::string_view signature_b64,
+                     std::span<const std::uint8_t> data);
 
 // ---- exit and restart ----
 struct ProcessOptions {
