@@ -45,6 +45,7 @@ Result<Version> parse_version(std::string_view text) {
   if (auto dash = s.find('-'); dash != std::string_view::npos) {
     pre = s.substr(dash + 1);
     s = s.substr(0, dash);
+    if (pre.empty()) return err("not a version: " + std::string(text));
   }
   Version v;
   while (true) {
