@@ -229,15 +229,26 @@ function shortcutKey(e) {
   return named[e.code] || null;
 }
 
+// Modifiers held when each key went down, so that its release reports the
+// same combination even when a modifier was let go first.
+const heldKeys = new Map();
+
 function onShortcutKey(e) {
   if (['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return;
   const key = shortcutKey(e);
   if (!key) return;
-  const modifiers = [];
+  let modifiers = [];
   if (e.ctrlKey) modifiers.push('Ctrl');
   if (e.altKey) modifiers.push('Alt');
   if (e.shiftKey) modifiers.push('Shift');
   if (e.metaKey) modifiers.push('Cmd');
+  if (e.type === 'keydown') {
+    if (e.repeat) return;
+    heldKeys.set(key, modifiers);
+  } else {
+    modifiers = heldKeys.get(key) || modifiers;
+    heldKeys.delete(key);
+  }
   if (e.type === 'keydown' && key === 'Escape' && openMenu && modifiers.length === 0) {
     closeMenu();
     return;
