@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <boost/asio/ip/tcp.hpp>
 #include <fstream>
 #include <sstream>
 
@@ -259,6 +260,16 @@ TEST(Updater, RefusesBadSettingsAndManifests) {
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
   }
+}
+
+TEST(Updater, ACheckGivesUpAtItsTimeout) {
+  // A server that takes connections but never answers.
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+  UpdateWorld w(true, "https://127.0.0.1:" + std::to_string(silent.local_endpoint().port()) + "/updates/latest.json");
+  auto r = w.app->call("plugin:updater|check", {{"timeout", 300}});
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("timed out"), std::string::npos) << r.error();
 }
 
 TEST(Minisign, VerifiesBothSignatureFormsAndRejectsDamage) {

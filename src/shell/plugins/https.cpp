@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -73,13 +74,52 @@ struct Answer {
   std::string location;  // of a redirect
 };
 
-net::awaitable<void> fetch(ssl::context& ctx, const HttpsUrl& u, const HttpsGet& req, Answer& out,
-                           std::string& error) {
+using Clock = std::chrono::steady_clock;
+
+// Closes the connection when the request is cancelled or its deadline has
+// passed; the pending step then fails and `why` names the reason.
+net::awaitable<void> watchdog(beast::ssl_stream<beast::tcp_stream>& stream, tcp::resolver& resolver,
+                              const HttpsGet& req, std::optional<Clock::time_point> deadline,
+                              std::shared_ptr<bool> done, std::shared_ptr<net::steady_timer> timer,
+                              std::string& why) {
+  while (!*done) {
+    timer->expires_after(std::chrono::milliseconds(100));
+    beast::error_code ec;
+    co_await timer->async_wait(net::redirect_error(net::use_awaitable, ec));
+    if (*done) break;
+    bool cancelled = req.cancel && req.cancel->load();
+    bool late = deadline && Clock::now() >= *deadline;
+    if (cancelled || late) {
+      why = cancelled ? "the transfer was stopped" : "the request timed out";
+      resolver.cancel();
+      beast::get_lowest_layer(stream).close();
+      break;
+    }
+  }
+}
+
+net::awaitable<void> fetch(ssl::context& ctx, const HttpsUrl& u, const HttpsGet& req,
+                           std::optional<Clock::time_point> deadline, Answer& out, std::string& error) {
   auto ex = co_await net::this_coro::executor;
   tcp::resolver resolver(ex);
   beast::ssl_stream<beast::tcp_stream> stream(ex, ctx);
   beast::error_code ec;
   auto tok = net::redirect_error(net::use_awaitable, ec);
+  auto done = std::make_shared<bool>(false);
+  auto timer = std::make_shared<net::steady_timer>(ex);
+  std::string stopped;
+  net::co_spawn(ex, watchdog(stream, resolver, req, deadline, done, timer, stopped), net::detached);
+  struct Finish {
+    std::shared_ptr<bool> done;
+    std::shared_ptr<net::steady_timer> timer;
+    std::string& stopped;
+    std::string& error;
+    ~Finish() {
+      *done = true;
+      timer->cancel();
+      if (!stopped.empty() && !error.empty()) error = stopped;
+    }
+  } finish{done, timer, stopped, error};
 
   boost::system::error_code addr_ec;
   (void)net::ip::make_address(u.host, addr_ec);
@@ -172,13 +212,15 @@ Result<HttpsResponse> https_get(const HttpsGet& req) {
     if (ec) return err("cannot load the certificate authority " + req.extra_ca_file->string() + ": " + ec.message());
   }
   std::string url = req.url;
+  std::optional<Clock::time_point> deadline;
+  if (req.deadline) deadline = Clock::now() + *req.deadline;
   for (int hop = 0; hop <= 5; ++hop) {
     auto u = parse_https_url(url);
     if (!u) return err(u.error() + ": " + url);
     Answer answer;
     std::string error;
     net::io_context io;
-    net::co_spawn(io, fetch(ctx, *u, req, answer, error), [&](std::exception_ptr e) {
+    net::co_spawn(io, fetch(ctx, *u, req, deadline, answer, error), [&](std::exception_ptr e) {
       if (e && error.empty()) error = "the request to " + u->host + " failed";
     });
     io.run();

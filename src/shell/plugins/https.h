@@ -4,10 +4,12 @@
 // name. Blocking: call it from a worker thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,10 @@ Result<HttpsUrl> parse_https_url(std::string_view url);
 struct HttpsGet {
   std::string url;
   std::chrono::milliseconds timeout{30000};  // for each network step
+  // For the whole request (redirects included), when set.
+  std::optional<std::chrono::milliseconds> deadline;
+  // Set from another thread to stop the request soon (within ~100 ms).
+  std::shared_ptr<std::atomic<bool>> cancel;
   std::optional<std::filesystem::path> extra_ca_file;
   std::size_t max_body = 1u << 20;
   std::string accept = "*/*";

@@ -225,6 +225,8 @@ class UpdaterPlugin final : public Plugin {
     HttpsGet get;
     get.url = app.config().updater.endpoint;
     get.timeout = timeout;
+    get.deadline = timeout;
+    get.cancel = stopping_;
     get.extra_ca_file = opts_.extra_ca_file;
     get.max_body = kManifestLimit;
     get.accept = "application/json";
@@ -263,6 +265,7 @@ class UpdaterPlugin final : public Plugin {
     HttpsGet get;
     get.url = update->manifest.url;
     get.timeout = opts_.default_timeout;
+    get.cancel = stopping_;
     get.extra_ca_file = opts_.extra_ca_file;
     get.max_body = kArchiveLimit;
     get.accept = "application/octet-stream";
@@ -270,16 +273,15 @@ class UpdaterPlugin final : public Plugin {
     std::string key = app.config().updater.public_key;
     constexpr std::string_view kEvent = "shell://updater-download";
     App* a = &app;
-    auto stopping = stopping_;
     get.on_start = [a, window](std::optional<std::uint64_t> len) {
       json::object data;
       data["contentLength"] = len ? json::value(*len) : json::value(nullptr);
       a->emit_to(window, kEvent, json::object{{"event", "Started"}, {"data", std::move(data)}});
     };
-    get.on_chunk = [a, window, stopping](std::size_t n) {
+    get.on_chunk = [a, window](std::size_t n) {
       a->emit_to(window, kEvent,
                  json::object{{"event", "Progress"}, {"data", json::object{{"chunkLength", n}}}});
-      return !stopping->load();
+      return true;
     };
     Responder r = call.resolver;
     spawn([this, a, r, get, update, window, key, then_install] {
