@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "plugin_app.h"
+#include "shell/plugins/https.h"
 #include "shell/plugins/minisign.h"
 #include "test_https_server.h"
 
@@ -270,6 +271,53 @@ TEST(Updater, ACheckGivesUpAtItsTimeout) {
   auto r = w.app->call("plugin:updater|check", {{"timeout", 300}});
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("timed out"), std::string::npos) << r.error();
+}
+
+TEST(Updater, ManifestForms) {
+  // The platform entry, or url and signature at the top level.
+  auto flat = plugins::parse_release_manifest(
+      R"({"version":"1.1.0","url":"https://vellumkite.app/u.tar.gz","signature":"c2ln"})");
+  ASSERT_TRUE(flat) << flat.error();
+  EXPECT_EQ(flat->url, "https://vellumkite.app/u.tar.gz");
+  EXPECT_FALSE(flat->notes);
+  EXPECT_FALSE(flat->pub_date);
+  auto other_platform = plugins::parse_release_manifest(
+      R"({"version":"1.1.0","platforms":{"windows-x86_64":{"url":"https://x.example/u","signature":"c2ln"}}})");
+  ASSERT_FALSE(other_platform);
+  EXPECT_NE(other_platform.error().find("has no update for darwin-"), std::string::npos);
+}
+
+TEST(Updater, HttpsAddresses) {
+  struct Case {
+    const char* url;
+    const char* host;  // nullptr: refused
+    const char* port;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"https://vellumkite.app/updates/latest.json", "vellumkite.app", "443", "/updates/latest.json"},
+      {"HTTPS://127.0.0.1:8443/a?b=c#frag", "127.0.0.1", "8443", "/a?b=c"},
+      {"https://[::1]:9/x", "::1", "9", "/x"},
+      {"https://example.com", "example.com", "443", "/"},
+      {"http://vellumkite.app/updates/latest.json", nullptr, "", ""},
+      {"file:///etc/passwd", nullptr, "", ""},
+      {"https://user@example.com/", nullptr, "", ""},
+      {"https://example.com:99999/", nullptr, "", ""},
+      {"https://example.com:x/", nullptr, "", ""},
+      {"https:///path", nullptr, "", ""},
+      {"https://exa mple.com/", nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    auto u = plugins::parse_https_url(c.url);
+    if (!c.host) {
+      EXPECT_FALSE(u) << c.url;
+      continue;
+    }
+    ASSERT_TRUE(u) << c.url << ": " << u.error();
+    EXPECT_EQ(u->host, c.host);
+    EXPECT_EQ(u->port, c.port);
+    EXPECT_EQ(u->target, c.target);
+  }
 }
 
 TEST(Minisign, VerifiesBothSignatureFormsAndRejectsDamage) {

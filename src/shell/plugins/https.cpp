@@ -150,7 +150,8 @@ net::awaitable<void> fetch(ssl::context& ctx, const HttpsUrl& u, const HttpsGet&
   }
 
   http::request<http::empty_body> request{http::verb::get, u.target, 11};
-  request.set(http::field::host, u.port == "443" ? u.host : u.host + ":" + u.port);
+  std::string host = u.host.find(':') != std::string::npos ? "[" + u.host + "]" : u.host;
+  request.set(http::field::host, u.port == "443" ? host : host + ":" + u.port);
   request.set(http::field::user_agent, "Vellumkite-Updater");
   request.set(http::field::accept, req.accept);
   beast::get_lowest_layer(stream).expires_after(req.timeout);
@@ -228,7 +229,8 @@ Result<HttpsResponse> https_get(const HttpsGet& req) {
     if (answer.status >= 300 && answer.status < 400 && answer.status != 304) {
       if (answer.location.empty()) return err("redirect without a location from " + u->host);
       if (answer.location.starts_with("/")) {
-        answer.location = "https://" + u->host + (u->port == "443" ? "" : ":" + u->port) + answer.location;
+        std::string host = u->host.find(':') != std::string::npos ? "[" + u->host + "]" : u->host;
+        answer.location = "https://" + host + (u->port == "443" ? "" : ":" + u->port) + answer.location;
       }
       url = answer.location;
       continue;
