@@ -70,7 +70,6 @@ class Store : public std::enable_shared_from_this<Store> {
     timer_.reset();
     VK_TRY(replace_file(file_, json::serialize(data_)));
     dirty_ = false;
-    ++writes_;
     return {};
   }
 
@@ -89,7 +88,6 @@ class Store : public std::enable_shared_from_this<Store> {
   std::chrono::milliseconds delay_;
   json::object data_;
   bool dirty_ = false;
-  std::uint64_t writes_ = 0;
   std::shared_ptr<EventLoop::Timer> timer_;
 };
 
