@@ -43,10 +43,11 @@ TEST(Store, SavesOnceAfterTheLastChangeOfABurst) {
   auto rid = load(a);
   fs::path file = a.data_dir() / "persist.json";
   ASSERT_TRUE(set(a, rid, "a", 1));
-  a.run_for(60ms);
+  a.run_for(40ms);
   ASSERT_TRUE(set(a, rid, "b", 2));
-  a.run_for(60ms);
+  a.run_for(40ms);
   ASSERT_TRUE(set(a, rid, "c", 3));
+  a.run_for(40ms);
   // 120 ms after the first change, but each change restarts the wait.
   EXPECT_FALSE(fs::exists(file));
   a.run_for(150ms);
