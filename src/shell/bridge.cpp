@@ -137,6 +137,8 @@ struct Bridge::Impl : std::enable_shared_from_this<Bridge::Impl> {
   bool origin_ok(std::string_view origin) const;
   // The label bound to `token`: a window's, "desktop", or empty.
   std::string label_for(std::string_view token);
+  // Sends one text frame to the sessions of `target` (see send_event).
+  void deliver(std::string_view target, const std::shared_ptr<const std::string>& text);
 };
 
 bool Bridge::Impl::host_ok(std::string_view host) const {
@@ -502,8 +504,19 @@ void Bridge::send_event(std::string_view target, std::string_view name, const js
   json::object msg;
   msg["event"] = name;
   msg["payload"] = payload;
-  auto text = std::make_shared<const std::string>(json::serialize(msg));
-  auto& sessions = impl_->sessions;
+  impl_->deliver(target, std::make_shared<const std::string>(json::serialize(msg)));
+}
+
+void Bridge::send_page_event(std::string_view target, std::string_view name, const json::value& payload,
+                             std::string_view source) {
+  json::object msg;
+  msg["event"] = name;
+  msg["payload"] = payload;
+  msg["source"] = source;
+  impl_->deliver(target, std::make_shared<const std::string>(json::serialize(msg)));
+}
+
+void Bridge::Impl::deliver(std::string_view target, const std::shared_ptr<const std::string>& text) {
   std::erase_if(sessions, [](const auto& w) { return w.expired(); });
   for (auto& weak : sessions) {
     auto s = weak.lock();
