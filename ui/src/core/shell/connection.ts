@@ -33,6 +33,12 @@ export interface RequestFrame {
 
 const OPEN = 1;
 
+/** Byte arrays go on the wire as JSON arrays of numbers. */
+function bytesAsArrays(_key: string, value: unknown): unknown {
+  if (value instanceof Uint8Array) return Array.from(value);
+  return value;
+}
+
 interface Pending {
   resolve: (v: unknown) => void;
   reject: (e: Error) => void;
@@ -101,7 +107,7 @@ export class ShellConnection {
     const socket = this.socket;
     if (!socket) return;
     try {
-      socket.send(JSON.stringify(frame));
+      socket.send(JSON.stringify(frame, bytesAsArrays));
     } catch (e) {
       const p = this.pending.get(frame.id);
       this.pending.delete(frame.id);

@@ -1,0 +1,2 @@
+export const de: Record<string, string> = {
+};

@@ -1,0 +1,2 @@
+export const fr: Record<string, string> = {
+};

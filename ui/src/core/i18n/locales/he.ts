@@ -1,0 +1,2 @@
+export const he: Record<string, string> = {
+};

@@ -1,0 +1,2 @@
+export const it: Record<string, string> = {
+};

@@ -1,0 +1,2 @@
+export const ko: Record<string, string> = {
+};

@@ -1,0 +1,2 @@
+export const ru: Record<string, string> = {
+};

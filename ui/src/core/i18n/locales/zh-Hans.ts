@@ -1,0 +1,2 @@
+export const zhHans: Record<string, string> = {
+};

@@ -1,0 +1,2 @@
+export const zhHant: Record<string, string> = {
+};
