@@ -7,6 +7,12 @@ import {
   parseAccelerator,
   validateShortcut,
   DEFAULT_SHORTCUTS,
+  addFreeModifier,
+  moveModifier,
+  recordKey,
+  recorderFromAccelerator,
+  removeModifier,
+  replaceModifier,
   type Modifier,
 } from './shortcuts';
 
@@ -59,5 +65,34 @@ describe('accelerators', () => {
       newFolder: 'Ctrl+Shift+J',
     });
     expect(normalizeShortcuts(null)).toEqual(DEFAULT_SHORTCUTS);
+  });
+});
+
+describe('recorder model', () => {
+  const s0 = recorderFromAccelerator('Alt+Ctrl+N');
+  it('reads the caps in the order ctrl, alt, shift, cmd', () => {
+    expect(s0).toEqual({ mods: ['ctrl', 'alt'], key: 'N' });
+  });
+  it('adds the first free modifier in the order cmd, alt, shift, ctrl, up to the limit', () => {
+    expect(addFreeModifier(s0).mods).toEqual(['ctrl', 'alt', 'cmd']);
+    expect(addFreeModifier(addFreeModifier(s0)).mods).toEqual(['ctrl', 'alt', 'cmd', 'shift']);
+    expect(addFreeModifier(s0, 2)).toBe(s0);
+  });
+  it('replaces, removes and reorders modifiers', () => {
+    expect(replaceModifier(s0, 'alt', 'shift').mods).toEqual(['ctrl', 'shift']);
+    expect(replaceModifier(s0, 'alt', 'ctrl')).toBe(s0);
+    expect(removeModifier(s0, 'ctrl').mods).toEqual(['alt']);
+    expect(moveModifier({ mods: ['ctrl', 'alt', 'cmd'], key: 'K' }, 0, 3).mods).toEqual(['alt', 'cmd', 'ctrl']);
+    expect(moveModifier({ mods: ['ctrl', 'alt', 'cmd'], key: 'K' }, 2, 0).mods).toEqual(['cmd', 'ctrl', 'alt']);
+  });
+  it.each([
+    [ev('Escape'), 'stop'],
+    [ev('Meta', { metaKey: true }), 'ignore'],
+    [ev('F5'), 'refuse'],
+    [ev(','), 'refuse'],
+    [ev('ArrowLeft', { altKey: true }), 'refuse'],
+  ])('key %o -> %s', (e, kind) => expect(recordKey(s0, e).kind).toBe(kind));
+  it('accepts a letter and adds the held modifiers', () => {
+    expect(recordKey(s0, ev('k', { shiftKey: true }))).toEqual({ kind: 'accept', state: { mods: ['ctrl', 'alt', 'shift'], key: 'K' } });
   });
 });

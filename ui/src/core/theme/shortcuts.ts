@@ -156,3 +156,65 @@ export function validateShortcut(mods: readonly Modifier[], key: string, others:
   if (others.some((o) => o && canon(o) === accel)) return 'keys.alreadyUsed';
   return null;
 }
+
+// ---------------------------------------------------------------- recorder model
+
+export const MODIFIER_ADD_ORDER: readonly Modifier[] = ['cmd', 'alt', 'shift', 'ctrl'];
+
+/** The recorder's caps: modifiers in display order and the key. */
+export interface RecorderState {
+  mods: Modifier[];
+  key: string;
+}
+
+export function recorderFromAccelerator(accel: string | null | undefined): RecorderState {
+  const p = parseAccelerator(accel);
+  return { mods: MODIFIER_ORDER.filter((m) => p.mods.includes(m)), key: p.key };
+}
+
+/** Adds the first free modifier (cmd, alt, shift, ctrl), unless `maxMods` are used. */
+export function addFreeModifier(s: RecorderState, maxMods = 4): RecorderState {
+  if (s.mods.length >= Math.min(4, maxMods)) return s;
+  const free = MODIFIER_ADD_ORDER.find((m) => !s.mods.includes(m));
+  return free ? { ...s, mods: [...s.mods, free] } : s;
+}
+
+export function replaceModifier(s: RecorderState, from: Modifier, to: Modifier): RecorderState {
+  if (s.mods.includes(to)) return s;
+  return { ...s, mods: s.mods.map((m) => (m === from ? to : m)) };
+}
+
+export function removeModifier(s: RecorderState, mod: Modifier): RecorderState {
+  return { ...s, mods: s.mods.filter((m) => m !== mod) };
+}
+
+/** Moves the modifier at `from` so that it lands before index `to` (0..length). */
+export function moveModifier(s: RecorderState, from: number, to: number): RecorderState {
+  if (from < 0 || from >= s.mods.length) return s;
+  const mods = s.mods.slice();
+  const [m] = mods.splice(from, 1);
+  const dest = Math.max(0, Math.min(mods.length, to > from ? to - 1 : to));
+  mods.splice(dest, 0, m);
+  return { ...s, mods };
+}
+
+export type RecordedKey =
+  | { kind: 'stop' }
+  | { kind: 'ignore' }
+  | { kind: 'refuse' }
+  | { kind: 'accept'; state: RecorderState };
+
+/** What a key press does while the recorder listens. */
+export function recordKey(s: RecorderState, e: KeyEventLike, maxMods = 4): RecordedKey {
+  if (e.key === 'Escape') return { kind: 'stop' };
+  if (isModifierKey(e.key)) return { kind: 'ignore' };
+  if (!/^[a-z0-9]$/i.test(e.key)) return { kind: 'refuse' };
+  const held: Modifier[] = [];
+  if (e.ctrlKey) held.push('ctrl');
+  if (e.altKey) held.push('alt');
+  if (e.shiftKey) held.push('shift');
+  if (e.metaKey) held.push('cmd');
+  const mods = s.mods.slice();
+  for (const m of held) if (!mods.includes(m) && mods.length < maxMods) mods.push(m);
+  return { kind: 'accept', state: { mods, key: e.key.toUpperCase() } };
+}
