@@ -263,4 +263,28 @@ describe('binding a store', () => {
     expect(Object.keys(saved.publishedFolders)).toEqual(['new']);
     expect(saved.appRenames).toEqual({ a: 'A' });
   });
+
+  it('holds writes and reads again while the stored copies cannot be reached', async () => {
+    vi.useFakeTimers();
+    const library = doc({ folders: [{ id: 'kept', apps: [{ id: 'a' }] }], onboardingComplete: true });
+    const { native, state } = nativeWithFiles({ file: library, backup: library });
+    const h = native.handler;
+    let down = true;
+    native.handler = (cmd, args) => {
+      if (down && (cmd === 'plugin:store|get' || cmd === 'persist_backup_read')) throw new Error('bridge unavailable');
+      return h(cmd, args);
+    };
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main' });
+    await vi.advanceTimersByTimeAsync(3500);
+    store.setState({ locale: 'fr', folders: [] });
+    await vi.advanceTimersByTimeAsync(10);
+    expect(handle.hasHydrated()).toBe(false);
+    expect(native.callsOf('plugin:store|set')).toHaveLength(0);
+    down = false;
+    await vi.advanceTimersByTimeAsync(8000);
+    expect(handle.hasHydrated()).toBe(true);
+    expect(store.getState().folders).toEqual([{ id: 'kept', apps: [{ id: 'a' }] }]);
+    expect(state.file.get(PERSIST_KEY)).toBe(library);
+  });
 });

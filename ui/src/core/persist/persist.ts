@@ -12,6 +12,8 @@ export const PERSIST_VERSION = 6;
 export const PERSIST_FILE = 'persist.json';
 export const BACKUP_DELAY_MS = 1500;
 export const RESTORE_FLAG = 'vk-backup-restore-attempted';
+export const HYDRATION_RETRY_MS = 1000;
+export const HYDRATION_RETRY_MAX_MS = 8000;
 
 /** The saved fields, in document order. */
 export const PERSISTED_KEYS = [
@@ -176,12 +178,12 @@ export function persistStoreFile(): Promise<KvStore> {
   return storeFile;
 }
 
-async function fileGet(key: string): Promise<string | null> {
+async function fileRead(key: string): Promise<{ ok: boolean; text: string | null }> {
   try {
     const v = await (await persistStoreFile()).get<unknown>(key);
-    return typeof v === 'string' ? v : null;
+    return { ok: true, text: typeof v === 'string' ? v : null };
   } catch {
-    return null;
+    return { ok: false, text: null };
   }
 }
 
@@ -197,13 +199,17 @@ async function fileSetAndSave(key: string, text: string): Promise<void> {
 
 // ---------------------------------------------------------------- backup
 
-export async function readNativeBackup(): Promise<string | null> {
+async function backupRead(): Promise<{ ok: boolean; text: string | null }> {
   try {
     const r = await callNative('persist_backup_read');
-    return typeof r === 'string' ? r : null;
+    return { ok: true, text: typeof r === 'string' ? r : null };
   } catch {
-    return null;
+    return { ok: false, text: null };
   }
+}
+
+export async function readNativeBackup(): Promise<string | null> {
+  return (await backupRead()).text;
 }
 
 let backupTimer: ReturnType<typeof setTimeout> | null = null;
@@ -224,29 +230,43 @@ export interface AsyncStorage {
   getItem(key: string): Promise<string | null>;
   setItem(key: string, text: string): Promise<void>;
   removeItem(key: string): Promise<void>;
+  /**
+   * Like getItem, and also tells whether the answer can be trusted: false
+   * when the primary copy could not be read and no other copy proved that
+   * nothing worth keeping exists (the backup could not be read either).
+   */
+  readForHydration?(key: string): Promise<{ text: string | null; complete: boolean }>;
+}
+
+async function readDocument(key: string): Promise<{ text: string | null; complete: boolean }> {
+  if (!isNativeShell()) return { text: localGet(key), complete: true };
+  try {
+    const primary = await fileRead(key);
+    if (isMeaningfulState(primary.text)) return { text: primary.text, complete: true };
+    const local = localGet(key);
+    if (isMeaningfulState(local)) {
+      await fileSetAndSave(key, local as string);
+      return { text: local, complete: true };
+    }
+    const backup = await backupRead();
+    if (isMeaningfulState(backup.text)) {
+      await fileSetAndSave(key, backup.text as string);
+      return { text: backup.text, complete: true };
+    }
+    // The backup always mirrors the last meaningful save, so a readable
+    // backup without one means there is nothing worth keeping to lose.
+    const complete = primary.ok || backup.ok;
+    return { text: primary.text !== null ? primary.text : local, complete };
+  } catch {
+    return { text: localGet(key), complete: false };
+  }
 }
 
 export const persistStorage: AsyncStorage = {
   async getItem(key) {
-    if (!isNativeShell()) return localGet(key);
-    try {
-      const primary = await fileGet(key);
-      if (isMeaningfulState(primary)) return primary;
-      const local = localGet(key);
-      if (isMeaningfulState(local)) {
-        await fileSetAndSave(key, local as string);
-        return local;
-      }
-      const backup = await readNativeBackup();
-      if (isMeaningfulState(backup)) {
-        await fileSetAndSave(key, backup as string);
-        return backup;
-      }
-      return primary !== null ? primary : local;
-    } catch {
-      return localGet(key);
-    }
+    return (await readDocument(key)).text;
   },
+  readForHydration: readDocument,
   async setItem(key, text) {
     scheduleBackupWrite(text);
     if (isNativeShell()) {
@@ -396,10 +416,26 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     });
   };
 
+  const read = async (): Promise<string | null> => {
+    // A read that could not reach the stored copies is tried again, with
+    // writes held back: saving before the document is known would replace
+    // the user's library with defaults.
+    let delay = HYDRATION_RETRY_MS;
+    for (;;) {
+      if (storage.readForHydration) {
+        const r = await storage.readForHydration(key);
+        if (r.complete || detached) return r.text;
+      } else return storage.getItem(key);
+      await new Promise((resolve) => setTimeout(resolve, delay));
+      delay = Math.min(delay * 2, HYDRATION_RETRY_MAX_MS);
+      if (detached) return null;
+    }
+  };
+
   const hydrated = (async () => {
     let migrated = false;
     try {
-      const text = await storage.getItem(key);
+      const text = await read();
       const doc = parseDocument(text);
       if (doc && !detached) {
         let state = doc.state;
