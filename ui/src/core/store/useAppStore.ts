@@ -302,7 +302,7 @@ export const useAppStore = create<AppState>()((set, get) => {
       set((s) => {
         const f = s.folders.find((x) => x.id === id);
         if (!f) return {};
-        const copy: FolderRecord = { ...f, id: `f_${randomBase36(8)}`, inDock: false, createdAt: Date.now() };
+        const copy: FolderRecord = { ...f, id: `f_${randomBase36(8)}`, inDock: false };
         return { folders: [copy, ...s.folders] };
       });
     },
