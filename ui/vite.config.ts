@@ -14,6 +14,16 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     target: 'safari16',
     chunkSizeWarningLimit: 1200,
+    rollupOptions: {
+      output: {
+        // The foundation both window roots share.
+        manualChunks(id) {
+          if (id.includes('/src/core/') && !id.endsWith('Root.tsx')) return 'core';
+          if (id.includes('/node_modules/zustand/')) return 'core';
+          return undefined;
+        },
+      },
+    },
   },
   test: {
     environment: 'jsdom',

@@ -32,6 +32,8 @@ export interface RequestFrame {
 }
 
 const OPEN = 1;
+const RECONNECT_MIN_MS = 500;
+const RECONNECT_MAX_MS = 5000;
 
 /** Byte arrays go on the wire as JSON arrays of numbers. */
 function bytesAsArrays(_key: string, value: unknown): unknown {
@@ -51,6 +53,8 @@ export class ShellConnection {
   private readonly pending = new Map<number, Pending>();
   private readonly outbox: RequestFrame[] = [];
   private readonly handlers = new Map<string, Set<EventHandler>>();
+  private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private reconnectDelay = RECONNECT_MIN_MS;
 
   constructor(
     private readonly url: string,
@@ -88,6 +92,8 @@ export class ShellConnection {
   }
 
   close(): void {
+    if (this.reconnectTimer) clearTimeout(this.reconnectTimer);
+    this.reconnectTimer = null;
     const s = this.socket;
     this.socket = null;
     this.open = false;
@@ -130,6 +136,7 @@ export class ShellConnection {
     socket.onopen = () => {
       if (this.socket !== socket) return;
       this.open = true;
+      this.reconnectDelay = RECONNECT_MIN_MS;
       const queued = this.outbox.splice(0);
       for (const f of queued) this.sendRequest(f);
     };
@@ -143,10 +150,22 @@ export class ShellConnection {
       this.open = false;
       this.outbox.length = 0;
       this.failAll('bridge closed');
+      this.scheduleReconnect();
     };
     socket.onclose = dropped;
     socket.onerror = dropped;
     if (socket.readyState === OPEN) socket.onopen?.({});
+  }
+
+  /** Event listeners keep the socket alive: reconnect while any exist. */
+  private scheduleReconnect(): void {
+    if (this.reconnectTimer || this.handlers.size === 0) return;
+    const delay = this.reconnectDelay;
+    this.reconnectDelay = Math.min(this.reconnectDelay * 2, RECONNECT_MAX_MS);
+    this.reconnectTimer = setTimeout(() => {
+      this.reconnectTimer = null;
+      if (this.handlers.size > 0) this.ensureSocket();
+    }, delay);
   }
 
   private failAll(message: string): void {

@@ -58,6 +58,31 @@ describe('ShellConnection', () => {
     await expect(b).resolves.toBeNull();
   });
 
+  it('reconnects while event listeners exist', () => {
+    vi.useFakeTimers();
+    const { c, sockets } = setup();
+    const got: unknown[] = [];
+    c.on('vellumkite://dock-clicked', (e) => got.push(e.payload));
+    sockets[0].accept();
+    sockets[0].drop();
+    vi.advanceTimersByTime(499);
+    expect(sockets).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(sockets).toHaveLength(2);
+    sockets[1].accept();
+    sockets[1].deliver({ event: 'vellumkite://dock-clicked', payload: 'f_1' });
+    expect(got).toEqual(['f_1']);
+    c.close();
+    vi.useRealTimers();
+  });
+
+  it('sends byte arrays as arrays of numbers', () => {
+    const { c, sockets } = setup();
+    void c.invoke('pin_folder_to_dock', { id: 'f', name: 'n', png: new Uint8Array([137, 80, 78]) }).catch(() => undefined);
+    sockets[0].accept();
+    expect(sockets[0].lastRequest().args.png).toEqual([137, 80, 78]);
+  });
+
   it('ignores malformed frames and unknown ids', async () => {
     const { c, sockets } = setup();
     const a = c.invoke('x');
