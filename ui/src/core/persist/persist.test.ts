@@ -262,6 +262,14 @@ describe('binding a store', () => {
     expect(saved.folders).toEqual([{ id: 'new', apps: [{ id: 'a' }] }]);
     expect(Object.keys(saved.publishedFolders)).toEqual(['new']);
     expect(saved.appRenames).toEqual({ a: 'A' });
+    // A setting that the document already holds causes no write at all.
+    const full = JSON.parse(localStorage.getItem(PERSIST_KEY) as string);
+    full.state.locale = 'ko';
+    localStorage.setItem(PERSIST_KEY, JSON.stringify(full));
+    const before = localStorage.getItem(PERSIST_KEY);
+    popup.setState({ locale: 'ko' });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(localStorage.getItem(PERSIST_KEY)).toBe(before);
   });
 
   it('holds writes and reads again while the stored copies cannot be reached', async () => {

@@ -402,6 +402,12 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         } catch {
           stored = {};
         }
+        // Settings relayed from the main page are already saved there: write
+        // only when this page changed something the document does not hold.
+        const differs = PERSISTED_KEYS.some(
+          (k) => !LIBRARY_KEYS.includes(k) && JSON.stringify(sub[k]) !== JSON.stringify(stored[k]),
+        );
+        if (!differs) return;
         toSave = { ...sub };
         for (const k of LIBRARY_KEYS) {
           if (k in stored) toSave[k] = stored[k];
