@@ -261,14 +261,14 @@ export const globalShortcut = {
   isRegistered: (shortcut: string) => invoke<boolean>('plugin:global-shortcut|is_registered', { shortcut }),
 };
 
-export interface MenuItemSpec {
+export interface MenuItemDef {
   id: string;
   text: string;
   enabled?: boolean;
 }
 
 export const menu = {
-  create: (items: (MenuItemSpec | { separator: true })[]) => invoke<number>('plugin:menu|new', { items }),
+  create: (items: (MenuItemDef | { separator: true })[]) => invoke<number>('plugin:menu|new', { items }),
   popup: (rid: number, x?: number, y?: number) => invoke<void>('plugin:menu|popup', { rid, x, y }),
   onClick: (handler: (id: string) => void) =>
     listen<string>('shell://menu', (e) => {
