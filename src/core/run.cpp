@@ -94,6 +94,8 @@ int run(const RunOptions& opts) {
       std::fprintf(stderr, "failed to build the application: %s\n", port.error().c_str());
       return 1;
     }
+    // A terminating signal quits like the menu's "quit": pending saves are written first.
+    rt.loop().on_terminate([&rt] { rt.app().exit(0); });
     rt.loop().post([&rt, p = *port] {
       std::printf("Vellumkite desktop: http://127.0.0.1:%u/?token=%s\n", p, rt.desktop_token().c_str());
       std::fflush(stdout);

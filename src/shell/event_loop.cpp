@@ -3,6 +3,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <optional>
 
@@ -12,6 +13,7 @@ struct EventLoop::Impl {
   boost::asio::io_context io{1};
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guard{
       boost::asio::make_work_guard(io)};
+  std::unique_ptr<boost::asio::signal_set> signals;
 };
 
 EventLoop::EventLoop() : impl_(std::make_unique<Impl>()), main_id_(std::this_thread::get_id()) {}
@@ -80,6 +82,13 @@ std::shared_ptr<EventLoop::Timer> EventLoop::after(std::chrono::milliseconds del
   auto t = std::make_shared<AsioTimer>(impl_->io);
   t->start(delay, std::move(task));
   return t;
+}
+
+void EventLoop::on_terminate(Task handler) {
+  impl_->signals = std::make_unique<boost::asio::signal_set>(impl_->io, SIGINT, SIGTERM);
+  impl_->signals->async_wait([handler = std::move(handler)](auto ec, int) {
+    if (!ec) handler();
+  });
 }
 
 boost::asio::io_context& EventLoop::io() { return impl_->io; }

@@ -47,6 +47,9 @@ class EventLoop {
   // dropping it does not cancel.
   std::shared_ptr<Timer> after(std::chrono::milliseconds delay, Task task);
 
+  // Calls `handler` on the main thread when the process gets SIGINT or SIGTERM.
+  void on_terminate(Task handler);
+
   boost::asio::io_context& io();
 
  private:
