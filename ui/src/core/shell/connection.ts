@@ -35,10 +35,60 @@ const OPEN = 1;
 const RECONNECT_MIN_MS = 500;
 const RECONNECT_MAX_MS = 5000;
 
-/** Byte arrays go on the wire as JSON arrays of numbers. */
+/** Byte arrays that are not direct arguments go on the wire as JSON arrays of numbers. */
 function bytesAsArrays(_key: string, value: unknown): unknown {
   if (value instanceof Uint8Array) return Array.from(value);
   return value;
+}
+
+/** Arguments that the native side takes as byte arrays, by command. */
+const BYTE_ARGS: Record<string, readonly string[]> = {
+  pin_folder_to_dock: ['png'],
+};
+
+function isByteList(v: unknown): v is number[] {
+  if (!Array.isArray(v)) return false;
+  for (let i = 0; i < v.length; i++) {
+    const n = v[i];
+    if (typeof n !== 'number' || !Number.isInteger(n) || n < 0 || n > 255) return false;
+  }
+  return true;
+}
+
+/**
+ * A byte array travels as one binary frame ahead of its request: request id
+ * (u32, little endian), key length (u8), the key, then the bytes. The request
+ * itself carries `{"$bytes": length}` in the argument's place.
+ */
+export function binaryPart(id: number, key: string, bytes: Uint8Array): Uint8Array {
+  const keyBytes = new TextEncoder().encode(key);
+  const out = new Uint8Array(5 + keyBytes.length + bytes.length);
+  new DataView(out.buffer).setUint32(0, id >>> 0, true);
+  out[4] = keyBytes.length;
+  out.set(keyBytes, 5);
+  out.set(bytes, 5 + keyBytes.length);
+  return out;
+}
+
+/**
+ * Splits the byte arrays out of a request: each direct argument that is a
+ * Uint8Array, or a list of byte values where the command takes bytes. A list
+ * with anything else in it stays JSON, so the native side reports it.
+ */
+export function splitBytes(frame: RequestFrame): { json: RequestFrame; parts: Uint8Array[] } {
+  const byteKeys = BYTE_ARGS[frame.cmd] ?? [];
+  let args = frame.args;
+  const parts: Uint8Array[] = [];
+  for (const [key, value] of Object.entries(frame.args)) {
+    let bytes: Uint8Array | null = null;
+    if (value instanceof Uint8Array) bytes = value;
+    else if (byteKeys.includes(key) && isByteList(value)) bytes = Uint8Array.from(value);
+    if (!bytes || key.length === 0 || key.length > 255) continue;
+    if (args === frame.args) args = { ...frame.args };
+    args[key] = { $bytes: bytes.length };
+    parts.push(binaryPart(frame.id, key, bytes));
+  }
+  return { json: args === frame.args ? frame : { ...frame, args }, parts };
 }
 
 interface Pending {
@@ -113,7 +163,9 @@ export class ShellConnection {
     const socket = this.socket;
     if (!socket) return;
     try {
-      socket.send(JSON.stringify(frame, bytesAsArrays));
+      const { json, parts } = splitBytes(frame);
+      for (const part of parts) socket.send(part);
+      socket.send(JSON.stringify(json, bytesAsArrays));
     } catch (e) {
       const p = this.pending.get(frame.id);
       this.pending.delete(frame.id);

@@ -76,11 +76,37 @@ describe('ShellConnection', () => {
     vi.useRealTimers();
   });
 
-  it('sends byte arrays as arrays of numbers', () => {
-    const { c, sockets } = setup();
-    void c.invoke('pin_folder_to_dock', { id: 'f', name: 'n', png: new Uint8Array([137, 80, 78]) }).catch(() => undefined);
-    sockets[0].accept();
-    expect(sockets[0].lastRequest().args.png).toEqual([137, 80, 78]);
+  describe('when a request carries a byte array', () => {
+    const binaryFrame = (id: number, key: string, bytes: number[]) =>
+      new Uint8Array([id & 255, (id >> 8) & 255, (id >> 16) & 255, id >>> 24, key.length,
+        ...Array.from(key, (ch) => ch.charCodeAt(0)), ...bytes]);
+
+    it('sends a Uint8Array as a binary frame ahead of its request', () => {
+      const { c, sockets } = setup();
+      void c.invoke('pin_folder_to_dock', { id: 'f', name: 'n', png: new Uint8Array([137, 80, 78]) }).catch(() => undefined);
+      sockets[0].accept();
+      expect(sockets[0].sent[0]).toEqual(binaryFrame(1, 'png', [137, 80, 78]));
+      expect(sockets[0].lastRequest().args).toEqual({ id: 'f', name: 'n', png: { $bytes: 3 } });
+    });
+
+    it('sends a list of byte values as binary where the command takes bytes', () => {
+      const { c, sockets } = setup();
+      void c.invoke('pin_folder_to_dock', { id: 'f', name: 'n', png: [0, 255], restart: false }).catch(() => undefined);
+      sockets[0].accept();
+      expect(sockets[0].sent[0]).toEqual(binaryFrame(1, 'png', [0, 255]));
+      expect(sockets[0].lastRequest().args).toEqual({ id: 'f', name: 'n', png: { $bytes: 2 }, restart: false });
+    });
+
+    it('leaves lists that are not bytes, and other commands, as JSON', () => {
+      const { c, sockets } = setup();
+      void c.invoke('pin_folder_to_dock', { id: 'f', name: 'n', png: [1, 256] }).catch(() => undefined);
+      void c.invoke('other', { list: [1, 2] }).catch(() => undefined);
+      sockets[0].accept();
+      expect(sockets[0].sent).toEqual([
+        { id: 1, cmd: 'pin_folder_to_dock', args: { id: 'f', name: 'n', png: [1, 256] } },
+        { id: 2, cmd: 'other', args: { list: [1, 2] } },
+      ]);
+    });
   });
 
   it('ignores malformed frames and unknown ids', async () => {
