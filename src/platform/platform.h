@@ -54,11 +54,14 @@ class Tools {
   virtual Status start(std::string_view tool, const std::vector<std::string>& args) = 0;
 };
 
+class AppKit;  // platform/appkit.h
+
 // Everything the program needs from the OS. Subsystems that need further
 // operations add an interface of their own here.
 struct Platform {
   Files* files = nullptr;
   Tools* tools = nullptr;
+  AppKit* appkit = nullptr;
 };
 
 }  // namespace vk::platform

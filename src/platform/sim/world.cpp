@@ -68,6 +68,8 @@ std::optional<std::string> SimFiles::env(std::string_view name) const {
     auto it = env_.find(name);
     if (it != env_.end()) return it->second;
   }
+  // The simulated user's home, unless a test set it otherwise.
+  if (name == "HOME") return std::string(kHome);
   const char* v = std::getenv(std::string(name).c_str());
   if (!v) return std::nullopt;
   return std::string(v);
@@ -113,12 +115,14 @@ void SimTools::clear_failure(std::string_view tool) {
   fs::remove(root_ / ".sim" / "fail" / std::string(base_name(tool)), ec);
 }
 
-World::World(WorldOptions opts) : opts_(std::move(opts)), files_(opts_), tools_(opts_) {}
+World::World(WorldOptions opts)
+    : opts_(std::move(opts)), files_(opts_), tools_(opts_), appkit_(files_) {}
 
 platform::Platform World::platform() {
   platform::Platform p;
   p.files = &files_;
   p.tools = &tools_;
+  p.appkit = &appkit_;
   return p;
 }
 

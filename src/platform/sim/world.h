@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim/appkit.h"
 
 namespace vk::sim {
 
@@ -82,6 +83,7 @@ class World {
   const std::filesystem::path& root() const { return opts_.root; }
   SimFiles& files() { return files_; }
   SimTools& tools() { return tools_; }
+  SimAppKit& appkit() { return appkit_; }
   platform::Platform platform();
 
   // Folder of the simulator's own state inside the root.
@@ -93,6 +95,7 @@ class World {
   WorldOptions opts_;
   SimFiles files_;
   SimTools tools_;
+  SimAppKit appkit_;
 };
 
 }  // namespace vk::sim
