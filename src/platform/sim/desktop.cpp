@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 #include <memory>
 
+#include "platform/sim/desktop_appkit.h"
+
 namespace json = boost::json;
 
 namespace vk::sim {
@@ -19,6 +21,7 @@ json::value desktop_snapshot(shell::App& app) {
   out["windows"] = std::move(windows);
   out["policy"] = app.activation_policy() == shell::ActivationPolicy::Regular ? "regular" : "accessory";
   out["productName"] = app.config().product_name;
+  if (auto* kit = dynamic_cast<SimAppKit*>(app.platform().appkit)) out["appkit"] = kit->snapshot();
   return out;
 }
 
@@ -37,8 +40,8 @@ std::string str_arg(const json::object& a, std::string_view key) {
 }  // namespace
 
 void attach_desktop(shell::Runtime& rt, World& world) {
-  (void)world;
   auto& app = rt.app();
+  attach_appkit_desktop(app, world);
   // Coalesce model changes into one update per loop turn.
   auto pending = std::make_shared<bool>(false);
   app.on_model_change([&app, pending] {
@@ -50,7 +53,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
     });
   });
 
-  rt.desktop_handler([&rt](shell::App& app, std::string_view cmd, const json::object& a,
+  rt.desktop_handler([&rt, &world](shell::App& app, std::string_view cmd, const json::object& a,
                            shell::Responder r) {
     if (cmd == "sim:snapshot") return r.resolve(desktop_snapshot(app));
     if (cmd == "sim:reopen") {
@@ -73,6 +76,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
       }
       return r.resolve(nullptr);
     }
+    if (handle_appkit_command(app, world, cmd, a, r)) return;
     r.reject("Command " + std::string(cmd) + " not found");
   });
 }

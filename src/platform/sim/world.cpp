@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/process.h"
+#include "platform/sim/apps_seed.h"
 
 namespace fs = std::filesystem;
 
@@ -136,6 +137,7 @@ Status World::seed() {
     if (ec) return err("cannot create " + (opts_.root / dir).string() + ": " + ec.message());
   }
   if (auto data = files_.app_data_dir()) fs::create_directories(*data, ec);
+  VK_TRY(seed_applications(opts_.root));
   // Stand-ins on the simulated PATH, for scripts that call tools by name.
   for (auto t : kTools) {
     auto link = bin_dir() / std::string(t);

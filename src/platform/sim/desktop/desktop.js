@@ -1,5 +1,7 @@
 // The simulated desktop: draws the shell's window model and the Dock, and
 // reports the user's clicks to the native side over the bridge.
+import { renderAppKit, installFocusLoss, installAccentPicker } from './appkit.js';
+
 const token = new URLSearchParams(location.search).get('token') || '';
 const frames = new Map();
 let ws;
@@ -103,6 +105,7 @@ function render(model) {
     }
   }
   renderDock(model);
+  renderAppKit(model);
 }
 
 function renderDock(model) {
@@ -127,6 +130,8 @@ document.getElementById('launch-app').addEventListener('click', () => call('sim:
 document.getElementById('wallpaper').addEventListener('mousedown', () => call('sim:desktop-click'));
 
 await connect();
+installFocusLoss(call);
+installAccentPicker(call);
 on('sim://model', render);
 render(await call('sim:snapshot'));
 window.vkDesktop = { call, on };

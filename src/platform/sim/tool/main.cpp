@@ -23,6 +23,8 @@ std::filesystem::path Context::host(std::string_view mac_path) const {
 namespace {
 const ToolEntry kTools[] = {
     {"touch", tool_touch},
+    {"sw_vers", tool_sw_vers},
+    {"defaults", tool_defaults},
 };
 
 // A failure injected by a test: `.sim/fail/<tool>` holds the exit status on
