@@ -105,22 +105,20 @@ bool handle_appkit_command(shell::App& app, World& world, std::string_view cmd, 
     // A number sets the global AppleAccentColor; null removes it (the
     // system's default accent).
     auto it = a.find("value");
-    Result<platform::ToolOutput> out = err("no value");
+    std::vector<std::string> args;
     if (it == a.end() || it->value().is_null()) {
-      out = world.tools().run("defaults", {"delete", "-g", "AppleAccentColor"});
-      r.resolve(nullptr);
-      return true;
-    }
-    if (!it->value().is_int64()) {
+      args = {"delete", "-g", "AppleAccentColor"};
+    } else if (it->value().is_int64()) {
+      args = {"write", "-g", "AppleAccentColor", "-int", std::to_string(it->value().get_int64())};
+    } else {
       r.reject("accent must be an integer or null");
       return true;
     }
-    out = world.tools().run("defaults", {"write", "-g", "AppleAccentColor", "-int",
-                                         std::to_string(it->value().get_int64())});
-    if (!out || out->status != 0) {
-      r.reject(out ? out->err : out.error());
+    auto out = world.tools().run("defaults", args);
+    if (!out) {
+      r.reject(out.error());
     } else {
-      r.resolve(nullptr);
+      r.resolve(nullptr);  // deleting a missing value is fine too
     }
     return true;
   }

@@ -42,6 +42,9 @@ function showMenu(item, anchor) {
     menu.appendChild(row);
   }
   document.body.appendChild(menu);
+  // Keep the menu on the screen, as the system does near its right edge.
+  const width = menu.getBoundingClientRect().width;
+  menu.style.left = `${Math.max(4, Math.min(r.left, window.innerWidth - width - 4))}px`;
   openMenuFor = item.id;
 }
 
