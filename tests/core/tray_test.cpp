@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "core/tray.h"
+#include "platform/sim/desktop.h"
 #include "popup/state.h"
 #include "sim_app.h"
 
@@ -136,6 +137,26 @@ TEST(TrayInstall, SecondItemOfTheSameIdFails) {
   test::SimApp sim;
   ASSERT_TRUE(install_tray(sim.app()));
   EXPECT_FALSE(install_tray(sim.app()));
+}
+
+}  // namespace
+}  // namespace vk::core
+
+namespace vk::core {
+namespace {
+
+TEST_F(TrayTest, DesktopReportsTheItemAndItsClicks) {
+  sim::attach_desktop(sim.runtime(), sim.world());
+  ASSERT_TRUE(sim.call("set_tray_folder_mode", {{"enabled", true}}));
+  ASSERT_TRUE(sim.call("sim:tray-rect", {{"id", "vellumkite-tray"}, {"x", 1380}, {"y", 1}, {"w", 26}, {"h", 22}}, "desktop"));
+  auto rect = kit().status_item_rect("vellumkite-tray");
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->x, 2760);  // physical pixels
+  ASSERT_TRUE(sim.call("sim:tray-click", {{"id", "vellumkite-tray"}, {"button", "left"}, {"state", "up"}, {"x", 1390}, {"y", 10}}, "desktop"));
+  EXPECT_EQ(popup::popup_state(sim.app())->tray_click_x(), 1390);
+  ASSERT_TRUE(sim.call("sim:tray-menu", {{"id", "vellumkite-tray"}, {"entry", "new"}}, "desktop"));
+  EXPECT_EQ(sink.events.back(), (std::pair<std::string, json::value>{"vellumkite://tray-action", "new"}));
+  EXPECT_FALSE(sim.call("sim:tray-menu", {{"id", "vellumkite-tray"}, {"entry", "nope"}}, "desktop"));
 }
 
 }  // namespace

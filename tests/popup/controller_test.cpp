@@ -12,6 +12,7 @@
 #include "popup/geometry.h"
 #include "popup/pending_deps.h"
 #include "popup/state.h"
+#include "platform/sim/desktop.h"
 #include "sim_app.h"
 
 namespace vk::popup {
@@ -310,6 +311,27 @@ TEST(PopupNoWindow, CommandsAnswerWithoutAPopupWindow) {
   EXPECT_EQ(sim.call("show_folder_popup").error(), "popup window not found");
   EXPECT_TRUE(sim.call("present_popup", {{"width", 300}, {"height", 200}, {"radius", 4}}));
   EXPECT_TRUE(sim.call("reveal_popup"));
+}
+
+}  // namespace
+}  // namespace vk::popup
+
+namespace vk::popup {
+namespace {
+
+// The desktop page reports a press outside the popup before the pressed
+// thing acts: the popup hides, and the click on its tile right after stays a
+// toggle-off.
+TEST_F(PopupTest, DesktopPressOutsideHidesThePopup) {
+  sim::attach_desktop(sim.runtime(), sim.world());
+  FakeClock clock(1'700'000'000'000);
+  show_popup_for_id(app(), "f_a");
+  clock.advance(1500);
+  ASSERT_TRUE(sim.call("sim:window-blur", {{"label", "popup"}}, "desktop"));
+  EXPECT_FALSE(popup().visible());
+  clock.advance(100);
+  show_popup_for_id(app(), "f_a");
+  EXPECT_FALSE(popup().visible());
 }
 
 }  // namespace
