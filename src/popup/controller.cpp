@@ -308,7 +308,7 @@ Status show_folder_popup(shell::App& app) {
     auto* win = app.window("popup");
     if (!win) return;
     set_popup_alpha(*win, 0.01);
-    (void)position_popup_centered(app, *win, std::nullopt);
+    center_popup_window(app, *win);
     win->show();
     win->set_focus();
   });
@@ -331,6 +331,9 @@ Status set_hover_open(shell::App& app, bool enabled, std::vector<HoverItem> item
 
 Status launch_app(shell::App& app, const std::string& bundle_id) {
   core::record_app_launch();
+  // An identifier never starts with "-": such text would reach `open` as an
+  // option of its own.
+  if (bundle_id.empty() || bundle_id.front() == '-') return err("open -b " + bundle_id + " failed");
   if (!app.platform().tools) return err("open: No such file or directory");
   auto out = app.platform().tools->run("open", {"-b", bundle_id});
   if (!out) return std::move(out).take_error();

@@ -24,7 +24,9 @@ shell::Size size_or_current(shell::Window& w, std::optional<shell::Size> size) {
   return {380, 440};
 }
 
-void center_window(shell::App& app, shell::Window& w) {
+}  // namespace
+
+void center_popup_window(shell::App& app, shell::Window& w) {
   auto f = w.frame();
   double sw = 1440, sh = 900;
   if (app.loop().on_main_thread()) {
@@ -35,6 +37,8 @@ void center_window(shell::App& app, shell::Window& w) {
   }
   w.set_position(std::round((sw - f.w) / 2), std::round((sh - f.h) / 2));
 }
+
+namespace {
 
 // The screen under (x, mouse y), when on the main thread.
 std::optional<ScreenBox> screen_under(shell::App& app, std::optional<double> x) {
@@ -63,7 +67,7 @@ std::optional<PlacedFrame> position_popup_over_cursor(shell::App& app, shell::Wi
   }
   auto s = screen_under(app, ax);
   if (!s || !ax) {
-    center_window(app, w);
+    center_popup_window(app, w);
     return std::nullopt;
   }
   return apply(w, place_over_dock(*s, sz.w, sz.h, *ax));
@@ -75,7 +79,7 @@ std::optional<PlacedFrame> position_popup_tray(shell::App& app, shell::Window& w
   auto sz = size_or_current(w, size);
   auto s = screen_under(app, click_x);
   if (!s) {
-    center_window(app, w);
+    center_popup_window(app, w);
     return std::nullopt;
   }
   double cx = s->fx + s->fw - 24;
@@ -95,7 +99,7 @@ std::optional<PlacedFrame> position_popup_centered(shell::App& app, shell::Windo
   auto sz = size_or_current(w, size);
   auto s = screen_under(app, std::nullopt);
   if (!s) {
-    center_window(app, w);
+    center_popup_window(app, w);
     return std::nullopt;
   }
   return apply(w, place_centered(*s, sz.w, sz.h));

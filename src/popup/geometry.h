@@ -38,6 +38,8 @@ std::optional<PlacedFrame> position_popup_centered(shell::App& app, shell::Windo
                                                    std::optional<shell::Size> size);
 std::optional<PlacedFrame> position_popup_at(shell::App& app, shell::Window& w,
                                              std::optional<shell::Size> size, double x, double y);
+// Centres the window on the primary screen, as the shell's own centring does.
+void center_popup_window(shell::App& app, shell::Window& w);
 // Emits vellumkite://popup-frame for a placement.
 void emit_popup_frame(shell::App& app, const PlacedFrame& frame, bool backdrop);
 boost::json::value popup_frame_json(const PlacedFrame& frame, std::pair<double, double> origin,

@@ -336,3 +336,24 @@ TEST_F(PopupTest, DesktopPressOutsideHidesThePopup) {
 
 }  // namespace
 }  // namespace vk::popup
+
+namespace vk::popup {
+namespace {
+
+TEST_F(PopupTest, LaunchAppRefusesOptionLikeIds) {
+  for (const char* id : {"-a", ""}) {
+    auto r = sim.call("launch_app", {{"bundleId", id}});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), std::string("open -b ") + id + " failed");
+  }
+}
+
+TEST_F(PopupTest, ShowFolderPopupCentresTheWaitingPopup) {
+  ASSERT_TRUE(sim.call("show_folder_popup"));
+  EXPECT_TRUE(popup().visible());
+  EXPECT_DOUBLE_EQ(popup().alpha(), 0.01);
+  EXPECT_EQ(popup().frame(), (shell::Rect{530, 230, 380, 440}));
+}
+
+}  // namespace
+}  // namespace vk::popup
