@@ -128,7 +128,8 @@ function renderSharePicker(appkit, model) {
   // the top here; the sheet hangs below a status-bar anchor either way).
   const x = anchor ? anchor.x + anchor.w / 2 : 1200;
   const y = anchor ? anchor.y + anchor.h + 4 : 30;
-  el.style.left = `${Math.max(8, x - 110)}px`;
+  const screenW = document.getElementById('screen').clientWidth;
+  el.style.left = `${Math.max(8, Math.min(screenW - 236, x - 110))}px`;
   el.style.top = `${y}px`;
 }
 
