@@ -280,6 +280,9 @@ TEST_F(PopupTest, HoverItemsAreReplacedEvenWhenEnabled) {
   EXPECT_EQ(hover_label("f_a"), "Work");
   auto bad = sim.call("set_hover_open", {{"enabled", false}, {"items", json::array{json::object{{"id", "f_a"}}}}});
   EXPECT_FALSE(bad);
+  ASSERT_TRUE(sim.call("set_hover_open", {{"enabled", false}, {"items", json::array{json::array{"f_b", "Games"}}}}));
+  EXPECT_EQ(hover_label("f_b"), "Games");
+  EXPECT_FALSE(sim.call("set_hover_open", {{"enabled", false}, {"items", json::array{json::array{"f_b"}}}}));
   ASSERT_TRUE(sim.call("set_hover_open", {{"enabled", false}, {"items", json::array{}}}));
   EXPECT_EQ(hover_label("f_a"), std::nullopt);
 }
