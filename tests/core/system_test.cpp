@@ -4,6 +4,7 @@
 
 #include "core/system.h"
 #include "core/tray.h"
+#include "platform/sim/desktop.h"
 #include "popup/pending_deps.h"
 #include "sim_app.h"
 
@@ -100,6 +101,24 @@ TEST(ShareSheet, BadUrlLeavesTheAnchorShown) {
 TEST(ShareSheet, NeedsTheAnchorWindow) {
   test::SimApp sim({.create_windows = false});
   EXPECT_EQ(sim.call("show_share_sheet", {{"url", "https://a.b"}}).error(), "share-anchor window not found");
+}
+
+}  // namespace
+}  // namespace vk::core
+
+namespace vk::core {
+namespace {
+
+TEST(Accent, DesktopSettingReachesTheQuery) {
+  test::SimApp sim;
+  sim::attach_desktop(sim.runtime(), sim.world());
+  ASSERT_TRUE(sim.call("sim:set-accent", {{"value", 5}}, "desktop"));
+  EXPECT_EQ(*sim.call("get_system_accent"), json::value(5));
+  ASSERT_TRUE(sim.call("sim:set-accent", {{"value", -1}}, "desktop"));
+  EXPECT_EQ(*sim.call("get_system_accent"), json::value(-1));
+  ASSERT_TRUE(sim.call("sim:set-accent", {{"value", nullptr}}, "desktop"));
+  EXPECT_EQ(*sim.call("get_system_accent"), json::value(4));
+  EXPECT_FALSE(sim.call("sim:set-accent", {{"value", "blue"}}, "desktop"));
 }
 
 }  // namespace
