@@ -174,17 +174,21 @@ export function installFocusLoss(callFn) {
     if (popup && popup.contains(ev.target)) return;
     if (popupFocused()) call('sim:window-blur', { label: 'popup' });
   }, true);
-  // Presses inside another window's page land in its frame document: the
-  // desktop only sees its own window losing focus to that frame.
-  window.addEventListener('blur', () => {
-    setTimeout(() => {
-      const active = document.activeElement;
-      if (!active || active.tagName !== 'IFRAME') return;
-      const frame = active.closest('.vk-frame');
-      if (!frame || frame.dataset.window === 'popup') return;
-      call('sim:window-focus', { label: frame.dataset.window });
-    }, 0);
-  });
+  // Presses inside another window's page land in its frame document; the
+  // desktop only sees which frame holds the focus now.
+  let lastActive = null;
+  const checkActive = () => {
+    const active = document.activeElement;
+    if (active === lastActive) return;
+    lastActive = active;
+    if (!active || active.tagName !== 'IFRAME') return;
+    const frame = active.closest('.vk-frame');
+    if (!frame || frame.dataset.window === 'popup') return;
+    const model = lastModel?.windows.find((w) => w.label === frame.dataset.window);
+    if (model && !model.focused) call('sim:window-focus', { label: frame.dataset.window });
+  };
+  window.addEventListener('blur', () => setTimeout(checkActive, 0));
+  setInterval(checkActive, 200);
 }
 
 export function installAccentPicker(callFn) {
