@@ -1,6 +1,7 @@
 #include "core/registry.h"
 
 #include <array>
+#include <charconv>
 #include <boost/json.hpp>
 #include <cmath>
 #include <functional>
@@ -36,11 +37,11 @@ std::string describe(const json::value& v) {
       return "integer `" + std::to_string(v.get_uint64()) + "`";
     case json::kind::double_: {
       double d = v.get_double();
-      std::string s = json::serialize(json::value(d));
+      char buf[64];
+      auto res = std::to_chars(buf, buf + sizeof buf, d);
+      std::string s(buf, res.ptr);
       // Whole floats keep a decimal point ("3.0").
-      if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e16) {
-        s = std::to_string(static_cast<long long>(d)) + ".0";
-      }
+      if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
       return "floating point `" + s + "`";
     }
     case json::kind::string:
@@ -117,9 +118,18 @@ Result<bool> req_bool(const json::object& a, std::string_view key, std::string_v
 }
 
 Result<std::vector<std::uint8_t>> req_bytes(const json::object& a, std::string_view key,
-                                            std::string_view cmd) {
+                                            std::string_view cmd, shell::Attachments* attachments) {
   auto* v = find(a, key);
   if (!v) return missing(key, cmd);
+  std::size_t size = 0;
+  if (attachments && shell::is_bytes_placeholder(*v, &size)) {
+    auto it = attachments->find(key);
+    if (it != attachments->end() && it->second.size() == size) {
+      auto bytes = std::move(it->second);
+      attachments->erase(it);
+      return bytes;
+    }
+  }
   if (!v->is_array()) return type_mismatch(key, cmd, *v, "a sequence");
   const auto& arr = v->get_array();
   std::vector<std::uint8_t> out(arr.size());
@@ -203,7 +213,7 @@ namespace {
 using namespace args;
 using shell::App;
 using Answer = Result<json::value>;
-using Handler = Answer (*)(App&, const json::object&);
+using Handler = Answer (*)(App&, const json::object&, shell::Attachments*);
 
 // JSON forms of the results.
 Answer null_of(Status s) {
@@ -226,7 +236,7 @@ struct Command {
 };
 
 #define CMD(name_, ...) \
-  Command { name_, [](App& app, const json::object& a) -> Answer __VA_ARGS__ }
+  Command { name_, [](App& app, const json::object& a, [[maybe_unused]] shell::Attachments* att) -> Answer __VA_ARGS__ }
 
 // The fixed registry, in the order of the command table.
 const std::array kCommands = {
@@ -304,7 +314,7 @@ const std::array kCommands = {
       constexpr std::string_view c = "pin_folder_to_dock";
       auto id = VK_TRY(req_str(a, "id", c));
       auto name = VK_TRY(req_str(a, "name", c));
-      auto png = VK_TRY(req_bytes(a, "png", c));
+      auto png = VK_TRY(req_bytes(a, "png", c, att));
       auto restart = VK_TRY(opt_bool(a, "restart", c));
       return json_of(dock::pin_folder_to_dock(app, id, name, std::move(png), restart));
     }),
@@ -371,7 +381,7 @@ bool is_command(std::string_view name) { return match(name) != nullptr; }
 bool invoke_handler(shell::App& app, shell::InvokeMessage& msg) {
   const Command* c = match(msg.name);
   if (!c) return false;
-  msg.resolver.answer(c->run(app, msg.args));
+  msg.resolver.answer(c->run(app, msg.args, msg.attachments));
   return true;
 }
 

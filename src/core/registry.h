@@ -30,8 +30,11 @@ namespace args {
 Result<std::string> req_str(const boost::json::object& a, std::string_view key, std::string_view cmd);
 Result<double> req_num(const boost::json::object& a, std::string_view key, std::string_view cmd);
 Result<bool> req_bool(const boost::json::object& a, std::string_view key, std::string_view cmd);
+// A byte array: a JSON array of integers 0 to 255, or the placeholder of
+// bytes attached beside the JSON (taken out of `attachments`).
 Result<std::vector<std::uint8_t>> req_bytes(const boost::json::object& a, std::string_view key,
-                                            std::string_view cmd);
+                                            std::string_view cmd,
+                                            shell::Attachments* attachments = nullptr);
 Result<std::optional<std::string>> opt_str(const boost::json::object& a, std::string_view key,
                                            std::string_view cmd);
 Result<std::optional<double>> opt_num(const boost::json::object& a, std::string_view key,

@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/world.h"
+#include "shell/plugins/plugins.h"
 #include "shell/runtime.h"
 
 namespace vk::core {
@@ -52,6 +53,23 @@ shell::Config build_config_on_big_stack() {
   return std::move(*job.config);
 }
 
+// The shell's plug-ins, in this order.
+void add_plugins(shell::Runtime& rt, bool& restart) {
+  namespace plugins = shell::plugins;
+  rt.plugin(plugins::make_opener_plugin());
+  // Launch at login as a per-user launch agent, without extra arguments.
+  rt.plugin(plugins::make_autostart_plugin({}));
+  // Endpoint and public key come from the built-in configuration.
+  rt.plugin(plugins::make_updater_plugin({}));
+  rt.plugin(plugins::make_process_plugin({.restart = [&restart](shell::App& app) {
+    restart = true;
+    app.exit(0);
+  }}));
+  rt.plugin(plugins::make_store_plugin({}));
+  // No shortcut is registered natively; the pages register their own.
+  rt.plugin(plugins::make_global_shortcut_plugin());
+}
+
 }  // namespace
 
 int run(const RunOptions& opts) {
@@ -63,20 +81,33 @@ int run(const RunOptions& opts) {
     return 1;
   }
 
-  shell::Runtime rt(config, world.platform());
-  wire_runtime(rt);
-  sim::attach_desktop(rt, world);
+  bool restart = false;
+  int code = 0;
+  {
+    shell::Runtime rt(config, world.platform());
+    add_plugins(rt, restart);
+    wire_runtime(rt);
+    sim::attach_desktop(rt, world);
 
-  auto port = rt.start_bridge({.port = opts.port});
-  if (!port) {
-    std::fprintf(stderr, "failed to build the application: %s\n", port.error().c_str());
+    auto port = rt.start_bridge({.port = opts.port});
+    if (!port) {
+      std::fprintf(stderr, "failed to build the application: %s\n", port.error().c_str());
+      return 1;
+    }
+    rt.loop().post([&rt, p = *port] {
+      std::printf("Vellumkite desktop: http://127.0.0.1:%u/?token=%s\n", p, rt.desktop_token().c_str());
+      std::fflush(stdout);
+    });
+    code = rt.run(handle_run_event);
+  }
+  // The shell is gone (its sockets closed, the store flushed); a restart
+  // re-executes the program with its own arguments.
+  if (restart) {
+    auto r = shell::plugins::reexec(opts.argv);
+    std::fprintf(stderr, "%s\n", r.error().c_str());
     return 1;
   }
-  rt.loop().post([&rt, p = *port] {
-    std::printf("Vellumkite desktop: http://127.0.0.1:%u/?token=%s\n", p, rt.desktop_token().c_str());
-    std::fflush(stdout);
-  });
-  return rt.run(handle_run_event);
+  return code;
 }
 
 }  // namespace vk::core

@@ -58,10 +58,15 @@ class AppKit;  // platform/appkit.h
 
 // Everything the program needs from the OS. Subsystems that need further
 // operations add an interface of their own here.
+class Screens;  // platform/screens.h
+class Input;  // platform/input.h
+
 struct Platform {
   Files* files = nullptr;
   Tools* tools = nullptr;
   AppKit* appkit = nullptr;
+  Screens* screens = nullptr;
+  Input* input = nullptr;
 };
 
 }  // namespace vk::platform

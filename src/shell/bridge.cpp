@@ -137,6 +137,8 @@ struct Bridge::Impl : std::enable_shared_from_this<Bridge::Impl> {
   bool origin_ok(std::string_view origin) const;
   // The label bound to `token`: a window's, "desktop", or empty.
   std::string label_for(std::string_view token);
+  // Sends one text frame to the sessions of `target` (see send_event).
+  void deliver(std::string_view target, const std::shared_ptr<const std::string>& text);
 };
 
 bool Bridge::Impl::host_ok(std::string_view host) const {
@@ -205,25 +207,39 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   void on_read(beast::error_code ec, std::size_t) {
     if (ec) return;  // closed, or a message over the size cap
-    if (ws_.got_text()) handle_text(beast::buffers_to_string(buffer_.data()));
+    if (ws_.got_text()) {
+      handle_text(std::string_view(static_cast<const char*>(buffer_.data().data()), buffer_.size()));
+    } else {
+      handle_binary(static_cast<const std::uint8_t*>(buffer_.data().data()), buffer_.size());
+    }
     do_read();
   }
 
-  void handle_text(const std::string& text) {
-    json::error_code jec;
-    json::value msg = json::parse(text, jec);
-    if (jec || !msg.is_object()) return;
-    const auto& o = msg.as_object();
-    auto id_it = o.find("id");
-    auto cmd_it = o.find("cmd");
-    if (id_it == o.end() || cmd_it == o.end() || !cmd_it->value().is_string()) return;
-    json::value id = id_it->value();
-    static const json::object kEmpty;
-    auto args_it = o.find("args");
-    const json::object& args =
-        (args_it != o.end() && args_it->value().is_object()) ? args_it->value().get_object() : kEmpty;
+  // A byte array that belongs to the request sent right after it.
+  void handle_binary(const std::uint8_t* data, std::size_t size) {
+    auto part = parse_binary_part(data, size);
+    if (!part) return;
+    if (pending_bytes_ + part->bytes.size() > 2 * bridge_->opts.max_message_bytes) return;
+    pending_bytes_ += part->bytes.size();
+    pending_[part->request_id][part->key] = std::move(part->bytes);
+  }
+
+  void handle_text(std::string_view text) {
+    auto parsed = parse_request(text);
+    if (!parsed) return;
+    Request& req = *parsed;
+    if (req.id.is_int64() || req.id.is_uint64()) {
+      auto n = req.id.to_number<std::uint64_t>();
+      if (auto it = pending_.find(static_cast<std::uint32_t>(n)); it != pending_.end()) {
+        for (auto& [key, bytes] : it->second) {
+          pending_bytes_ -= bytes.size();
+          req.attachments[key] = std::move(bytes);
+        }
+        pending_.erase(it);
+      }
+    }
     std::weak_ptr<WsSession> weak = shared_from_this();
-    Responder responder([weak, id](Result<json::value> r) {
+    Responder responder([weak, id = req.id](Result<json::value> r) {
       auto self = weak.lock();
       if (!self) return;
       json::object answer;
@@ -237,7 +253,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
       // Answers may come from other threads; writes happen on the main loop.
       self->bridge_->rt.loop().run_on_main([self, out] { self->send(out); });
     });
-    bridge_->rt.dispatch(label_, cmd_it->value().get_string(), args, responder);
+    bridge_->rt.dispatch(label_, req.cmd, req.args, responder, &req.attachments);
   }
 
   void do_write() {
@@ -260,6 +276,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::string label_;
   beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> queue_;
+  std::map<std::uint32_t, Attachments> pending_;
+  std::size_t pending_bytes_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -486,8 +504,19 @@ void Bridge::send_event(std::string_view target, std::string_view name, const js
   json::object msg;
   msg["event"] = name;
   msg["payload"] = payload;
-  auto text = std::make_shared<const std::string>(json::serialize(msg));
-  auto& sessions = impl_->sessions;
+  impl_->deliver(target, std::make_shared<const std::string>(json::serialize(msg)));
+}
+
+void Bridge::send_page_event(std::string_view target, std::string_view name, const json::value& payload,
+                             std::string_view source) {
+  json::object msg;
+  msg["event"] = name;
+  msg["payload"] = payload;
+  msg["source"] = source;
+  impl_->deliver(target, std::make_shared<const std::string>(json::serialize(msg)));
+}
+
+void Bridge::Impl::deliver(std::string_view target, const std::shared_ptr<const std::string>& text) {
   std::erase_if(sessions, [](const auto& w) { return w.expired(); });
   for (auto& weak : sessions) {
     auto s = weak.lock();

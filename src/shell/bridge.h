@@ -9,7 +9,7 @@
 
 namespace vk::shell {
 
-class Bridge final : public PageSink {
+class Bridge final : public PageSink, public PageEventSink {
  public:
   Bridge(Runtime& rt, BridgeOptions opts);
   ~Bridge() override;
@@ -21,6 +21,9 @@ class Bridge final : public PageSink {
   // empty for every window page.
   void send_event(std::string_view target, std::string_view name,
                   const boost::json::value& payload) override;
+  // An event from one page to others, with the sender's label as "source".
+  void send_page_event(std::string_view target, std::string_view name,
+                       const boost::json::value& payload, std::string_view source) override;
 
   struct Impl;
 

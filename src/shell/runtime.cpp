@@ -5,13 +5,21 @@
 #include <boost/json.hpp>
 
 #include "shell/bridge.h"
+#include "shell/plugins/plugins.h"
 
 namespace vk::shell {
 
 Runtime::Runtime(const Config& config, platform::Platform platform)
     : config_(config),
       app_(std::make_unique<App>(config, platform, loop_)),
-      desktop_token_(random_token()) {}
+      desktop_token_(random_token()) {
+  // The shell's own page-side operations.
+  plugin(plugins::make_event_plugin(*this));
+  plugin(plugins::make_window_plugin());
+  plugin(plugins::make_menu_plugin());
+  plugin(plugins::make_app_plugin());
+  plugin(plugins::make_resources_plugin());
+}
 
 Runtime::~Runtime() = default;
 
@@ -50,6 +58,7 @@ Result<unsigned short> Runtime::start_bridge(BridgeOptions opts) {
   bridge_ = std::make_unique<Bridge>(*this, opts);
   auto port = VK_TRY(bridge_->listen());
   app_->add_page_sink(bridge_.get());
+  add_page_event_sink(bridge_.get());
   return port;
 }
 
@@ -57,6 +66,7 @@ Status Runtime::start(RunEventHandler on_event) {
   on_event_ = std::move(on_event);
   for (auto& p : plugins_) p->init(*app_);
   app_->create_windows([] { return random_token(); });
+  for (auto& p : plugins_) p->windows_created(*app_);
   if (setup_) {
     auto r = setup_(*app_);
     if (!r) return r;
@@ -81,12 +91,18 @@ int Runtime::run(RunEventHandler on_event) {
   return code;
 }
 
+void Runtime::emit_page_event(std::string_view source, std::string_view target, std::string_view name,
+                              const boost::json::value& payload) {
+  for (auto* s : page_event_sinks_) s->send_page_event(target, name, payload, source);
+}
+
 void Runtime::deliver(RunEvent ev) {
   if (on_event_) on_event_(*app_, ev);
 }
 
 void Runtime::dispatch(std::string_view window, std::string_view cmd,
-                       const boost::json::object& args, Responder resolver) {
+                       const boost::json::object& args, Responder resolver,
+                       Attachments* attachments) {
   if (window == "desktop") {
     if (desktop_ && cmd.starts_with("sim:")) {
       desktop_(*app_, cmd, args, resolver);
@@ -114,7 +130,7 @@ void Runtime::dispatch(std::string_view window, std::string_view cmd,
     return;
   }
   if (invoke_) {
-    InvokeMessage msg{cmd, args, resolver, window};
+    InvokeMessage msg{cmd, args, resolver, window, attachments};
     if (invoke_(*app_, msg)) return;
   }
   resolver.reject("Command " + std::string(cmd) + " not found");

@@ -14,6 +14,7 @@
 
 #include "common/result.h"
 #include "shell/app.h"
+#include "shell/message.h"
 
 namespace vk::shell {
 
@@ -46,6 +47,7 @@ struct InvokeMessage {
   const boost::json::object& args;
   Responder resolver;
   std::string_view window;  // label of the calling window (the access record)
+  Attachments* attachments = nullptr;  // byte arrays that came beside the JSON
 };
 
 // One call of a shell or plug-in command ("plugin:<plugin>|<command>").
@@ -61,6 +63,8 @@ class Plugin {
   virtual ~Plugin() = default;
   virtual std::string_view name() const = 0;  // "store", "window", ...
   virtual void init(App&) {}
+  // Called once the configured windows exist (before the setup hook).
+  virtual void windows_created(App&) {}
   // Answers the call through its resolver (now or later).
   virtual void handle(App& app, const PluginCall& call) = 0;
 };
@@ -75,6 +79,16 @@ using DesktopHandler = std::function<void(App&, std::string_view cmd, const boos
                                           Responder resolver)>;
 
 class Bridge;
+
+// Carries events that one page sends to others, stamped with the sender's
+// window label ("source").
+class PageEventSink {
+ public:
+  virtual ~PageEventSink() = default;
+  // `target`: a window label, or empty for every window page.
+  virtual void send_page_event(std::string_view target, std::string_view name,
+                               const boost::json::value& payload, std::string_view source) = 0;
+};
 
 struct BridgeOptions {
   unsigned short port = 0;  // 0: any free port
@@ -105,12 +119,17 @@ class Runtime {
   // start() and then the loop until exit; answers the exit code.
   int run(RunEventHandler on_event);
 
+  // Page-to-page events: `source` is the sending window's label. Main thread.
+  void add_page_event_sink(PageEventSink* sink) { page_event_sinks_.push_back(sink); }
+  void emit_page_event(std::string_view source, std::string_view target, std::string_view name,
+                       const boost::json::value& payload);
+
   // Delivers a run event (the platform reports re-opens this way).
   void deliver(RunEvent ev);
 
   // Routes one page call. `window` is the label bound to the caller's token.
   void dispatch(std::string_view window, std::string_view cmd, const boost::json::object& args,
-                Responder resolver);
+                Responder resolver, Attachments* attachments = nullptr);
 
   static std::string random_token();
 
@@ -124,6 +143,7 @@ class Runtime {
   DesktopHandler desktop_;
   RunEventHandler on_event_;
   std::unique_ptr<Bridge> bridge_;
+  std::vector<PageEventSink*> page_event_sinks_;
   std::string desktop_token_;
 };
 

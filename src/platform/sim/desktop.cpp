@@ -1,9 +1,13 @@
 #include "platform/sim/desktop.h"
 
+#include "platform/sim/desktop_screens.h"
+
 #include <boost/json.hpp>
 #include <memory>
 
 #include "platform/sim/desktop_appkit.h"
+#include "platform/sim/dock.h"
+#include "shell/plugins/plugins.h"
 
 namespace json = boost::json;
 
@@ -39,8 +43,62 @@ std::string str_arg(const json::object& a, std::string_view key) {
 
 }  // namespace
 
+void attach_shell_desktop(shell::App& app) {
+  auto hooks = shell::plugins::platform_hooks(app);
+  hooks->show_menu = [&app](const json::value& popup) { app.emit_to("desktop", "sim://menu", popup); };
+  hooks->opened = [&app](const std::string& url) {
+    app.emit_to("desktop", "sim://opened", json::object{{"url", url}});
+  };
+}
+
+bool shell_desktop_command(shell::App& app, std::string_view cmd, const json::object& a,
+                           const shell::Responder& r) {
+  if (cmd == "sim:key") {
+    // A key going down or up while the desktop page has the focus.
+    auto key = str_arg(a, "key");
+    auto state = str_arg(a, "state");
+    if (key.empty() || (state != "down" && state != "up")) {
+      r.reject("sim:key needs a key and a state \"down\" or \"up\"");
+      return true;
+    }
+    std::vector<std::string> mods;
+    if (auto* m = arg(a, "modifiers"); m && m->is_array()) {
+      for (const auto& v : m->get_array()) {
+        if (v.is_string()) mods.emplace_back(v.get_string());
+      }
+    }
+    r.resolve(shell::plugins::shortcut_key_event(app, key, mods, state == "down"));
+    return true;
+  }
+  if (cmd == "sim:menu-click") {
+    // An item of a menu that a page popped up.
+    auto* rid = arg(a, "rid");
+    auto id = str_arg(a, "id");
+    if (!rid || !rid->is_number() || id.empty()) {
+      r.reject("sim:menu-click needs a rid and an item id");
+      return true;
+    }
+    auto n = rid->to_number<double>();
+    if (n < 0 || n > 4294967295.0) {
+      r.reject("sim:menu-click needs a rid and an item id");
+      return true;
+    }
+    auto chosen = shell::plugins::menu_item_chosen(app, static_cast<std::uint32_t>(n), id);
+    if (!chosen) {
+      r.reject(chosen.error());
+    } else {
+      r.resolve(nullptr);
+    }
+    return true;
+  }
+  return false;
+}
+
 void attach_desktop(shell::Runtime& rt, World& world) {
+  attach_shell_desktop(rt.app());
   auto& app = rt.app();
+  attach_screens(rt, world);
+  watch_dock(app, world);
   attach_appkit_desktop(app, world);
   // Coalesce model changes into one update per loop turn.
   auto pending = std::make_shared<bool>(false);
@@ -54,7 +112,9 @@ void attach_desktop(shell::Runtime& rt, World& world) {
   });
 
   rt.desktop_handler([&rt, &world](shell::App& app, std::string_view cmd, const json::object& a,
-                           shell::Responder r) {
+                                   shell::Responder r) {
+    if (handle_screens_command(app, world, cmd, a, r)) return;
+    if (handle_dock_command(app, world, cmd, a, r)) return;
     if (cmd == "sim:snapshot") return r.resolve(desktop_snapshot(app));
     if (cmd == "sim:reopen") {
       rt.deliver(shell::RunEvent::Reopen);
@@ -76,6 +136,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
       }
       return r.resolve(nullptr);
     }
+    if (shell_desktop_command(app, cmd, a, r)) return;
     if (handle_appkit_command(app, world, cmd, a, r)) return;
     r.reject("Command " + std::string(cmd) + " not found");
   });

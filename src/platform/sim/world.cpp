@@ -7,6 +7,8 @@
 
 #include "platform/process.h"
 #include "platform/sim/apps_seed.h"
+#include "platform/sim/dock.h"
+#include "platform/sim/sim_state.h"
 
 namespace fs = std::filesystem;
 
@@ -117,13 +119,20 @@ void SimTools::clear_failure(std::string_view tool) {
 }
 
 World::World(WorldOptions opts)
-    : opts_(std::move(opts)), files_(opts_), tools_(opts_), appkit_(files_) {}
+    : opts_(std::move(opts)),
+      files_(opts_),
+      tools_(opts_),
+      screens_(opts_.root, files_),
+      input_(new SimInput(opts_.root)),
+      appkit_(files_) {}
 
 platform::Platform World::platform() {
   platform::Platform p;
   p.files = &files_;
   p.tools = &tools_;
   p.appkit = &appkit_;
+  p.screens = &screens_;
+  p.input = input_;
   return p;
 }
 
@@ -145,7 +154,9 @@ Status World::seed() {
     fs::create_symlink(opts_.simtool, link, ec);
     if (ec) return err("cannot link " + link.string() + ": " + ec.message());
   }
-  return {};
+  state::boot_processes(opts_.root);
+  if (auto dock = seed_dock(opts_.root); !dock) return dock;
+  return screens_.seed();
 }
 
 }  // namespace vk::sim

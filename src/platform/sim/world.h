@@ -14,6 +14,8 @@
 
 #include "platform/platform.h"
 #include "platform/sim/appkit.h"
+#include "platform/sim/screens.h"
+#include "platform/sim/input.h"
 
 namespace vk::sim {
 
@@ -56,7 +58,8 @@ class SimTools final : public platform::Tools {
 
   // Makes the next runs of `tool` (its base name) fail with `status` and
   // `err` on standard error, until cleared. Also seen by scripts that call
-  // the tool through the simulated PATH.
+  // the tool through the simulated PATH. "TOOL ARG" ("defaults import")
+  // fails only the runs whose first argument is ARG.
   void inject_failure(std::string_view tool, int status, std::string_view err);
   void clear_failure(std::string_view tool);
 
@@ -84,6 +87,8 @@ class World {
   SimFiles& files() { return files_; }
   SimTools& tools() { return tools_; }
   SimAppKit& appkit() { return appkit_; }
+  SimScreens& screens() { return screens_; }
+  SimInput& input() { return *input_; }
   platform::Platform platform();
 
   // Folder of the simulator's own state inside the root.
@@ -95,6 +100,9 @@ class World {
   WorldOptions opts_;
   SimFiles files_;
   SimTools tools_;
+  SimScreens screens_;
+  // Never deleted: the mouse-press recorder samples it until the process ends.
+  SimInput* input_;
   SimAppKit appkit_;
 };
 

@@ -106,6 +106,7 @@ function render(model) {
   }
   renderDock(model);
   renderAppKit(model);
+  if (document.getElementById('dock-sim-tiles')) requestAnimationFrame(reportDockFrames);
 }
 
 function renderDock(model) {
@@ -126,12 +127,411 @@ function renderDock(model) {
   }
 }
 
+// ---- Displays: screens, desktop picture and Screen Recording ----------------
+// The primary screen is the #screen element; the other screens appear in a
+// small map under it. The panel beside the map changes the desktop picture
+// (the native side rewrites the wallpaper store and posts the change), and the
+// dialogs stand for the system's Screen Recording prompt and settings pane.
+
+const DISPLAY_SCALE = 0.12;
+let displayModel = null;
+
+function displayStyles() {
+  if (document.getElementById('display-styles')) return;
+  const st = document.createElement('style');
+  st.id = 'display-styles';
+  st.textContent = `
+#display-strip { display: flex; gap: 24px; padding: 14px; color: #ddd; align-items: flex-start; }
+#display-map { position: relative; flex: none; }
+#display-map .vk-screen { position: absolute; box-sizing: border-box; border: 1px solid rgba(255,255,255,0.35); background: #333 center/cover no-repeat; cursor: pointer; }
+#display-map .vk-screen.primary { border: 2px solid #4aa3ff; }
+#display-map .vk-screen.mouse::after { content: ''; position: absolute; left: 50%; top: 50%; width: 6px; height: 6px; margin: -3px; border-radius: 50%; background: #fff; }
+#display-map .vk-screen span { position: absolute; left: 4px; bottom: 2px; font-size: 10px; color: #fff; text-shadow: 0 1px 2px #000; }
+#display-panel h4 { margin: 0 0 6px; font-weight: 600; }
+#display-panel .choices { display: flex; gap: 8px; flex-wrap: wrap; }
+#display-panel button { border: 2px solid transparent; border-radius: 8px; padding: 0; width: 96px; height: 60px; background: #333 center/cover no-repeat; color: #fff; font-size: 10px; text-shadow: 0 1px 2px #000; cursor: pointer; display: flex; align-items: flex-end; }
+#display-panel button.current { border-color: #4aa3ff; }
+#display-panel .perm { margin-top: 10px; }
+#display-dialog { position: absolute; left: 50%; top: 140px; transform: translateX(-50%); width: 360px; padding: 18px; border-radius: 12px; background: rgba(246,246,248,0.97); box-shadow: 0 20px 60px rgba(0,0,0,0.5); color: #111; z-index: 6000; }
+#display-dialog h3 { margin: 0 0 8px; font-size: 14px; }
+#display-dialog p { margin: 0 0 14px; }
+#display-dialog .row { display: flex; gap: 8px; justify-content: flex-end; }
+#display-dialog button { border: 0; border-radius: 6px; padding: 5px 12px; background: #e2e2e6; cursor: pointer; }
+#display-dialog button.default { background: #2a6cf0; color: #fff; }
+#display-dialog label { display: flex; align-items: center; gap: 8px; padding: 8px; border-radius: 8px; background: #fff; margin-bottom: 14px; }`;
+  document.head.appendChild(st);
+}
+
+function renderDisplays(model) {
+  displayModel = model;
+  displayStyles();
+  const wp = document.getElementById('wallpaper');
+  if (model.wallpaperUrl) wp.style.backgroundImage = `url("${model.wallpaperUrl}")`;
+
+  let strip = document.getElementById('display-strip');
+  if (!strip) {
+    strip = document.createElement('div');
+    strip.id = 'display-strip';
+    strip.innerHTML = '<div id="display-map"></div><div id="display-panel"></div>';
+    document.getElementById('screen').after(strip);
+  }
+  const map = document.getElementById('display-map');
+  const minX = Math.min(...model.screens.map((s) => s.x));
+  const minY = Math.min(...model.screens.map((s) => s.y));
+  const maxX = Math.max(...model.screens.map((s) => s.x + s.w));
+  const maxY = Math.max(...model.screens.map((s) => s.y + s.h));
+  map.style.width = `${(maxX - minX) * DISPLAY_SCALE}px`;
+  map.style.height = `${(maxY - minY) * DISPLAY_SCALE}px`;
+  map.replaceChildren(...model.screens.map((s) => {
+    const el = document.createElement('div');
+    el.className = 'vk-screen';
+    el.dataset.screen = s.id;
+    el.classList.toggle('primary', s.primary);
+    const m = model.mouse;
+    el.classList.toggle('mouse', m.x >= s.x && m.x <= s.x + s.w && m.y >= s.y && m.y <= s.y + s.h);
+    el.style.left = `${(s.x - minX) * DISPLAY_SCALE}px`;
+    el.style.top = `${(s.y - minY) * DISPLAY_SCALE}px`;
+    el.style.width = `${s.w * DISPLAY_SCALE}px`;
+    el.style.height = `${s.h * DISPLAY_SCALE}px`;
+    if (model.wallpaperUrl) el.style.backgroundImage = `url("${model.wallpaperUrl}")`;
+    el.title = `${s.id}: ${s.w}x${s.h} at ${s.x},${s.y}`;
+    el.innerHTML = `<span></span>`;
+    el.querySelector('span').textContent = s.id;
+    // A click moves the mouse to the middle of that screen.
+    el.addEventListener('click', async () => {
+      await call('sim:mouse', { x: s.x + s.w / 2, y: s.y + s.h / 2 });
+      renderDisplays(await call('sim:screens'));
+    });
+    return el;
+  }));
+
+  const panel = document.getElementById('display-panel');
+  panel.innerHTML = '<h4>Desktop picture</h4><div class="choices"></div><div class="perm"></div>';
+  const choices = panel.querySelector('.choices');
+  for (const c of model.choices) {
+    const b = document.createElement('button');
+    b.dataset.wallpaper = c.path;
+    b.classList.toggle('current', c.current);
+    b.style.backgroundImage = `url("${c.url}")`;
+    b.textContent = c.name;
+    b.title = c.path;
+    b.addEventListener('click', () => call('sim:set-wallpaper', { path: c.path }));
+    choices.appendChild(b);
+  }
+  const perm = panel.querySelector('.perm');
+  perm.textContent = `Screen Recording: ${model.granted ? 'allowed' : 'not allowed'} `;
+  const open = document.createElement('button');
+  open.id = 'open-privacy-pane';
+  open.style.cssText = 'width:auto;height:auto;padding:3px 8px;background:#555;display:inline';
+  open.textContent = 'Privacy & Security…';
+  open.addEventListener('click', () => showDisplayDialog({ kind: 'settings-pane', detail: '' }));
+  perm.appendChild(open);
+}
+
+function closeDisplayDialog() {
+  document.getElementById('display-dialog')?.remove();
+}
+
+function showDisplayDialog({ kind, detail }) {
+  closeDisplayDialog();
+  const d = document.createElement('div');
+  d.id = 'display-dialog';
+  d.dataset.kind = kind;
+  const name = document.getElementById('menubar-app').textContent || 'Vellumkite';
+  if (kind === 'screen-recording-request') {
+    d.innerHTML = `<h3></h3><p>Allow it in Privacy &amp; Security to let it capture the screen behind its windows.</p>
+<div class="row"><button data-action="deny">Deny</button><button class="default" data-action="open">Open System Settings</button></div>`;
+    d.querySelector('h3').textContent = `“${name}” wants to record this computer’s screen.`;
+    d.querySelector('[data-action="deny"]').addEventListener('click', closeDisplayDialog);
+    d.querySelector('[data-action="open"]').addEventListener('click', () =>
+      showDisplayDialog({ kind: 'settings-pane', detail: '' }));
+  } else {
+    d.innerHTML = `<h3>Privacy &amp; Security — Screen Recording</h3>
+<label><input type="checkbox" id="screen-recording-toggle"><span></span></label>
+<div class="row"><button class="default" data-action="done">Done</button></div>`;
+    d.querySelector('label span').textContent = name;
+    d.title = detail || '';
+    const toggle = d.querySelector('#screen-recording-toggle');
+    toggle.checked = !!displayModel?.granted;
+    toggle.addEventListener('change', () => call('sim:screen-recording', { granted: toggle.checked }));
+    d.querySelector('[data-action="done"]').addEventListener('click', closeDisplayDialog);
+  }
+  document.getElementById('screen').appendChild(d);
+}
+
+async function initDisplays() {
+  on('sim://screens', renderDisplays);
+  on('sim://dialog', showDisplayDialog);
+  // Presses (and so the pointer's place) are reported by the Dock section.
+  try {
+    renderDisplays(await call('sim:screens'));
+  } catch (e) {
+    console.warn('[sim] screens unavailable', e);
+  }
+}
+
+// ---- The simulated Dock ---------------------------------------------------
+// Draws the Dock's list (persistent apps, then the other items) from the
+// simulated preferences, reloads it when the Dock restarts, runs a tile's
+// click natively, and reports the tiles' frames (for the Accessibility
+// lookup) and every left-button press and release (for the press recorder).
+
+const DOCK_STYLE = `
+#dock-sim-tiles { display: flex; gap: 8px; height: 100%; align-items: center; }
+#dock-sim-tiles .dock-spacer { width: 28px; height: 56px; }
+#dock-sim-tiles .dock-divider { width: 1px; height: 48px; background: rgba(255,255,255,0.45); margin: 0 2px; }
+#dock-sim-tiles .dock-tile .letter { position: absolute; inset: 0; display: flex; align-items: center; justify-content: center; color: #fff; font: 600 24px system-ui, sans-serif; }
+#dock-sim-tiles .dock-tile.running::after { content: ''; position: absolute; bottom: -7px; left: 50%; width: 4px; height: 4px; margin-left: -2px; border-radius: 50%; background: rgba(0,0,0,0.6); }
+`;
+
+function dockSimContainer() {
+  let el = document.getElementById('dock-sim-tiles');
+  if (!el) {
+    const style = document.createElement('style');
+    style.textContent = DOCK_STYLE;
+    document.head.appendChild(style);
+    el = document.createElement('div');
+    el.id = 'dock-sim-tiles';
+    document.getElementById('dock-tiles').appendChild(el);
+  }
+  return el;
+}
+
+function dockTileColour(label) {
+  let h = 0;
+  for (const ch of label) h = (h * 31 + ch.codePointAt(0)) % 360;
+  return `linear-gradient(135deg, hsl(${h},70%,60%), hsl(${(h + 40) % 360},70%,45%))`;
+}
+
+function dockTileElement(tile, index) {
+  const el = document.createElement('div');
+  el.className = 'dock-tile sim-tile';
+  el.dataset.kind = tile.kind;
+  el.dataset.title = tile.label;
+  el.dataset.index = String(index);
+  if (tile.icon) {
+    el.style.backgroundImage = `url("${tile.icon}")`;
+    el.style.backgroundColor = 'transparent';
+  } else {
+    el.style.background = dockTileColour(tile.label);
+    const letter = document.createElement('span');
+    letter.className = 'letter';
+    letter.textContent = (tile.label || '?').slice(0, 1).toUpperCase();
+    el.appendChild(letter);
+  }
+  const label = document.createElement('span');
+  label.className = 'label';
+  label.textContent = tile.label;
+  el.appendChild(label);
+  el.addEventListener('click', () => {
+    call('sim:dock-click', { index }).catch((e) => console.warn('[dock]', e.message));
+  });
+  return el;
+}
+
+function renderSimDock(tiles) {
+  const box = dockSimContainer();
+  box.replaceChildren();
+  let divided = false;
+  tiles.forEach((tile, index) => {
+    if (tile.kind === 'spacer') {
+      const gap = document.createElement('div');
+      gap.className = 'dock-spacer';
+      box.appendChild(gap);
+      return;
+    }
+    if (tile.kind === 'other' && !divided) {
+      const line = document.createElement('div');
+      line.className = 'dock-divider';
+      box.appendChild(line);
+      divided = true;
+    }
+    box.appendChild(dockTileElement(tile, index));
+  });
+  requestAnimationFrame(reportDockFrames);
+}
+
+function reportDockFrames() {
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const items = [...document.querySelectorAll('#dock-tiles .dock-tile')].map((el) => {
+    const r = el.getBoundingClientRect();
+    const title = el.dataset.title ?? el.querySelector('.label')?.textContent ?? '';
+    return { title, x: r.left - screen.left, y: r.top - screen.top, w: r.width, h: r.height };
+  });
+  call('sim:dock-frames', { items }).catch(() => {});
+}
+
+function reportPresses() {
+  const screen = document.getElementById('screen');
+  const send = (e, down) => {
+    if (e.button !== 0) return;
+    const r = screen.getBoundingClientRect();
+    call('sim:mouse', { down, x: e.clientX - r.left, y: e.clientY - r.top }).catch(() => {});
+  };
+  window.addEventListener('mousedown', (e) => send(e, true), true);
+  window.addEventListener('mouseup', (e) => send(e, false), true);
+}
+
+async function startSimDock() {
+  reportPresses();
+  on('sim://dock', renderSimDock);
+  window.addEventListener('resize', () => requestAnimationFrame(reportDockFrames));
+  renderSimDock(await call('sim:dock-tiles'));
+}
+
 document.getElementById('launch-app').addEventListener('click', () => call('sim:reopen'));
 document.getElementById('wallpaper').addEventListener('mousedown', () => call('sim:desktop-click'));
+
+
+// ---------------------------------------------------------------------------
+// The shell plug-ins' side of the desktop: native menus that a page pops up,
+// a toast for each URL handed to its default application, and global
+// shortcuts typed while the desktop page itself has the focus.
+
+const SHELL_STYLE = `
+.vk-native-menu{position:absolute;z-index:9000;min-width:180px;padding:5px;border-radius:8px;
+  background:rgba(246,246,246,.96);box-shadow:0 8px 28px rgba(0,0,0,.28),0 0 0 .5px rgba(0,0,0,.2);
+  font:13px -apple-system,system-ui,sans-serif;color:#1d1d1f}
+.vk-native-menu .item{position:relative;padding:3px 10px 3px 22px;border-radius:4px;cursor:default;white-space:nowrap}
+.vk-native-menu .item:hover:not(.disabled){background:#2a6cf0;color:#fff}
+.vk-native-menu .item.disabled{color:#a0a0a5}
+.vk-native-menu .item .check{position:absolute;left:7px}
+.vk-native-menu .item.submenu::after{content:'\\25B8';position:absolute;right:8px}
+.vk-native-menu .item > .vk-native-menu{display:none;left:100%;top:-5px;color:#1d1d1f}
+.vk-native-menu .item:hover > .vk-native-menu{display:block}
+.vk-native-menu .sep{height:1px;margin:5px 8px;background:rgba(0,0,0,.12)}
+#vk-toasts{position:absolute;top:36px;right:16px;z-index:9500;display:flex;flex-direction:column;gap:8px}
+#vk-toasts .toast{padding:8px 12px;border-radius:10px;background:rgba(30,30,32,.86);color:#fff;
+  font:12px -apple-system,system-ui,sans-serif;max-width:360px;overflow-wrap:anywhere}
+`;
+
+let openMenu = null;
+
+function closeMenu() {
+  if (openMenu) openMenu.remove();
+  openMenu = null;
+}
+
+function buildMenu(items, rid) {
+  const el = document.createElement('div');
+  el.className = 'vk-native-menu';
+  for (const item of items) {
+    if (item.kind === 'separator') {
+      const sep = document.createElement('div');
+      sep.className = 'sep';
+      el.appendChild(sep);
+      continue;
+    }
+    const row = document.createElement('div');
+    row.className = 'item';
+    row.dataset.menuItem = item.id || '';
+    const check = document.createElement('span');
+    check.className = 'check';
+    check.textContent = item.checked ? '\u2713' : '';
+    row.appendChild(check);
+    row.appendChild(document.createTextNode(item.text));
+    if (item.enabled === false) row.classList.add('disabled');
+    if (item.items) {
+      row.classList.add('submenu');
+      row.appendChild(buildMenu(item.items, rid));
+    } else if (item.enabled !== false) {
+      row.addEventListener('click', (e) => {
+        e.stopPropagation();
+        closeMenu();
+        call('sim:menu-click', { rid, id: item.id }).catch(() => {});
+      });
+    }
+    el.appendChild(row);
+  }
+  return el;
+}
+
+function showNativeMenu(popup) {
+  closeMenu();
+  const frame = frames.get(popup.window);
+  const x = (frame ? frame.model.x : 0) + popup.x;
+  const y = (frame ? frame.model.y : 0) + popup.y;
+  const menu = buildMenu(popup.items, popup.rid);
+  menu.style.left = `${x}px`;
+  menu.style.top = `${y}px`;
+  menu.addEventListener('mousedown', (e) => e.stopPropagation());
+  document.getElementById('screen').appendChild(menu);
+  openMenu = menu;
+}
+
+function showToast(text) {
+  let host = document.getElementById('vk-toasts');
+  if (!host) {
+    host = document.createElement('div');
+    host.id = 'vk-toasts';
+    document.getElementById('screen').appendChild(host);
+  }
+  const t = document.createElement('div');
+  t.className = 'toast';
+  t.textContent = text;
+  host.appendChild(t);
+  setTimeout(() => t.remove(), 3500);
+}
+
+// The key of a keyboard event as the shortcut plug-in names it.
+function shortcutKey(e) {
+  if (/^Key[A-Z]$/.test(e.code)) return e.code.slice(3);
+  if (/^Digit[0-9]$/.test(e.code)) return e.code.slice(5);
+  if (/^F([1-9]|1[0-9]|2[0-4])$/.test(e.code)) return e.code;
+  const named = { Comma: ',', Period: '.', Slash: '/', Semicolon: ';', Quote: "'", BracketLeft: '[',
+    BracketRight: ']', Backslash: '\\', Minus: '-', Equal: '=', Backquote: '`', Space: 'Space',
+    Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace', Delete: 'Delete',
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right' };
+  return named[e.code] || null;
+}
+
+// Modifiers held when each key went down, so that its release reports the
+// same combination even when a modifier was let go first.
+const heldKeys = new Map();
+
+function onShortcutKey(e) {
+  if (['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return;
+  const key = shortcutKey(e);
+  if (!key) return;
+  let modifiers = [];
+  if (e.ctrlKey) modifiers.push('Ctrl');
+  if (e.altKey) modifiers.push('Alt');
+  if (e.shiftKey) modifiers.push('Shift');
+  if (e.metaKey) modifiers.push('Cmd');
+  if (e.type === 'keydown') {
+    if (e.repeat) return;
+    heldKeys.set(key, modifiers);
+  } else {
+    modifiers = heldKeys.get(key) || modifiers;
+    heldKeys.delete(key);
+  }
+  if (e.type === 'keydown' && key === 'Escape' && openMenu && modifiers.length === 0) {
+    closeMenu();
+    return;
+  }
+  call('sim:key', { key, modifiers, state: e.type === 'keydown' ? 'down' : 'up' })
+    .catch(() => {});
+}
+
+function installShellDesktop() {
+  const style = document.createElement('style');
+  style.textContent = SHELL_STYLE;
+  document.head.appendChild(style);
+  on('sim://menu', showNativeMenu);
+  on('sim://opened', (p) => showToast(`Opened ${p.url}`));
+  document.addEventListener('mousedown', closeMenu);
+  document.addEventListener('keydown', onShortcutKey);
+  document.addEventListener('keyup', onShortcutKey);
+  // A click into a window's page moves the focus away from the desktop.
+  window.addEventListener('blur', closeMenu);
+}
 
 await connect();
 installFocusLoss(call);
 installAccentPicker(call);
+installShellDesktop();
 on('sim://model', render);
 render(await call('sim:snapshot'));
+await initDisplays();
+await startSimDock();
 window.vkDesktop = { call, on };

@@ -24,13 +24,22 @@ namespace {
 const ToolEntry kTools[] = {
     {"touch", tool_touch},
     {"sw_vers", tool_sw_vers},
+    {"screencapture", tool_screencapture},
     {"defaults", tool_defaults},
+    {"killall", tool_killall},
+    {"sips", tool_sips},
+    {"iconutil", tool_iconutil},
+    {"lsregister", tool_lsregister},
+    {"pgrep", tool_pgrep},
+    {"open", tool_open},
 };
 
 // A failure injected by a test: `.sim/fail/<tool>` holds the exit status on
-// its first line and the text for standard error after it.
-bool injected_failure(const Context& ctx, const std::string& tool, int& status) {
+// its first line and the text for standard error after it. A file named
+// `<tool> <first argument>` ("defaults import") fails only those runs.
+bool injected_failure(const Context& ctx, const std::string& tool, const Args& args, int& status) {
   std::ifstream in(ctx.root / ".sim" / "fail" / tool);
+  if (!in && !args.empty()) in.open(ctx.root / ".sim" / "fail" / (tool + " " + args.front()));
   if (!in) return false;
   std::string first;
   std::getline(in, first);
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
   }
   Context ctx{root};
   int status = 0;
-  if (injected_failure(ctx, tool, status)) return status;
+  if (injected_failure(ctx, tool, args, status)) return status;
   for (const auto& t : kTools) {
     if (tool == t.name) return t.main(ctx, args);
   }

@@ -26,8 +26,15 @@ struct ToolEntry {
 };
 
 int tool_touch(const Context&, const Args&);
-int tool_sw_vers(const Context&, const Args&);
+int tool_screencapture(const Context&, const Args&);
 int tool_defaults(const Context&, const Args&);
+int tool_killall(const Context&, const Args&);
+int tool_sips(const Context&, const Args&);
+int tool_iconutil(const Context&, const Args&);
+int tool_lsregister(const Context&, const Args&);
+int tool_pgrep(const Context&, const Args&);
+int tool_open(const Context&, const Args&);
+int tool_sw_vers(const Context&, const Args&);
 
 // The global domain of `defaults` ("-g", "-globalDomain", "NSGlobalDomain").
 bool is_global_domain(const std::string& domain);

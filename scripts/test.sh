@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: native (ctest),
+# front end (Vitest) and end to end (headless Chromium).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install.sh
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j"$(nproc)"
+if [ -f ui/package.json ]; then
+  (cd ui && npm test --silent)
+fi
+(cd tests/e2e && npm test --silent)

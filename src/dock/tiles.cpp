@@ -1,0 +1,314 @@
+#include "dock/tiles.h"
+
+#include <algorithm>
+
+#include "common/clock.h"
+#include "common/log.h"
+#include "common/utf8.h"
+#include "dock/dock_list.h"
+#include "dock/file_io.h"
+#include "dock/lossy_utf8.h"
+#include "dock/private_temp.h"
+#include "dock/tile_format.h"
+
+namespace fs = std::filesystem;
+
+namespace vk::dock {
+
+namespace {
+
+constexpr std::string_view kDefaultsFailed = "defaults write (persistent-apps) failed";
+
+std::string lossy(const fs::path& p) { return lossy_utf8(p.native()); }
+
+Error sys_error(const std::error_code& ec, const fs::path& p) {
+  return err(ec.message() + " (os error " + std::to_string(ec.value()) + "): " + p.string());
+}
+
+Status make_dirs(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  if (ec) return sys_error(ec, p);
+  return {};
+}
+
+void remove_tree(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+
+bool path_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+std::uint64_t now_seconds() {
+  auto ms = now_ms();
+  return ms == 0 ? 1 : ms / 1000;
+}
+
+Result<fs::path> tile_dir_of(shell::App& app) {
+  auto data = app.data_dir();
+  if (!data) return err("unknown path");
+  return *data / "PinnedDock";
+}
+
+Status run_tool(shell::App& app, const char* tool, std::vector<std::string> args, std::string failed) {
+  auto out = VK_TRY(app.platform().tools->run(tool, args));
+  if (out.status != 0) return err(std::move(failed));
+  return {};
+}
+
+void run_ignored(shell::App& app, const char* tool, std::vector<std::string> args) {
+  (void)app.platform().tools->run(tool, args);
+}
+
+// Step 4 of a pin: bundles of other folders that carry this folder's file
+// name (or it plus " <digits>") and are no longer in the Dock are removed.
+void sweep_same_name(shell::App& app, const fs::path& tile_dir, std::string_view file_name,
+                     std::string_view stem, const std::vector<std::string>& in_dock) {
+  std::error_code ec;
+  fs::directory_iterator it(tile_dir, ec);
+  if (ec) return;
+  std::vector<fs::path> doomed;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path& p = it->path();
+    if (p.extension() != ".app") continue;
+    if (!is_same_name_variant(p.stem().native(), file_name)) continue;
+    auto text = read_file(p / "Contents" / "Info.plist");
+    auto other = stem_in_info_plist(text ? *text : std::string());
+    if (!other || *other == stem) continue;
+    if (std::find(in_dock.begin(), in_dock.end(), *other) != in_dock.end()) continue;
+    doomed.push_back(p);
+  }
+  for (const auto& p : doomed) {
+    // A bundle whose Dock entry could not be checked stays.
+    if (remove_dock_entry(app, lossy(p))) remove_tree(p);
+  }
+}
+
+bool info_names(const fs::path& bundle, std::string_view identifier, bool& readable) {
+  auto text = read_file(bundle / "Contents" / "Info.plist");
+  readable = text.ok();
+  return readable && names_identifier(*text, identifier);
+}
+
+// Step 6 of a pin: the path of the bundle to build or refresh.
+fs::path choose_bundle_path(const fs::path& tile_dir, const std::string& file_name,
+                            std::string_view stem, std::string_view identifier) {
+  fs::path plain = tile_dir / (file_name + ".app");
+  bool readable = false;
+  if (!path_exists(plain)) return plain;
+  if (info_names(plain, identifier, readable) || !readable) return plain;
+  for (int n = 2; n <= 999; ++n) {
+    fs::path cand = tile_dir / (file_name + " " + std::to_string(n) + ".app");
+    if (!path_exists(cand)) return cand;
+    if (info_names(cand, identifier, readable)) return cand;
+  }
+  return tile_dir / (file_name + " (" + std::string(stem) + ").app");
+}
+
+std::string bundle_name_of(const fs::path& bundle, std::string_view fallback) {
+  std::string stem = bundle.stem().native();
+  if (stem.empty() || !is_valid_utf8(stem)) return std::string(fallback);
+  return stem;
+}
+
+bool same_path(const fs::path& a, const fs::path& b) { return a.lexically_normal() == b.lexically_normal(); }
+
+std::string trim_ascii_space(std::string s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && space(s.back())) s.pop_back();
+  std::size_t i = 0;
+  while (i < s.size() && space(s[i])) ++i;
+  return s.substr(i);
+}
+
+bool contains(const std::vector<std::string>& v, std::string_view s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// Writes the bundle's icon, texts and script (step 10 of a pin).
+Status build_bundle(shell::App& app, const fs::path& bundle, const std::string& id, const std::string& stem,
+                    const std::string& name, const std::string& bundle_name, const std::string& identifier,
+                    const fs::path& click_file, const std::vector<std::uint8_t>& png) {
+  const fs::path contents = bundle / "Contents";
+  const fs::path resources = contents / "Resources";
+
+  // 1. Working folder with the master image.
+  auto tmp = VK_TRY(private_temp_dir(*app.platform().files));
+  const fs::path work = tmp / ("vk-pin-" + stem);
+  remove_tree(work);
+  const fs::path iconset = work / "icon.iconset";
+  VK_TRY(make_dirs(iconset));
+  const fs::path master = work / "master.png";
+  VK_TRY(write_file(master, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())));
+
+  // 2. The icon set's images.
+  for (const auto& size : kIconSizes) {
+    fs::path out = iconset / ("icon_" + std::string(size.label) + ".png");
+    if (!is_valid_utf8(master.native())) return err("bad master path");
+    if (!is_valid_utf8(out.native())) return err("bad out path");
+    std::string px = std::to_string(size.pixels);
+    VK_TRY(run_tool(app, "sips", {"-z", px, px, master.string(), "--out", out.string()},
+                    "sips failed for " + std::string(size.label)));
+  }
+
+  // 3. The icon file.
+  const fs::path icns = resources / "icon.icns";
+  if (!is_valid_utf8(iconset.native())) return err("bad iconset path");
+  if (!is_valid_utf8(icns.native())) return err("bad icns path");
+  VK_TRY(run_tool(app, "iconutil", {"-c", "icns", iconset.string(), "-o", icns.string()}, "iconutil failed"));
+
+  // 4. and 5. Property list and localised names.
+  VK_TRY(write_file(contents / "Info.plist", info_plist_text(bundle_name, name, identifier, now_seconds())));
+  const std::string strings = infoplist_strings_text(name, bundle_name);
+  for (auto loc : kLocalisations) {
+    fs::path dir = resources / (std::string(loc) + ".lproj");
+    VK_TRY(make_dirs(dir));
+    VK_TRY(write_file(dir / "InfoPlist.strings", strings));
+  }
+
+  // 6. The launcher script.
+  const fs::path launch = contents / "MacOS" / "launch";
+  VK_TRY(write_file(launch, launcher_text(id, click_file.string())));
+  std::error_code ec;
+  fs::permissions(launch, fs::perms(0755), fs::perm_options::replace, ec);
+  if (ec) return sys_error(ec, launch);
+
+  // 7. Let the system notice the new icon.
+  run_ignored(app, "touch", {icns.string()});
+  run_ignored(app, "touch", {bundle.string()});
+  run_ignored(app, kLsregister, {"-f", bundle.string()});
+  return {};
+}
+
+}  // namespace
+
+std::optional<fs::path> find_tile_bundle(const fs::path& dir, std::string_view identifier) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::nullopt;
+    const fs::path& p = it->path();
+    if (p.extension() != ".app") continue;
+    auto text = read_file(p / "Contents" / "Info.plist");
+    if (text && names_identifier(*text, identifier)) return p;
+  }
+  return std::nullopt;
+}
+
+Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, const std::string& name,
+                                       std::vector<std::uint8_t> png, std::optional<bool> restart_opt) {
+  const bool restart = restart_opt.value_or(true);
+  log_line("pin", "invoked id=" + id + " name=" + name + " (" + std::to_string(png.size()) + " png bytes)");
+  VK_TRY(check_folder_id(id));
+  VK_TRY(check_folder_name(name));
+
+  const std::string stem = sanitize_id(id);
+  const fs::path tile_dir = VK_TRY(tile_dir_of(app));
+  const std::string identifier = bundle_identifier(stem);
+  const std::string file_name = tile_file_name(name);
+
+  // Bundles of other folders with this name that left the Dock go away. When
+  // the Dock list cannot be read nothing is known to be out of the Dock.
+  if (auto in_dock = read_pinned_stems(app)) sweep_same_name(app, tile_dir, file_name, stem, *in_dock);
+
+  // This folder's bundle under an older name is removed only once the new
+  // one stands in the Dock.
+  const fs::path plain = tile_dir / (file_name + ".app");
+  std::optional<fs::path> previous = find_tile_bundle(tile_dir, identifier);
+  if (previous && same_path(*previous, plain)) previous.reset();
+
+  const fs::path bundle = choose_bundle_path(tile_dir, file_name, stem, identifier);
+  if (previous && same_path(*previous, bundle)) previous.reset();
+  const fs::path contents = bundle / "Contents";
+  VK_TRY(make_dirs(contents / "MacOS"));
+  VK_TRY(make_dirs(contents / "Resources"));
+
+  const std::string bundle_name = bundle_name_of(bundle, name);
+  const std::string hash = pin_hash(png, name, bundle_name);
+  const std::string bundle_text = lossy(bundle);
+
+  auto retire_previous = [&] {
+    if (!previous) return;
+    if (remove_dock_entry(app, lossy(*previous))) remove_tree(*previous);
+  };
+
+  const bool complete = path_exists(contents / "Resources" / "icon.icns") && path_exists(contents / "Info.plist") &&
+                        path_exists(contents / "MacOS" / "launch");
+  auto old_hash = complete ? read_file(contents / ".pinhash") : Result<std::string>(err("absent"));
+  if (old_hash && trim_ascii_space(*old_hash) == hash) {
+    auto in_dock = read_pinned_stems(app);
+    if (in_dock && contains(*in_dock, stem)) {
+      log_line("pin", "'" + name + "' unchanged & already in Dock \u2014 no-op");
+      retire_previous();
+      return bundle_text;
+    }
+    log_line("pin", "'" + name + "' icon unchanged \u2014 re-adding to Dock, no rebuild");
+    if (!upsert_dock_entry(app, bundle_text, name)) return err(std::string(kDefaultsFailed));
+    retire_previous();
+    if (restart) run_ignored(app, "killall", {"Dock"});
+    return bundle_text;
+  }
+
+  const fs::path click_file = tile_dir / ".click";
+  VK_TRY(build_bundle(app, bundle, id, stem, name, bundle_name, identifier, click_file, png));
+  log_line("pin", "building dock tile for '" + name + "' at " + bundle_text);
+  if (!upsert_dock_entry(app, bundle_text, name)) return err(std::string(kDefaultsFailed));
+  retire_previous();
+  run_ignored(app, "killall", {"iconservicesd"});
+  if (restart) run_ignored(app, "killall", {"Dock"});
+  (void)write_file(contents / ".pinhash", hash);
+  return bundle_text;
+}
+
+Status unpin_folder_from_dock(shell::App& app, const std::string& id, std::optional<bool> restart) {
+  const std::string stem = sanitize_id(id);
+  const fs::path tile_dir = VK_TRY(tile_dir_of(app));
+  fs::path bundle = find_tile_bundle(tile_dir, bundle_identifier(stem)).value_or(tile_dir / (stem + ".app"));
+  // When the Dock list could not be edited the bundle stays, so that the
+  // Dock never keeps a tile whose bundle is gone.
+  if (auto removed = remove_dock_entry(app, lossy(bundle)); !removed) {
+    return err("could not remove the tile from the Dock: " + removed.error());
+  }
+  if (restart.value_or(true)) run_ignored(app, "killall", {"Dock"});
+  remove_tree(bundle);
+  return {};
+}
+
+Status rename_dock_tile(shell::App& app, const std::string& id, const std::string& name) {
+  VK_TRY(check_folder_name(name));
+  const std::string stem = sanitize_id(id);
+  const fs::path tile_dir = VK_TRY(tile_dir_of(app));
+  auto bundle = find_tile_bundle(tile_dir, bundle_identifier(stem));
+  if (!bundle) return {};
+  const std::string bundle_name = bundle_name_of(*bundle, name);
+  const fs::path info = *bundle / "Contents" / "Info.plist";
+  if (auto text = read_file(info)) (void)write_file(info, with_display_name(*text, name));
+  const std::string strings = infoplist_strings_text(name, bundle_name);
+  for (auto loc : kLocalisations) {
+    fs::path dir = *bundle / "Contents" / "Resources" / (std::string(loc) + ".lproj");
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) (void)write_file(dir / "InfoPlist.strings", strings);
+  }
+  run_ignored(app, "touch", {bundle->string()});
+  run_ignored(app, kLsregister, {"-f", bundle->string()});
+  return {};
+}
+
+bool dedupe_dock_tiles(shell::App& app) {
+  auto tmp = private_temp_dir(*app.platform().files);
+  if (!tmp) return false;
+  const fs::path file = *tmp / "vk-dock-dedupe.plist";
+  auto bytes = export_dock_list(app, file);
+  if (!bytes) return false;
+  auto xml = dedupe_entries(*bytes);
+  if (!xml || !*xml) return false;
+  (void)import_dock_list(app, file, **xml);
+  return true;
+}
+
+}  // namespace vk::dock

@@ -1,0 +1,49 @@
+// Page requests as they come off the bridge. Byte arrays in a command's
+// arguments travel beside the JSON (a binary frame, or a large JSON array of
+// byte values collected while parsing); the arguments then hold the
+// placeholder {"$bytes": N} and the bytes sit in `Attachments` under the
+// argument's key.
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace vk::shell {
+
+using Bytes = std::vector<std::uint8_t>;
+using Attachments = std::map<std::string, Bytes, std::less<>>;
+
+// Whether `v` is the placeholder of an attached byte array of `size` bytes.
+bool is_bytes_placeholder(const boost::json::value& v, std::size_t* size = nullptr);
+boost::json::value bytes_placeholder(std::size_t size);
+
+struct Request {
+  boost::json::value id;
+  std::string cmd;
+  boost::json::object args;
+  Attachments attachments;
+};
+
+// Parses `{"id":..,"cmd":"..","args":{..}}`. Arrays of integers 0 to 255 that
+// are direct argument values are collected straight into `attachments`
+// instead of a JSON tree; any other array stays JSON, so decoding errors read
+// the same either way.
+Result<Request> parse_request(std::string_view text);
+
+// A binary frame: u32 little-endian request id, u8 key length, the key, then
+// the bytes.
+struct BinaryPart {
+  std::uint32_t request_id = 0;
+  std::string key;
+  Bytes bytes;
+};
+Result<BinaryPart> parse_binary_part(const std::uint8_t* data, std::size_t size);
+
+}  // namespace vk::shell

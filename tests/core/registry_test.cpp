@@ -1,0 +1,163 @@
+#include "core/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "sim_app.h"
+
+namespace json = boost::json;
+using vk::test::SimApp;
+
+namespace {
+
+json::object obj(std::string_view text) { return json::parse(text).as_object(); }
+
+TEST(CommandNames, RegistryHoldsFortyCommandsOfEightToThirtyBytes) {
+  auto names = vk::core::command_names();
+  ASSERT_EQ(names.size(), 40u);
+  std::set<std::string_view> unique(names.begin(), names.end());
+  EXPECT_EQ(unique.size(), 40u);
+  for (auto n : names) {
+    EXPECT_GE(n.size(), 8u) << n;
+    EXPECT_LE(n.size(), 30u) << n;
+  }
+}
+
+TEST(CommandNames, MatchingIsExactBytes) {
+  struct Case {
+    std::string name;
+    bool known;
+  };
+  const Case cases[] = {
+      {"quit_app", true},
+      {"open_settings_screen_recording", true},
+      {"Quit_app", false},
+      {"QUIT_APP", false},
+      {"quit_app ", false},
+      {" quit_app", false},
+      {"", false},
+      {"quit_ap", false},
+      {std::string(31, 'a'), false},
+      {"open_settings_screen_recordingX", false},
+      {std::string("quit_app\0", 9), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vk::core::is_command(c.name), c.known) << c.name;
+}
+
+TEST(Dispatch, UnknownNamesAreAnsweredByTheShell) {
+  SimApp sim;
+  for (std::string name : {std::string("Quit_app"), std::string("quit_app "), std::string(), std::string(31, 'x')}) {
+    auto r = sim.call(name);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "Command " + name + " not found");
+  }
+}
+
+// The rejection texts of argument decoding, exactly as the page sees them.
+TEST(Dispatch, ArgumentErrors) {
+  SimApp sim;
+  struct Case {
+    const char* cmd;
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"set_tray_visible", "{}",
+       "invalid args `visible` for command `set_tray_visible`: command set_tray_visible missing required key visible"},
+      {"set_tray_visible", R"({"visible":null})",
+       "invalid args `visible` for command `set_tray_visible`: invalid type: null, expected a boolean"},
+      {"set_tray_visible", R"({"visible":"true"})",
+       "invalid args `visible` for command `set_tray_visible`: invalid type: string \"true\", expected a boolean"},
+      {"launch_app", R"({"bundleId":5})",
+       "invalid args `bundleId` for command `launch_app`: invalid type: integer `5`, expected a string"},
+      {"present_popup", R"({"width":"wide","height":1,"radius":2})",
+       "invalid args `width` for command `present_popup`: invalid type: string \"wide\", expected f64"},
+      {"present_popup", R"({"width":300,"height":true})",
+       "invalid args `height` for command `present_popup`: invalid type: boolean `true`, expected f64"},
+      {"present_popup", R"({"width":300,"height":200,"radius":2,"placement":7})",
+       "invalid args `placement` for command `present_popup`: invalid type: integer `7`, expected a string"},
+      // The first failing key wins, even when later keys are missing too.
+      {"rename_dock_tile", R"({"id":[1]})",
+       "invalid args `id` for command `rename_dock_tile`: invalid type: sequence, expected a string"},
+      {"pin_folder_to_dock", R"({"id":"f_1","name":"A","png":"iVBORw0KGgo="})",
+       "invalid args `png` for command `pin_folder_to_dock`: invalid type: string \"iVBORw0KGgo=\", expected a sequence"},
+      {"pin_folder_to_dock", R"({"id":"f_1","name":"A","png":[1,256]})",
+       "invalid args `png` for command `pin_folder_to_dock`: invalid value: integer `256`, expected u8"},
+      {"pin_folder_to_dock", R"({"id":"f_1","name":"A","png":[-1]})",
+       "invalid args `png` for command `pin_folder_to_dock`: invalid value: integer `-1`, expected u8"},
+      {"pin_folder_to_dock", R"({"id":"f_1","name":"A","png":[1.5]})",
+       "invalid args `png` for command `pin_folder_to_dock`: invalid type: floating point `1.5`, expected u8"},
+      {"pin_folder_to_dock", R"({"id":"f_1","name":"A","png":[1],"restart":"no"})",
+       "invalid args `restart` for command `pin_folder_to_dock`: invalid type: string \"no\", expected a boolean"},
+      {"set_hover_open", R"({"enabled":true,"items":[{"id":"f_1"}]})",
+       "invalid args `items` for command `set_hover_open`: missing field `label`"},
+      {"set_hover_open", R"({"enabled":true,"items":[3]})",
+       "invalid args `items` for command `set_hover_open`: invalid type: integer `3`, expected struct HoverItem"},
+      {"set_tray_labels", R"({"open":"O","newFolder":"N","settings":"S","share":"Sh"})",
+       "invalid args `quit` for command `set_tray_labels`: command set_tray_labels missing required key quit"},
+      {"set_window_size_animated", R"({"width":1,"height":2,"minWidth":{}})",
+       "invalid args `minWidth` for command `set_window_size_animated`: invalid type: map, expected f64"},
+  };
+  for (const auto& c : cases) {
+    auto r = sim.call(c.cmd, obj(c.args));
+    ASSERT_FALSE(r.ok()) << c.cmd << " " << c.args;
+    EXPECT_EQ(r.error(), c.error);
+  }
+}
+
+TEST(Dispatch, WellFormedArgumentsReachTheCommand) {
+  SimApp sim;
+  // Numbers given as integers, absent or null optionals, and extra keys all
+  // decode; the answer then comes from the command itself.
+  auto r = sim.call("persist_backup_write", obj(R"({"data":"{\"a\":1}","extra":[1,2]})"));
+  ASSERT_TRUE(r.ok()) << r.error();
+  auto back = sim.call("persist_backup_read");
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->as_string(), "{\"a\":1}");
+
+  auto v = sim.call("get_app_version");
+  ASSERT_TRUE(v.ok());
+  EXPECT_EQ(v->as_string(), "1.0.18");
+}
+
+TEST(Decoders, OptionalArgumentsAbsentOrNullHaveNoValue) {
+  using namespace vk::core::args;
+  auto a = obj(R"({"restart":null,"floatX":3,"placement":"tray"})");
+  auto restart = opt_bool(a, "restart", "c");
+  ASSERT_TRUE(restart.ok());
+  EXPECT_FALSE(restart->has_value());
+  auto missing = opt_bool(a, "nope", "c");
+  ASSERT_TRUE(missing.ok());
+  EXPECT_FALSE(missing->has_value());
+  auto fx = opt_num(a, "floatX", "c");
+  ASSERT_TRUE(fx.ok());
+  EXPECT_EQ(**fx, 3.0);
+  auto p = opt_str(a, "placement", "c");
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(**p, "tray");
+}
+
+TEST(Decoders, ByteArrayKeepsEveryValue) {
+  using namespace vk::core::args;
+  auto a = obj(R"({"png":[0,1,127,128,255]})");
+  auto bytes = req_bytes(a, "png", "pin_folder_to_dock");
+  ASSERT_TRUE(bytes.ok());
+  EXPECT_EQ(*bytes, (std::vector<std::uint8_t>{0, 1, 127, 128, 255}));
+}
+
+TEST(Grants, ShellCommandsNeedAGrantForTheCallingWindow) {
+  SimApp sim;
+  // Granted to main and popup, refused for share-anchor and for keys outside the set.
+  auto denied = sim.call("plugin:window|show", {}, "share-anchor");
+  ASSERT_FALSE(denied.ok());
+  EXPECT_EQ(denied.error(), "plugin:window|show not allowed");
+  auto spawn = sim.call("plugin:shell|spawn", {}, "popup");
+  ASSERT_FALSE(spawn.ok());
+  EXPECT_EQ(spawn.error(), "plugin:shell|spawn not allowed");
+  EXPECT_EQ(sim.app().config().granted_commands.size(), 132u);
+  EXPECT_TRUE(sim.app().config().is_granted("popup", "plugin:store|set"));
+  EXPECT_FALSE(sim.app().config().is_granted("share-anchor", "plugin:store|set"));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Names, texts and the pin hash of tile bundles.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "dock/tile_format.h"
+
+namespace vk::dock {
+namespace {
+
+TEST(TileNames, SanitizeId) {
+  struct Case {
+    const char* id;
+    const char* stem;
+  } cases[] = {
+      {"f_k3j9x2ab", "f-k3j9x2ab"},
+      {"F9", "F9"},
+      {"a.b c", "a-b-c"},
+      {"\xC3\xA9t\xC3\xA9", "-t-"},            // two-byte characters
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "--"},      // three-byte characters
+      {"x\xF0\x9F\x98\x80y", "x-y"},           // four-byte character
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sanitize_id(c.id), c.stem) << c.id;
+  EXPECT_EQ(bundle_identifier("f-k3"), "com.vellumkite.pinned.f-k3");
+}
+
+TEST(TileNames, TileFileName) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"Games", "Games"},
+      {"a/b:c", "a b c"},
+      {"  ..notes..", "notes"},
+      {"", "Vellumkite"},
+      {"    ", "Vellumkite"},
+      {"...", "Vellumkite"},
+      {"\xC2\xA0Games\xE3\x80\x80", "Games"},  // no-break and ideographic spaces
+      {". x .", "x"},
+      {"/.hidden/", "hidden"},
+      {"a.b", "a.b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tile_file_name(c.name), c.file) << c.name;
+}
+
+TEST(TileNames, SameNameVariants) {
+  struct Case {
+    const char* stem;
+    bool same;
+  } cases[] = {
+      {"Games", true},    {"Games 2", true},  {"Games 7", true},   {"Games 123", true},
+      {"Games 7b", false}, {"Games ", false}, {"Games7", false},   {"Games  7", false},
+      {"Game", false},     {"Games (f-1)", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_same_name_variant(c.stem, "Games"), c.same) << c.stem;
+}
+
+TEST(TileNames, FolderIdsAllowedInTheScript) {
+  struct Case {
+    const char* id;
+    bool ok;
+  } cases[] = {
+      {"f_k3j9x2ab", true}, {"A-z_09", true}, {"", false},          {"f'; rm -rf ~; '", false},
+      {"a\nb", false},      {"a b", false},   {"\xC3\xA9", false}, {"a\"b", false},
+      {"$(x)", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(check_folder_id(c.id).ok(), c.ok) << c.id;
+  EXPECT_FALSE(check_folder_name(std::string("a\0b", 3)).ok());
+  EXPECT_TRUE(check_folder_name("a\nb \"c\"").ok());
+}
+
+TEST(TileTexts, XmlEscape) {
+  EXPECT_EQ(xml_escape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
+  EXPECT_EQ(xml_escape("&lt;"), "&amp;lt;");
+}
+
+TEST(TileTexts, InfoPlist) {
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\"><dict>\n"
+      "  <key>CFBundleName</key><string>Tom &amp; Jerry 2</string>\n"
+      "  <key>CFBundleDisplayName</key><string>Tom &amp; &lt;Jerry&gt; &quot;x&quot;</string>\n"
+      "  <key>CFBundleDevelopmentRegion</key><string>en</string>\n"
+      "  <key>LSHasLocalizedDisplayName</key><true/>\n"
+      "  <key>CFBundleIdentifier</key><string>com.vellumkite.pinned.f-1</string>\n"
+      "  <key>CFBundleExecutable</key><string>launch</string>\n"
+      "  <key>CFBundleIconFile</key><string>icon</string>\n"
+      "  <key>CFBundlePackageType</key><string>APPL</string>\n"
+      "  <key>CFBundleVersion</key><string>1700000000</string>\n"
+      "  <key>CFBundleShortVersionString</key><string>1.0</string>\n"
+      "  <key>LSMinimumSystemVersion</key><string>11.0</string>\n"
+      "  <key>LSUIElement</key><true/>\n"
+      "</dict></plist>\n";
+  EXPECT_EQ(info_plist_text("Tom & Jerry 2", "Tom & <Jerry> \"x\"", "com.vellumkite.pinned.f-1", 1700000000),
+            expected);
+}
+
+TEST(TileTexts, InfoPlistStrings) {
+  EXPECT_EQ(infoplist_strings_text("A \"b\" \\c", "A b"),
+            "CFBundleDisplayName = \"A \\\"b\\\" \\\\c\";\nCFBundleName = \"A b\";\n");
+  EXPECT_EQ(kLocalisations.size(), 13u);
+  EXPECT_EQ(kLocalisations.front(), "Base");
+  EXPECT_EQ(kLocalisations.back(), "he");
+}
+
+TEST(TileTexts, DisplayNameRewrite) {
+  std::string text = info_plist_text("Games", "Games", "com.vellumkite.pinned.f-1", 5);
+  std::string renamed = with_display_name(text, "Fun & Games");
+  EXPECT_NE(renamed.find("<key>CFBundleDisplayName</key><string>Fun &amp; Games</string>"), std::string::npos);
+  EXPECT_NE(renamed.find("<key>CFBundleName</key><string>Games</string>"), std::string::npos);
+  EXPECT_EQ(with_display_name("<plist><dict/></plist>", "x"), "<plist><dict/></plist>");
+  EXPECT_EQ(with_display_name("<key>CFBundleDisplayName</key><string>open", "x"),
+            "<key>CFBundleDisplayName</key><string>open");
+}
+
+TEST(TileTexts, IdentifierMatchIsExact) {
+  std::string text = info_plist_text("A", "A", "com.vellumkite.pinned.f-abc", 5);
+  EXPECT_TRUE(names_identifier(text, "com.vellumkite.pinned.f-abc"));
+  EXPECT_FALSE(names_identifier(text, "com.vellumkite.pinned.f-ab"));
+  EXPECT_FALSE(names_identifier(text, "com.vellumkite.pinned.f-abcd"));
+}
+
+TEST(TileTexts, Launcher) {
+  EXPECT_EQ(launcher_text("f_k3", "/Users/me/Library/Application Support/com.vellumkite.app/PinnedDock/.click"),
+            "#!/bin/sh\n"
+            "printf '%s\\n%s\\n' 'f_k3' \"$(date +%s)\" > \"/Users/me/Library/Application "
+            "Support/com.vellumkite.app/PinnedDock/.click\"\n"
+            "pgrep -iqx vellumkite || open -gb com.vellumkite.app\n");
+  // Characters that the shell would read inside double quotes are escaped.
+  EXPECT_EQ(shell_double_quoted("/a\"b$c`d\\e'f"), "\"/a\\\"b\\$c\\`d\\\\e'f\"");
+}
+
+TEST(PinHash, SipHash13KnownValues) {
+  // SipHash-1-3, keys zero, over the bytes 00 01 02 ... of each length.
+  struct Case {
+    std::size_t len;
+    std::uint64_t hash;
+  } cases[] = {
+      {0, 0xd1fba762150c532cULL},  {1, 0x68a914128e01e473ULL},  {2, 0x010bac45c41e3669ULL},
+      {3, 0x4d4c9a4a8ef6e0adULL},  {7, 0x2f098ab0c751325aULL},  {8, 0xead411e67ebe2eeaULL},
+      {9, 0x75927f9d95124362ULL},  {15, 0xf30eb725bb91c9eaULL}, {16, 0x8972188433a5c5b7ULL},
+      {17, 0x4883c49a2c009c1dULL}, {31, 0x169739443111d49bULL}, {32, 0x31ef8061c910629bULL},
+  };
+  std::vector<std::uint8_t> bytes(64);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  for (const auto& c : cases) {
+    EXPECT_EQ(siphash13(std::span(bytes.data(), c.len)), c.hash) << c.len;
+  }
+}
+
+TEST(PinHash, CoversImageNameAndBundleName) {
+  std::vector<std::uint8_t> png = {1, 2, 3};
+  // length (8 bytes, little-endian), image, name, 0xFF, bundle name, 0xFF
+  std::vector<std::uint8_t> stream = {3, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 'A', 0xFF, 'B', 0xFF};
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(siphash13(stream)));
+  EXPECT_EQ(pin_hash(png, "A", "B"), hex);
+  EXPECT_EQ(pin_hash(png, "A", "B").size(), 16u);
+  EXPECT_NE(pin_hash(png, "A", "B"), pin_hash(png, "A", "B 2"));
+  EXPECT_NE(pin_hash(png, "A", "B"), pin_hash(png, "AB", ""));
+  std::vector<std::uint8_t> other = {1, 2, 4};
+  EXPECT_NE(pin_hash(png, "A", "B"), pin_hash(other, "A", "B"));
+}
+
+}  // namespace
+}  // namespace vk::dock

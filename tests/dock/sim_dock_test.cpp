@@ -1,0 +1,211 @@
+// The simulated Dock and the stand-ins the tiles rely on.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "common/clock.h"
+#include "platform/sim/desktop_screens.h"
+#include "platform/sim/dock.h"
+#include "platform/sim/png_image.h"
+#include "platform/sim/sim_state.h"
+#include "sim_app.h"
+
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace vk::sim {
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string png_of(int w, int h) {
+  Rgba img;
+  img.width = w;
+  img.height = h;
+  img.px.assign(static_cast<std::size_t>(w) * h * 4, 200);
+  return *encode_png(img);
+}
+
+void put(const fs::path& p, std::string_view bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+json::array bytes_json(const std::string& s) {
+  json::array a;
+  for (unsigned char c : s) a.push_back(static_cast<std::int64_t>(c));
+  return a;
+}
+
+class SimDock : public ::testing::Test {
+ protected:
+  test::SimApp sim;
+  platform::ToolOutput run(const char* tool, std::vector<std::string> args) {
+    auto r = sim.world().tools().run(tool, args);
+    EXPECT_TRUE(r.ok());
+    return r.ok() ? *r : platform::ToolOutput{-1, "", ""};
+  }
+  std::optional<std::size_t> tile_index(std::string_view label) {
+    auto tiles = dock_tiles(sim.root()).as_array();
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      if (tiles[i].at("kind") == "tile" && tiles[i].at("label").as_string() == label) return i;
+    return std::nullopt;
+  }
+};
+
+TEST_F(SimDock, ClickingATileRunsItsLauncher) {
+  auto pinned = sim.call("pin_folder_to_dock", {{"id", "f_k3j9"}, {"name", "Games"}, {"png", bytes_json(png_of(32, 32))}});
+  ASSERT_TRUE(pinned.ok()) << pinned.error();
+  auto index = tile_index("Games");
+  ASSERT_TRUE(index);
+  const fs::path click = *sim.app().data_dir() / "PinnedDock/.click";
+
+  ASSERT_TRUE(click_dock_tile(sim.world(), *index).ok());
+  auto text = slurp(click);
+  ASSERT_EQ(text.substr(0, 7), "f_k3j9\n");
+  auto secs = std::stoull(text.substr(7));
+  EXPECT_NEAR(static_cast<double>(secs), static_cast<double>(now_ms() / 1000), 5.0);
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_TRUE(state::read_log(sim.root(), "opened.log").empty());  // the program runs
+
+  // Not running: the script starts it in the background.
+  state::stop_process(sim.root(), "Vellumkite");
+  ASSERT_TRUE(click_dock_tile(sim.world(), *index).ok());
+  EXPECT_EQ(state::read_log(sim.root(), "opened.log"),
+            std::vector<std::string>{"bundle com.vellumkite.app (background)"});
+  EXPECT_EQ(run("pgrep", {"-iqx", "vellumkite"}).status, 0);
+
+  // Through the desktop page's command too.
+  fs::remove(click);
+  std::optional<Result<json::value>> answer;
+  shell::Responder r([&](Result<json::value> v) { answer = std::move(v); });
+  ASSERT_TRUE(handle_dock_command(sim.app(), sim.world(), "sim:dock-click",
+                                  {{"index", static_cast<std::int64_t>(*index)}}, r));
+  ASSERT_TRUE(answer && answer->ok());
+  EXPECT_TRUE(fs::exists(click));
+  EXPECT_FALSE(click_dock_tile(sim.world(), 999).ok());
+}
+
+TEST_F(SimDock, DesktopReportsPressesAndFrames) {
+  auto call = [&](const char* cmd, json::object args) {
+    bool done = false;
+    shell::Responder r([&](Result<json::value>) { done = true; });
+    // The pointer is the screens' command; the rest are the Dock's.
+    bool handled = handle_screens_command(sim.app(), sim.world(), cmd, args, r) ||
+                   handle_dock_command(sim.app(), sim.world(), cmd, args, r);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(done);
+  };
+  call("sim:mouse", {{"down", true}, {"x", 300}, {"y", 870.5}});
+  auto& in = sim.world().input();
+  EXPECT_TRUE(in.left_button_down());
+  EXPECT_EQ(in.pointer_location()->y, 870.5);
+  call("sim:mouse", {{"down", false}, {"x", 300}, {"y", 870.5}});
+  EXPECT_FALSE(in.left_button_down());
+  call("sim:dock-frames", {{"items", json::array{json::object{{"title", "Games"}, {"x", 10}, {"y", 840}, {"w", 56}, {"h", 56}}}}});
+  call("sim:ax-trust", {{"trusted", true}});
+  EXPECT_TRUE(in.accessibility_trusted(false));
+  bool unknown_done = false;
+  shell::Responder r([&](Result<json::value>) { unknown_done = true; });
+  EXPECT_FALSE(handle_dock_command(sim.app(), sim.world(), "sim:other", {}, r));
+  EXPECT_FALSE(unknown_done);
+}
+
+TEST_F(SimDock, SeededDock) {
+  const auto prefs = state::prefs_file(sim.root(), "com.apple.dock");
+  auto bytes = slurp(prefs);
+  EXPECT_EQ(bytes.substr(0, 6), "bplist");
+  auto tiles = dock_tiles(sim.root()).as_array();
+  ASSERT_GE(tiles.size(), 5u);
+  EXPECT_EQ(tiles[0].at("label"), "Launchpad");
+  EXPECT_EQ(tiles.back().at("kind"), "other");
+  // A second start keeps the user's Dock.
+  put(prefs, "changed");
+  ASSERT_TRUE(seed_dock(sim.root()).ok());
+  EXPECT_EQ(slurp(prefs), "changed");
+}
+
+TEST_F(SimDock, Defaults) {
+  const fs::path out = sim.root() / "out.plist";
+  EXPECT_EQ(run("defaults", {"export", "com.example.none", out.string()}).status, 0);
+  EXPECT_EQ(slurp(out).substr(0, 6), "bplist");
+  put(sim.root() / "arr.plist", "<plist version=\"1.0\"><array/></plist>");
+  EXPECT_NE(run("defaults", {"import", "com.apple.dock", (sim.root() / "arr.plist").string()}).status, 0);
+  EXPECT_NE(run("defaults", {"import", "com.apple.dock", (sim.root() / "missing.plist").string()}).status, 0);
+  EXPECT_NE(run("defaults", {"export", "../escape", out.string()}).status, 0);
+  put(sim.root() / "d.plist", "<plist version=\"1.0\"><dict><key>b</key><true/><key>a</key><false/></dict></plist>");
+  EXPECT_EQ(run("defaults", {"import", "com.example.x", (sim.root() / "d.plist").string()}).status, 0);
+  auto read = run("defaults", {"read", "com.example.x"});
+  EXPECT_LT(read.out.find("<key>b</key>"), read.out.find("<key>a</key>"));
+}
+
+TEST_F(SimDock, ProcessTools) {
+  EXPECT_EQ(run("pgrep", {"-iqx", "vellumkite"}).status, 0);
+  EXPECT_EQ(run("pgrep", {"-qx", "vellumkite"}).status, 1);
+  EXPECT_EQ(run("pgrep", {"-qx", "Vellum"}).status, 1);
+  EXPECT_EQ(run("pgrep", {"Vellum"}).out, "404\n");
+  auto dock_pid = run("pgrep", {"-x", "Dock"}).out;
+  EXPECT_EQ(run("killall", {"Dock"}).status, 0);
+  EXPECT_NE(run("pgrep", {"-x", "Dock"}).out, dock_pid);  // relaunched
+  EXPECT_EQ(state::read_counter(sim.root(), "dock-restarts"), 1u);
+  EXPECT_EQ(run("killall", {"Nothing"}).status, 1);
+  EXPECT_EQ(run("killall", {"Finder"}).status, 0);
+  EXPECT_EQ(run("pgrep", {"-qx", "Finder"}).status, 1);
+  EXPECT_EQ(run("open", {"-b", "com.example.missing"}).status, 1);
+  EXPECT_EQ(run("open", {"-gb", "com.vellumkite.app"}).status, 0);
+  // Applications are found by identifier.
+  put(sim.root() / "Applications/Calc.app/Contents/Info.plist",
+      "<dict><key>CFBundleIdentifier</key>\n<string>com.example.calc</string></dict>");
+  EXPECT_EQ(run("open", {"-b", "com.example.calc"}).status, 0);
+  EXPECT_EQ(run("pgrep", {"-qx", "Calc"}).status, 0);
+  EXPECT_EQ(state::read_log(sim.root(), "opened.log"),
+            (std::vector<std::string>{"bundle com.vellumkite.app (background)", "bundle com.example.calc"}));
+  // Injected failures reach scripts and the program alike; "TOOL ARG" only those runs.
+  sim.world().tools().inject_failure("pgrep", 3, "boom\n");
+  auto failed = run("pgrep", {"Dock"});
+  EXPECT_EQ(failed.status, 3);
+  EXPECT_EQ(failed.err, "boom\n");
+  sim.world().tools().clear_failure("pgrep");
+  sim.world().tools().inject_failure("defaults import", 1, "");
+  EXPECT_EQ(run("defaults", {"export", "com.apple.dock", (sim.root() / "e.plist").string()}).status, 0);
+  EXPECT_EQ(run("defaults", {"import", "com.apple.dock", (sim.root() / "e.plist").string()}).status, 1);
+}
+
+TEST_F(SimDock, ImageTools) {
+  const fs::path src = sim.root() / "src.png", out = sim.root() / "out.png";
+  put(src, png_of(64, 48));
+  ASSERT_EQ(run("sips", {"-z", "16", "20", src.string(), "--out", out.string()}).status, 0);
+  auto bytes = slurp(out);
+  auto img = decode_png(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(img.ok());
+  EXPECT_EQ(img->width, 20);
+  EXPECT_EQ(img->height, 16);
+  EXPECT_EQ(img->px[0], 200);
+  put(sim.root() / "bad.png", "nope");
+  EXPECT_NE(run("sips", {"-z", "16", "16", (sim.root() / "bad.png").string(), "--out", out.string()}).status, 0);
+
+  const fs::path set = sim.root() / "icon.iconset", icns = sim.root() / "icon.icns";
+  put(set / "icon_16x16.png", png_of(16, 16));
+  put(set / "icon_32x32@2x.png", png_of(64, 64));
+  ASSERT_EQ(run("iconutil", {"-c", "icns", set.string(), "-o", icns.string()}).status, 0);
+  auto file = slurp(icns);
+  EXPECT_EQ(file.substr(0, 4), "icns");
+  EXPECT_EQ(file.size(), 8 + 2 * 8 + png_of(16, 16).size() + png_of(64, 64).size());
+  EXPECT_EQ(icns_png(file, 128), png_of(64, 64));
+  EXPECT_EQ(icns_png(file, 16), png_of(16, 16));
+  EXPECT_EQ(icns_png("junk", 16), std::nullopt);
+  // A wrong size is refused and leaves the old file alone.
+  put(set / "icon_128x128.png", png_of(100, 100));
+  EXPECT_NE(run("iconutil", {"-c", "icns", set.string(), "-o", icns.string()}).status, 0);
+  EXPECT_EQ(slurp(icns), file);
+}
+
+}  // namespace
+}  // namespace vk::sim

@@ -1,0 +1,399 @@
+// Pin, re-pin, rename, unpin and clean-up of tile bundles on the simulated
+// macOS, through the commands as the page calls them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <boost/json.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "dock/dock_list.h"
+#include "dock/tile_format.h"
+#include "dock/tiles.h"
+#include "platform/sim/dock.h"
+#include "platform/sim/png_image.h"
+#include "platform/sim/sim_state.h"
+#include "sim_app.h"
+
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace vk::dock {
+namespace {
+
+namespace st = sim::state;
+
+json::array png_json(int size, std::uint8_t shade) {
+  sim::Rgba img;
+  img.width = img.height = size;
+  img.px.resize(static_cast<std::size_t>(size) * size * 4);
+  for (std::size_t i = 0; i < img.px.size(); i += 4) {
+    img.px[i] = shade;
+    img.px[i + 1] = static_cast<std::uint8_t>(i / 4 % 251);
+    img.px[i + 2] = 90;
+    img.px[i + 3] = 255;
+  }
+  auto bytes = sim::encode_png(img);
+  json::array out;
+  for (unsigned char c : *bytes) out.push_back(static_cast<std::int64_t>(c));
+  return out;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_text(const fs::path& p, std::string_view text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A bundle of some other folder (or of no folder at all).
+void fake_bundle(const fs::path& p, std::string_view identifier) {
+  write_text(p / "Contents" / "Info.plist", "<key>CFBundleIdentifier</key><string>" + std::string(identifier) + "</string>");
+}
+
+class Tiles : public ::testing::Test {
+ protected:
+  test::SimApp sim;
+  json::array png_a = png_json(64, 10);
+  json::array png_b = png_json(64, 200);
+
+  fs::path tile_dir() { return *sim.app().data_dir() / "PinnedDock"; }
+  Result<json::value> pin(const char* id, const char* name, const json::array& png,
+                          std::optional<bool> restart = false) {
+    json::object a{{"id", id}, {"name", name}, {"png", png}};
+    if (restart) a["restart"] = *restart;
+    return sim.call("pin_folder_to_dock", a);
+  }
+  std::vector<std::string> stems() {
+    auto r = sim.call("dock_pinned_stems");
+    std::vector<std::string> out;
+    for (const auto& v : r->as_array()) out.emplace_back(v.as_string());
+    return out;
+  }
+  std::uint64_t restarts() { return st::read_counter(sim.root(), "dock-restarts"); }
+  std::vector<std::string> log(const char* name) { return st::read_log(sim.root(), name); }
+  void fail(std::string_view tool) { sim.world().tools().inject_failure(tool, 1, "injected\n"); }
+  void heal(std::string_view tool) { sim.world().tools().clear_failure(tool); }
+};
+
+TEST_F(Tiles, PinBuildsTheBundleAndItsDockEntry) {
+  auto r = pin("f_games1", "Games", png_a, std::nullopt);
+  ASSERT_TRUE(r.ok()) << r.error();
+  const fs::path bundle = tile_dir() / "Games.app";
+  EXPECT_EQ(r->as_string(), bundle.string());
+
+  auto info = slurp(bundle / "Contents/Info.plist");
+  EXPECT_NE(info.find("<key>CFBundleIdentifier</key><string>com.vellumkite.pinned.f-games1</string>"), std::string::npos);
+  EXPECT_NE(info.find("<key>CFBundleName</key><string>Games</string>"), std::string::npos);
+  for (auto loc : kLocalisations) {
+    EXPECT_EQ(slurp(bundle / "Contents/Resources" / (std::string(loc) + ".lproj") / "InfoPlist.strings"),
+              "CFBundleDisplayName = \"Games\";\nCFBundleName = \"Games\";\n");
+  }
+  struct stat s {};
+  ASSERT_EQ(::stat((bundle / "Contents/MacOS/launch").c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0755u);
+  EXPECT_EQ(slurp(bundle / "Contents/MacOS/launch"),
+            launcher_text("f_games1", (tile_dir() / ".click").string()));
+
+  auto icns = slurp(bundle / "Contents/Resources/icon.icns");
+  ASSERT_GT(icns.size(), 8u);
+  EXPECT_EQ(icns.substr(0, 4), "icns");
+  EXPECT_TRUE(sim::icns_png(icns, 1024).has_value());
+  for (const char* t : {"icp4", "ic11", "icp5", "ic12", "ic07", "ic13", "ic08", "ic14", "ic09", "ic10"})
+    EXPECT_NE(icns.find(t), std::string::npos) << t;
+
+  auto hash = slurp(bundle / "Contents/.pinhash");
+  EXPECT_EQ(hash.size(), 16u);
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
+
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-games1"});
+  EXPECT_EQ(restarts(), 1u);
+  EXPECT_EQ(log("killall.log"), (std::vector<std::string>{"iconservicesd", "Dock"}));
+  EXPECT_EQ(log("lsregister.log"), std::vector<std::string>{bundle.string()});
+  // The Dock's other entries are still there, in front of the new tile.
+  auto tiles = sim::dock_tiles(sim.root()).as_array();
+  EXPECT_EQ(tiles.front().at("label").as_string(), "Launchpad");
+  bool found = false;
+  for (const auto& t : tiles) found = found || (t.at("kind") == "tile" && t.at("label") == "Games" && t.at("icon").is_string());
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Tiles, RepinUnchangedRunsNoTool) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  auto restarts_before = restarts();
+  fail("sips");
+  fail("iconutil");
+  ::testing::internal::CaptureStderr();
+  auto r = pin("f_1", "Games", png_a, true);
+  auto said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_NE(said.find("[pin] 'Games' unchanged & already in Dock \u2014 no-op\n"), std::string::npos) << said;
+  EXPECT_EQ(restarts(), restarts_before);  // not even with restart
+
+  // Removed from the Dock by the user: added again without a build.
+  ASSERT_TRUE(remove_dock_entry(sim.app(), (tile_dir() / "Games.app").string()).ok());
+  EXPECT_TRUE(stems().empty());
+  ASSERT_TRUE(pin("f_1", "Games", png_a, false).ok());
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-1"});
+  EXPECT_EQ(restarts(), restarts_before);
+  ASSERT_TRUE(remove_dock_entry(sim.app(), (tile_dir() / "Games.app").string()).ok());
+  ASSERT_TRUE(pin("f_1", "Games", png_a, true).ok());
+  EXPECT_EQ(restarts(), restarts_before + 1);
+
+  // A new image builds again.
+  EXPECT_EQ(pin("f_1", "Games", png_b).error(), "sips failed for 16x16");
+}
+
+TEST_F(Tiles, NamesTakenByOtherFoldersGetNumbers) {
+  ASSERT_TRUE(pin("f_a", "Games", png_a).ok());
+  auto second = pin("f_b", "Games", png_a);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(fs::path(std::string(second->as_string())).filename(), "Games 2.app");
+  auto third = pin("f_c", "Games", png_a);
+  ASSERT_TRUE(third.ok());
+  EXPECT_EQ(fs::path(std::string(third->as_string())).filename(), "Games 3.app");
+  EXPECT_EQ(stems(), (std::vector<std::string>{"f-a", "f-b", "f-c"}));
+  // A numbered tile re-pinned unchanged stays where it is.
+  auto again = pin("f_b", "Games", png_a);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again->as_string(), second->as_string());
+  EXPECT_EQ(stems(), (std::vector<std::string>{"f-a", "f-b", "f-c"}));
+}
+
+TEST_F(Tiles, AllNumbersTakenFallsBackToTheStem) {
+  ASSERT_TRUE(pin("f_x", "Games", png_a).ok());  // in the Dock: stays
+  for (int n = 2; n <= 999; ++n) fake_bundle(tile_dir() / ("Games " + std::to_string(n) + ".app"), "com.other.app");
+  auto r = pin("f_z", "Games", png_a);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(fs::path(std::string(r->as_string())).filename(), "Games (f-z).app");
+}
+
+TEST_F(Tiles, SweepRemovesSameNamedBundlesOutOfTheDockOnly) {
+  fake_bundle(tile_dir() / "Games.app", "com.vellumkite.pinned.f-gone");
+  fake_bundle(tile_dir() / "Games 7.app", "com.vellumkite.pinned.f-gone2");
+  for (const char* keep : {"Games 7b.app", "Games .app", "Games7.app"})
+    fake_bundle(tile_dir() / keep, "com.vellumkite.pinned.f-keep");
+  fake_bundle(tile_dir() / "Games 8.app", "com.other.app");  // names no tile: never removed
+  ASSERT_TRUE(pin("f_mine", "Games", png_a).ok());
+  EXPECT_FALSE(fs::exists(tile_dir() / "Games 7.app"));
+  EXPECT_NE(slurp(tile_dir() / "Games.app/Contents/Info.plist").find("f-mine"), std::string::npos);
+  for (const char* keep : {"Games 7b.app", "Games .app", "Games7.app", "Games 8.app"})
+    EXPECT_TRUE(fs::exists(tile_dir() / keep)) << keep;
+}
+
+TEST_F(Tiles, SweepIsSkippedWhenTheDockListCannotBeRead) {
+  fake_bundle(tile_dir() / "Games.app", "com.vellumkite.pinned.f-other");
+  fail("defaults export");
+  auto r = pin("f_mine", "Games", png_a);
+  EXPECT_EQ(r.error(), "defaults write (persistent-apps) failed");
+  EXPECT_NE(slurp(tile_dir() / "Games.app/Contents/Info.plist").find("f-other"), std::string::npos);
+  // The other folder's bundle was not taken over either.
+  EXPECT_TRUE(fs::exists(tile_dir() / "Games 2.app"));
+  heal("defaults export");
+  EXPECT_EQ(sim.call("dock_pinned_stems")->as_array().size(), 0u);
+}
+
+TEST_F(Tiles, ARenamedFolderMovesItsTile) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  auto r = pin("f_1", "Work", png_a);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(fs::path(std::string(r->as_string())).filename(), "Work.app");
+  EXPECT_FALSE(fs::exists(tile_dir() / "Games.app"));
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-1"});
+}
+
+TEST_F(Tiles, AFailedRepinKeepsTheWorkingTile) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  const fs::path games = tile_dir() / "Games.app";
+  const auto icns = slurp(games / "Contents/Resources/icon.icns");
+  const auto hash = slurp(games / "Contents/.pinhash");
+  struct Step {
+    const char* tool;
+    const char* error;
+  } steps[] = {
+      {"sips", "sips failed for 16x16"},
+      {"iconutil", "iconutil failed"},
+      {"defaults import", "defaults write (persistent-apps) failed"},
+      {"defaults export", "defaults write (persistent-apps) failed"},
+  };
+  for (const auto& s : steps) {
+    fail(s.tool);
+    // Under the same name with a new image, and under a new name.
+    EXPECT_EQ(pin("f_1", "Games", png_b).error(), s.error) << s.tool;
+    EXPECT_EQ(pin("f_1", "Work", png_a).error(), s.error) << s.tool;
+    heal(s.tool);
+    EXPECT_TRUE(fs::exists(games / "Contents/MacOS/launch")) << s.tool;
+    EXPECT_EQ(stems(), std::vector<std::string>{"f-1"}) << s.tool;
+    EXPECT_EQ(slurp(games / "Contents/.pinhash"), hash) << s.tool;
+    if (std::string_view(s.tool) == "sips" || std::string_view(s.tool) == "iconutil") {
+      EXPECT_EQ(slurp(games / "Contents/Resources/icon.icns"), icns) << s.tool;
+    }
+  }
+  // Once the tools work again the new image is built.
+  ASSERT_TRUE(pin("f_1", "Games", png_b).ok());
+  EXPECT_NE(slurp(games / "Contents/.pinhash"), hash);
+}
+
+TEST_F(Tiles, BadInputIsRefused) {
+  EXPECT_NE(pin("f'; touch /tmp/x; '", "Games", png_a).error().find("invalid folder id"), std::string::npos);
+  EXPECT_NE(pin("f_1\n", "Games", png_a).error().find("invalid folder id"), std::string::npos);
+  json::object a{{"id", "f_1"}, {"name", json::string(std::string_view("a\0b", 3))}, {"png", png_a}};
+  EXPECT_NE(sim.call("pin_folder_to_dock", a).error().find("NUL"), std::string::npos);
+  EXPECT_FALSE(fs::exists(tile_dir()));
+  EXPECT_EQ(pin("f_1", "Games", json::array{1, 2, 3}).error(), "sips failed for 16x16");
+}
+
+TEST_F(Tiles, OddNamesAreEscaped) {
+  auto r = pin("f_1", "a/b:\"c\" & <d>", png_a);
+  ASSERT_TRUE(r.ok()) << r.error();
+  const fs::path bundle = tile_dir() / "a b \"c\" & <d>.app";
+  EXPECT_EQ(r->as_string(), bundle.string());
+  auto info = slurp(bundle / "Contents/Info.plist");
+  EXPECT_NE(info.find("<string>a/b:&quot;c&quot; &amp; &lt;d&gt;</string>"), std::string::npos);
+  EXPECT_EQ(slurp(bundle / "Contents/Resources/en.lproj/InfoPlist.strings"),
+            "CFBundleDisplayName = \"a/b:\\\"c\\\" & <d>\";\nCFBundleName = \"a b \\\"c\\\" & <d>\";\n");
+  auto dots = pin("f_2", "  ..notes..", png_a);
+  ASSERT_TRUE(dots.ok());
+  EXPECT_EQ(fs::path(std::string(dots->as_string())).filename(), "notes.app");
+  auto empty = pin("f_3", "...", png_a);
+  ASSERT_TRUE(empty.ok());
+  EXPECT_EQ(fs::path(std::string(empty->as_string())).filename(), "Vellumkite.app");
+  EXPECT_NE(slurp(tile_dir() / "Vellumkite.app/Contents/Info.plist").find("<key>CFBundleDisplayName</key><string>...</string>"),
+            std::string::npos);
+}
+
+TEST_F(Tiles, Rename) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  const fs::path bundle = tile_dir() / "Games.app";
+  const auto hash = slurp(bundle / "Contents/.pinhash");
+  fs::remove_all(bundle / "Contents/Resources/ja.lproj");
+  ASSERT_TRUE(sim.call("rename_dock_tile", {{"id", "f_1"}, {"name", "Fun & \"Games\""}}).ok());
+  auto info = slurp(bundle / "Contents/Info.plist");
+  EXPECT_NE(info.find("<key>CFBundleDisplayName</key><string>Fun &amp; &quot;Games&quot;</string>"), std::string::npos);
+  EXPECT_NE(info.find("<key>CFBundleName</key><string>Games</string>"), std::string::npos);
+  EXPECT_EQ(slurp(bundle / "Contents/Resources/de.lproj/InfoPlist.strings"),
+            "CFBundleDisplayName = \"Fun & \\\"Games\\\"\";\nCFBundleName = \"Games\";\n");
+  EXPECT_FALSE(fs::exists(bundle / "Contents/Resources/ja.lproj"));
+  EXPECT_EQ(slurp(bundle / "Contents/.pinhash"), hash);
+  // Without the display-name line the text stays; the names are still written.
+  write_text(bundle / "Contents/Info.plist", "<string>com.vellumkite.pinned.f-1</string>");
+  ASSERT_TRUE(sim.call("rename_dock_tile", {{"id", "f_1"}, {"name", "X"}}).ok());
+  EXPECT_EQ(slurp(bundle / "Contents/Info.plist"), "<string>com.vellumkite.pinned.f-1</string>");
+  EXPECT_NE(slurp(bundle / "Contents/Resources/de.lproj/InfoPlist.strings").find("\"X\""), std::string::npos);
+  // A folder without a bundle: nothing to do.
+  EXPECT_TRUE(sim.call("rename_dock_tile", {{"id", "f_none"}, {"name", "X"}}).ok());
+}
+
+TEST_F(Tiles, Unpin) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  ASSERT_TRUE(pin("f_2", "Work", png_a).ok());
+  auto before = restarts();
+
+  // A Dock list that cannot be edited keeps the bundle and reports it.
+  fail("defaults import");
+  auto failed = sim.call("unpin_folder_from_dock", {{"id", "f_1"}});
+  EXPECT_FALSE(failed.ok());
+  EXPECT_TRUE(fs::exists(tile_dir() / "Games.app"));
+  heal("defaults import");
+
+  ASSERT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_1"}}).ok());
+  EXPECT_FALSE(fs::exists(tile_dir() / "Games.app"));
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-2"});
+  EXPECT_EQ(restarts(), before + 1);
+  ASSERT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_2"}, {"restart", false}}).ok());
+  EXPECT_EQ(restarts(), before + 1);
+  EXPECT_TRUE(stems().empty());
+
+  // Older naming: <stem>.app without an identifier of ours.
+  fake_bundle(tile_dir() / "f-old.app", "com.other");
+  ASSERT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_old"}, {"restart", false}}).ok());
+  EXPECT_FALSE(fs::exists(tile_dir() / "f-old.app"));
+  // Nothing at all: still a success.
+  EXPECT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_nothing"}, {"restart", false}}).ok());
+}
+
+TEST_F(Tiles, StemsOfDeletedBundlesComeFromTheFileName) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  fs::remove_all(tile_dir() / "Games.app");
+  EXPECT_EQ(stems(), std::vector<std::string>{"Games"});
+  fail("defaults");
+  EXPECT_TRUE(stems().empty());
+  EXPECT_FALSE(read_pinned_stems(sim.app()).ok());
+}
+
+TEST_F(Tiles, DedupeAtStart) {
+  const std::string path = (tile_dir() / "Games.app").string();
+  std::string xml = "<plist version=\"1.0\"><dict><key>persistent-apps</key><array>";
+  for (const std::string& url : {path, std::string("/Applications/Safari.app"), path, "file://" + path + "/"}) {
+    xml += "<dict><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key><string>" + url +
+           "</string></dict></dict></dict>";
+  }
+  xml += "</array><key>tilesize</key><integer>30</integer></dict></plist>";
+  write_text(sim.root() / "in.plist", xml);
+  ASSERT_EQ(sim.world().tools().run("defaults", {"import", "com.apple.dock", (sim.root() / "in.plist").string()})->status, 0);
+  EXPECT_TRUE(dedupe_dock_tiles(sim.app()));
+  auto tiles = sim::dock_tiles(sim.root()).as_array();
+  EXPECT_EQ(tiles.size(), 3u);
+  EXPECT_FALSE(dedupe_dock_tiles(sim.app()));
+  fail("defaults export");
+  EXPECT_FALSE(dedupe_dock_tiles(sim.app()));
+}
+
+TEST_F(Tiles, RestartDock) {
+  ASSERT_TRUE(sim.call("restart_dock").ok());
+  EXPECT_EQ(restarts(), 1u);
+  fail("killall");
+  EXPECT_TRUE(sim.call("restart_dock").ok());  // the outcome is ignored
+  EXPECT_EQ(restarts(), 1u);
+}
+
+TEST(TilesAtStart, RepeatedTilesAreRemovedAndTheDockRestarted) {
+  for (bool repeated : {false, true}) {
+    test::SimApp sim({.create_windows = false});
+    const std::string path = (*sim.app().data_dir() / "PinnedDock/Games.app").string();
+    std::string xml = "<plist version=\"1.0\"><dict><key>persistent-apps</key><array>";
+    for (int i = 0; i < (repeated ? 2 : 1); ++i) {
+      xml += "<dict><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key><string>" + path +
+             "</string></dict></dict></dict>";
+    }
+    xml += "</array></dict></plist>";
+    write_text(sim.root() / "in.plist", xml);
+    ASSERT_EQ(sim.world().tools().run("defaults", {"import", "com.apple.dock", (sim.root() / "in.plist").string()})->status, 0);
+    ASSERT_TRUE(sim.runtime().start([](shell::App&, shell::RunEvent) {}).ok());
+    EXPECT_EQ(st::read_counter(sim.root(), "dock-restarts"), repeated ? 1u : 0u);
+    EXPECT_EQ(sim::dock_tiles(sim.root()).as_array().size(), 1u);
+  }
+}
+
+TEST(TilesWithoutDataDir, CommandsFail) {
+  test::SimApp sim({.with_data_dir = false});
+  json::array png{1};
+  EXPECT_EQ(sim.call("pin_folder_to_dock", {{"id", "f_1"}, {"name", "A"}, {"png", png}}).error(), "unknown path");
+  EXPECT_EQ(sim.call("unpin_folder_from_dock", {{"id", "f_1"}}).error(), "unknown path");
+  EXPECT_EQ(sim.call("rename_dock_tile", {{"id", "f_1"}, {"name", "A"}}).error(), "unknown path");
+}
+
+TEST_F(Tiles, PrivateTemporaryFolder) {
+  auto tmp = sim.world().files().temp_dir() / ("vellumkite-" + std::to_string(::geteuid()));
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  struct stat s {};
+  ASSERT_EQ(::lstat(tmp.c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0700u);
+  EXPECT_TRUE(fs::exists(tmp / "vk-pin-f-1/master.png"));
+  EXPECT_TRUE(fs::exists(tmp / "vk-pin-f-1/icon.iconset/icon_512x512@2x.png"));
+  EXPECT_TRUE(fs::exists(tmp / "vk-dock-upsert.plist"));
+  // A folder open to others (or a link in its place) is refused.
+  fs::permissions(tmp, fs::perms(0777), fs::perm_options::replace);
+  EXPECT_FALSE(pin("f_2", "Work", png_a).ok());
+  fs::remove_all(tmp);
+  fs::create_directory_symlink(sim.root(), tmp);
+  EXPECT_FALSE(pin("f_2", "Work", png_a).ok());
+}
+
+}  // namespace
+}  // namespace vk::dock

@@ -1,0 +1,27 @@
+// The front-end foundation in one place, for the subsystems built on it.
+
+export * from './shell';
+export * from './native/commands';
+export * from './native/wrappers';
+export { guessAppCategory, loadAppList, toAppEntry, queueIconFetch, onIconReady, cachedIcon } from './native/appList';
+export { makeAppIcon } from './native/AppIcon';
+export { edgeColor } from './native/edgeColor';
+export * from './store/model';
+export * from './store/grid';
+export * from './store/useAppStore';
+export { newFolderRecord, publishedSnapshot, applyAppRenames } from './store/draft';
+export type { InsertOptions, ReorderOptions } from './store/draft';
+export * from './store/presetSeam';
+export { DEMO_APP_LIST } from './demoApps';
+export * from './persist/persist';
+export * from './i18n';
+export * from './theme/accent';
+export * from './theme/colors';
+export * from './theme/type';
+export * from './theme/theme';
+export * from './theme/sounds';
+export { trackEvent, trackEventOnce } from './theme/analytics';
+export * from './theme/shortcuts';
+export { ShortcutRecorder, type ShortcutRecorderProps } from './theme/ShortcutRecorder';
+export { mountPersistedStore } from './boot';
+export { revealWhenHydrated, showOwnWindow } from './revealBuilder';

@@ -1,0 +1,96 @@
+import { useEffect, useState, type ComponentType } from 'react';
+import type { AppIconProps } from '../store/model';
+import { cachedIcon, onIconReady, queueIconFetch } from './appList';
+import { edgeColor, knownEdgeColor } from './edgeColor';
+
+function useIconUrl(path: string): string {
+  const [url, setUrl] = useState(() => cachedIcon(path) ?? '');
+  useEffect(() => {
+    if (url || !path) return;
+    const now = cachedIcon(path);
+    if (now) {
+      setUrl(now);
+      return;
+    }
+    const off = onIconReady(path, (u) => setUrl(u));
+    queueIconFetch(path);
+    return off;
+  }, [path, url]);
+  return url;
+}
+
+function useEdgeColor(url: string, wanted: boolean): string {
+  const [color, setColor] = useState(() => (url ? knownEdgeColor(url) ?? 'transparent' : 'transparent'));
+  useEffect(() => {
+    if (!wanted || !url) return;
+    let live = true;
+    void edgeColor(url).then((c) => live && setColor(c));
+    return () => {
+      live = false;
+    };
+  }, [url, wanted]);
+  return color;
+}
+
+/** An icon component for one installed application. */
+export function makeAppIcon(path: string, label: string): ComponentType<AppIconProps> {
+  function AppIcon({ size = 24, round = false, softFill = false, fillRadius }: AppIconProps) {
+    const url = useIconUrl(path);
+    const filled = round || softFill;
+    const fill = useEdgeColor(url, filled);
+    if (!url) {
+      return (
+        <span
+          className="app-icon-skeleton"
+          aria-hidden="true"
+          style={{ display: 'inline-block', width: size, height: size, borderRadius: round ? '50%' : size * 0.22 }}
+        />
+      );
+    }
+    if (!filled) {
+      return (
+        <img src={url} alt={label} width={size} height={size} draggable={false} style={{ width: size, height: size, objectFit: 'contain' }} />
+      );
+    }
+    const inner = Math.round(size * 0.88);
+    return (
+      <span
+        style={{
+          position: 'relative',
+          display: 'inline-block',
+          width: size,
+          height: size,
+          overflow: 'hidden',
+          borderRadius: round ? '50%' : fillRadius ?? Math.round(size * 0.26),
+          background: fill,
+        }}
+      >
+        <img
+          data-bg=""
+          src={url}
+          alt=""
+          aria-hidden="true"
+          draggable={false}
+          style={{
+            position: 'absolute',
+            inset: 0,
+            width: '100%',
+            height: '100%',
+            objectFit: 'cover',
+            transform: 'scale(1.06)',
+            filter: `blur(${Math.max(3, Math.round(size * 0.07))}px)`,
+            pointerEvents: 'none',
+          }}
+        />
+        <img
+          src={url}
+          alt={label}
+          draggable={false}
+          style={{ position: 'absolute', left: (size - inner) / 2, top: (size - inner) / 2, width: inner, height: inner }}
+        />
+      </span>
+    );
+  }
+  AppIcon.displayName = `AppIcon(${label})`;
+  return AppIcon;
+}

@@ -1,0 +1,303 @@
+// Thin wrappers over the native commands and shell plug-ins that the page
+// uses. Outside the shell each answers a neutral value at once; inside it
+// every error becomes that neutral value. The only error passed on is the
+// update check's time-out.
+
+import {
+  autostart,
+  convertFileSrc,
+  globalShortcut,
+  invoke,
+  isNativeShell,
+  listen,
+  opener,
+  processPlugin,
+  updater,
+  type UpdateHandle,
+  type UpdaterProgress,
+} from '../shell';
+import { nativeOr, type NativeAppEntry } from './commands';
+
+export const APP_VERSION = '1.0.18';
+export const CHANGELOG_VERSION = '1.0.18';
+export const CHANGELOG_MD = [
+  "## What's new",
+  '',
+  '- **Smoother startup**: the window opens calmly, and if you use Creator mode it lands straight in the full studio — no more panel growing out.',
+  '- **Your wallpaper, sorted**: Vellumkite now asks for Screen Recording so the glass can use your desktop wallpaper, with a clear way to grant it in Settings.',
+  '- Small fixes and polish.',
+].join('\n');
+
+export interface NativeApp {
+  id: string;
+  label: string;
+  path: string;
+  bundleId?: string;
+}
+
+// ---------------------------------------------------------------- commands
+
+export function permissionScreenRecording(): Promise<boolean | null> {
+  return nativeOr('permission_screen_recording', {}, null);
+}
+
+export function requestScreenRecording(): Promise<boolean | null> {
+  return nativeOr('request_screen_recording', {}, null);
+}
+
+export async function openScreenRecordingSettings(): Promise<void> {
+  await nativeOr('open_settings_screen_recording', {}, null);
+}
+
+export async function setTrayVisible(visible: boolean): Promise<void> {
+  await nativeOr('set_tray_visible', { visible }, null);
+}
+
+/** A native wallpaper answer (path or file:// URL) as a URL the page can load. */
+export function wallpaperPathToUrl(answer: string | null | undefined): string | null {
+  if (!answer) return null;
+  let p = answer.startsWith('file://') ? answer.slice('file://'.length) : answer;
+  try {
+    p = decodeURIComponent(p);
+  } catch {
+    /* keep the text as it is */
+  }
+  if (!p) return null;
+  return convertFileSrc(p);
+}
+
+export async function loadDesktopWallpaper(): Promise<string | null> {
+  if (!isNativeShell()) return null;
+  const captured = wallpaperPathToUrl(await nativeOr('capture_desktop_wallpaper', {}, null));
+  if (captured) return captured;
+  return wallpaperPathToUrl(await nativeOr('get_desktop_wallpaper', {}, null));
+}
+
+export async function isSystemDefaultWallpaper(): Promise<boolean> {
+  return (await nativeOr('is_system_default_wallpaper', {}, false)) === true;
+}
+
+export async function setWindowSizeAnimated(width: number, height: number, minWidth: number): Promise<void> {
+  await nativeOr('set_window_size_animated', { width, height, minWidth }, null);
+}
+
+export async function listApplications(): Promise<NativeApp[] | null> {
+  const list = await nativeOr('list_applications', {}, null);
+  if (!Array.isArray(list)) return null;
+  return list.map((a: NativeAppEntry) => {
+    const app: NativeApp = { id: String(a.id), label: String(a.label), path: String(a.path) };
+    if (typeof a.bundle_id === 'string') app.bundleId = a.bundle_id;
+    return app;
+  });
+}
+
+export async function getApplicationIcon(path: string): Promise<string | null> {
+  const b64 = await nativeOr('get_application_icon', { path }, null);
+  if (typeof b64 !== 'string' || !b64) return null;
+  return `data:image/png;base64,${b64}`;
+}
+
+let versionMemo: Promise<string> | null = null;
+
+export function getAppVersion(): Promise<string> {
+  if (!versionMemo) {
+    versionMemo = nativeOr('get_app_version', {}, '1.0.0-dev').then((v) => (typeof v === 'string' && v ? v : '1.0.0-dev'));
+  }
+  return versionMemo;
+}
+
+// ---------------------------------------------------------------- plug-ins
+
+export async function setAutostart(on: boolean): Promise<void> {
+  if (!isNativeShell()) return;
+  try {
+    await (on ? autostart.enable() : autostart.disable());
+  } catch {
+    /* neutral */
+  }
+}
+
+export async function getAutostart(): Promise<boolean | null> {
+  if (!isNativeShell()) return null;
+  try {
+    return (await autostart.isEnabled()) === true;
+  } catch {
+    return null;
+  }
+}
+
+export async function openExternal(url: string): Promise<void> {
+  if (!isNativeShell()) {
+    try {
+      window.open(url, '_blank', 'noopener,noreferrer');
+    } catch {
+      /* ignored */
+    }
+    return;
+  }
+  try {
+    await opener.openUrl(url);
+  } catch {
+    /* ignored */
+  }
+}
+
+export const UPDATE_CHECK_TIMEOUT_MS = 6000;
+
+export class UpdateCheckTimeout extends Error {
+  constructor() {
+    super('update check timed out');
+    this.name = 'UpdateCheckTimeout';
+  }
+}
+
+let pendingUpdate: UpdateHandle | null = null;
+
+export async function checkForUpdate(): Promise<{ version: string; notes: string | null } | null> {
+  if (!isNativeShell()) return null;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const timeout = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new UpdateCheckTimeout()), UPDATE_CHECK_TIMEOUT_MS);
+  });
+  const check = updater.check().then(
+    (u) => ({ ok: true as const, u }),
+    () => ({ ok: false as const, u: null }),
+  );
+  try {
+    const r = await Promise.race([check, timeout]);
+    if (!r.ok) return null;
+    pendingUpdate = r.u && typeof r.u === 'object' ? r.u : null;
+    if (!pendingUpdate) return null;
+    return { version: String(pendingUpdate.version), notes: pendingUpdate.body ?? null };
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+export interface DownloadProgress {
+  phase: 'downloading';
+  pct: number | null;
+  downloaded: number;
+  total: number | null;
+}
+
+export async function downloadPendingUpdate(onProgress?: (p: DownloadProgress) => void): Promise<boolean> {
+  if (!isNativeShell() || !pendingUpdate) return false;
+  const update = pendingUpdate;
+  let downloaded = 0;
+  let total: number | null = null;
+  const report = (pct: number | null) => onProgress?.({ phase: 'downloading', pct, downloaded, total });
+  report(null);
+  try {
+    await updater.download(update.rid, (e: UpdaterProgress) => {
+      if (e.event === 'Started') {
+        const len = e.data?.contentLength;
+        total = typeof len === 'number' && len > 0 ? len : null;
+        downloaded = 0;
+        report(total ? 0 : null);
+      } else if (e.event === 'Progress') {
+        downloaded += Number(e.data?.chunkLength) || 0;
+        report(total ? Math.min(100, Math.round((downloaded / total) * 100)) : null);
+      } else if (e.event === 'Finished') {
+        if (total !== null) downloaded = total;
+        report(100);
+      }
+    });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export async function installDownloadedUpdate(): Promise<boolean> {
+  if (!isNativeShell() || !pendingUpdate) return false;
+  try {
+    await updater.install(pendingUpdate.rid);
+    await processPlugin.relaunch();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Test seam. */
+export function _resetWrapperState(): void {
+  pendingUpdate = null;
+  versionMemo = null;
+  shortcutHandlers.clear();
+}
+
+const shortcutHandlers = new Map<string, () => void>();
+
+export async function registerAppShortcut(accel: string, handler: () => void): Promise<boolean> {
+  if (!isNativeShell()) {
+    shortcutHandlers.set(accel, handler);
+    return false;
+  }
+  try {
+    // Application shortcuts act on the key going down only.
+    await globalShortcut.register(accel, (e) => {
+      if (e.state === 'Pressed') shortcutHandlers.get(accel)?.();
+    });
+    shortcutHandlers.set(accel, handler);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export async function unregisterAllShortcuts(): Promise<void> {
+  shortcutHandlers.clear();
+  if (!isNativeShell()) return;
+  try {
+    await globalShortcut.unregisterAll();
+  } catch {
+    /* neutral */
+  }
+}
+
+export function runShortcutHandler(accel: string): boolean {
+  const h = shortcutHandlers.get(accel);
+  if (!h) return false;
+  h();
+  return true;
+}
+
+// ---------------------------------------------------------------- events
+
+type Unsubscribe = () => void;
+const noop: Unsubscribe = () => undefined;
+
+export async function onWallpaperChanged(handler: () => void): Promise<Unsubscribe> {
+  if (!isNativeShell()) return noop;
+  try {
+    return await listen('vellumkite://wallpaper-changed', () => handler());
+  } catch {
+    return noop;
+  }
+}
+
+export const TRAY_ACTIONS = ['open', 'new', 'settings', 'share'] as const;
+export type TrayAction = (typeof TRAY_ACTIONS)[number];
+
+export async function onTrayAction(handler: (id: TrayAction) => void): Promise<Unsubscribe> {
+  if (!isNativeShell()) return noop;
+  try {
+    return await listen('vellumkite://tray-action', (e) => {
+      const p = e.payload;
+      if (typeof p === 'string' && (TRAY_ACTIONS as readonly string[]).includes(p)) handler(p as TrayAction);
+    });
+  } catch {
+    return noop;
+  }
+}
+
+/** Native call that the theme module uses; errors ignored. */
+export async function sendWindowAppearance(dark: boolean): Promise<void> {
+  if (!isNativeShell()) return;
+  try {
+    await invoke('set_window_appearance', { dark });
+  } catch {
+    /* ignored */
+  }
+}

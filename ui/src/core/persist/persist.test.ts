@@ -1,0 +1,298 @@
+import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
+import { createStore } from 'zustand/vanilla';
+import {
+  PERSIST_KEY,
+  _resetPersistence,
+  attachPersistence,
+  isMeaningfulState,
+  migrateState,
+  partializeState,
+  persistStorage,
+  restoreBackupOnBoot,
+  type AsyncStorage,
+} from './persist';
+import { enterShell, FakeNative } from '../../test/fakeSocket';
+import { setSocketFactory } from '../shell';
+
+const doc = (state: object, version = 6) => JSON.stringify({ state, version });
+const withFolders = (n: number) => doc({ folders: Array.from({ length: n }, (_, i) => ({ id: `f${i}`, apps: [{ id: 'a' }] })), onboardingComplete: false });
+const emptyDoc = doc({ folders: [], onboardingComplete: false });
+
+/** A native side with the key-value store plug-in and the backup commands. */
+function nativeWithFiles(init: { file?: string | null; backup?: string | null } = {}) {
+  const native = new FakeNative();
+  const file = new Map<string, unknown>();
+  if (init.file != null) file.set(PERSIST_KEY, init.file);
+  const state = { backup: init.backup ?? null, saves: 0, file };
+  native.handler = (cmd, args) => {
+    switch (cmd) {
+      case 'plugin:store|load': return 1;
+      case 'plugin:store|get': return [file.get(args.key as string) ?? null, file.has(args.key as string)];
+      case 'plugin:store|set': file.set(args.key as string, args.value); return null;
+      case 'plugin:store|delete': return file.delete(args.key as string);
+      case 'plugin:store|save': state.saves++; return null;
+      case 'persist_backup_read': return state.backup;
+      case 'persist_backup_write': state.backup = args.data as string; return null;
+      default: throw new Error(`Command ${cmd} not found`);
+    }
+  };
+  setSocketFactory(native.factory);
+  enterShell('main');
+  return { native, state };
+}
+
+beforeEach(() => {
+  _resetPersistence();
+  localStorage.clear();
+  sessionStorage.clear();
+});
+afterEach(() => {
+  setSocketFactory(null);
+  vi.useRealTimers();
+});
+
+describe('meaningful state', () => {
+  it.each([
+    [null, false],
+    ['', false],
+    ['{not json', false],
+    [doc({ folders: [] }), false],
+    [doc({ folders: [], onboardingComplete: 'yes' }), false],
+    [doc({ onboardingComplete: true }), true],
+    [withFolders(1), true],
+    [JSON.stringify({ folders: [{ id: 'x' }] }), true],
+    ['42', false],
+  ])('%s -> %s', (text, want) => expect(isMeaningfulState(text)).toBe(want));
+});
+
+describe('saved fields', () => {
+  it('drops folders and published entries without applications and keeps only saved keys', () => {
+    const out = partializeState({
+      folders: [{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }],
+      publishedFolders: { a: { id: 'a', apps: [] }, b: { id: 'b', apps: [{ id: 'x' }] } },
+      draftFolder: { id: 'd' },
+      closeAfterLaunch: false,
+      locale: 'fr',
+    });
+    expect(out.folders).toEqual([{ id: 'b', apps: [{ id: 'x' }] }]);
+    expect(Object.keys(out.publishedFolders as object)).toEqual(['b']);
+    expect('draftFolder' in out).toBe(false);
+    expect('closeAfterLaunch' in out).toBe(false);
+    expect(out.locale).toBe('fr');
+    expect(Object.keys(out)[0]).toBe('folders');
+  });
+});
+
+describe('migration', () => {
+  it.each([
+    [4, { previewBgMode: 'blue', previewZoom: 120 }, { previewBgMode: 'wallpaper', previewBgTint: 0, onboardingComplete: true }],
+    [5, { previewBgMode: 'blue', previewBgTint: 30, onboardingComplete: false }, { previewBgMode: 'blue', previewBgTint: 0, onboardingComplete: false }],
+    [5, { previewBgMode: 'gradient' }, { previewBgMode: 'wallpaper', previewBgTint: 0 }],
+    [7, { previewBgMode: 'blue', previewBgTint: 30 }, { previewBgMode: 'blue', previewBgTint: 30, onboardingComplete: true }],
+  ])('brings version %i up to date', (version, state, want) => {
+    const out = migrateState(state, version);
+    expect(out).toMatchObject(want);
+    expect('previewZoom' in out).toBe(false);
+  });
+});
+
+describe('reading the document inside the shell', () => {
+  it('prefers a meaningful backup over an empty primary and copies it back', async () => {
+    const backup = withFolders(2);
+    const { state } = nativeWithFiles({ file: emptyDoc, backup });
+    expect(await persistStorage.getItem(PERSIST_KEY)).toBe(backup);
+    expect(state.file.get(PERSIST_KEY)).toBe(backup);
+    expect(state.saves).toBe(1);
+  });
+
+  it('takes a meaningful local value before the backup', async () => {
+    const local = withFolders(1);
+    localStorage.setItem(PERSIST_KEY, local);
+    const { state } = nativeWithFiles({ file: null, backup: withFolders(3) });
+    expect(await persistStorage.getItem(PERSIST_KEY)).toBe(local);
+    expect(state.file.get(PERSIST_KEY)).toBe(local);
+  });
+
+  it('returns the primary when nothing is meaningful, else the local value', async () => {
+    nativeWithFiles({ file: emptyDoc });
+    expect(await persistStorage.getItem(PERSIST_KEY)).toBe(emptyDoc);
+    _resetPersistence();
+    nativeWithFiles({ file: null });
+    localStorage.setItem(PERSIST_KEY, 'x');
+    expect(await persistStorage.getItem(PERSIST_KEY)).toBe('x');
+  });
+
+  it('uses local storage outside the shell', async () => {
+    localStorage.setItem(PERSIST_KEY, 'local');
+    expect(await persistStorage.getItem(PERSIST_KEY)).toBe('local');
+    await persistStorage.setItem(PERSIST_KEY, 'next');
+    expect(localStorage.getItem(PERSIST_KEY)).toBe('next');
+  });
+
+  it('writes the local value when the plug-in refuses the write', async () => {
+    const { native } = nativeWithFiles();
+    const h = native.handler;
+    native.handler = (cmd, args) => {
+      if (cmd === 'plugin:store|set') throw new Error('plugin:store|set not allowed');
+      return h(cmd, args);
+    };
+    await persistStorage.setItem(PERSIST_KEY, 'doc');
+    expect(localStorage.getItem(PERSIST_KEY)).toBe('doc');
+  });
+});
+
+describe('native backup', () => {
+  it('writes once, 1500 ms after the last meaningful save of a burst', async () => {
+    vi.useFakeTimers();
+    const { native } = nativeWithFiles();
+    await persistStorage.setItem(PERSIST_KEY, withFolders(1));
+    await vi.advanceTimersByTimeAsync(400);
+    await persistStorage.setItem(PERSIST_KEY, withFolders(2));
+    await vi.advanceTimersByTimeAsync(400);
+    await persistStorage.setItem(PERSIST_KEY, withFolders(3));
+    await persistStorage.setItem(PERSIST_KEY, emptyDoc);
+    await vi.advanceTimersByTimeAsync(1499);
+    expect(native.callsOf('persist_backup_write')).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(native.callsOf('persist_backup_write')).toEqual([{ cmd: 'persist_backup_write', args: { data: withFolders(3) } }]);
+  });
+
+  it('restores the backup once per session and reloads', async () => {
+    const { state } = nativeWithFiles({ file: null, backup: null });
+    const reload = vi.fn();
+    expect(await restoreBackupOnBoot({ reload })).toBe(false);
+    state.backup = withFolders(1);
+    state.file.delete(PERSIST_KEY);
+    // getItem already copies a meaningful backup back, so empty the file again after it.
+    const getItem = persistStorage.getItem;
+    persistStorage.getItem = async () => null;
+    try {
+      expect(await restoreBackupOnBoot({ reload })).toBe(true);
+      expect(reload).toHaveBeenCalledTimes(1);
+      expect(sessionStorage.getItem('vk-backup-restore-attempted')).toBe('1');
+      expect(state.file.get(PERSIST_KEY)).toBe(withFolders(1));
+      expect(await restoreBackupOnBoot({ reload })).toBe(false);
+    } finally {
+      persistStorage.getItem = getItem;
+    }
+  });
+});
+
+describe('binding a store', () => {
+  function memoryStorage(initial: string | null, delayMs = 0) {
+    const writes: string[] = [];
+    let value = initial;
+    const storage: AsyncStorage = {
+      getItem: () => new Promise((r) => setTimeout(() => r(value), delayMs)),
+      setItem: async (_k, text) => {
+        writes.push(text);
+        value = text;
+      },
+      removeItem: async () => {
+        value = null;
+      },
+    };
+    return { storage, writes, get: () => value };
+  }
+  const makeStore = () =>
+    createStore<Record<string, unknown>>()(() => ({
+      folders: [] as unknown[],
+      publishedFolders: {},
+      locale: 'en',
+      soundEnabled: true,
+      onboardingComplete: false,
+      closeAfterLaunch: true,
+      _hasHydrated: false,
+      setLocale: 'action',
+    }));
+
+  it('writes nothing before the stored document has been read', async () => {
+    vi.useFakeTimers();
+    const stored = doc({ folders: [{ id: 'lib', apps: [{ id: 'a' }] }], locale: 'de', onboardingComplete: true });
+    const mem = memoryStorage(stored, 500);
+    const store = makeStore();
+    const h = attachPersistence(store, { role: 'main', storage: mem.storage });
+    store.setState({ locale: 'fr' });
+    store.setState({ folders: [] });
+    await vi.advanceTimersByTimeAsync(499);
+    expect(mem.writes).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(h.hasHydrated()).toBe(true);
+    await vi.advanceTimersByTimeAsync(1);
+    await h.hydrated;
+    expect(store.getState()).toMatchObject({ locale: 'de', _hasHydrated: true, setLocale: 'action' });
+    expect(mem.writes).toEqual([]);
+    store.setState({ closeAfterLaunch: false });
+    expect(mem.writes).toEqual([]);
+    store.setState({ locale: 'it' });
+    await Promise.resolve();
+    expect(mem.writes).toHaveLength(1);
+    expect(JSON.parse(mem.writes[0])).toMatchObject({ version: 6, state: { locale: 'it', folders: [{ id: 'lib' }] } });
+  });
+
+  it('saves a migrated document once at load and ignores unknown keys', async () => {
+    const mem = memoryStorage(doc({ previewBgMode: 'blue', setLocale: 'evil', folders: [] }, 4));
+    const store = makeStore();
+    await attachPersistence(store, { role: 'main', storage: mem.storage }).hydrated;
+    expect(store.getState().setLocale).toBe('action');
+    expect(store.getState().previewBgMode).toBe('wallpaper');
+    expect(mem.writes).toHaveLength(1);
+    expect(JSON.parse(mem.writes[0]).version).toBe(6);
+  });
+
+  it('keeps defaults when the document does not parse', async () => {
+    const mem = memoryStorage('{broken');
+    const store = makeStore();
+    await attachPersistence(store, { role: 'main', storage: mem.storage }).hydrated;
+    expect(store.getState()._hasHydrated).toBe(true);
+    expect(store.getState().locale).toBe('en');
+  });
+
+  it('never saves the popup copy of the library over the main page', async () => {
+    localStorage.setItem(PERSIST_KEY, doc({ folders: [{ id: 'old', apps: [{ id: 'a' }] }], onboardingComplete: true }));
+    const popup = makeStore();
+    await attachPersistence(popup, { role: 'popup' }).hydrated;
+    // The main page saves a newer library afterwards.
+    const newer = doc({ folders: [{ id: 'new', apps: [{ id: 'a' }] }], publishedFolders: { new: { id: 'new', apps: [{ id: 'a' }] } }, appRenames: { a: 'A' }, onboardingComplete: true });
+    localStorage.setItem(PERSIST_KEY, newer);
+    popup.setState({ locale: 'ja' });
+    await new Promise((r) => setTimeout(r, 0));
+    const saved = JSON.parse(localStorage.getItem(PERSIST_KEY) as string).state;
+    expect(saved.locale).toBe('ja');
+    expect(saved.folders).toEqual([{ id: 'new', apps: [{ id: 'a' }] }]);
+    expect(Object.keys(saved.publishedFolders)).toEqual(['new']);
+    expect(saved.appRenames).toEqual({ a: 'A' });
+    // A setting that the document already holds causes no write at all.
+    const full = JSON.parse(localStorage.getItem(PERSIST_KEY) as string);
+    full.state.locale = 'ko';
+    localStorage.setItem(PERSIST_KEY, JSON.stringify(full));
+    const before = localStorage.getItem(PERSIST_KEY);
+    popup.setState({ locale: 'ko' });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(localStorage.getItem(PERSIST_KEY)).toBe(before);
+  });
+
+  it('holds writes and reads again while the stored copies cannot be reached', async () => {
+    vi.useFakeTimers();
+    const library = doc({ folders: [{ id: 'kept', apps: [{ id: 'a' }] }], onboardingComplete: true });
+    const { native, state } = nativeWithFiles({ file: library, backup: library });
+    const h = native.handler;
+    let down = true;
+    native.handler = (cmd, args) => {
+      if (down && (cmd === 'plugin:store|get' || cmd === 'persist_backup_read')) throw new Error('bridge unavailable');
+      return h(cmd, args);
+    };
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main' });
+    await vi.advanceTimersByTimeAsync(3500);
+    store.setState({ locale: 'fr', folders: [] });
+    await vi.advanceTimersByTimeAsync(10);
+    expect(handle.hasHydrated()).toBe(false);
+    expect(native.callsOf('plugin:store|set')).toHaveLength(0);
+    down = false;
+    await vi.advanceTimersByTimeAsync(8000);
+    expect(handle.hasHydrated()).toBe(true);
+    expect(store.getState().folders).toEqual([{ id: 'kept', apps: [{ id: 'a' }] }]);
+    expect(state.file.get(PERSIST_KEY)).toBe(library);
+  });
+});

@@ -1,0 +1,134 @@
+import { describe, it, expect, vi } from 'vitest';
+import { ShellConnection } from './connection';
+import { FakeSocket } from '../../test/fakeSocket';
+import * as shell from './index';
+import { enterShell, FakeNative } from '../../test/fakeSocket';
+
+function setup() {
+  const sockets: FakeSocket[] = [];
+  const c = new ShellConnection('ws://h/bridge?token=t', (url) => {
+    const s = new FakeSocket(url);
+    sockets.push(s);
+    return s;
+  });
+  return { c, sockets };
+}
+
+describe('ShellConnection', () => {
+  it('queues requests until the socket opens, then answers by id', async () => {
+    const { c, sockets } = setup();
+    const a = c.invoke('one', { x: 1 });
+    const b = c.invoke('two');
+    expect(sockets).toHaveLength(1);
+    expect(sockets[0].sent).toHaveLength(0);
+    sockets[0].accept();
+    expect(sockets[0].sent).toEqual([
+      { id: 1, cmd: 'one', args: { x: 1 } },
+      { id: 2, cmd: 'two', args: {} },
+    ]);
+    sockets[0].deliver({ id: 2, ok: 'second' });
+    sockets[0].deliver({ id: 1, err: 'Command one not found' });
+    await expect(b).resolves.toBe('second');
+    await expect(a).rejects.toThrow('Command one not found');
+  });
+
+  it('routes events with their source to every handler of that name', () => {
+    const { c, sockets } = setup();
+    const got: unknown[] = [];
+    const off = c.on('vk-x', (e) => got.push(e));
+    c.on('other', () => got.push('wrong'));
+    sockets[0].accept();
+    sockets[0].deliver({ event: 'vk-x', payload: { a: 1 }, source: 'popup' });
+    off();
+    sockets[0].deliver({ event: 'vk-x', payload: 2 });
+    expect(got).toEqual([{ event: 'vk-x', payload: { a: 1 }, source: 'popup' }]);
+  });
+
+  it('rejects pending requests when the socket drops and reconnects on the next call', async () => {
+    const { c, sockets } = setup();
+    sockets.length = 0;
+    const a = c.invoke('slow');
+    sockets[0].accept();
+    sockets[0].drop();
+    await expect(a).rejects.toThrow('bridge closed');
+    const b = c.invoke('again');
+    expect(sockets).toHaveLength(2);
+    sockets[1].accept();
+    sockets[1].deliver({ id: sockets[1].lastRequest().id, ok: null });
+    await expect(b).resolves.toBeNull();
+  });
+
+  it('reconnects while event listeners exist', () => {
+    vi.useFakeTimers();
+    const { c, sockets } = setup();
+    const got: unknown[] = [];
+    c.on('vellumkite://dock-clicked', (e) => got.push(e.payload));
+    sockets[0].accept();
+    sockets[0].drop();
+    vi.advanceTimersByTime(499);
+    expect(sockets).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(sockets).toHaveLength(2);
+    sockets[1].accept();
+    sockets[1].deliver({ event: 'vellumkite://dock-clicked', payload: 'f_1' });
+    expect(got).toEqual(['f_1']);
+    c.close();
+    vi.useRealTimers();
+  });
+
+  it('sends byte arrays as arrays of numbers', () => {
+    const { c, sockets } = setup();
+    void c.invoke('pin_folder_to_dock', { id: 'f', name: 'n', png: new Uint8Array([137, 80, 78]) }).catch(() => undefined);
+    sockets[0].accept();
+    expect(sockets[0].lastRequest().args.png).toEqual([137, 80, 78]);
+  });
+
+  it('ignores malformed frames and unknown ids', async () => {
+    const { c, sockets } = setup();
+    const a = c.invoke('x');
+    sockets[0].accept();
+    sockets[0].deliver('not json');
+    sockets[0].deliver({ id: 99, ok: 1 });
+    sockets[0].deliver({ id: 1 });
+    await expect(a).resolves.toBeNull();
+  });
+});
+
+describe('page-side shell', () => {
+  it('reads the label from the injected meta element', () => {
+    expect(shell.isNativeShell()).toBe(false);
+    expect(shell.getWindowLabel()).toBe('main');
+    enterShell('popup');
+    expect(shell.isNativeShell()).toBe(true);
+    expect(shell.getWindowLabel()).toBe('popup');
+    expect(shell.isPopupWindow()).toBe(true);
+  });
+
+  it('builds file URLs and bridge commands with the documented shapes', async () => {
+    expect(shell.convertFileSrc('/tmp/a b/é.png')).toBe('/file?path=%2Ftmp%2Fa%20b%2F%C3%A9.png');
+    const native = new FakeNative();
+    native.handler = (cmd) => (cmd === 'plugin:event|listen' ? 7 : cmd === 'plugin:store|load' ? 3 : cmd === 'plugin:store|get' ? ['v', true] : null);
+    shell.setSocketFactory(native.factory);
+    const seen = vi.fn();
+    const un = await shell.listen('vellumkite://wallpaper-changed', seen);
+    native.emit('vellumkite://wallpaper-changed', null);
+    un();
+    await Promise.resolve();
+    await shell.emitTo('popup', 'vellumkite://folder-data', { id: 'f' });
+    await shell.currentWindow().setSize(10, 20);
+    await shell.windowByLabel('main').show();
+    const kv = await shell.loadStore('persist.json');
+    expect(await kv.get('k')).toBe('v');
+    expect(seen).toHaveBeenCalledTimes(1);
+    expect(native.calls.map((c) => [c.cmd, c.args])).toEqual([
+      ['plugin:event|listen', { event: 'vellumkite://wallpaper-changed' }],
+      ['plugin:event|unlisten', { event: 'vellumkite://wallpaper-changed', eventId: 7 }],
+      ['plugin:event|emit_to', { target: 'popup', event: 'vellumkite://folder-data', payload: { id: 'f' } }],
+      ['plugin:window|set_size', { value: { width: 10, height: 20 } }],
+      ['plugin:window|show', { label: 'main' }],
+      ['plugin:store|load', { path: 'persist.json' }],
+      ['plugin:store|get', { rid: 3, key: 'k' }],
+    ]);
+    shell.setSocketFactory(null);
+  });
+});

@@ -1,0 +1,254 @@
+// The store's data fields with their defaults.
+
+import { detectLocale, type LocaleCode } from '../i18n/translate';
+import { DEFAULT_SHORTCUTS, type ShortcutAction } from '../theme/shortcuts';
+import type { AccentId } from '../theme/accent';
+import type { ThemePref } from '../theme/themePref';
+import type { AppItem, FolderRecord } from './model';
+
+export const PREVIEW_BLUE_WALLPAPER = '/assets/preview-blue-wallpaper-DeUOAreu.jpg';
+export const PREVIEW_BLUE_LUMA = 161;
+
+export interface Toast {
+  id: string;
+  text: string;
+  kind: 'success' | 'info' | 'warning';
+}
+
+export interface UpdateProgress {
+  phase: string;
+  pct: number | null;
+  downloaded?: number;
+  total?: number | null;
+}
+
+export interface BakeFrameIcon {
+  bw: number;
+  bh: number;
+  ix: number;
+  iy: number;
+  iw: number;
+}
+export interface BakeFramePopup {
+  bw: number;
+  bh: number;
+  px: number;
+  py: number;
+  pw: number;
+}
+
+export interface AppData {
+  // folders and editing
+  folders: FolderRecord[];
+  draftFolder: FolderRecord | null;
+  draftHistory: FolderRecord[];
+  draftHistAt: number;
+  styleEditCount: number;
+  editingId: string | null;
+  publishedFolders: Record<string, FolderRecord>;
+  presetModalOpen: boolean;
+  presetModalStep: string;
+  styleTab: string;
+  previewPage: number;
+  previewPageMeta: { count: number; cap: number };
+  navRequest: 'folders' | 'settings' | null;
+  lastPinnedFolderId: string | null;
+  dockPopupViewed: boolean;
+  // applications
+  nativeApps: AppItem[] | null;
+  appRenames: Record<string, string>;
+  renamingAppId: string | null;
+  pendingNameEdit: boolean;
+  appsSortMode: string;
+  appsViewMode: string;
+  sortMode: string;
+  // wallpaper and preview background
+  wallpaperUrl: string;
+  wallpaperLuma: number | null;
+  systemWallpaperIsBlueDefault: boolean;
+  isSystemDefaultWallpaper: boolean;
+  useUserWallpaper: boolean;
+  previewBgMode: 'wallpaper' | 'blue' | 'transparent';
+  previewBgTint: number;
+  previewBgOffsetX: number;
+  previewBgBlur: number;
+  previewLightDirX: number;
+  previewLightDirY: number;
+  previewZoom: number;
+  // dock
+  dockPushSeq: number;
+  dockTileStale: boolean;
+  dockGlassMode: 'wallpaper' | 'windows';
+  iconBakeFrame: BakeFrameIcon | null;
+  popupBakeFrame: BakeFramePopup | null;
+  // popup settings
+  showPopupHeader: boolean;
+  openOnHover: boolean;
+  closeAfterLaunch: boolean;
+  closeOnMouseLeave: boolean;
+  hoverIconZoom: boolean;
+  popoverSize: number;
+  parallaxStrength: number;
+  parallaxDirection: 'vertical' | 'horizontal' | 'all';
+  parallaxInvert: boolean;
+  swipeSpeed: string;
+  folderPlacement: 'dock' | 'tray' | 'center';
+  folderAlwaysOnTop: boolean;
+  // application settings
+  launchAtLogin: boolean;
+  showMenuBarIcon: boolean;
+  themePref: ThemePref;
+  accentColor: AccentId;
+  matchSystemAccent: boolean;
+  locale: LocaleCode;
+  reduceTransparency: boolean;
+  reduceMotion: boolean;
+  soundEnabled: boolean;
+  shareAnalytics: boolean;
+  updateMode: 'automatic' | 'manual';
+  shortcuts: Record<ShortcutAction, string>;
+  creatorMode: boolean;
+  creatorToggleNonce: number;
+  windowResizeInFlight: boolean;
+  // onboarding, tips and rating
+  onboardingActive: boolean;
+  onboardingComplete: boolean;
+  previewTipsDone: boolean;
+  creatorTipsDone: boolean;
+  pinReadyHintDone: boolean;
+  refreshHintDone: boolean;
+  colorPanelHintDone: boolean;
+  folderTourDone: boolean;
+  pinHintActive: boolean;
+  ratePromptDone: boolean;
+  ratePromptForce: boolean;
+  ratePromptVisible: boolean;
+  // updates
+  updateModalOpen: boolean;
+  updateInstalling: boolean;
+  updatePhase: 'notes' | 'downloading' | 'ready' | 'installing';
+  updateProgress: UpdateProgress | null;
+  availableUpdateVersion: string | null;
+  availableUpdateNotes: string | null;
+  skippedUpdateVersions: string[];
+  // transient
+  toasts: Toast[];
+  booted: boolean;
+  _hasHydrated: boolean;
+  appVersion: string | null;
+  settingsPopupOpen: boolean;
+  // kept in the document, read by nothing in this version
+  showInDock: boolean;
+  dockIconOpens: string;
+  hideNameLabels: boolean;
+  showNavArrows: boolean;
+  folderOpenTrigger: string;
+  unpinMode: string;
+  settingsTab: string;
+  favoriteGalleryPresetIds: string[];
+  tileIconRecents: string[];
+}
+
+export function initialData(): AppData {
+  return {
+    folders: [],
+    draftFolder: null,
+    draftHistory: [],
+    draftHistAt: 0,
+    styleEditCount: 0,
+    editingId: null,
+    publishedFolders: {},
+    presetModalOpen: false,
+    presetModalStep: 'folder-layouts',
+    styleTab: 'packs',
+    previewPage: 0,
+    previewPageMeta: { count: 1, cap: 1 },
+    navRequest: null,
+    lastPinnedFolderId: null,
+    dockPopupViewed: false,
+    nativeApps: null,
+    appRenames: {},
+    renamingAppId: null,
+    pendingNameEdit: false,
+    appsSortMode: 'category',
+    appsViewMode: 'rows',
+    sortMode: 'category',
+    wallpaperUrl: PREVIEW_BLUE_WALLPAPER,
+    wallpaperLuma: 168,
+    systemWallpaperIsBlueDefault: false,
+    isSystemDefaultWallpaper: false,
+    useUserWallpaper: true,
+    previewBgMode: 'wallpaper',
+    previewBgTint: 0,
+    previewBgOffsetX: 0,
+    previewBgBlur: 0,
+    previewLightDirX: 0,
+    previewLightDirY: -1,
+    previewZoom: 100,
+    dockPushSeq: 0,
+    dockTileStale: false,
+    dockGlassMode: 'wallpaper',
+    iconBakeFrame: null,
+    popupBakeFrame: null,
+    showPopupHeader: true,
+    openOnHover: false,
+    closeAfterLaunch: true,
+    closeOnMouseLeave: false,
+    hoverIconZoom: true,
+    popoverSize: 100,
+    parallaxStrength: 100,
+    parallaxDirection: 'vertical',
+    parallaxInvert: false,
+    swipeSpeed: 'medium',
+    folderPlacement: 'dock',
+    folderAlwaysOnTop: false,
+    launchAtLogin: false,
+    showMenuBarIcon: true,
+    themePref: 'system',
+    accentColor: 'blue',
+    matchSystemAccent: false,
+    locale: detectLocale(),
+    reduceTransparency: false,
+    reduceMotion: false,
+    soundEnabled: true,
+    shareAnalytics: true,
+    updateMode: 'automatic',
+    shortcuts: { ...DEFAULT_SHORTCUTS },
+    creatorMode: false,
+    creatorToggleNonce: 0,
+    windowResizeInFlight: false,
+    onboardingActive: false,
+    onboardingComplete: false,
+    previewTipsDone: false,
+    creatorTipsDone: false,
+    pinReadyHintDone: false,
+    refreshHintDone: false,
+    colorPanelHintDone: false,
+    folderTourDone: false,
+    pinHintActive: false,
+    ratePromptDone: false,
+    ratePromptForce: false,
+    ratePromptVisible: false,
+    updateModalOpen: false,
+    updateInstalling: false,
+    updatePhase: 'notes',
+    updateProgress: null,
+    availableUpdateVersion: null,
+    availableUpdateNotes: null,
+    skippedUpdateVersions: [],
+    toasts: [],
+    booted: false,
+    _hasHydrated: false,
+    appVersion: null,
+    settingsPopupOpen: false,
+    showInDock: true,
+    dockIconOpens: 'popover',
+    hideNameLabels: false,
+    showNavArrows: true,
+    folderOpenTrigger: 'click',
+    unpinMode: 'folder',
+    settingsTab: 'folders',
+    favoriteGalleryPresetIds: [],
+    tileIconRecents: [],
+  };
+}

@@ -1,0 +1,79 @@
+import { describe, it, expect, beforeEach, afterEach } from 'vitest';
+import { useAppStore, _resetStore } from './useAppStore';
+import { enterShell, FakeNative } from '../../test/fakeSocket';
+import { setSocketFactory } from '../shell';
+import { _resetIconQueue } from '../native/appList';
+
+const st = () => useAppStore.getState();
+let native: FakeNative;
+let answers: Record<string, unknown>;
+
+beforeEach(() => {
+  _resetStore();
+  _resetIconQueue();
+  answers = {};
+  native = new FakeNative();
+  native.handler = (cmd) => {
+    if (cmd in answers) {
+      const a = answers[cmd];
+      if (a instanceof Error) throw a;
+      return a;
+    }
+    return null;
+  };
+  setSocketFactory(native.factory);
+  enterShell('main');
+});
+afterEach(() => setSocketFactory(null));
+
+describe('inside the shell', () => {
+  it.each([
+    [-1, 'blue'], [0, 'red'], [1, 'orange'], [2, 'orange'], [3, 'green'], [4, 'blue'], [5, 'purple'], [6, 'purple'], [9, 'blue'],
+    [new Error('no accent'), 'blue'],
+  ])('maps the system accent %s to %s', async (code, want) => {
+    answers.get_system_accent = code;
+    useAppStore.setState({ accentColor: 'green', matchSystemAccent: true });
+    await st().syncSystemAccent();
+    expect(st().accentColor).toBe(want);
+  });
+
+  it('does not ask for the system accent unless matching is on', async () => {
+    answers.get_system_accent = 0;
+    await st().syncSystemAccent();
+    expect(native.callsOf('get_system_accent')).toHaveLength(0);
+  });
+
+  it('stores an empty application list as empty and keeps demo icons for stored apps', async () => {
+    answers.list_applications = [];
+    useAppStore.setState({ folders: [{ id: 'f', name: 'x', apps: [{ id: 'slack', label: 'Slack', bg: '#000', cat: 'Communication' }] } as never] });
+    await st().loadNativeApps();
+    expect(st().nativeApps).toEqual([]);
+    expect(typeof st().folders[0].apps[0].icon).toBe('function');
+  });
+
+  it('keeps the previous list when listing fails', async () => {
+    useAppStore.setState({ nativeApps: [] });
+    answers.list_applications = new Error('boom');
+    await st().loadNativeApps();
+    expect(st().nativeApps).toEqual([]);
+  });
+
+  it('passes login and menu-bar switches to the native side', async () => {
+    st().setLaunchAtLogin(true);
+    st().setShowMenuBarIcon(false);
+    await new Promise((r) => setTimeout(r, 0));
+    expect(native.calls.map((c) => [c.cmd, c.args])).toEqual([
+      ['plugin:autostart|enable', {}],
+      ['set_tray_visible', { visible: false }],
+    ]);
+  });
+
+  it('reports an update and stores its version and notes', async () => {
+    answers['plugin:updater|check'] = { rid: 1, currentVersion: '1.0.18', version: '1.1.0', date: null, body: 'Fixes' };
+    expect(await st().checkForUpdatesNow()).toBe(true);
+    expect(st()).toMatchObject({ availableUpdateVersion: '1.1.0', availableUpdateNotes: 'Fixes' });
+    answers['plugin:updater|check'] = null;
+    expect(await st().checkForUpdatesNow()).toBe(false);
+    expect(st().availableUpdateVersion).toBeNull();
+  });
+});

@@ -1,0 +1,647 @@
+// The front end's one store: folder library, draft with undo, published
+// snapshots, settings and transient state. Every action replaces what it
+// changes; records are never changed in place.
+
+import { create } from 'zustand';
+import { DEMO_APP_LIST } from '../demoApps';
+import { defaultFolderNames, tFor, type LocaleCode } from '../i18n/translate';
+import { nativeOr } from '../native/commands';
+import { loadAppList } from '../native/appList';
+import {
+  CHANGELOG_VERSION,
+  checkForUpdate,
+  downloadPendingUpdate,
+  getAppVersion,
+  installDownloadedUpdate,
+  loadDesktopWallpaper,
+  isSystemDefaultWallpaper,
+  permissionScreenRecording,
+  requestScreenRecording,
+  setAutostart,
+  setTrayVisible,
+} from '../native/wrappers';
+import { isNativeShell } from '../shell';
+import { applyAccentVars, isAccentId, setActiveAccent, type AccentId } from '../theme/accent';
+import { playTick, setSoundsOn } from '../theme/sounds';
+import { DEFAULT_SHORTCUTS, type ShortcutAction } from '../theme/shortcuts';
+import { resolveThemePref, type ThemePref } from '../theme/themePref';
+import {
+  addAppPatch,
+  applyDraftPatch,
+  blankDraft,
+  draftFromPreset,
+  dropDraft,
+  insertAppPatch,
+  presetPatch,
+  publishedSnapshot,
+  recordedDraftChange,
+  removeAppPatch,
+  reorderAppsPatch,
+  undoDraftChange,
+  updateDraftPatch,
+  type InsertOptions,
+  type ReorderOptions,
+} from './draft';
+import { randomBase36, type AppItem, type FolderPatch, type FolderRecord } from './model';
+import { findPreset, type StylePreset } from './presetSeam';
+import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast } from './state';
+
+export * from './state';
+
+export const TOAST_LIFETIME_MS = 3500;
+
+export interface AppActions {
+  setEditingId(id: string | null): void;
+  startBlank(): void;
+  pickPreset(preset: StylePreset): void;
+  startFolderFromPreset(preset: StylePreset): void;
+  openPresetModal(): void;
+  closePresetModal(): void;
+  updateDraft(patch: FolderPatch): void;
+  updatePresetParams(patch: FolderPatch): void;
+  undoDraft(): void;
+  addAppToDraft(app: AppItem): void;
+  insertAppAtPosition(app: AppItem, index: number, options?: InsertOptions): void;
+  removeAppFromDraft(appId: string): void;
+  reorderDraftApps(from: number, to: number, options?: ReorderOptions): void;
+  applyPresetToDraft(preset: StylePreset, keepLayout?: boolean): void;
+  discardDraft(): void;
+  updateFolder(id: string, patch: FolderPatch): void;
+  deleteFolder(id: string, options?: { silent?: boolean }): void;
+  duplicateFolder(id: string): void;
+  pinFolder(id: string): void;
+  unpinFolder(id: string): void;
+  requestDockPush(): void;
+  pinDraftToDock(): void;
+
+  setDockGlassMode(mode: AppData['dockGlassMode']): void;
+  setSwipeSpeed(v: string): void;
+  setFolderPlacement(v: AppData['folderPlacement']): void;
+  setFolderAlwaysOnTop(v: boolean): void;
+  setCloseAfterLaunch(v: boolean): void;
+  setCloseOnMouseLeave(v: boolean): void;
+  setHoverIconZoom(v: boolean): void;
+  setParallaxDirection(v: AppData['parallaxDirection']): void;
+  setParallaxInvert(v: boolean): void;
+  setShareAnalytics(v: boolean): void;
+  setUpdateMode(v: AppData['updateMode']): void;
+  setReduceMotion(v: boolean): void;
+  setStyleTab(v: string): void;
+  setPreviewBg(mode: AppData['previewBgMode']): void;
+  setPreviewBgTint(v: number): void;
+  setPreviewBgOffsetX(v: number): void;
+  setPreviewBgBlur(v: number): void;
+  setPreviewLightDir(x: number, y: number): void;
+  setFolderTourDone(v: boolean): void;
+  setPreviewTipsDone(v: boolean): void;
+  setCreatorTipsDone(v: boolean): void;
+  setPinReadyHintDone(v: boolean): void;
+  setRefreshHintDone(v: boolean): void;
+  setColorPanelHintDone(v: boolean): void;
+  setPinHintActive(v: boolean): void;
+  setRenamingAppId(id: string | null): void;
+  setPendingNameEdit(v: boolean): void;
+  requestNav(target: 'folders' | 'settings'): void;
+  clearNavRequest(): void;
+  openSettingsPopup(): void;
+  startOnboarding(): void;
+  setAppsSortMode(v: string): void;
+  setAppsViewMode(v: string): void;
+
+  setPopoverSize(v: number): void;
+  setParallaxStrength(v: number): void;
+  setPreviewZoom(v: number): void;
+  setPreviewPage(v: number | ((old: number) => number)): void;
+  setPreviewPageMeta(meta: { count: number; cap: number }): void;
+  setRatePromptDone(): void;
+  dismissOnboarding(): void;
+  setLaunchAtLogin(on: boolean): void;
+  setShowMenuBarIcon(on: boolean): void;
+  setSoundEnabled(on: boolean): void;
+  setReduceTransparency(on: boolean): void;
+  setAccentColor(id: AccentId): void;
+  setMatchSystemAccent(on: boolean): void;
+  syncSystemAccent(): Promise<void>;
+  setThemePref(pref: ThemePref): void;
+  setLocale(code: LocaleCode): void;
+  setCreatorMode(on: boolean): void;
+  setUseUserWallpaper(on: boolean): Promise<void>;
+  loadWallpaper(): Promise<void>;
+  checkSystemDefaultWallpaper(): Promise<void>;
+  loadAppVersion(): Promise<void>;
+  loadNativeApps(): Promise<void>;
+  renameApp(id: string, name: string): void;
+  resetAppRename(id: string): void;
+  setShortcut(action: ShortcutAction, accel: string): void;
+  resetShortcuts(): void;
+  showToast(text: string, kind?: Toast['kind']): void;
+  checkForUpdatesNow(): Promise<boolean>;
+  openUpdateModal(): void;
+  closeUpdateModal(): void;
+  startUpdateDownload(): void;
+  cancelUpdateDownload(): void;
+  installUpdateNow(): Promise<void>;
+  skipUpdate(): void;
+  addRecentTileIcon(id: string): void;
+}
+
+export type AppState = AppData & AppActions;
+
+const afterChange = (fn: () => void) => queueMicrotask(fn);
+const nextFrame = (fn: () => void) =>
+  typeof requestAnimationFrame === 'function' ? requestAnimationFrame(() => fn()) : setTimeout(fn, 16);
+
+const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
+const roundTo = (v: number, step: number) => Math.round(v / step) * step;
+
+/** Simulated download (outside the shell, or when the real one fails). */
+export const SIMULATED_UPDATE_BYTES = 105_172_173;
+const SIMULATED_STEP_BYTES = 7_362_052 + 400_000;
+const SIMULATED_TICK_MS = 110;
+
+let updateGeneration = 0;
+
+const SYSTEM_ACCENTS: Record<number, AccentId> = {
+  [-1]: 'blue',
+  0: 'red',
+  1: 'orange',
+  2: 'orange',
+  3: 'green',
+  4: 'blue',
+  5: 'purple',
+  6: 'purple',
+};
+
+function listedLabel(s: AppData, id: string): string | undefined {
+  const list = s.nativeApps && s.nativeApps.length > 0 ? s.nativeApps : DEMO_APP_LIST;
+  return list.find((a) => a.id === id)?.label;
+}
+
+function measureLuma(url: string): Promise<number | null | undefined> {
+  return new Promise((resolve) => {
+    if (typeof Image === 'undefined') return resolve(undefined);
+    const img = new Image();
+    img.crossOrigin = 'anonymous';
+    img.onload = () => {
+      try {
+        const c = document.createElement('canvas');
+        c.width = 16;
+        c.height = 16;
+        const ctx = c.getContext('2d');
+        if (!ctx) return resolve(null);
+        ctx.drawImage(img, 0, 0, 16, 16);
+        const d = ctx.getImageData(0, 0, 16, 16).data;
+        let sum = 0;
+        for (let i = 0; i < 256; i++) sum += (299 * d[i * 4] + 587 * d[i * 4 + 1] + 114 * d[i * 4 + 2]) / 1000;
+        resolve(sum / 256);
+      } catch {
+        resolve(null);
+      }
+    };
+    img.onerror = () => resolve(undefined);
+    img.src = url;
+  });
+}
+
+export const useAppStore = create<AppState>()((set, get) => {
+  const draftChange = (patch: FolderPatch) => set((s) => recordedDraftChange(s, patch, Date.now()));
+  const setter =
+    <K extends keyof AppData>(key: K) =>
+    (v: AppData[K]) =>
+      set({ [key]: v } as unknown as Partial<AppState>);
+  const isDark = () => resolveThemePref(get().themePref) === 'dark';
+
+  return {
+    ...initialData(),
+
+    setEditingId(id) {
+      if (id === null) return set((s) => dropDraft(s));
+      if (id === 'new') return set({ editingId: 'new' });
+      const f = get().folders.find((x) => x.id === id);
+      if (!f) return set({ editingId: null });
+      set({ editingId: id, draftFolder: { ...f }, draftHistory: [], draftHistAt: 0 });
+    },
+    startBlank() {
+      set({ editingId: 'new', draftFolder: blankDraft(get().locale, isDark()), draftHistory: [], draftHistAt: 0 });
+      nextFrame(() => set({ presetModalOpen: false }));
+    },
+    pickPreset(preset) {
+      set({ editingId: 'new', draftFolder: draftFromPreset(get().locale, preset), draftHistory: [], draftHistAt: 0 });
+      nextFrame(() => set({ presetModalOpen: false }));
+    },
+    startFolderFromPreset(preset) {
+      set({ editingId: 'new', draftFolder: blankDraft(get().locale, isDark()), draftHistory: [], draftHistAt: 0 });
+      get().applyPresetToDraft(preset, false);
+    },
+    openPresetModal: () => set({ presetModalOpen: true, presetModalStep: 'folder-layouts' }),
+    closePresetModal: () => set({ presetModalOpen: false }),
+    updateDraft(patch) {
+      const d = get().draftFolder;
+      if (!d) return;
+      draftChange(updateDraftPatch(d, patch));
+    },
+    updatePresetParams(patch) {
+      draftChange(patch);
+    },
+    undoDraft: () => set((s) => undoDraftChange(s)),
+    addAppToDraft(app) {
+      const d = get().draftFolder;
+      const p = d && addAppPatch(d, app);
+      if (p) draftChange(p);
+    },
+    insertAppAtPosition(app, index, options) {
+      const d = get().draftFolder;
+      const p = d && insertAppPatch(d, app, index, options);
+      if (p) draftChange(p);
+    },
+    removeAppFromDraft(appId) {
+      const d = get().draftFolder;
+      const p = d && removeAppPatch(d, appId);
+      if (p) draftChange(p);
+    },
+    reorderDraftApps(from, to, options) {
+      const d = get().draftFolder;
+      const p = d && reorderAppsPatch(d, from, to, options);
+      if (p) draftChange(p);
+    },
+    applyPresetToDraft(preset, keepLayout = true) {
+      const d = get().draftFolder;
+      if (!d) return;
+      draftChange(presetPatch(d, preset, keepLayout));
+    },
+    discardDraft: () => set((s) => dropDraft(s)),
+    updateFolder(id, patch) {
+      set((s) => {
+        const i = s.folders.findIndex((f) => f.id === id);
+        if (i < 0) return {};
+        const folders = s.folders.slice();
+        folders[i] = { ...folders[i], ...patch } as FolderRecord;
+        return { folders };
+      });
+    },
+    deleteFolder(id, options) {
+      const s = get();
+      const f = s.folders.find((x) => x.id === id) ?? (s.draftFolder?.id === id ? s.draftFolder : undefined);
+      if (!f) return;
+      const published = { ...s.publishedFolders };
+      delete published[id];
+      const patch: Partial<AppData> = { folders: s.folders.filter((x) => x.id !== id), publishedFolders: published };
+      if (s.editingId === id) {
+        patch.editingId = null;
+        patch.draftFolder = null;
+        patch.draftHistory = [];
+        patch.draftHistAt = 0;
+      }
+      set(patch);
+      if (!options?.silent) {
+        const name = f.name;
+        afterChange(() => get().showToast(tFor(get().locale, 'toast.deleted', { name })));
+      }
+    },
+    duplicateFolder(id) {
+      set((s) => {
+        const f = s.folders.find((x) => x.id === id);
+        if (!f) return {};
+        const copy: FolderRecord = { ...f, id: `f_${randomBase36(8)}`, inDock: false };
+        return { folders: [copy, ...s.folders] };
+      });
+    },
+    pinFolder(id) {
+      const s = get();
+      const f = s.folders.find((x) => x.id === id);
+      if (!f || !Array.isArray(f.apps) || f.apps.length === 0) return;
+      const wasOff = f.inDock === false;
+      const pinned = { ...f, inDock: true };
+      set({
+        folders: s.folders.map((x) => (x.id === id ? pinned : x)),
+        lastPinnedFolderId: id,
+        publishedFolders: { ...s.publishedFolders, [id]: { ...pinned } },
+        ...(s.draftFolder?.id === id ? { draftFolder: { ...s.draftFolder, inDock: true } } : {}),
+      });
+      if (wasOff) {
+        afterChange(() => {
+          playTick();
+          get().showToast(tFor(get().locale, 'toast.pinned', { name: f.name }));
+        });
+      }
+    },
+    unpinFolder(id) {
+      set((s) => {
+        if (!s.folders.some((x) => x.id === id)) return {};
+        const published = { ...s.publishedFolders };
+        delete published[id];
+        return {
+          folders: s.folders.map((x) => (x.id === id ? { ...x, inDock: false } : x)),
+          publishedFolders: published,
+          ...(s.draftFolder?.id === id ? { draftFolder: { ...s.draftFolder, inDock: false } } : {}),
+        };
+      });
+    },
+    requestDockPush() {
+      set((s) => ({ publishedFolders: publishedSnapshot(s.folders, s.draftFolder), dockPushSeq: s.dockPushSeq + 1 }));
+    },
+    pinDraftToDock() {
+      set((s) => {
+        const d = s.draftFolder;
+        if (!d || !Array.isArray(d.apps) || d.apps.length === 0) return {};
+        const changed = recordedDraftChange(s, { inDock: true }, Date.now());
+        const folders = (changed.folders ?? s.folders).map((f) => (f.id === d.id ? { ...f, inDock: true } : f));
+        const draft = changed.draftFolder ?? d;
+        return {
+          ...changed,
+          folders,
+          dockTileStale: false,
+          publishedFolders: publishedSnapshot(folders, draft),
+          dockPushSeq: s.dockPushSeq + 1,
+        };
+      });
+    },
+
+    setDockGlassMode: setter('dockGlassMode'),
+    setSwipeSpeed: setter('swipeSpeed'),
+    setFolderPlacement: setter('folderPlacement'),
+    setFolderAlwaysOnTop: setter('folderAlwaysOnTop'),
+    setCloseAfterLaunch: setter('closeAfterLaunch'),
+    setCloseOnMouseLeave: setter('closeOnMouseLeave'),
+    setHoverIconZoom: setter('hoverIconZoom'),
+    setParallaxDirection: setter('parallaxDirection'),
+    setParallaxInvert: setter('parallaxInvert'),
+    setShareAnalytics: setter('shareAnalytics'),
+    setUpdateMode: setter('updateMode'),
+    setReduceMotion: setter('reduceMotion'),
+    setStyleTab: setter('styleTab'),
+    setPreviewBg: setter('previewBgMode'),
+    setPreviewBgTint: setter('previewBgTint'),
+    setPreviewBgOffsetX: setter('previewBgOffsetX'),
+    setPreviewBgBlur: setter('previewBgBlur'),
+    setPreviewLightDir: (x, y) => set({ previewLightDirX: x, previewLightDirY: y }),
+    setFolderTourDone: setter('folderTourDone'),
+    setPreviewTipsDone: setter('previewTipsDone'),
+    setCreatorTipsDone: setter('creatorTipsDone'),
+    setPinReadyHintDone: setter('pinReadyHintDone'),
+    setRefreshHintDone: setter('refreshHintDone'),
+    setColorPanelHintDone: setter('colorPanelHintDone'),
+    setPinHintActive: setter('pinHintActive'),
+    setRenamingAppId: setter('renamingAppId'),
+    setPendingNameEdit: setter('pendingNameEdit'),
+    requestNav: (target) => set({ navRequest: target }),
+    clearNavRequest: () => set({ navRequest: null }),
+    openSettingsPopup: () => set({ settingsPopupOpen: true }),
+    startOnboarding: () => set({ onboardingActive: true }),
+    setAppsSortMode: setter('appsSortMode'),
+    setAppsViewMode: setter('appsViewMode'),
+
+    setPopoverSize: (v) => set({ popoverSize: clamp(roundTo(v, 10), 75, 175) }),
+    setParallaxStrength: (v) => set({ parallaxStrength: clamp(roundTo(v, 10), 0, 200) }),
+    setPreviewZoom: (v) => set({ previewZoom: clamp(roundTo(v, 5), 100, 160) }),
+    setPreviewPage(v) {
+      set((s) => ({ previewPage: Math.max(0, typeof v === 'function' ? v(s.previewPage) : v) }));
+    },
+    setPreviewPageMeta(meta) {
+      const cur = get().previewPageMeta;
+      if (cur.count !== meta.count || cur.cap !== meta.cap) set({ previewPageMeta: { count: meta.count, cap: meta.cap } });
+    },
+    setRatePromptDone: () => set({ ratePromptDone: true }),
+    dismissOnboarding: () => set({ onboardingActive: false, onboardingComplete: true }),
+    setLaunchAtLogin(on) {
+      set({ launchAtLogin: on });
+      void setAutostart(on);
+    },
+    setShowMenuBarIcon(on) {
+      set({ showMenuBarIcon: on });
+      void setTrayVisible(on);
+    },
+    setSoundEnabled(on) {
+      set({ soundEnabled: on });
+      setSoundsOn(on);
+    },
+    setReduceTransparency(on) {
+      set({ reduceTransparency: on });
+      if (typeof document !== 'undefined') document.documentElement.classList.toggle('vk-reduce-transparency', on);
+    },
+    setAccentColor(id) {
+      if (!isAccentId(id)) return;
+      setActiveAccent(id);
+      applyAccentVars();
+      set({ accentColor: id });
+    },
+    setMatchSystemAccent(on) {
+      set({ matchSystemAccent: on });
+      if (on) void get().syncSystemAccent();
+    },
+    async syncSystemAccent() {
+      if (!get().matchSystemAccent || !isNativeShell()) return;
+      const code = await nativeOr('get_system_accent', {}, 4);
+      const accent = SYSTEM_ACCENTS[typeof code === 'number' ? code : 4] ?? 'blue';
+      if (accent !== get().accentColor) get().setAccentColor(accent);
+    },
+    setThemePref(pref) {
+      set({ themePref: pref });
+      const d = get().draftFolder;
+      if (!d || d.presetId) return;
+      const dark = resolveThemePref(pref) === 'dark';
+      const nu = dark ? 'black' : 'white';
+      const old = dark ? 'white' : 'black';
+      if (d.bgColor !== old) return;
+      const patch: FolderPatch = { bgColor: nu };
+      if (d.popupColor === old) patch.popupColor = nu;
+      draftChange(patch);
+    },
+    setLocale(code) {
+      const names = defaultFolderNames();
+      const name = tFor(code, 'folder.defaultName');
+      set((s) => {
+        const rename = (f: FolderRecord) => (names.has(f.name) && f.name !== name ? { ...f, name } : f);
+        const folders = s.folders.map(rename);
+        const changed = folders.some((f, i) => f !== s.folders[i]);
+        return {
+          locale: code,
+          ...(changed ? { folders } : {}),
+          ...(s.draftFolder && rename(s.draftFolder) !== s.draftFolder ? { draftFolder: rename(s.draftFolder) } : {}),
+        };
+      });
+    },
+    setCreatorMode: (on) => set((s) => ({ creatorMode: on, creatorToggleNonce: s.creatorToggleNonce + 1 })),
+    async setUseUserWallpaper(on) {
+      set({ useUserWallpaper: on });
+      if (on) {
+        if ((await permissionScreenRecording()) !== true) await requestScreenRecording();
+      }
+      await get().loadWallpaper();
+    },
+    async loadWallpaper() {
+      const fallback = () => {
+        if (get().wallpaperUrl !== PREVIEW_BLUE_WALLPAPER) set({ wallpaperUrl: PREVIEW_BLUE_WALLPAPER, wallpaperLuma: PREVIEW_BLUE_LUMA });
+      };
+      if (!get().useUserWallpaper) return fallback();
+      if ((await permissionScreenRecording()) !== true) return fallback();
+      const url = await loadDesktopWallpaper();
+      if (!url || url === get().wallpaperUrl) return;
+      const luma = await measureLuma(url);
+      if (luma === undefined) return;
+      set({ wallpaperUrl: url, wallpaperLuma: luma });
+    },
+    async checkSystemDefaultWallpaper() {
+      const v = await isSystemDefaultWallpaper();
+      if (v !== get().isSystemDefaultWallpaper) set({ isSystemDefaultWallpaper: v, systemWallpaperIsBlueDefault: v });
+    },
+    async loadAppVersion() {
+      set({ appVersion: await getAppVersion() });
+    },
+    async loadNativeApps() {
+      const list = await loadAppList();
+      const base: readonly AppItem[] = list && list.length > 0 ? list : DEMO_APP_LIST;
+      const byId = new Map(base.map((a) => [a.id, a]));
+      set((s) => {
+        let touched = false;
+        const fix = (apps: AppItem[] | undefined): AppItem[] | undefined => {
+          if (!Array.isArray(apps)) return apps;
+          let changed = false;
+          const out = apps.map((a) => {
+            const src = !a.icon ? byId.get(a.id) : undefined;
+            if (src?.icon) {
+              changed = true;
+              return { ...a, icon: src.icon };
+            }
+            return a;
+          });
+          if (changed) touched = true;
+          return changed ? out : apps;
+        };
+        const fixFolder = (f: FolderRecord): FolderRecord => {
+          const apps = fix(f.apps);
+          return apps === f.apps ? f : { ...f, apps: apps as AppItem[] };
+        };
+        const folders = s.folders.map(fixFolder);
+        const draftFolder = s.draftFolder ? fixFolder(s.draftFolder) : null;
+        const publishedFolders: Record<string, FolderRecord> = {};
+        for (const [id, f] of Object.entries(s.publishedFolders)) publishedFolders[id] = fixFolder(f);
+        const out: Partial<AppData> = {};
+        if (touched) Object.assign(out, { folders, draftFolder, publishedFolders });
+        if (list !== null) out.nativeApps = list;
+        return out;
+      });
+    },
+    renameApp(id, name) {
+      const trimmed = name.trim();
+      set((s) => {
+        const listed = listedLabel(s, id);
+        const renames = { ...s.appRenames };
+        if (!trimmed || trimmed === listed) delete renames[id];
+        else renames[id] = trimmed;
+        return { appRenames: renames };
+      });
+    },
+    resetAppRename(id) {
+      set((s) => {
+        const listed = listedLabel(s, id);
+        const has = Object.prototype.hasOwnProperty.call(s.appRenames, id);
+        if (!has && listed === undefined) return {};
+        const out: Partial<AppData> = {};
+        if (has) {
+          const renames = { ...s.appRenames };
+          delete renames[id];
+          out.appRenames = renames;
+        }
+        if (listed !== undefined) {
+          const relabel = (f: FolderRecord): FolderRecord =>
+            Array.isArray(f.apps) && f.apps.some((a) => a.id === id && a.label !== listed)
+              ? { ...f, apps: f.apps.map((a) => (a.id === id ? { ...a, label: listed } : a)) }
+              : f;
+          out.folders = s.folders.map(relabel);
+          if (s.draftFolder) out.draftFolder = relabel(s.draftFolder);
+        }
+        return out;
+      });
+    },
+    setShortcut: (action, accel) => set((s) => ({ shortcuts: { ...s.shortcuts, [action]: accel } })),
+    resetShortcuts: () => set({ shortcuts: { ...DEFAULT_SHORTCUTS } }),
+    showToast(text, kind = 'success') {
+      const id = `t_${Date.now()}_${randomBase36(5)}`;
+      set((s) => ({ toasts: [...s.toasts, { id, text, kind }] }));
+      setTimeout(() => {
+        set((s) => (s.toasts.some((t) => t.id === id) ? { toasts: s.toasts.filter((t) => t.id !== id) } : {}));
+      }, TOAST_LIFETIME_MS);
+    },
+    async checkForUpdatesNow() {
+      const found = await checkForUpdate();
+      if (found) {
+        set({ availableUpdateVersion: found.version, availableUpdateNotes: found.notes });
+        return true;
+      }
+      set({ availableUpdateVersion: null, availableUpdateNotes: null });
+      return false;
+    },
+    openUpdateModal: () =>
+      set({ updateModalOpen: true, updatePhase: 'notes', updateProgress: null, settingsPopupOpen: false }),
+    closeUpdateModal() {
+      updateGeneration++;
+      set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null });
+    },
+    startUpdateDownload() {
+      const g = ++updateGeneration;
+      set({ updatePhase: 'downloading', updateInstalling: true, updateProgress: { phase: 'downloading', pct: null } });
+      void downloadPendingUpdate((p) => {
+        if (updateGeneration === g) set({ updateProgress: p });
+      }).then((ok) => {
+        if (updateGeneration !== g) return;
+        if (ok) {
+          set({ updatePhase: 'ready', updateInstalling: false });
+          return;
+        }
+        let count = 0;
+        const total = SIMULATED_UPDATE_BYTES;
+        const tick = () => {
+          if (updateGeneration !== g) return;
+          count = Math.min(total, count + SIMULATED_STEP_BYTES);
+          set({
+            updateProgress: { phase: 'downloading', pct: Math.round((count / total) * 100), downloaded: count, total },
+          });
+          if (count >= total) set({ updatePhase: 'ready', updateInstalling: false });
+          else setTimeout(tick, SIMULATED_TICK_MS);
+        };
+        setTimeout(tick, SIMULATED_TICK_MS);
+      });
+    },
+    cancelUpdateDownload() {
+      updateGeneration++;
+      set({ updatePhase: 'notes', updateInstalling: false, updateProgress: null });
+    },
+    async installUpdateNow() {
+      set({ updatePhase: 'installing', updateInstalling: true });
+      const ok = await installDownloadedUpdate();
+      if (!ok) {
+        setTimeout(() => {
+          set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null });
+        }, 1400);
+      }
+    },
+    skipUpdate() {
+      set((s) => {
+        const v = s.availableUpdateVersion ?? CHANGELOG_VERSION;
+        return {
+          skippedUpdateVersions: s.skippedUpdateVersions.includes(v) ? s.skippedUpdateVersions : [...s.skippedUpdateVersions, v],
+          updateModalOpen: false,
+        };
+      });
+    },
+    addRecentTileIcon(id) {
+      if (!id) return;
+      set((s) => ({ tileIconRecents: [id, ...s.tileIconRecents.filter((x) => x !== id)].slice(0, 6) }));
+    },
+  };
+});
+
+/** The preset record of the draft's `presetId`, or null. */
+export function selectActivePreset(s: AppState): StylePreset | null {
+  return findPreset(s.draftFolder?.presetId ?? null);
+}
+
+/** Test seam: back to defaults (keeps the actions). */
+export function _resetStore(): void {
+  updateGeneration = 0;
+  useAppStore.setState({ ...initialData() });
+}
+
+export { applyDraftPatch };
+export { applyAppRenames } from './draft';

@@ -1,0 +1,220 @@
+// Keyboard-shortcut model: accelerator texts, glyphs and validation.
+
+export type ShortcutAction = 'openApp' | 'newFolder' | 'openSettings' | 'toggleCreator' | 'pinToDock';
+export type Modifier = 'ctrl' | 'alt' | 'shift' | 'cmd';
+
+export const DEFAULT_SHORTCUTS: Readonly<Record<ShortcutAction, string>> = {
+  openApp: 'Ctrl+Alt+T',
+  newFolder: 'Ctrl+Alt+N',
+  openSettings: 'Cmd+,',
+  toggleCreator: 'Alt+Cmd+E',
+  pinToDock: 'Alt+Cmd+P',
+};
+
+export const LEGACY_SHORTCUTS: Readonly<Partial<Record<ShortcutAction, readonly string[]>>> = {
+  openApp: ['Ctrl+Alt+Cmd+F', 'Alt+Cmd+D', 'Cmd+Alt+D'],
+  newFolder: ['Shift+Cmd+N', 'Alt+Shift+N', 'Shift+Alt+N', 'Cmd+Shift+N'],
+};
+
+export const RESERVED_SHORTCUTS: readonly string[] = [
+  'Cmd+Tab', 'Cmd+Space', 'Cmd+Q', 'Cmd+W', 'Cmd+M', 'Cmd+H', 'Cmd+`', 'Cmd+N', 'Cmd+S', 'Cmd+P', 'Cmd+X',
+  'Cmd+C', 'Cmd+V', 'Cmd+Z', 'Cmd+A', 'Cmd+F', 'Cmd+T', 'Cmd+R', 'Alt+Cmd+D', 'Alt+Cmd+Space',
+  'Shift+Cmd+3', 'Shift+Cmd+4', 'Shift+Cmd+5', 'Shift+Cmd+Q', 'Alt+Cmd+Esc', 'Shift+Cmd+N',
+];
+
+/** Combinations the system keeps for itself. */
+export const SYSTEM_SHORTCUTS: ReadonlySet<string> = new Set([
+  'Cmd+C', 'Cmd+V', 'Cmd+X', 'Cmd+Z', 'Shift+Cmd+Z', 'Cmd+A', 'Cmd+S', 'Cmd+F', 'Cmd+G', 'Cmd+P', 'Cmd+O',
+  'Cmd+N', 'Cmd+T', 'Cmd+W', 'Cmd+Q', 'Cmd+M', 'Cmd+H', 'Cmd+,', 'Cmd+`', 'Cmd+B', 'Cmd+I', 'Cmd+U', 'Cmd+R',
+  'Cmd+D', 'Cmd+E', 'Cmd+L', 'Cmd+K', 'Cmd+Y', 'Cmd+Tab', 'Cmd+Space', 'Cmd+Left', 'Cmd+Right', 'Cmd+Up',
+  'Cmd+Down', 'Alt+Cmd+D', 'Alt+Cmd+Space', 'Alt+Cmd+Esc',
+]);
+
+/**
+ * Replaces stored accelerators that were earlier defaults or that the system
+ * reserves with the current defaults; unknown actions are dropped.
+ */
+export function normalizeShortcuts(stored: unknown): Record<ShortcutAction, string> {
+  const out: Record<ShortcutAction, string> = { ...DEFAULT_SHORTCUTS };
+  if (!stored || typeof stored !== 'object') return out;
+  for (const action of Object.keys(DEFAULT_SHORTCUTS) as ShortcutAction[]) {
+    const v = (stored as Record<string, unknown>)[action];
+    if (typeof v !== 'string') continue;
+    if (LEGACY_SHORTCUTS[action]?.includes(v) || RESERVED_SHORTCUTS.includes(v)) continue;
+    out[action] = v;
+  }
+  return out;
+}
+
+const GLYPH_OF_MOD: Record<string, string> = {
+  cmd: '⌘', command: '⌘', meta: '⌘', super: '⌘', commandorcontrol: '⌘', cmdorctrl: '⌘',
+  ctrl: '⌃', control: '⌃',
+  alt: '⌥', option: '⌥',
+  shift: '⇧',
+};
+const MOD_GLYPH_ORDER = ['⌃', '⌥', '⇧', '⌘'];
+const KEY_GLYPHS: Record<string, string> = {
+  enter: '⏎', return: '⏎', escape: '⎋', esc: '⎋', backspace: '⌫', delete: '⌦', tab: '⇥', capslock: '⇪',
+  space: '␣', up: '↑', down: '↓', left: '←', right: '→',
+};
+
+export function acceleratorGlyphs(accel: string): string[] {
+  const mods: string[] = [];
+  let key = '';
+  for (const raw of (accel || '').split('+')) {
+    const part = raw.trim();
+    if (!part) continue;
+    const g = GLYPH_OF_MOD[part.toLowerCase()];
+    if (g) {
+      if (!mods.includes(g)) mods.push(g);
+    } else key = KEY_GLYPHS[part.toLowerCase()] ?? part.toUpperCase();
+  }
+  mods.sort((a, b) => MOD_GLYPH_ORDER.indexOf(a) - MOD_GLYPH_ORDER.indexOf(b));
+  return key ? [...mods, key] : mods;
+}
+
+export interface KeyEventLike {
+  key: string;
+  metaKey: boolean;
+  ctrlKey: boolean;
+  altKey: boolean;
+  shiftKey: boolean;
+  code?: string;
+}
+
+const MODIFIER_KEYS = new Set(['Meta', 'Control', 'Alt', 'Shift', 'OS', 'AltGraph', 'CapsLock', 'Fn', 'Hyper', 'Super']);
+
+function keyName(key: string): string {
+  if (key === ' ') return 'Space';
+  if (key.startsWith('Arrow')) return key.slice(5);
+  if (key.length === 1) return key.toUpperCase();
+  return key;
+}
+
+export function acceleratorFromKeyEvent(e: KeyEventLike): string | null {
+  if (MODIFIER_KEYS.has(e.key)) return null;
+  const parts: string[] = [];
+  if (e.metaKey) parts.push('Cmd');
+  if (e.ctrlKey) parts.push('Ctrl');
+  if (e.altKey) parts.push('Alt');
+  if (e.shiftKey) parts.push('Shift');
+  if (parts.length === 0) return null;
+  parts.push(keyName(e.key));
+  return parts.join('+');
+}
+
+export function isModifierKey(key: string): boolean {
+  return MODIFIER_KEYS.has(key);
+}
+
+export interface ParsedAccelerator {
+  mods: Modifier[];
+  key: string;
+}
+
+const MOD_OF_WORD: Record<string, Modifier> = {
+  cmd: 'cmd', command: 'cmd', meta: 'cmd', super: 'cmd',
+  alt: 'alt', option: 'alt', opt: 'alt',
+  shift: 'shift',
+  ctrl: 'ctrl', control: 'ctrl',
+};
+
+export function parseAccelerator(text: string | null | undefined): ParsedAccelerator {
+  const mods: Modifier[] = [];
+  let key = '';
+  for (const raw of (text || '').split('+')) {
+    const part = raw.trim();
+    if (!part) continue;
+    const m = MOD_OF_WORD[part.toLowerCase()];
+    if (m) {
+      if (!mods.includes(m)) mods.push(m);
+    } else key = part.length === 1 ? part.toUpperCase() : part;
+  }
+  return { mods, key };
+}
+
+export const MODIFIER_ORDER: readonly Modifier[] = ['ctrl', 'alt', 'shift', 'cmd'];
+const MOD_NAME: Record<Modifier, string> = { ctrl: 'Ctrl', alt: 'Alt', shift: 'Shift', cmd: 'Cmd' };
+
+export function buildAccelerator(mods: readonly Modifier[], key: string): string {
+  const ordered = MODIFIER_ORDER.filter((m) => mods.includes(m)).map((m) => MOD_NAME[m]);
+  return key ? [...ordered, key].join('+') : ordered.join('+');
+}
+
+export type ShortcutProblem = 'keys.pickKey' | 'keys.addModifier' | 'keys.usedByMacos' | 'keys.alreadyUsed';
+
+/** The first failing rule's message key, or null when the shortcut is valid. */
+export function validateShortcut(mods: readonly Modifier[], key: string, others: readonly string[]): ShortcutProblem | null {
+  if (!key) return 'keys.pickKey';
+  if (mods.length === 0) return 'keys.addModifier';
+  const accel = buildAccelerator(mods, key);
+  if (SYSTEM_SHORTCUTS.has(accel)) return 'keys.usedByMacos';
+  const canon = (a: string) => {
+    const p = parseAccelerator(a);
+    return buildAccelerator(p.mods, p.key);
+  };
+  if (others.some((o) => o && canon(o) === accel)) return 'keys.alreadyUsed';
+  return null;
+}
+
+// ---------------------------------------------------------------- recorder model
+
+export const MODIFIER_ADD_ORDER: readonly Modifier[] = ['cmd', 'alt', 'shift', 'ctrl'];
+
+/** The recorder's caps: modifiers in display order and the key. */
+export interface RecorderState {
+  mods: Modifier[];
+  key: string;
+}
+
+export function recorderFromAccelerator(accel: string | null | undefined): RecorderState {
+  const p = parseAccelerator(accel);
+  return { mods: MODIFIER_ORDER.filter((m) => p.mods.includes(m)), key: p.key };
+}
+
+/** Adds the first free modifier (cmd, alt, shift, ctrl), unless `maxMods` are used. */
+export function addFreeModifier(s: RecorderState, maxMods = 4): RecorderState {
+  if (s.mods.length >= Math.min(4, maxMods)) return s;
+  const free = MODIFIER_ADD_ORDER.find((m) => !s.mods.includes(m));
+  return free ? { ...s, mods: [...s.mods, free] } : s;
+}
+
+export function replaceModifier(s: RecorderState, from: Modifier, to: Modifier): RecorderState {
+  if (s.mods.includes(to)) return s;
+  return { ...s, mods: s.mods.map((m) => (m === from ? to : m)) };
+}
+
+export function removeModifier(s: RecorderState, mod: Modifier): RecorderState {
+  return { ...s, mods: s.mods.filter((m) => m !== mod) };
+}
+
+/** Moves the modifier at `from` so that it lands before index `to` (0..length). */
+export function moveModifier(s: RecorderState, from: number, to: number): RecorderState {
+  if (from < 0 || from >= s.mods.length) return s;
+  const mods = s.mods.slice();
+  const [m] = mods.splice(from, 1);
+  const dest = Math.max(0, Math.min(mods.length, to > from ? to - 1 : to));
+  mods.splice(dest, 0, m);
+  return { ...s, mods };
+}
+
+export type RecordedKey =
+  | { kind: 'stop' }
+  | { kind: 'ignore' }
+  | { kind: 'refuse' }
+  | { kind: 'accept'; state: RecorderState };
+
+/** What a key press does while the recorder listens. */
+export function recordKey(s: RecorderState, e: KeyEventLike, maxMods = 4): RecordedKey {
+  if (e.key === 'Escape') return { kind: 'stop' };
+  if (isModifierKey(e.key)) return { kind: 'ignore' };
+  if (!/^[a-z0-9]$/i.test(e.key)) return { kind: 'refuse' };
+  const held: Modifier[] = [];
+  if (e.ctrlKey) held.push('ctrl');
+  if (e.altKey) held.push('alt');
+  if (e.shiftKey) held.push('shift');
+  if (e.metaKey) held.push('cmd');
+  const mods = s.mods.slice();
+  for (const m of held) if (!mods.includes(m) && mods.length < maxMods) mods.push(m);
+  return { kind: 'accept', state: { mods, key: e.key.toUpperCase() } };
+}

@@ -1,0 +1,6 @@
+import { afterEach } from 'vitest';
+import { leaveShell } from './fakeSocket';
+
+afterEach(() => {
+  leaveShell();
+});
