@@ -11,7 +11,10 @@
 
 #include "common/clock.h"
 #include "common/log.h"
+#include "backdrop/backdrop.h"
 #include "core/startup.h"
+#include "dock/ax.h"
+#include "dock/click_track.h"
 #include "popup/geometry.h"
 #include "popup/rules.h"
 #include "popup/state.h"
@@ -193,29 +196,29 @@ std::optional<int> parse_pid(std::string_view out) {
 }
 
 namespace {
-std::optional<double> ax_anchor(shell::App& app, const std::string& id) {
+std::optional<double> ax_anchor(shell::App& app, platform::Input& input, const std::string& id) {
   auto label = hover_label(id);
   if (!label || !app.platform().tools) return std::nullopt;
   auto out = app.platform().tools->run("pgrep", {"-x", "Dock"});
   if (!out) return std::nullopt;
   auto pid = parse_pid(out->out);
   if (!pid) return std::nullopt;
-  auto frames = dock::ax::dock_tile_frames(*pid, {*label});
+  auto frames = dock::ax::dock_tile_frames(input, *pid, {*label});
   if (frames.empty()) return std::nullopt;
   return frames.front().x + frames.front().w * 0.5;
 }
 }  // namespace
 
 std::optional<double> find_anchor(shell::App& app, const std::string& id) {
-  if (auto x = dock::click_track::dock_band_press_x(3000)) return x;
-  if (dock::ax::trusted(false)) {
-    if (auto x = ax_anchor(app, id)) return x;
-  } else if (!g_ax_prompted.exchange(true)) {
-    (void)dock::ax::trusted(true);
+  if (auto* input = app.platform().input) {
+    if (auto x = dock::click_track::dock_band_press_x(*input, 3000)) return x;
+    if (dock::ax::trusted(*input, false)) {
+      if (auto x = ax_anchor(app, *input, id)) return x;
+    } else if (!g_ax_prompted.exchange(true)) {
+      (void)dock::ax::trusted(*input, true);
+    }
   }
-  if (app.loop().on_main_thread()) {
-    if (auto m = backdrop::mouse_location(app)) return m->first;
-  }
+  if (auto m = mouse_location(app)) return m->first;
   log_line("dock-click", "anchor=none (center fallback)");
   return std::nullopt;
 }
@@ -269,14 +272,10 @@ void show_popup_for_id(shell::App& app, const std::string& id) {
   } else {
     set_popup_alpha(*win, 0.01);
     (void)position_popup_over_cursor(app, *win, std::nullopt, anchor);
-    if (backdrop::popup_backdrop_on()) {
-      if (backdrop::screen_capture_preflight(app)) {
-        st->backdrop_pending = true;
-        backdrop::capture_popup_backdrop_async(app);
-      } else if (!backdrop::screen_capture_requested_exchange()) {
-        log_line("popup-backdrop", "no Screen Recording access — requesting once");
-        (void)backdrop::screen_capture_request(app);
-      }
+    // Without access this asks the system once per run and captures nothing.
+    if (backdrop::backdrop_capture_on(app) && backdrop::screen_capture_access(app)) {
+      st->backdrop_pending = true;
+      backdrop::capture_popup_backdrop_async(app);
     }
   }
   win->show();

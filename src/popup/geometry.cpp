@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/log.h"
+#include "backdrop/backdrop.h"
 #include "core/startup.h"
 #include "platform/appkit.h"
 #include "popup/state.h"
@@ -26,11 +27,22 @@ shell::Size size_or_current(shell::Window& w, std::optional<shell::Size> size) {
 
 }  // namespace
 
+std::optional<std::pair<double, double>> mouse_location(shell::App& app) {
+  auto* screens = app.platform().screens;
+  if (!screens || !app.loop().on_main_thread()) return std::nullopt;
+  return screens->mouse_location();
+}
+
+std::optional<backdrop::ScreenGeometry> screen_geometry_at(shell::App& app, double x, double y) {
+  if (!app.loop().on_main_thread()) return std::nullopt;
+  return backdrop::screen_geometry_at(app.platform(), x, y);
+}
+
 void center_popup_window(shell::App& app, shell::Window& w) {
   auto f = w.frame();
   double sw = 1440, sh = 900;
   if (app.loop().on_main_thread()) {
-    if (auto g = backdrop::screen_geometry_at(app, 0, 0)) {
+    if (auto g = screen_geometry_at(app, 0, 0)) {
       sw = g->frame.w;
       sh = g->frame.h;
     }
@@ -43,9 +55,9 @@ namespace {
 // The screen under (x, mouse y), when on the main thread.
 std::optional<ScreenBox> screen_under(shell::App& app, std::optional<double> x) {
   if (!app.loop().on_main_thread()) return std::nullopt;
-  auto mouse = backdrop::mouse_location(app);
+  auto mouse = mouse_location(app);
   double mx = mouse ? mouse->first : 0, my = mouse ? mouse->second : 0;
-  auto g = backdrop::screen_geometry_at(app, x.value_or(mx), my);
+  auto g = screen_geometry_at(app, x.value_or(mx), my);
   if (!g) return std::nullopt;
   return screen_box(*g);
 }
@@ -63,7 +75,7 @@ std::optional<PlacedFrame> position_popup_over_cursor(shell::App& app, shell::Wi
   auto sz = size_or_current(w, size);
   std::optional<double> ax = anchor_x;
   if (!ax && app.loop().on_main_thread()) {
-    if (auto m = backdrop::mouse_location(app)) ax = m->first;
+    if (auto m = mouse_location(app)) ax = m->first;
   }
   auto s = screen_under(app, ax);
   if (!s || !ax) {
@@ -112,9 +124,9 @@ std::optional<PlacedFrame> position_popup_at(shell::App& app, shell::Window& w,
     w.set_position(x, y);
     return std::nullopt;
   }
-  auto primary = backdrop::screen_geometry_at(app, 0, 0);
+  auto primary = screen_geometry_at(app, 0, 0);
   std::optional<backdrop::ScreenGeometry> g;
-  if (primary) g = backdrop::screen_geometry_at(app, x, primary->primary_height - y);
+  if (primary) g = screen_geometry_at(app, x, primary->primary_height - y);
   if (!g) {
     w.set_position(x, y);
     return std::nullopt;
@@ -137,8 +149,9 @@ json::value popup_frame_json(const PlacedFrame& f, std::pair<double, double> ori
 }
 
 void emit_popup_frame(shell::App& app, const PlacedFrame& frame, bool backdrop) {
+  auto origin = backdrop::backdrop_origin(app);
   app.emit("vellumkite://popup-frame",
-           popup_frame_json(frame, backdrop::backdrop_origin(), core::popup_real_glass(), backdrop));
+           popup_frame_json(frame, {origin.x, origin.y}, core::popup_real_glass(), backdrop));
 }
 
 void set_popup_alpha(shell::Window& popup, double alpha) { popup.set_alpha(alpha); }
@@ -207,8 +220,8 @@ Status reveal_popup(shell::App& app) {
 Result<std::pair<double, double>> popup_safe_zone(shell::App& app) {
   std::optional<ScreenBox> box;
   if (app.loop().on_main_thread()) {
-    if (auto m = backdrop::mouse_location(app)) {
-      if (auto g = backdrop::screen_geometry_at(app, m->first, m->second)) box = screen_box(*g);
+    if (auto m = mouse_location(app)) {
+      if (auto g = screen_geometry_at(app, m->first, m->second)) box = screen_box(*g);
     }
   }
   return safe_zone(box);

@@ -24,6 +24,11 @@ bool install_popup_glass(shell::App& app, shell::Window& popup);
 void set_popup_corner_radius(shell::Window& popup, double radius);
 void set_popup_alpha(shell::Window& popup, double alpha);
 
+// The mouse (AppKit coordinates) and the screen under a point; nothing off
+// the main thread or without screens.
+std::optional<std::pair<double, double>> mouse_location(shell::App& app);
+std::optional<backdrop::ScreenGeometry> screen_geometry_at(shell::App& app, double x, double y);
+
 // The positioners (main thread). Without a size they use the window's
 // current size. Off the main thread or without a screen the window is
 // centred and nothing is answered (position_popup_at: the point is set

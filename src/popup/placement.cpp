@@ -10,12 +10,12 @@ ScreenBox screen_box(const backdrop::ScreenGeometry& g) {
   s.fx = g.frame.x;
   s.fw = g.frame.w;
   s.fh = g.frame.h;
-  s.vx = g.visible.x;
-  s.vw = g.visible.w;
-  s.vh = g.visible.h;
+  s.vx = g.visible_frame.x;
+  s.vw = g.visible_frame.w;
+  s.vh = g.visible_frame.h;
   s.top = g.primary_height - (g.frame.y + g.frame.h);
-  s.visible_top = g.primary_height - (g.visible.y + g.visible.h);
-  s.visible_bottom = g.primary_height - g.visible.y;
+  s.visible_top = g.primary_height - (g.visible_frame.y + g.visible_frame.h);
+  s.visible_bottom = g.primary_height - g.visible_frame.y;
   return s;
 }
 

@@ -6,11 +6,12 @@
 #include <optional>
 #include <utility>
 
-#include "popup/pending_deps.h"
+#include "backdrop/screen_geometry.h"
 
 namespace vk::popup {
 
-// A screen's edges in top-left coordinates.
+// A screen's edges in top-left coordinates (from a geometry in AppKit's
+// bottom-left coordinates).
 struct ScreenBox {
   double fx = 0, fw = 0, fh = 0;  // frame x and size
   double vx = 0, vw = 0, vh = 0;  // visible frame x and size

@@ -5,7 +5,6 @@
 #include "core/system.h"
 #include "core/tray.h"
 #include "platform/sim/desktop.h"
-#include "popup/pending_deps.h"
 #include "sim_app.h"
 
 namespace vk::core {
@@ -71,7 +70,6 @@ TEST(AppVersion, IsTheConfigurationsVersion) {
 }
 
 TEST(ShareSheet, PlacesTheAnchorAndShowsThePicker) {
-  popup::pending::reset();
   test::SimApp sim;
   ASSERT_TRUE(install_tray(sim.app()));
   sim.world().appkit().set_status_item_rect("vellumkite-tray", {2400, 0, 44, 44});
@@ -79,7 +77,7 @@ TEST(ShareSheet, PlacesTheAnchorAndShowsThePicker) {
   auto* anchor = sim.app().window("share-anchor");
   EXPECT_TRUE(anchor->visible());
   // Centred under the item (x 1200 + 11 points), 6 points under the menu bar.
-  EXPECT_EQ(anchor->frame(), (shell::Rect{1207, 31, 8, 8}));
+  EXPECT_EQ(anchor->frame(), (shell::Rect{1207, 30, 8, 8}));
   auto picker = sim.world().appkit().last_picker();
   EXPECT_TRUE(picker.open);
   EXPECT_EQ(picker.window, "share-anchor");

@@ -8,9 +8,9 @@
 
 #include "common/clock.h"
 #include "core/startup.h"
+#include "dock/click_track.h"
 #include "popup/controller.h"
 #include "popup/geometry.h"
-#include "popup/pending_deps.h"
 #include "popup/state.h"
 #include "platform/sim/desktop.h"
 #include "sim_app.h"
@@ -56,13 +56,13 @@ class FakeClock {
 class PopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pending::reset();
+    dock::click_track::clear_press_for_tests();
     app().add_page_sink(&sink);
     register_popup_state(app());
     // As the setup sequence attaches it.
     popup().on_event([this](shell::WindowEvent& ev) { handle_popup_window_event(app(), ev); });
   }
-  void TearDown() override { pending::reset(); }
+  void TearDown() override { dock::click_track::clear_press_for_tests(); }
   shell::App& app() { return sim.app(); }
   shell::Window& popup() { return *app().window("popup"); }
   std::shared_ptr<PopupClick> state() { return popup_state(app()); }
@@ -71,6 +71,17 @@ class PopupTest : public ::testing::Test {
   bool pump_until(F done) {
     for (int i = 0; i < 400 && !done(); ++i) sim.runtime().loop().run_for(5ms);
     return done();
+  }
+
+  // A press of the simulated pointer at (x, y) (top-left points), seen by
+  // the press recorder now.
+  void press_at(double x, double y) {
+    auto& input = sim.world().input();
+    input.set_pointer(x, y);
+    input.set_button(true);
+    dock::click_track::Sampler sampler;
+    sampler.sample(input, now_ms());
+    input.set_button(false);
   }
 
   test::SimApp sim;
@@ -94,9 +105,10 @@ TEST_F(PopupTest, WatcherOpensThePopupOnAClickFileWrite) {
   EXPECT_TRUE(popup().focused());
   EXPECT_DOUBLE_EQ(popup().alpha(), 0.01);
   EXPECT_EQ(state()->current_id(), "f_abc12345");
-  // Anchored at the mouse (720): over the Dock of the 1440 x 900 screen.
+  // Anchored at the mouse (720): over the Dock of the 1440 x 900 screen,
+  // whose visible frame ends 78 points above the bottom.
   EXPECT_EQ(popup().frame().x, 720 - 380 / 2);
-  EXPECT_EQ(popup().frame().y, 830 - 440 - 10);
+  EXPECT_EQ(popup().frame().y, 822 - 440 - 10);
 }
 
 TEST_F(PopupTest, WatcherReplaysARecentClickAtStart) {
@@ -171,11 +183,11 @@ TEST_F(PopupTest, SameFolderWithCachedSizeTakesTheFastPath) {
   ASSERT_FALSE(popup().visible());
   clock.advance(2000);
   popup().set_alpha(0.5);
-  pending::set_dock_press_x(1420);
+  press_at(1420, 880);  // on the tile, in the Dock band
   show_popup_for_id(app(), "f_a");
   EXPECT_TRUE(popup().visible());
   EXPECT_DOUBLE_EQ(popup().alpha(), 1.0);
-  EXPECT_EQ(popup().frame(), (shell::Rect{1132, 620, 300, 200}));
+  EXPECT_EQ(popup().frame(), (shell::Rect{1132, 612, 300, 200}));
   EXPECT_DOUBLE_EQ(popup().corner_radius(), 18);
   auto frames = sink.named("vellumkite://popup-frame");
   ASSERT_EQ(frames.size(), 2u);
@@ -244,11 +256,11 @@ TEST_F(PopupTest, PresentPopupPlacement) {
   };
   state()->set_tray_click_x(100);
   const Case cases[] = {
-      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "tray"}}, 8, 31},
-      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "center"}}, 570, 327.5},
+      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "tray"}}, 8, 30},
+      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "center"}}, 570, 323},
       {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "center"}, {"floatX", 50}, {"floatY", 400}}, 50, 400},
-      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "center"}, {"floatX", 50}, {"floatY", nullptr}}, 570, 327.5},
-      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "dock"}}, 570, 620},
+      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "center"}, {"floatX", 50}, {"floatY", nullptr}}, 570, 323},
+      {{{"width", 300}, {"height", 200}, {"radius", 0}, {"placement", "dock"}}, 570, 612},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(sim.call("present_popup", c.args)) << json::serialize(c.args);
@@ -268,10 +280,10 @@ TEST_F(PopupTest, PresentPopupRefusesNonNumbers) {
 TEST_F(PopupTest, SafeZoneAndWindowlessCommands) {
   auto zone = sim.call("popup_safe_zone");
   ASSERT_TRUE(zone);
-  EXPECT_EQ(*zone, (json::array{1416.0, 781.0}));
-  pending::set_screens({{{0, 0, 200, 150}, {0, 0, 200, 150}, 150}});
-  pending::set_mouse_location(std::pair{10.0, 10.0});
-  EXPECT_EQ(*sim.call("popup_safe_zone"), (json::array{240.0, 240.0}));
+  EXPECT_EQ(*zone, (json::array{1416.0, 774.0}));
+  // The mouse on the display above the primary (visible 1024 x 744).
+  sim.world().screens().set_mouse(500, 1200);
+  EXPECT_EQ(*sim.call("popup_safe_zone"), (json::array{1000.0, 720.0}));
 }
 
 TEST_F(PopupTest, HoverItemsAreReplacedEvenWhenEnabled) {
@@ -294,6 +306,41 @@ TEST_F(PopupTest, LaunchAppRecordsTheLaunchAndReportsFailure) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "open -b com.apple.Notes failed");
   EXPECT_TRUE(core::last_app_launch().has_value());
+}
+
+// The anchor's sources in order: a recent press in the Dock band, the
+// tile's frame through Accessibility, the mouse.
+TEST_F(PopupTest, AnchorSearch) {
+  FakeClock clock(1'700'000'000'000);
+  auto& input = sim.world().input();
+  sim.world().screens().set_mouse(300, 450);
+  set_hover_items({{"f_work", "Work"}, {"f_games", "Games"}});
+  input.set_dock_items({{"Games", platform::PointF{600, 850}, platform::PointF{50, 48}},
+                        {"Work", platform::PointF{700, 850}, platform::PointF{64, 48}}});
+
+  // Not trusted: the system's prompt is asked for at most once a run.
+  EXPECT_EQ(find_anchor(app(), "f_work"), 300);
+  EXPECT_LE(input.prompts(), 1);
+  int prompts = input.prompts();
+  EXPECT_EQ(find_anchor(app(), "f_work"), 300);
+  EXPECT_EQ(input.prompts(), prompts);
+
+  input.set_trusted(true);
+  EXPECT_EQ(find_anchor(app(), "f_work"), 732);    // the tile's centre
+  EXPECT_EQ(find_anchor(app(), "f_games"), 625);
+  EXPECT_EQ(find_anchor(app(), "f_none"), 300);    // no such Dock item
+  set_hover_items({{"f_work", "Renamed"}});
+  EXPECT_EQ(find_anchor(app(), "f_work"), 300);    // no tile with that title
+
+  press_at(1000, 700);  // in the band (the lowest 220 points)
+  EXPECT_EQ(find_anchor(app(), "f_work"), 1000);
+  clock.advance(3000);
+  EXPECT_EQ(find_anchor(app(), "f_work"), 1000);
+  clock.advance(1);  // too old
+  EXPECT_EQ(find_anchor(app(), "f_work"), 300);
+  press_at(1000, 600);  // above the band
+  EXPECT_EQ(find_anchor(app(), "f_work"), 300);
+  set_hover_items({});
 }
 
 TEST(PopupParse, PgrepOutput) {
