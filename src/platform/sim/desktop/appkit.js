@@ -164,14 +164,17 @@ function popupFocused() {
   return lastModel?.windows.find((w) => w.label === 'popup' && w.visible && w.focused);
 }
 
-// The popup resigns key status on a press anywhere outside it, before the
-// pressed thing (a Dock tile's script, another window) acts.
+// The popup resigns key status on a press outside it (the desktop, another
+// window), before the pressed thing acts. The Dock never takes key status:
+// a press on a tile leaves the popup focused, and the tile's click decides
+// (toggle, debounce, another folder).
 export function installFocusLoss(callFn) {
   call = callFn;
   document.addEventListener('mousedown', (ev) => {
     if (!ev.target.closest('.vk-status-menu')) closeMenu();
     const popup = document.querySelector('.vk-frame[data-window="popup"]');
     if (popup && popup.contains(ev.target)) return;
+    if (ev.target.closest('#dock')) return;
     if (popupFocused()) call('sim:window-blur', { label: 'popup' });
   }, true);
   // Presses inside another window's page land in its frame document; the
