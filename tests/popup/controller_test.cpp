@@ -301,6 +301,12 @@ TEST_F(PopupTest, HoverItemsAreReplacedEvenWhenEnabled) {
 
 TEST_F(PopupTest, LaunchAppRecordsTheLaunchAndReportsFailure) {
   core::reset_app_launch();
+  ASSERT_TRUE(sim.call("launch_app", {{"bundleId", "com.apple.calculator"}}));
+  std::ifstream opened(sim.root() / ".sim" / "opened.log");
+  std::string line;
+  std::getline(opened, line);
+  EXPECT_EQ(line, "bundle com.apple.calculator");
+  EXPECT_EQ(sim.call("launch_app", {{"bundleId", "com.example.none"}}).error(), "open -b com.example.none failed");
   sim.world().tools().inject_failure("open", 1, "LSOpenURLsWithRole() failed");
   auto r = sim.call("launch_app", {{"bundleId", "com.apple.Notes"}});
   ASSERT_FALSE(r);
