@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "backdrop/backdrop.h"
 #include "common/clock.h"
 #include "core/startup.h"
 #include "dock/click_track.h"
@@ -347,6 +348,27 @@ TEST_F(PopupTest, AnchorSearch) {
   press_at(1000, 600);  // above the band
   EXPECT_EQ(find_anchor(app(), "f_work"), 300);
   set_hover_items({});
+}
+
+// With the "windows" glass mode on a screen left of the primary: the
+// capture's origin is that screen's top-left corner, and the frame event
+// gives the popup's place inside the captured picture.
+TEST_F(PopupTest, BackdropOpeningReportsTheFrameInsideTheCapture) {
+  ASSERT_TRUE(sim.call("set_backdrop_capture", {{"enabled", true}}));
+  sim.world().screens().set_screen_recording(true);
+  sim.world().screens().set_mouse(-1000, 500);  // AppKit space: the 1920 x 1080 screen
+  show_popup_for_id(app(), "f_a");
+  EXPECT_TRUE(state()->backdrop_pending.load());
+  // Over the left screen's bottom edge (no Dock there): VB = 900 - 0.
+  EXPECT_EQ(popup().frame(), (shell::Rect{-1190, 450, 380, 440}));
+  ASSERT_TRUE(sim.call("present_popup", {{"width", 300}, {"height", 200}, {"radius", 18}}));
+  EXPECT_FALSE(state()->backdrop_pending.load());
+  auto frames = sink.named("vellumkite://popup-frame");
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(json::serialize(frames[0].payload),
+            R"({"x":7.7E2,"y":8.7E2,"w":3E2,"h":2E2,"sw":1.92E3,"sh":1.08E3,"glass":false,"backdrop":true})");
+  ASSERT_TRUE(backdrop::wait_backdrop_idle(app(), 20000));
+  ASSERT_TRUE(pump_until([&] { return !sink.named("vellumkite://popup-backdrop").empty(); }));
 }
 
 TEST(PopupParse, PgrepOutput) {
