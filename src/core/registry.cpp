@@ -176,6 +176,21 @@ Result<std::vector<popup::HoverItem>> req_hover_items(const json::object& a, std
   if (!v->is_array()) return type_mismatch(key, cmd, *v, "a sequence");
   std::vector<popup::HoverItem> out;
   for (const auto& e : v->get_array()) {
+    // Also as a two-element array [id, label].
+    if (e.is_array()) {
+      const auto& pair = e.get_array();
+      if (pair.size() != 2) {
+        return invalid(key, cmd, "invalid length " + std::to_string(pair.size()) +
+                                     ", expected struct HoverItem with 2 elements");
+      }
+      popup::HoverItem item;
+      for (std::size_t i = 0; i < 2; ++i) {
+        if (!pair[i].is_string()) return type_mismatch(key, cmd, pair[i], "a string");
+        (i == 0 ? item.id : item.label) = std::string(pair[i].get_string());
+      }
+      out.push_back(std::move(item));
+      continue;
+    }
     if (!e.is_object()) return type_mismatch(key, cmd, e, "struct HoverItem");
     const auto& o = e.get_object();
     popup::HoverItem item;

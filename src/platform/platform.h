@@ -54,6 +54,8 @@ class Tools {
   virtual Status start(std::string_view tool, const std::vector<std::string>& args) = 0;
 };
 
+class AppKit;  // platform/appkit.h
+
 // Everything the program needs from the OS. Subsystems that need further
 // operations add an interface of their own here.
 class Screens;  // platform/screens.h
@@ -62,6 +64,7 @@ class Input;  // platform/input.h
 struct Platform {
   Files* files = nullptr;
   Tools* tools = nullptr;
+  AppKit* appkit = nullptr;
   Screens* screens = nullptr;
   Input* input = nullptr;
 };

@@ -23,7 +23,10 @@ void Window::changed() {
 
 static double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
-void Window::set_frame(Rect r) {
+void Window::set_frame(Rect r) { apply_frame(r, false); }
+void Window::set_frame_animated(Rect r) { apply_frame(r, true); }
+
+void Window::apply_frame(Rect r, bool animated) {
   Rect next{finite_or(r.x, frame_.x), finite_or(r.y, frame_.y), finite_or(r.w, frame_.w),
             finite_or(r.h, frame_.h)};
   next.w = std::max(next.w, 0.0);
@@ -36,6 +39,7 @@ void Window::set_frame(Rect r) {
   bool moved = next.x != frame_.x || next.y != frame_.y;
   if (!resized && !moved) return;
   frame_ = next;
+  frame_animated_ = animated;
   changed();
   if (resized) dispatch(WindowEventKind::Resized);
   if (moved) dispatch(WindowEventKind::Moved);
@@ -155,6 +159,7 @@ boost::json::value Window::snapshot() const {
   o["y"] = frame_.y;
   o["w"] = frame_.w;
   o["h"] = frame_.h;
+  o["animated"] = frame_animated_;
   o["visible"] = visible_;
   o["focused"] = focused_;
   o["alwaysOnTop"] = always_on_top_;

@@ -88,6 +88,9 @@ class Window {
 
   Rect frame() const { return frame_; }
   void set_frame(Rect r);
+  // As set_frame, drawn as an animated change.
+  void set_frame_animated(Rect r);
+  bool frame_animated() const { return frame_animated_; }
   void set_position(double x, double y);
   void set_size(double w, double h);
   std::optional<Size> min_size() const { return min_size_; }
@@ -140,10 +143,12 @@ class Window {
 
  private:
   void changed();
+  void apply_frame(Rect r, bool animated);
 
   WindowConfig config_;
   std::string token_;
   Rect frame_;
+  bool frame_animated_ = false;
   std::optional<Size> min_size_;
   bool resizable_;
   bool visible_ = false;

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 #include <memory>
 
+#include "platform/sim/desktop_appkit.h"
 #include "platform/sim/dock.h"
 #include "shell/plugins/plugins.h"
 
@@ -24,6 +25,7 @@ json::value desktop_snapshot(shell::App& app) {
   out["windows"] = std::move(windows);
   out["policy"] = app.activation_policy() == shell::ActivationPolicy::Regular ? "regular" : "accessory";
   out["productName"] = app.config().product_name;
+  if (auto* kit = dynamic_cast<SimAppKit*>(app.platform().appkit)) out["appkit"] = kit->snapshot();
   return out;
 }
 
@@ -97,6 +99,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
   auto& app = rt.app();
   attach_screens(rt, world);
   watch_dock(app, world);
+  attach_appkit_desktop(app, world);
   // Coalesce model changes into one update per loop turn.
   auto pending = std::make_shared<bool>(false);
   app.on_model_change([&app, pending] {
@@ -134,6 +137,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
       return r.resolve(nullptr);
     }
     if (shell_desktop_command(app, cmd, a, r)) return;
+    if (handle_appkit_command(app, world, cmd, a, r)) return;
     r.reject("Command " + std::string(cmd) + " not found");
   });
 }

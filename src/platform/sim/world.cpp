@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/process.h"
+#include "platform/sim/apps_seed.h"
 #include "platform/sim/dock.h"
 #include "platform/sim/sim_state.h"
 
@@ -70,6 +71,8 @@ std::optional<std::string> SimFiles::env(std::string_view name) const {
     auto it = env_.find(name);
     if (it != env_.end()) return it->second;
   }
+  // The simulated user's home, unless a test set it otherwise.
+  if (name == "HOME") return std::string(kHome);
   const char* v = std::getenv(std::string(name).c_str());
   if (!v) return std::nullopt;
   return std::string(v);
@@ -120,12 +123,14 @@ World::World(WorldOptions opts)
       files_(opts_),
       tools_(opts_),
       screens_(opts_.root, files_),
-      input_(new SimInput(opts_.root)) {}
+      input_(new SimInput(opts_.root)),
+      appkit_(files_) {}
 
 platform::Platform World::platform() {
   platform::Platform p;
   p.files = &files_;
   p.tools = &tools_;
+  p.appkit = &appkit_;
   p.screens = &screens_;
   p.input = input_;
   return p;
@@ -141,6 +146,7 @@ Status World::seed() {
     if (ec) return err("cannot create " + (opts_.root / dir).string() + ": " + ec.message());
   }
   if (auto data = files_.app_data_dir()) fs::create_directories(*data, ec);
+  VK_TRY(seed_applications(opts_.root));
   // Stand-ins on the simulated PATH, for scripts that call tools by name.
   for (auto t : kTools) {
     auto link = bin_dir() / std::string(t);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sim/appkit.h"
 #include "platform/sim/screens.h"
 #include "platform/sim/input.h"
 
@@ -85,6 +86,7 @@ class World {
   const std::filesystem::path& root() const { return opts_.root; }
   SimFiles& files() { return files_; }
   SimTools& tools() { return tools_; }
+  SimAppKit& appkit() { return appkit_; }
   SimScreens& screens() { return screens_; }
   SimInput& input() { return *input_; }
   platform::Platform platform();
@@ -101,6 +103,7 @@ class World {
   SimScreens screens_;
   // Never deleted: the mouse-press recorder samples it until the process ends.
   SimInput* input_;
+  SimAppKit appkit_;
 };
 
 }  // namespace vk::sim

@@ -114,12 +114,15 @@ net::awaitable<void> fetch(ssl::context& ctx, const HttpsUrl& u, const HttpsGet&
     std::shared_ptr<net::steady_timer> timer;
     std::string& stopped;
     std::string& error;
+    const beast::error_code& ec;
     ~Finish() {
       *done = true;
       timer->cancel();
+      // A step's own expiry and the watchdog's deadline name the same cause.
+      if (stopped.empty() && ec == beast::error::timeout) stopped = "the request timed out";
       if (!stopped.empty() && !error.empty()) error = stopped;
     }
-  } finish{done, timer, stopped, error};
+  } finish{done, timer, stopped, error, ec};
 
   boost::system::error_code addr_ec;
   (void)net::ip::make_address(u.host, addr_ec);

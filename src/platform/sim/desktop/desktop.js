@@ -1,5 +1,7 @@
 // The simulated desktop: draws the shell's window model and the Dock, and
 // reports the user's clicks to the native side over the bridge.
+import { renderAppKit, installFocusLoss, installAccentPicker } from './appkit.js';
+
 const token = new URLSearchParams(location.search).get('token') || '';
 const frames = new Map();
 let ws;
@@ -103,6 +105,7 @@ function render(model) {
     }
   }
   renderDock(model);
+  renderAppKit(model);
   if (document.getElementById('dock-sim-tiles')) requestAnimationFrame(reportDockFrames);
 }
 
@@ -524,6 +527,8 @@ function installShellDesktop() {
 }
 
 await connect();
+installFocusLoss(call);
+installAccentPicker(call);
 installShellDesktop();
 on('sim://model', render);
 render(await call('sim:snapshot'));

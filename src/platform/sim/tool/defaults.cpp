@@ -6,6 +6,8 @@
 //                                 a dictionary).
 // defaults read DOMAIN            prints the domain as XML.
 // Domains live in ~/Library/Preferences/DOMAIN.plist of the simulated home.
+// The global domain ("-g", "-globalDomain", "NSGlobalDomain") is answered
+// by defaults_global.cpp.
 #include <plist/plist.h>
 
 #include <cstdlib>
@@ -66,6 +68,7 @@ plist_t load_domain(const Context& ctx, const std::string& domain) {
 }  // namespace
 
 int tool_defaults(const Context& ctx, const Args& args) {
+  if (args.size() >= 2 && is_global_domain(args[1])) return defaults_global(ctx, args);
   if (args.size() < 2) {
     std::cerr << "usage: defaults export|import|read DOMAIN [PATH]\n";
     return 1;

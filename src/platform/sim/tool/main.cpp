@@ -23,6 +23,7 @@ std::filesystem::path Context::host(std::string_view mac_path) const {
 namespace {
 const ToolEntry kTools[] = {
     {"touch", tool_touch},
+    {"sw_vers", tool_sw_vers},
     {"screencapture", tool_screencapture},
     {"defaults", tool_defaults},
     {"killall", tool_killall},

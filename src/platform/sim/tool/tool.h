@@ -34,5 +34,11 @@ int tool_iconutil(const Context&, const Args&);
 int tool_lsregister(const Context&, const Args&);
 int tool_pgrep(const Context&, const Args&);
 int tool_open(const Context&, const Args&);
+int tool_sw_vers(const Context&, const Args&);
+
+// The global domain of `defaults` ("-g", "-globalDomain", "NSGlobalDomain").
+bool is_global_domain(const std::string& domain);
+// `defaults VERB -g KEY ...` on the global domain.
+int defaults_global(const Context&, const Args&);
 
 }  // namespace vk::simtool

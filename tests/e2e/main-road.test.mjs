@@ -1,0 +1,169 @@
+// The main road in the desktop page: a folder pinned through the bridge gets
+// a Dock tile; a click on the tile opens the popup above it, a quick second
+// click changes nothing, a press elsewhere hides it, and a later click on the
+// open popup's tile closes it.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+
+// A 2 x 2 red PNG.
+const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
+  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
+  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
+const FOLDER = 'f_road0001';
+// The primary screen's visible frame ends 78 points above its bottom; the
+// popup stands 10 points above that.
+const POPUP_BOTTOM = 900 - 78 - 10;
+
+let app;
+let chrome;
+let page;
+let main;
+let tokens;
+let tile;
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The program's popup log, for failure messages.
+const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup)/.test(l)).join('\n');
+
+async function popupWindow() {
+  const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
+  return snap.windows.find((w) => w.label === 'popup');
+}
+
+async function dockClicks() {
+  return main.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked'));
+}
+
+async function tileCentre() {
+  const box = await tile.boundingBox();
+  return { x: box.x + box.width / 2, top: box.y };
+}
+
+// Waits until the popup reports `visible`.
+async function waitPopup(visible) {
+  for (let i = 0; i < 100; i++) {
+    const p = await popupWindow();
+    if (p.visible === visible) return p;
+    await sleep(20);
+  }
+  assert.fail(`the popup did not become ${visible ? 'visible' : 'hidden'}\n${log()}`);
+}
+
+// Seconds since the epoch change between two clicks of the tile: its script
+// writes the id and the whole second, so clicks within one second read as one.
+async function nextSecond() {
+  await sleep(1000 - (Date.now() % 1000) + 50);
+}
+
+before(async () => {
+  app = await startApp();
+  chrome = await launchBrowser();
+  page = await openDesktop(chrome.browser, app);
+  tokens = await windowTokens(page);
+  main = await windowFrame(page, 'main');
+  // The builder page's own connection records the events that reach it.
+  await main.evaluate((token) => {
+    window.vkSeen = [];
+    const ws = new WebSocket(`ws://${location.host}/bridge?token=${token}`);
+    window.vkTestSocket = ws;
+    ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.event) window.vkSeen.push(msg); };
+    return new Promise((r) => { ws.onopen = r; });
+  }, tokens.main);
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: 'Road', png: PNG });
+  assert.ok(pinned.ok, JSON.stringify(pinned));
+  tile = await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Road"]', { timeout: 10000 });
+  // Let the page report the tiles' frames for the Accessibility lookup.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await sleep(200);
+});
+
+after(async () => {
+  await page?.close();
+  await chrome?.close();
+  await app?.stop();
+});
+
+test('without a recent press the popup is anchored at the tile that Accessibility reports', async () => {
+  await page.evaluate(() => window.vkDesktop.call('sim:ax-trust', { trusted: true }));
+  const hover = await callFrom(main, tokens.main, 'set_hover_open', { enabled: false, items: [[FOLDER, 'Road']] });
+  assert.ok('ok' in hover, JSON.stringify(hover));
+  // The mouse rests elsewhere (AppKit y: 450 from the bottom).
+  await page.evaluate(() => window.vkDesktop.call('sim:mouse', { x: 200, y: 450 }));
+  const opened = await callFrom(main, tokens.main, 'open_folder_popup', { id: FOLDER });
+  assert.ok('ok' in opened, JSON.stringify(opened));
+  const popup = await waitPopup(true);
+  const centre = await tileCentre();
+  assert.ok(Math.abs(popup.x + popup.w / 2 - centre.x) <= 1, `popup ${popup.x}+${popup.w}/2, tile ${centre.x}`);
+  assert.equal(popup.y + popup.h, POPUP_BOTTOM);
+  assert.ok(await callFrom(main, tokens.main, 'hide_folder_popup'));
+  await waitPopup(false);
+  await page.evaluate(() => window.vkDesktop.call('sim:ax-trust', { trusted: false }));
+});
+
+test('a click on the tile opens the popup above it; a quick second click changes nothing; a press elsewhere hides it', async () => {
+  const before = (await dockClicks()).length;
+  // Late in a second, so that the second click below falls into the next one
+  // (another click-file text) within 700 ms.
+  await nextSecond();
+  await sleep(550);
+  const t0 = Date.now();
+  await tile.click();
+  await main.waitForFunction((n) => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked').length > n,
+    before, { timeout: 5000 });
+  const clicks = await dockClicks();
+  assert.equal(clicks.length, before + 1);
+  assert.equal(clicks.at(-1).payload, FOLDER);
+
+  const shown = await waitPopup(true);
+  const centre = await tileCentre();
+  assert.equal(shown.focused, true);
+  assert.ok(Math.abs(shown.x + shown.w / 2 - centre.x) <= 1, `popup ${shown.x}+${shown.w}/2, tile ${centre.x}`);
+  assert.equal(shown.y + shown.h, POPUP_BOTTOM);
+  assert.ok(shown.y + shown.h < centre.top, 'the popup stands above the tile');
+
+  // A second click within 700 ms: the press leaves the popup focused and the
+  // click is debounced.
+  await nextSecond();
+  await tile.click();
+  const apart = Date.now() - t0;
+  assert.ok(apart < 700, `the second click came ${apart} ms after the first`);
+  await sleep(400);
+  assert.match(app.stderr(), new RegExp(`\\[dock-click\\] debounce same-gesture close re-fire \\(gap \\d+ms\\) id=${FOLDER}`),
+    log());
+  const still = await popupWindow();
+  assert.deepEqual({ x: still.x, y: still.y, visible: still.visible, focused: still.focused },
+    { x: shown.x, y: shown.y, visible: true, focused: true });
+  assert.equal((await dockClicks()).length, before + 1);
+
+  // The press recorder saw the press on the tile: a click handed over now
+  // (another folder, the mouse moved away without a press) is anchored there.
+  await page.evaluate(() => window.vkDesktop.call('sim:mouse', { x: 200, y: 450 }));
+  assert.ok(await callFrom(main, tokens.main, 'open_folder_popup', { id: 'f_other001' }));
+  await main.waitForFunction(() => window.vkSeen.some((e) => e.event === 'vellumkite://dock-clicked' && e.payload === 'f_other001'),
+    null, { timeout: 5000 });
+  const other = await popupWindow();
+  assert.ok(Math.abs(other.x + other.w / 2 - centre.x) <= 1, `popup ${other.x}+${other.w}/2, tile ${centre.x}`);
+
+  // A press on the desktop takes the focus: the popup hides.
+  const spot = await page.evaluate(() => {
+    for (const [x, y] of [[30, 500], [1410, 500], [30, 120], [1410, 120], [720, 60]]) {
+      if (document.elementFromPoint(x, y)?.id === 'wallpaper') return { x, y };
+    }
+    return null;
+  });
+  assert.ok(spot, 'a free spot of the desktop');
+  await page.mouse.click(spot.x, spot.y);
+  const hidden = await waitPopup(false);
+  assert.equal(hidden.focused, false);
+});
+
+test('a click on the tile of the open popup after the debounce closes it', async () => {
+  await nextSecond();
+  await tile.click();
+  await waitPopup(true);
+  await nextSecond();  // past 700 ms and a new click-file text
+  await tile.click();
+  await waitPopup(false);
+  assert.match(app.stderr(), new RegExp(`\\[dock-click\\] toggle-off id=${FOLDER}`));
+});
