@@ -88,6 +88,8 @@ TEST_F(SimDock, ClickingATileRunsItsLauncher) {
   shell::Responder r([&](Result<json::value> v) { answer = std::move(v); });
   ASSERT_TRUE(handle_dock_command(sim.app(), sim.world(), "sim:dock-click",
                                   {{"index", static_cast<std::int64_t>(*index)}}, r));
+  // The launcher runs beside the main loop; its answer comes back through it.
+  for (int i = 0; i < 400 && !answer; ++i) sim.runtime().loop().run_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(answer && answer->ok());
   EXPECT_TRUE(fs::exists(click));
   EXPECT_FALSE(click_dock_tile(sim.world(), 999).ok());

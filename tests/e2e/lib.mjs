@@ -31,7 +31,7 @@ export async function startApp({ home } = {}) {
   });
   const u = new URL(url);
   return {
-    home, url, origin: u.origin, port: Number(u.port), desktopToken: u.searchParams.get('token'),
+    home, url, origin: u.origin, port: Number(u.port), desktopToken: u.searchParams.get('token'), pid: child.pid,
     stderr: () => stderr,
     async stop({ keepHome = false } = {}) {
       if (child.exitCode === null) {

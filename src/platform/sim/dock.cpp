@@ -1,5 +1,7 @@
 #include "platform/sim/dock.h"
 
+#include <thread>
+
 #include <plist/plist.h>
 
 #include <boost/json.hpp>
@@ -298,12 +300,19 @@ bool handle_dock_command(shell::App& app, World& world, std::string_view cmd, co
     return true;
   }
   if (cmd == "sim:dock-click") {
-    auto s = click_dock_tile(world, static_cast<std::size_t>(num_arg(a, "index")));
-    if (!s) {
-      r.reject(s.error());
-    } else {
-      r.resolve(nullptr);
-    }
+    // The Dock is another process: the tile's launcher runs beside the
+    // program, never on its main thread.
+    auto index = static_cast<std::size_t>(num_arg(a, "index"));
+    std::thread([&app, &world, index, r] {
+      auto s = click_dock_tile(world, index);
+      app.loop().post([s = std::move(s), r] {
+        if (!s) {
+          r.reject(s.error());
+        } else {
+          r.resolve(nullptr);
+        }
+      });
+    }).detach();
     return true;
   }
   if (cmd == "sim:dock-frames") {
