@@ -11,13 +11,6 @@ namespace vk::backdrop {
 
 namespace {
 
-int hex_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 struct PlistFree {
   void operator()(plist_t p) const { plist_free(p); }
 };
@@ -31,32 +24,6 @@ PlistPtr parse_plist(const char* data, std::uint64_t size) {
 }
 
 }  // namespace
-
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())))
-      .toUTF8String(out);
-  return out;
-}
-
-std::string percent_decode(std::string_view bytes) {
-  std::string raw;
-  raw.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes[i] == '%' && i + 2 < bytes.size()) {
-      int hi = hex_value(static_cast<unsigned char>(bytes[i + 1]));
-      int lo = hex_value(static_cast<unsigned char>(bytes[i + 2]));
-      if (hi >= 0 && lo >= 0) {
-        raw.push_back(static_cast<char>(hi * 16 + lo));
-        i += 3;
-        continue;
-      }
-    }
-    raw.push_back(bytes[i]);
-    ++i;
-  }
-  return utf8_lossy(raw);
-}
 
 std::string lower_case(std::string_view text) {
   std::string out;

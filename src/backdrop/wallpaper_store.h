@@ -3,6 +3,9 @@
 // caller reads the file and says which paths exist.
 #pragma once
 
+#include "common/url.h"
+#include "common/utf8.h"
+
 #include <plist/plist.h>
 
 #include <cstdint>
@@ -21,13 +24,8 @@ inline constexpr const char* kWallpaperStore =
 // Whether a decoded macOS path names something that exists.
 using PathExists = std::function<bool(const std::string& path)>;
 
-// "%" and two hexadecimal digits become one byte; every other byte (a "%"
-// without two hex digits after it included) is copied. The result is text:
-// invalid UTF-8 becomes U+FFFD.
-std::string percent_decode(std::string_view bytes);
-
-// Bytes as text, invalid UTF-8 sequences replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+using vk::percent_decode;
+using vk::utf8_lossy;
 
 // Full Unicode lower-casing of UTF-8 text (root locale).
 std::string lower_case(std::string_view text);

@@ -1,5 +1,7 @@
 #include "common/url.h"
 
+#include "common/utf8.h"
+
 namespace vk {
 
 std::string percent_encode_path(std::string_view path) {
@@ -18,6 +20,33 @@ std::string percent_encode_path(std::string_view path) {
     }
   }
   return out;
+}
+
+namespace {
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string percent_decode(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size();) {
+    if (in[i] == '%' && i + 2 < in.size()) {
+      int hi = hex_value(in[i + 1]), lo = hex_value(in[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 3;
+        continue;
+      }
+    }
+    out.push_back(in[i]);
+    ++i;
+  }
+  return utf8_lossy(out);
 }
 
 }  // namespace vk

@@ -19,13 +19,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Invalid bytes become U+FFFD.
-std::string lossy_utf8(std::string_view s) {
-  if (is_valid_utf8(s)) return std::string(s);
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size()))).toUTF8String(out);
-  return out;
-}
 }  // namespace
 
 std::string_view build_architecture() {
@@ -70,7 +63,7 @@ Result<std::int64_t> get_system_accent(shell::App& app) {
   if (!tools) return std::int64_t{kDefaultAccent};
   auto out = tools->run("defaults", {"read", "-g", "AppleAccentColor"});
   if (!out || out->status != 0) return std::int64_t{kDefaultAccent};
-  return std::int64_t{parse_accent(lossy_utf8(out->out)).value_or(kDefaultAccent)};
+  return std::int64_t{parse_accent(utf8_lossy(out->out)).value_or(kDefaultAccent)};
 }
 
 Status show_share_sheet(shell::App& app, const std::string& url) {

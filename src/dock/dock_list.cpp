@@ -2,7 +2,6 @@
 
 #include "common/utf8.h"
 #include "dock/file_io.h"
-#include "dock/lossy_utf8.h"
 #include "dock/plist_util.h"
 #include "dock/private_temp.h"
 
@@ -13,13 +12,6 @@ namespace vk::dock {
 namespace {
 
 constexpr std::string_view kTileDirMark = "/PinnedDock/";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string_view strip_trailing_slashes(std::string_view s) {
   while (!s.empty() && s.back() == '/') s.remove_suffix(1);
@@ -54,24 +46,6 @@ plist_t make_tile_entry(std::string_view bundle_path, std::string_view label) {
 }
 
 }  // namespace
-
-std::string percent_decode(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size();) {
-    if (in[i] == '%' && i + 2 < in.size()) {
-      int hi = hex_value(in[i + 1]), lo = hex_value(in[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back(in[i]);
-    ++i;
-  }
-  return lossy_utf8(out);
-}
 
 std::string encode_file_name(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -9,6 +9,8 @@
 // All of this runs on the main thread (commands and the setup sequence).
 #pragma once
 
+#include "common/url.h"
+
 #include <plist/plist.h>
 
 #include <filesystem>
@@ -27,9 +29,7 @@ inline constexpr std::string_view kPinnedPrefix = "com.vellumkite.pinned.";
 
 // ---- Formats (pure) ----
 
-// "%XY" with two hex digits becomes that byte; anything else is copied.
-// Invalid UTF-8 in the result is replaced by U+FFFD.
-std::string percent_decode(std::string_view bytes);
+using vk::percent_decode;
 // A file name as the Dock's file URLs spell it: bytes other than ASCII
 // letters, digits and "-._~" become "%XY" (upper-case hex).
 std::string encode_file_name(std::string_view name);

@@ -7,7 +7,7 @@
 #include "common/utf8.h"
 #include "dock/dock_list.h"
 #include "dock/file_io.h"
-#include "dock/lossy_utf8.h"
+#include "common/utf8.h"
 #include "dock/private_temp.h"
 #include "dock/tile_format.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kDefaultsFailed = "defaults write (persistent-apps) failed";
 
-std::string lossy(const fs::path& p) { return lossy_utf8(p.native()); }
+std::string lossy(const fs::path& p) { return utf8_lossy(p.native()); }
 
 Error sys_error(const std::error_code& ec, const fs::path& p) {
   return err(ec.message() + " (os error " + std::to_string(ec.value()) + "): " + p.string());
