@@ -1,6 +1,7 @@
 #include "apps/image.h"
 
-#include <spng.h>
+#include "common/png.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -8,58 +9,13 @@
 
 namespace vk::apps {
 
-namespace {
-struct CtxFree {
-  void operator()(spng_ctx* c) const { spng_ctx_free(c); }
-};
-using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
-}  // namespace
-
 Result<RgbaImage> png_decode(std::span<const std::uint8_t> png) {
-  Ctx ctx(spng_ctx_new(0));
-  if (!ctx) return err("png decoder unavailable");
-  // Refuse absurd sizes before allocating.
-  spng_set_image_limits(ctx.get(), 16384, 16384);
-  spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
-  if (int rc = spng_set_png_buffer(ctx.get(), png.data(), png.size()); rc)
-    return err(std::string("png: ") + spng_strerror(rc));
-  spng_ihdr ihdr{};
-  if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc) return err(std::string("png: ") + spng_strerror(rc));
-  std::size_t size = 0;
-  if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); rc)
-    return err(std::string("png: ") + spng_strerror(rc));
-  RgbaImage img;
-  img.width = static_cast<int>(ihdr.width);
-  img.height = static_cast<int>(ihdr.height);
-  img.pixels.resize(size);
-  if (int rc = spng_decode_image(ctx.get(), img.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); rc)
-    return err(std::string("png: ") + spng_strerror(rc));
-  return img;
+  auto img = VK_TRY(vk::png_decode(png));
+  return RgbaImage{img.width, img.height, std::move(img.rgba)};
 }
 
 Result<std::vector<std::uint8_t>> png_encode(const RgbaImage& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-    return err("png: bad image size");
-  Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return err("png encoder unavailable");
-  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr ihdr{};
-  ihdr.width = static_cast<std::uint32_t>(image.width);
-  ihdr.height = static_cast<std::uint32_t>(image.height);
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  spng_set_ihdr(ctx.get(), &ihdr);
-  int rc = spng_encode_image(ctx.get(), image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
-                             SPNG_ENCODE_FINALIZE);
-  if (rc) return err(std::string("png: ") + spng_strerror(rc));
-  std::size_t len = 0;
-  int e = 0;
-  void* buf = spng_get_png_buffer(ctx.get(), &len, &e);
-  if (!buf) return err(std::string("png: ") + spng_strerror(e));
-  std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(buf), static_cast<std::uint8_t*>(buf) + len);
-  std::free(buf);
-  return out;
+  return vk::png_encode(PngImage{image.width, image.height, image.pixels});
 }
 
 RgbaImage resample(const RgbaImage& src, int w, int h) {

@@ -1,6 +1,7 @@
 #include "platform/sim/png_image.h"
 
-#include <spng.h>
+#include "common/png.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -8,52 +9,14 @@
 
 namespace vk::sim {
 
-namespace {
-struct CtxFree {
-  void operator()(spng_ctx* c) const { spng_ctx_free(c); }
-};
-using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
-}  // namespace
-
 Result<Rgba> decode_png(std::span<const std::uint8_t> bytes) {
-  Ctx ctx(spng_ctx_new(0));
-  if (!ctx) return err("out of memory");
-  spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-  if (int rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size())) return err(spng_strerror(rc));
-  spng_ihdr ihdr{};
-  if (int rc = spng_get_ihdr(ctx.get(), &ihdr)) return err(spng_strerror(rc));
-  if (ihdr.width > 16384 || ihdr.height > 16384) return err("image too large");
-  std::size_t size = 0;
-  if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size)) return err(spng_strerror(rc));
-  Rgba img;
-  img.width = static_cast<int>(ihdr.width);
-  img.height = static_cast<int>(ihdr.height);
-  img.px.resize(size);
-  if (int rc = spng_decode_image(ctx.get(), img.px.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
-    return err(spng_strerror(rc));
-  return img;
+  auto img = VK_TRY(png_decode(bytes));
+  return Rgba{img.width, img.height, std::move(img.rgba)};
 }
 
 Result<std::string> encode_png(const Rgba& img, int level) {
-  Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) return err("out of memory");
-  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, level);
-  spng_ihdr ihdr{};
-  ihdr.width = static_cast<uint32_t>(img.width);
-  ihdr.height = static_cast<uint32_t>(img.height);
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  spng_set_ihdr(ctx.get(), &ihdr);
-  if (int rc = spng_encode_image(ctx.get(), img.px.data(), img.px.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
-    return err(spng_strerror(rc));
-  std::size_t len = 0;
-  int rc = 0;
-  void* buf = spng_get_png_buffer(ctx.get(), &len, &rc);
-  if (!buf) return err(spng_strerror(rc));
-  std::string out(static_cast<const char*>(buf), len);
-  std::free(buf);
-  return out;
+  auto bytes = VK_TRY(png_encode(PngImage{img.width, img.height, img.px}, level));
+  return std::string(bytes.begin(), bytes.end());
 }
 
 Rgba resize(const Rgba& src, int width, int height) {
