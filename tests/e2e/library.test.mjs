@@ -1,12 +1,24 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startApp, launchBrowser, openDesktop, windowFrame } from './lib.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-library-'));
 let chrome;
+const storeFile = join(home, 'Users/me/Library/Application Support/com.vellumkite.app/persist.json');
+
+// Waits until the saved document holds `text` (the page saves a moment after a change).
+async function saved(text) {
+  for (let i = 0; i < 100; i++) {
+    try {
+      if (readFileSync(storeFile, 'utf8').includes(text)) return;
+    } catch { /* not written yet */ }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(`the store never saved ${text}`);
+}
 
 after(async () => {
   await chrome?.close();
@@ -36,6 +48,8 @@ test('the builder boots, its library survives a restart, and the language switch
   const german = await frame.locator('h1').first().textContent();
   assert.notEqual(german, title);
   const name = await frame.locator('[data-folder-name]').first().textContent();
+  // The document is stored as text inside the store file, so its quotes are escaped.
+  await saved('\\"locale\\":\\"de\\"');
 
   await page.close();
   await app.stop({ keepHome: true });
