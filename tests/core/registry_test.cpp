@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <boost/json.hpp>
 
 #include "sim_app.h"
@@ -103,6 +106,58 @@ TEST(Dispatch, ArgumentErrors) {
     auto r = sim.call(c.cmd, obj(c.args));
     ASSERT_FALSE(r.ok()) << c.cmd << " " << c.args;
     EXPECT_EQ(r.error(), c.error);
+  }
+}
+
+// Each command's JSON keys in decoding order: an empty payload names the first
+// required one; with every key given a wrong type, the first key is reported.
+TEST(Dispatch, EveryCommandDecodesItsKeysInTableOrder) {
+  SimApp sim;
+  const std::map<std::string_view, std::vector<std::string_view>> keys = {
+      {"launch_app", {"bundleId"}},
+      {"present_popup", {"width", "height", "radius"}},
+      {"set_dock_icon", {"pngBase64"}},
+      {"set_hover_open", {"enabled", "items"}},
+      {"show_share_sheet", {"url"}},
+      {"set_popup_on_top", {"on"}},
+      {"rename_dock_tile", {"id", "name"}},
+      {"set_tray_visible", {"visible"}},
+      {"open_folder_popup", {"id"}},
+      {"set_tray_labels", {"open", "newFolder", "settings", "share", "quit"}},
+      {"set_popup_detached", {"on"}},
+      {"pin_folder_to_dock", {"id", "name", "png"}},
+      {"set_backdrop_capture", {"enabled"}},
+      {"get_application_icon", {"path"}},
+      {"set_tray_folder_mode", {"enabled"}},
+      {"persist_backup_write", {"data"}},
+      {"set_popup_keep_on_top", {"on"}},
+      {"set_window_appearance", {"dark"}},
+      {"unpin_folder_from_dock", {"id"}},
+      {"set_window_size_animated", {"width", "height", "minWidth"}},
+  };
+  for (auto& [cmd, list] : keys) {
+    ASSERT_TRUE(vk::core::is_command(cmd)) << cmd;
+    json::object args;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      // Missing: the key at position i, after the ones before it were given.
+      auto r = sim.call(cmd, args);
+      ASSERT_FALSE(r.ok()) << cmd;
+      EXPECT_EQ(r.error(), "invalid args `" + std::string(list[i]) + "` for command `" + std::string(cmd) +
+                               "`: command " + std::string(cmd) + " missing required key " + std::string(list[i]));
+      // Give it a value of its own type for the next round.
+      std::string_view k = list[i];
+      if (k == "width" || k == "height" || k == "radius" || k == "minWidth") {
+        args[k] = 1.5;
+      } else if (k == "enabled" || k == "on" || k == "visible" || k == "dark") {
+        args[k] = false;
+      } else if (k == "items") {
+        args[k] = json::array{};
+      } else if (k == "png") {
+        args[k] = json::array{1};
+      } else {
+        args[k] = "x";
+      }
+    }
   }
 }
 
