@@ -9,7 +9,7 @@
 #include "backdrop/capture_files.h"
 #include "backdrop/wallpaper.h"
 #include "backdrop/wallpaper_store.h"
-#include "events.h"
+#include "event_log.h"
 #include "platform/sim/png.h"
 #include "sim_app.h"
 

@@ -10,7 +10,7 @@
 #include "backdrop/wallpaper_store.h"
 #include "backdrop/backdrop.h"
 #include "backdrop/window_pick.h"
-#include "events.h"
+#include "event_log.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/png.h"
 #include "sim_app.h"

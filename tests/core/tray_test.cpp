@@ -5,6 +5,7 @@
 #include "core/tray.h"
 #include "platform/sim/desktop.h"
 #include "popup/state.h"
+#include "event_log.h"
 #include "sim_app.h"
 
 namespace vk::core {
@@ -15,14 +16,6 @@ using platform::ButtonState;
 using platform::MouseButton;
 using platform::StatusEventKind;
 using platform::StatusItemEvent;
-
-class Sink : public shell::PageSink {
- public:
-  void send_event(std::string_view, std::string_view name, const json::value& payload) override {
-    events.emplace_back(std::string(name), payload);
-  }
-  std::vector<std::pair<std::string, json::value>> events;
-};
 
 class TrayTest : public ::testing::Test {
  protected:
@@ -42,7 +35,7 @@ class TrayTest : public ::testing::Test {
   }
 
   test::SimApp sim;
-  Sink sink;
+  test::EventLog sink;
 };
 
 TEST_F(TrayTest, ItemWithDefaultMenu) {
@@ -71,8 +64,9 @@ TEST_F(TrayTest, MenuChoices) {
   EXPECT_TRUE(sim.app().window("main")->visible());
   EXPECT_EQ(sim.app().activation_policy(), shell::ActivationPolicy::Regular);
   ASSERT_EQ(sink.events.size(), 3u);
-  EXPECT_EQ(sink.events[0], (std::pair<std::string, json::value>{"vellumkite://tray-action", "new"}));
-  EXPECT_EQ(sink.events[2].second, json::value("settings"));
+  EXPECT_EQ(sink.events[0].name, "vellumkite://tray-action");
+  EXPECT_EQ(sink.events[0].payload, json::value("new"));
+  EXPECT_EQ(sink.events[2].payload, json::value("settings"));
   ASSERT_TRUE(kit().deliver_menu("vellumkite-tray", "quit"));
   EXPECT_EQ(sink.events.size(), 3u);
   EXPECT_TRUE(sim.runtime().loop().stopped());
@@ -103,8 +97,8 @@ TEST_F(TrayTest, ClickRules) {
     if (c.acts) {
       EXPECT_EQ(st->tray_click_x(), 1200) << c.name;  // 2400 physical at scale 2
       ASSERT_EQ(sink.events.size(), 1u) << c.name;
-      EXPECT_EQ(sink.events[0].first, "vellumkite://tray-icon-clicked");
-      EXPECT_TRUE(sink.events[0].second.is_null());
+      EXPECT_EQ(sink.events[0].name, "vellumkite://tray-icon-clicked");
+      EXPECT_TRUE(sink.events[0].payload.is_null());
     } else {
       EXPECT_EQ(st->tray_click_x(), -1) << c.name;
       EXPECT_TRUE(sink.events.empty()) << c.name;
@@ -155,7 +149,8 @@ TEST_F(TrayTest, DesktopReportsTheItemAndItsClicks) {
   ASSERT_TRUE(sim.call("sim:tray-click", {{"id", "vellumkite-tray"}, {"button", "left"}, {"state", "up"}, {"x", 1390}, {"y", 10}}, "desktop"));
   EXPECT_EQ(popup::popup_state(sim.app())->tray_click_x(), 1390);
   ASSERT_TRUE(sim.call("sim:tray-menu", {{"id", "vellumkite-tray"}, {"entry", "new"}}, "desktop"));
-  EXPECT_EQ(sink.events.back(), (std::pair<std::string, json::value>{"vellumkite://tray-action", "new"}));
+  EXPECT_EQ(sink.events.back().name, "vellumkite://tray-action");
+  EXPECT_EQ(sink.events.back().payload, json::value("new"));
   EXPECT_FALSE(sim.call("sim:tray-menu", {{"id", "vellumkite-tray"}, {"entry", "nope"}}, "desktop"));
 }
 

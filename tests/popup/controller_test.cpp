@@ -14,6 +14,7 @@
 #include "popup/geometry.h"
 #include "popup/state.h"
 #include "platform/sim/desktop.h"
+#include "event_log.h"
 #include "sim_app.h"
 
 namespace vk::popup {
@@ -22,24 +23,7 @@ namespace {
 namespace json = boost::json;
 using namespace std::chrono_literals;
 
-struct Event {
-  std::string name;
-  json::value payload;
-};
-
-class EventSink : public shell::PageSink {
- public:
-  void send_event(std::string_view, std::string_view name, const json::value& payload) override {
-    events.push_back({std::string(name), payload});
-  }
-  std::vector<Event> named(std::string_view name) const {
-    std::vector<Event> out;
-    for (const auto& e : events)
-      if (e.name == name) out.push_back(e);
-    return out;
-  }
-  std::vector<Event> events;
-};
+using EventSink = test::EventLog;
 
 // A fixed wall clock the test moves by hand.
 class FakeClock {

@@ -1,4 +1,5 @@
-// Records the events the application sends to pages.
+// Records the events the application sends to pages (add it with
+// `app.add_page_sink(&log)`).
 #pragma once
 
 #include <boost/json.hpp>
