@@ -1,22 +1,11 @@
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import { sharedAppAndBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
 
-let app;
-let chrome;
-
-before(async () => {
-  app = await startApp();
-  chrome = await launchBrowser();
-});
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop();
-});
+const shared = sharedAppAndBrowser();
 
 test('the desktop page loads the builder page and its commands answer over the bridge', async () => {
-  const page = await openDesktop(chrome.browser, app);
+  const page = await openDesktop(shared.chrome.browser, shared.app);
   const tokens = await windowTokens(page);
   assert.ok(tokens.main && tokens.popup, 'main and popup have page tokens');
   assert.notEqual(tokens.main, tokens.popup);
@@ -35,14 +24,14 @@ test('the desktop page loads the builder page and its commands answer over the b
 });
 
 test('requests without the token, from a foreign origin or for files never handed out are refused', async () => {
-  const base = app.origin;
+  const base = shared.app.origin;
   assert.equal((await fetch(`${base}/`)).status, 403);
   assert.equal((await fetch(`${base}/index.html`)).status, 403);
   assert.equal((await fetch(`${base}/index.html?token=nope`)).status, 403);
-  assert.equal((await fetch(`${base}/?token=${app.desktopToken}`, { headers: { Origin: 'http://evil.example' } })).status, 403);
+  assert.equal((await fetch(`${base}/?token=${shared.app.desktopToken}`, { headers: { Origin: 'http://evil.example' } })).status, 403);
 
   // A page with a valid session still cannot read arbitrary files.
-  const page = await openDesktop(chrome.browser, app);
+  const page = await openDesktop(shared.chrome.browser, shared.app);
   const status = await page.evaluate(async () => (await fetch('/file?path=' + encodeURIComponent('/etc/passwd'))).status);
   assert.equal(status, 404);
   // A socket without a token is refused.
@@ -56,17 +45,17 @@ test('requests without the token, from a foreign origin or for files never hande
 });
 
 test('a foreign page cannot open the bridge even with a token', async () => {
-  const tokensPage = await openDesktop(chrome.browser, app);
+  const tokensPage = await openDesktop(shared.chrome.browser, shared.app);
   const tokens = await windowTokens(tokensPage);
   await tokensPage.close();
   // Another origin (here: a data: page) trying the loopback socket is refused.
-  const page = await chrome.browser.newPage();
+  const page = await shared.chrome.browser.newPage();
   await page.goto('data:text/html,<title>x</title>');
   const refused = await page.evaluate(({ port, token }) => new Promise((res) => {
     const ws = new WebSocket(`ws://127.0.0.1:${port}/bridge?token=${token}`);
     ws.onopen = () => res(false);
     ws.onerror = () => res(true);
-  }), { port: app.port, token: tokens.main });
+  }), { port: shared.app.port, token: tokens.main });
   assert.equal(refused, true);
   await page.close();
 });

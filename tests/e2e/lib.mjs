@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -95,4 +96,20 @@ export async function windowTokens(page) {
     if (m) out[w.label] = m[1];
   }
   return out;
+}
+
+// One program on a fresh home and one browser for the tests of a file:
+// started before the first test, stopped after the last. The fields of the
+// answer are filled in by then.
+export function sharedAppAndBrowser() {
+  const shared = { app: null, chrome: null };
+  before(async () => {
+    shared.app = await startApp();
+    shared.chrome = await launchBrowser();
+  });
+  after(async () => {
+    await shared.chrome?.close();
+    await shared.app?.stop();
+  });
+  return shared;
 }

@@ -1,19 +1,8 @@
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startApp, launchBrowser, openDesktop, windowFrame, windowTokens } from './lib.mjs';
+import { sharedAppAndBrowser, openDesktop, windowFrame, windowTokens } from './lib.mjs';
 
-let app;
-let chrome;
-
-before(async () => {
-  app = await startApp();
-  chrome = await launchBrowser();
-});
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop();
-});
+const shared = sharedAppAndBrowser();
 
 // A second connection of the builder's page: calls, and the events it sees.
 async function connect(frame, token) {
@@ -35,7 +24,7 @@ async function connect(frame, token) {
 }
 
 test('a global shortcut typed on the desktop reaches the registering page as pressed and released', async () => {
-  const page = await openDesktop(chrome.browser, app);
+  const page = await openDesktop(shared.chrome.browser, shared.app);
   const tokens = await windowTokens(page);
   const main = await windowFrame(page, 'main');
   const call = await connect(main, tokens.main);
@@ -60,7 +49,7 @@ test('a global shortcut typed on the desktop reaches the registering page as pre
 });
 
 test('a native menu built by a page is drawn by the desktop page and its click comes back', async () => {
-  const page = await openDesktop(chrome.browser, app);
+  const page = await openDesktop(shared.chrome.browser, shared.app);
   const tokens = await windowTokens(page);
   const main = await windowFrame(page, 'main');
   const call = await connect(main, tokens.main);

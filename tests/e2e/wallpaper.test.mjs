@@ -1,22 +1,11 @@
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import { sharedAppAndBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
 
-let app;
-let chrome;
-
-before(async () => {
-  app = await startApp();
-  chrome = await launchBrowser();
-});
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop();
-});
+const shared = sharedAppAndBrowser();
 
 test('changing the wallpaper in the desktop page reaches the pages, and the new picture loads', async () => {
-  const page = await openDesktop(chrome.browser, app);
+  const page = await openDesktop(shared.chrome.browser, shared.app);
   const tokens = await windowTokens(page);
   const main = await windowFrame(page, 'main');
 
