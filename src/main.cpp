@@ -1,4 +1,4 @@
-// vellumkite [--home DIR] [--port N]
+// vellumkite [--home DIR] [--port N] [--ui-dir DIR]
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 static int usage() {
-  std::fprintf(stderr, "usage: vellumkite [--home DIR] [--port N]\n");
+  std::fprintf(stderr, "usage: vellumkite [--home DIR] [--port N] [--ui-dir DIR]\n");
   return 2;
 }
 
@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
       long p = std::strtol(argv[++i], &end, 10);
       if (!end || *end || p < 0 || p > 65535) return usage();
       opts.port = static_cast<unsigned short>(p);
+    } else if (a == "--ui-dir" && i + 1 < argc) {
+      opts.ui_dir = argv[++i];
     } else {
       return usage();
     }
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   opts.home = fs::absolute(opts.home, ec);
+  if (!opts.ui_dir.empty()) opts.ui_dir = fs::absolute(opts.ui_dir, ec);
   auto self = fs::read_symlink("/proc/self/exe", ec);
   opts.simtool = (ec ? fs::path(argv[0]) : self).parent_path() / "vk-simtool";
   return vk::core::run(opts);

@@ -18,29 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "common/mime.h"
+
 namespace fs = std::filesystem;
-
-static std::string content_type(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-  if (ext == ".html") return "text/html; charset=utf-8";
-  if (ext == ".js" || ext == ".mjs") return "text/javascript; charset=utf-8";
-  if (ext == ".css") return "text/css; charset=utf-8";
-  if (ext == ".json") return "application/json";
-  if (ext == ".svg") return "image/svg+xml";
-  if (ext == ".png") return "image/png";
-  if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
-  if (ext == ".webp") return "image/webp";
-  if (ext == ".woff2") return "font/woff2";
-  if (ext == ".wasm") return "application/wasm";
-  if (ext == ".ico") return "image/x-icon";
-  if (ext == ".txt") return "text/plain; charset=utf-8";
-  return "application/octet-stream";
-}
-
-static bool already_compressed(const std::string& type) {
-  return type == "image/png" || type == "image/jpeg" || type == "image/webp" || type == "font/woff2";
-}
 
 static std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -88,8 +68,8 @@ int main(int argc, char** argv) {
   std::ostringstream table;
   for (const auto& f : files) {
     std::string raw = read_file(f);
-    std::string type = content_type(f);
-    int quality = already_compressed(type) ? 2 : 9;
+    std::string type = vk::content_type_for(f);
+    int quality = vk::already_compressed(type) ? 2 : 9;
     std::size_t cap = BrotliEncoderMaxCompressedSize(raw.size());
     if (cap == 0) cap = raw.size() + 1024;
     std::string packed(cap, '\0');

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "builder/config.h"
+#include "builder/ui_dir.h"
 #include "core/startup.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/world.h"
@@ -73,7 +74,15 @@ void add_plugins(shell::Runtime& rt, bool& restart) {
 }  // namespace
 
 int run(const RunOptions& opts) {
-  const shell::Config config = build_config_on_big_stack();
+  shell::Config config = build_config_on_big_stack();
+  if (!opts.ui_dir.empty()) {
+    auto assets = builder::load_ui_dir(opts.ui_dir);
+    if (!assets) {
+      std::fprintf(stderr, "failed to build the application: %s\n", assets.error().c_str());
+      return 1;
+    }
+    config.assets = *assets;
+  }
 
   sim::World world({.root = opts.home, .simtool = opts.simtool});
   if (auto seeded = world.seed(); !seeded) {

@@ -11,6 +11,7 @@ struct RunOptions {
   unsigned short port = 0;        // 0: any free port
   std::filesystem::path simtool;  // the tool stand-in program
   std::vector<std::string> argv;  // the program's own arguments (for restart)
+  std::filesystem::path ui_dir;   // development: serve the front end from this build folder
 };
 
 // The process: configuration, shell, setup, event loop. Answers the exit code.

@@ -17,7 +17,10 @@ const chromiumPath = process.env.VK_CHROMIUM || '/usr/bin/chromium';
 export async function startApp({ home } = {}) {
   const ownHome = !home;
   home = home || mkdtempSync(join(tmpdir(), 'vk-e2e-'));
-  const child = spawn(binary, ['--home', home, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  // VK_UI_DIST: run a front end built into another folder than the embedded one.
+  const args = ['--home', home, '--port', '0'];
+  if (process.env.VK_UI_DIST) args.push('--ui-dir', process.env.VK_UI_DIST);
+  const child = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const url = await new Promise((resolve, reject) => {
