@@ -95,3 +95,11 @@ describe('names and direction', () => {
     expect(LOCALE_OPTIONS.filter((o) => isRTL(o.code)).map((o) => o.code)).toEqual(['he']);
   });
 });
+
+describe('keys that every object has', () => {
+  it.each(['constructor', 'toString', '__proto__', 'hasOwnProperty'])('%s shows the key', (key) => {
+    expect(tFor('en', key)).toBe(key);
+    expect(tFor('de', key)).toBe(key);
+    expect(tFor(key, 'folders.title')).toBe(tFor('en', 'folders.title'));
+  });
+});

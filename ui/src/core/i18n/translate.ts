@@ -23,10 +23,15 @@ export const LOCALE_OPTIONS: readonly { code: LocaleCode; label: string }[] = [
 export type TranslateValues = Record<string, string | number>;
 export type Translate = (key: string, values?: TranslateValues) => string;
 
+// Own keys only: "constructor" or "toString" are keys like any other, not
+// what every object inherits.
+const hasOwn = (o: object, k: string) => Object.prototype.hasOwnProperty.call(o, k);
+
 export function tFor(locale: string, key: string, values?: TranslateValues): string {
-  const table = TABLES[locale as LocaleCode];
-  let text = table && key in table ? table[key] : undefined;
-  if (text === undefined) text = key in TABLES.en ? TABLES.en[key] : key;
+  const table = hasOwn(TABLES, locale) ? TABLES[locale as LocaleCode] : undefined;
+  let text = table && hasOwn(table, key) ? table[key] : undefined;
+  if (typeof text !== 'string') text = hasOwn(TABLES.en, key) ? TABLES.en[key] : key;
+  if (typeof text !== 'string') text = key;
   if (values) {
     for (const [name, v] of Object.entries(values)) text = text.split(`{${name}}`).join(String(v));
   }

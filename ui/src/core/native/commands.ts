@@ -4,9 +4,10 @@
 
 import { invoke, isNativeShell } from '../shell';
 
+/** A folder in the Dock: its id and its tile's title (the native side reads `label`). */
 export interface HoverItem {
   id: string;
-  name: string;
+  label: string;
 }
 
 export interface NativeAppEntry {

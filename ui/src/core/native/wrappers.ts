@@ -6,6 +6,7 @@
 import {
   autostart,
   convertFileSrc,
+  getWindowLabel,
   globalShortcut,
   invoke,
   isNativeShell,
@@ -16,6 +17,7 @@ import {
   type UpdateHandle,
   type UpdaterProgress,
 } from '../shell';
+import { canonicalAccelerator } from '../theme/shortcuts';
 import { nativeOr, type NativeAppEntry } from './commands';
 
 export const APP_VERSION = '1.0.18';
@@ -224,30 +226,54 @@ export async function installDownloadedUpdate(): Promise<boolean> {
 export function _resetWrapperState(): void {
   pendingUpdate = null;
   versionMemo = null;
-  shortcutHandlers.clear();
+  appShortcuts.clear();
 }
 
-const shortcutHandlers = new Map<string, () => void>();
+// Application shortcuts by accelerator in the stored form. Only these are
+// replaced when the application shortcuts change; the folder shortcuts that
+// the main page registers beside them stay registered.
+const appShortcuts = new Map<string, () => void>();
 
 export async function registerAppShortcut(accel: string, handler: () => void): Promise<boolean> {
-  if (!isNativeShell()) {
-    shortcutHandlers.set(accel, handler);
-    return false;
-  }
+  const canon = canonicalAccelerator(accel);
+  if (!canon) return false;
+  appShortcuts.set(canon, handler);
+  if (!isNativeShell()) return false;
   try {
     // Application shortcuts act on the key going down only.
-    await globalShortcut.register(accel, (e) => {
-      if (e.state === 'Pressed') shortcutHandlers.get(accel)?.();
+    await globalShortcut.register(canon, (e) => {
+      if (e.state === 'Pressed') appShortcuts.get(canon)?.();
     });
-    shortcutHandlers.set(accel, handler);
     return true;
   } catch {
+    if (appShortcuts.get(canon) === handler) appShortcuts.delete(canon);
     return false;
   }
 }
 
+/** Removes the application shortcuts registered through `registerAppShortcut` (and only those). */
+export async function unregisterAppShortcuts(): Promise<void> {
+  const accels = [...appShortcuts.keys()];
+  appShortcuts.clear();
+  if (!isNativeShell()) return;
+  for (const a of accels) {
+    try {
+      await globalShortcut.unregister(a);
+    } catch {
+      /* neutral */
+    }
+  }
+}
+
+/** Whether an accelerator (any spelling) is one of the registered application shortcuts. */
+export function isAppShortcut(accel: string): boolean {
+  const canon = canonicalAccelerator(accel);
+  return canon !== '' && appShortcuts.has(canon);
+}
+
+/** Removes every global shortcut of the application, folder shortcuts included. */
 export async function unregisterAllShortcuts(): Promise<void> {
-  shortcutHandlers.clear();
+  appShortcuts.clear();
   if (!isNativeShell()) return;
   try {
     await globalShortcut.unregisterAll();
@@ -257,7 +283,7 @@ export async function unregisterAllShortcuts(): Promise<void> {
 }
 
 export function runShortcutHandler(accel: string): boolean {
-  const h = shortcutHandlers.get(accel);
+  const h = appShortcuts.get(canonicalAccelerator(accel));
   if (!h) return false;
   h();
   return true;
@@ -292,9 +318,13 @@ export async function onTrayAction(handler: (id: TrayAction) => void): Promise<U
   }
 }
 
-/** Native call that the theme module uses; errors ignored. */
+/**
+ * Native call that the theme module uses; errors ignored. The command acts on
+ * the builder window, so only the builder's own page sends it: the popup
+ * page's copy of the theme never changes the builder's appearance.
+ */
 export async function sendWindowAppearance(dark: boolean): Promise<void> {
-  if (!isNativeShell()) return;
+  if (!isNativeShell() || getWindowLabel() !== 'main') return;
   try {
     await invoke('set_window_appearance', { dark });
   } catch {

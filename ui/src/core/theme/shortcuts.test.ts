@@ -3,6 +3,7 @@ import {
   acceleratorFromKeyEvent,
   acceleratorGlyphs,
   buildAccelerator,
+  canonicalAccelerator,
   normalizeShortcuts,
   parseAccelerator,
   validateShortcut,
@@ -16,8 +17,9 @@ import {
   type Modifier,
 } from './shortcuts';
 
-const ev = (key: string, mods: Partial<Record<'metaKey' | 'ctrlKey' | 'altKey' | 'shiftKey', boolean>> = {}) => ({
-  key, metaKey: false, ctrlKey: false, altKey: false, shiftKey: false, ...mods,
+type Mods = Partial<Record<'metaKey' | 'ctrlKey' | 'altKey' | 'shiftKey', boolean>>;
+const ev = (key: string, mods: Mods = {}, code?: string) => ({
+  key, metaKey: false, ctrlKey: false, altKey: false, shiftKey: false, ...mods, ...(code ? { code } : {}),
 });
 
 describe('shortcut validation', () => {
@@ -48,10 +50,37 @@ describe('accelerators', () => {
   it.each([
     [ev('Shift', { shiftKey: true }), null],
     [ev('k'), null],
-    [ev('k', { metaKey: true, shiftKey: true }), 'Cmd+Shift+K'],
+    [ev('k', { metaKey: true, shiftKey: true }), 'Shift+Cmd+K'],
     [ev(' ', { ctrlKey: true, altKey: true }), 'Ctrl+Alt+Space'],
-    [ev('ArrowUp', { altKey: true, metaKey: true }), 'Cmd+Alt+Up'],
+    [ev('ArrowUp', { altKey: true, metaKey: true }), 'Alt+Cmd+Up'],
+    // The physical key wins over the produced character.
+    [ev('$', { shiftKey: true, ctrlKey: true }, 'Digit4'), 'Ctrl+Shift+4'],
+    [ev('†', { altKey: true, ctrlKey: true }, 'KeyT'), 'Ctrl+Alt+T'],
+    [ev('Dead', { altKey: true, metaKey: true }, 'KeyE'), 'Alt+Cmd+E'],
+    [ev('›', { altKey: true, shiftKey: true, metaKey: true }, 'Digit4'), 'Alt+Shift+Cmd+4'],
+    [ev(',', { metaKey: true }, 'Comma'), 'Cmd+,'],
+    [ev('Shift', { shiftKey: true }, 'ShiftLeft'), null],
   ])('from key event %o', (e, want) => expect(acceleratorFromKeyEvent(e)).toBe(want));
+
+  it('records Option+Shift+digit by its code and matches the same press', () => {
+    // On macOS Option+Shift+4 produces "›": only the code names the key.
+    const press = ev('›', { altKey: true, shiftKey: true }, 'Digit4');
+    const r = recordKey({ mods: [], key: '' }, press);
+    expect(r).toEqual({ kind: 'accept', state: { mods: ['alt', 'shift'], key: '4' } });
+    const stored = r.kind === 'accept' ? buildAccelerator(r.state.mods, r.state.key) : '';
+    expect(stored).toBe('Alt+Shift+4');
+    expect(acceleratorFromKeyEvent(press)).toBe(stored);
+    // The defaults with Option match their own press as well.
+    expect(acceleratorFromKeyEvent(ev('†', { ctrlKey: true, altKey: true }, 'KeyT'))).toBe(DEFAULT_SHORTCUTS.openApp);
+    expect(acceleratorFromKeyEvent(ev('˜', { ctrlKey: true, altKey: true }, 'KeyN'))).toBe(DEFAULT_SHORTCUTS.newFolder);
+  });
+
+  it.each([
+    ['Cmd+Shift+n', 'Shift+Cmd+N'],
+    ['option+ctrl+t', 'Ctrl+Alt+T'],
+    ['', ''],
+    ['Cmd', ''],
+  ])('canonical form of %j is %j', (a, want) => expect(canonicalAccelerator(a)).toBe(want));
 
   it('parses and rebuilds in the canonical order', () => {
     expect(parseAccelerator('cmd+Opt+x')).toEqual({ mods: ['cmd', 'alt'], key: 'X' });
@@ -65,6 +94,13 @@ describe('accelerators', () => {
       newFolder: 'Ctrl+Shift+J',
     });
     expect(normalizeShortcuts(null)).toEqual(DEFAULT_SHORTCUTS);
+    // In any modifier order; kept ones come back in the stored form; empty stays off.
+    expect(normalizeShortcuts({ openApp: 'Cmd+Alt+Ctrl+F', newFolder: 'Cmd+Shift+N' })).toEqual(DEFAULT_SHORTCUTS);
+    expect(normalizeShortcuts({ openApp: 'Cmd+Ctrl+J', newFolder: '' })).toEqual({
+      ...DEFAULT_SHORTCUTS,
+      openApp: 'Ctrl+Cmd+J',
+      newFolder: '',
+    });
   });
 });
 
@@ -91,6 +127,8 @@ describe('recorder model', () => {
     [ev('F5'), 'refuse'],
     [ev(','), 'refuse'],
     [ev('ArrowLeft', { altKey: true }), 'refuse'],
+    [ev('Alt', { altKey: true }, 'AltLeft'), 'ignore'],
+    [ev('/', { metaKey: true }, 'Slash'), 'refuse'],
   ])('key %o -> %s', (e, kind) => expect(recordKey(s0, e).kind).toBe(kind));
   it('accepts a letter and adds the held modifiers', () => {
     expect(recordKey(s0, ev('k', { shiftKey: true }))).toEqual({ kind: 'accept', state: { mods: ['ctrl', 'alt', 'shift'], key: 'K' } });

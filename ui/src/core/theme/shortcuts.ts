@@ -32,7 +32,9 @@ export const SYSTEM_SHORTCUTS: ReadonlySet<string> = new Set([
 
 /**
  * Replaces stored accelerators that were earlier defaults or that the system
- * reserves with the current defaults; unknown actions are dropped.
+ * reserves with the current defaults, in any modifier order; the others are
+ * kept in the stored form; an empty one stays empty (switched off); unknown
+ * actions are dropped.
  */
 export function normalizeShortcuts(stored: unknown): Record<ShortcutAction, string> {
   const out: Record<ShortcutAction, string> = { ...DEFAULT_SHORTCUTS };
@@ -40,8 +42,15 @@ export function normalizeShortcuts(stored: unknown): Record<ShortcutAction, stri
   for (const action of Object.keys(DEFAULT_SHORTCUTS) as ShortcutAction[]) {
     const v = (stored as Record<string, unknown>)[action];
     if (typeof v !== 'string') continue;
-    if (LEGACY_SHORTCUTS[action]?.includes(v) || RESERVED_SHORTCUTS.includes(v)) continue;
-    out[action] = v;
+    if (v.trim() === '') {
+      out[action] = '';
+      continue;
+    }
+    const canon = canonicalAccelerator(v);
+    if (!canon) continue;
+    const same = (list: readonly string[] | undefined) => !!list?.some((x) => canonicalAccelerator(x) === canon);
+    if (same(LEGACY_SHORTCUTS[action]) || same(RESERVED_SHORTCUTS)) continue;
+    out[action] = canon;
   }
   return out;
 }
@@ -79,10 +88,22 @@ export interface KeyEventLike {
   ctrlKey: boolean;
   altKey: boolean;
   shiftKey: boolean;
+  /** The physical key ("KeyN", "Digit4"); preferred over `key`. */
   code?: string;
 }
 
 const MODIFIER_KEYS = new Set(['Meta', 'Control', 'Alt', 'Shift', 'OS', 'AltGraph', 'CapsLock', 'Fn', 'Hyper', 'Super']);
+const MODIFIER_CODES = /^(Meta|OS|Control|Alt|Shift)(Left|Right)$|^(CapsLock|Fn|FnLock|AltGraph)$/;
+
+// Physical keys by their code. The produced character is not used: Shift
+// turns "4" into "$" and Option composes characters ("ø" for O), so a
+// combination with either could never be recorded or matched by `key`.
+const NAMED_CODES: Record<string, string> = {
+  Comma: ',', Period: '.', Slash: '/', Semicolon: ';', Quote: "'", BracketLeft: '[', BracketRight: ']',
+  Backslash: '\\', Minus: '-', Equal: '=', Backquote: '`', Space: 'Space', Enter: 'Enter', NumpadEnter: 'Enter',
+  Escape: 'Escape', Tab: 'Tab', Backspace: 'Backspace', Delete: 'Delete', ArrowUp: 'Up', ArrowDown: 'Down',
+  ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home', End: 'End', PageUp: 'PageUp', PageDown: 'PageDown',
+};
 
 function keyName(key: string): string {
   if (key === ' ') return 'Space';
@@ -91,16 +112,52 @@ function keyName(key: string): string {
   return key;
 }
 
+/** The key of an event as accelerators write it: from `code` when known, else from `key`. */
+export function eventKeyName(e: KeyEventLike): string | null {
+  const code = e.code ?? '';
+  if (code) {
+    if (/^Key[A-Z]$/.test(code)) return code.slice(3);
+    if (/^Digit[0-9]$/.test(code)) return code.slice(5);
+    if (/^Numpad[0-9]$/.test(code)) return code.slice(6);
+    if (/^F([1-9]|1[0-9]|2[0-4])$/.test(code)) return code;
+    if (NAMED_CODES[code]) return NAMED_CODES[code];
+    if (MODIFIER_CODES.test(code)) return null;
+  }
+  if (!e.key || MODIFIER_KEYS.has(e.key) || e.key === 'Dead' || e.key === 'Unidentified') return null;
+  return keyName(e.key);
+}
+
+function isModifierEvent(e: KeyEventLike): boolean {
+  return MODIFIER_KEYS.has(e.key) || (!!e.code && MODIFIER_CODES.test(e.code));
+}
+
+function heldModifiers(e: KeyEventLike): Modifier[] {
+  const held: Modifier[] = [];
+  if (e.ctrlKey) held.push('ctrl');
+  if (e.altKey) held.push('alt');
+  if (e.shiftKey) held.push('shift');
+  if (e.metaKey) held.push('cmd');
+  return held;
+}
+
+/**
+ * The accelerator of a key press in the stored form (modifiers Ctrl, Alt,
+ * Shift, Cmd, then the key), or null for a bare modifier or without one.
+ */
 export function acceleratorFromKeyEvent(e: KeyEventLike): string | null {
-  if (MODIFIER_KEYS.has(e.key)) return null;
-  const parts: string[] = [];
-  if (e.metaKey) parts.push('Cmd');
-  if (e.ctrlKey) parts.push('Ctrl');
-  if (e.altKey) parts.push('Alt');
-  if (e.shiftKey) parts.push('Shift');
-  if (parts.length === 0) return null;
-  parts.push(keyName(e.key));
-  return parts.join('+');
+  if (isModifierEvent(e)) return null;
+  const mods = heldModifiers(e);
+  if (mods.length === 0) return null;
+  const key = eventKeyName(e);
+  if (!key) return null;
+  return buildAccelerator(mods, key);
+}
+
+/** Any accelerator text in the stored form; empty for an empty text. */
+export function canonicalAccelerator(accel: string | null | undefined): string {
+  const p = parseAccelerator(accel);
+  if (!p.key) return '';
+  return buildAccelerator(p.mods, p.key);
 }
 
 export function isModifierKey(key: string): boolean {
@@ -206,15 +263,11 @@ export type RecordedKey =
 
 /** What a key press does while the recorder listens. */
 export function recordKey(s: RecorderState, e: KeyEventLike, maxMods = 4): RecordedKey {
-  if (e.key === 'Escape') return { kind: 'stop' };
-  if (isModifierKey(e.key)) return { kind: 'ignore' };
-  if (!/^[a-z0-9]$/i.test(e.key)) return { kind: 'refuse' };
-  const held: Modifier[] = [];
-  if (e.ctrlKey) held.push('ctrl');
-  if (e.altKey) held.push('alt');
-  if (e.shiftKey) held.push('shift');
-  if (e.metaKey) held.push('cmd');
+  if (e.key === 'Escape' || e.code === 'Escape') return { kind: 'stop' };
+  if (isModifierEvent(e)) return { kind: 'ignore' };
+  const key = eventKeyName(e);
+  if (!key || !/^[A-Z0-9]$/.test(key)) return { kind: 'refuse' };
   const mods = s.mods.slice();
-  for (const m of held) if (!mods.includes(m) && mods.length < maxMods) mods.push(m);
-  return { kind: 'accept', state: { mods, key: e.key.toUpperCase() } };
+  for (const m of heldModifiers(e)) if (!mods.includes(m) && mods.length < maxMods) mods.push(m);
+  return { kind: 'accept', state: { mods, key } };
 }

@@ -82,6 +82,17 @@ describe('when the appearance changes', () => {
     expect(native.callsOf('set_window_appearance').map((c) => c.args)).toEqual([{ dark: true }, { dark: false }]);
     expect(document.documentElement.getAttribute('data-theme')).toBe('light');
   });
+
+  it('never sends the builder window\'s appearance from the popup page', async () => {
+    const native = new FakeNative();
+    setSocketFactory(native.factory);
+    enterShell('popup');
+    setResolvedTheme('dark');
+    setResolvedTheme('light');
+    await new Promise((r) => setTimeout(r, 0));
+    expect(native.callsOf('set_window_appearance')).toEqual([]);
+    expect(document.documentElement.getAttribute('data-theme')).toBe('light');
+  });
 });
 
 describe('sounds', () => {

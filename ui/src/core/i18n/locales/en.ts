@@ -466,6 +466,9 @@ export const en: Record<string, string> = {
   'folderTour.step3': 'Unpin it to place the folder anywhere on screen.',
   'folderTour.next': 'Next',
   'folderTour.done': 'Got it',
+  'folderTour.label': 'Folder tips',
+  'popup.emptyFolder': 'No apps in this folder yet.',
+  'popup.pageN': 'Page {n}',
 
   'rate.title': 'Enjoying Vellumkite?',
   'rate.sub': 'Your rating helps others find it.',
