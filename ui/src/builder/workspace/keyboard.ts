@@ -1,0 +1,38 @@
+// The editor's window-wide keys. Menus, editors and dialogs that act on a key
+// call preventDefault (or stop it), so a key already handled never reaches
+// these shortcuts: Escape that closes a menu must not also reset the draft.
+
+export type EditorKeyAction = 'undo' | 'pin-toggle' | 'reset' | null;
+
+export interface KeyLike {
+  key: string;
+  metaKey: boolean;
+  ctrlKey?: boolean;
+  shiftKey: boolean;
+  altKey?: boolean;
+  defaultPrevented: boolean;
+  target: EventTarget | null;
+}
+
+/** True for inputs, text areas and editable content. */
+export function isTextTarget(target: EventTarget | null): boolean {
+  const el = target as HTMLElement | null;
+  if (!el || typeof el !== 'object' || !('tagName' in el)) return false;
+  const tag = String(el.tagName).toUpperCase();
+  if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT') return true;
+  return Boolean(el.isContentEditable);
+}
+
+export function editorKeyAction(e: KeyLike): EditorKeyAction {
+  if (e.defaultPrevented) return null;
+  const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+  if (e.metaKey && !e.shiftKey && key === 'z') return isTextTarget(e.target) ? null : 'undo';
+  if (e.metaKey && key === 'd') return 'pin-toggle';
+  if (key === 'Escape' && !e.metaKey && !isTextTarget(e.target)) return 'reset';
+  return null;
+}
+
+/** Cmd+, opens the settings from anywhere in the shell. */
+export function isSettingsKey(e: KeyLike): boolean {
+  return !e.defaultPrevented && e.metaKey && e.key === ',';
+}
