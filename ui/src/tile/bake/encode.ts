@@ -1,0 +1,125 @@
+// Canvas to PNG bytes: the canvas's pixels through our encoder, in a worker
+// when the page can start one (the main thread only reads the pixels), else
+// on the page. The canvas's own PNG export is the last resort.
+
+import { encodePngRgba } from './png';
+
+const WORKER_TIMEOUT_MS = 10_000;
+
+interface Pending {
+  resolve: (png: Uint8Array | null) => void;
+  timer: ReturnType<typeof setTimeout>;
+}
+
+let worker: Worker | null = null;
+let workerBroken = false;
+let nextId = 1;
+const pending = new Map<number, Pending>();
+
+function settle(id: number, png: Uint8Array | null): void {
+  const p = pending.get(id);
+  if (!p) return;
+  pending.delete(id);
+  clearTimeout(p.timer);
+  p.resolve(png);
+}
+
+function dropWorker(): void {
+  workerBroken = true;
+  try {
+    worker?.terminate();
+  } catch {
+    /* already gone */
+  }
+  worker = null;
+  for (const id of [...pending.keys()]) settle(id, null);
+}
+
+function pngWorker(): Worker | null {
+  if (worker || workerBroken) return worker;
+  if (typeof Worker === 'undefined') {
+    workerBroken = true;
+    return null;
+  }
+  try {
+    const w = new Worker(new URL('./pngWorker.ts', import.meta.url), { type: 'module' });
+    w.onmessage = (e: MessageEvent<{ id: number; png?: Uint8Array; error?: string }>) => {
+      const { id, png } = e.data ?? {};
+      if (typeof id === 'number') settle(id, png instanceof Uint8Array && png.length > 0 ? png : null);
+    };
+    w.onerror = () => dropWorker();
+    worker = w;
+  } catch {
+    workerBroken = true;
+  }
+  return worker;
+}
+
+/**
+ * Encodes in the worker; the pixel buffer is handed over (not copied).
+ * Null when no worker could do it: the caller encodes on the page.
+ */
+export function encodePngInWorker(rgba: Uint8ClampedArray | Uint8Array, width: number, height: number): Promise<Uint8Array | null> {
+  const w = pngWorker();
+  if (!w) return Promise.resolve(null);
+  const id = nextId++;
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => settle(id, null), WORKER_TIMEOUT_MS);
+    pending.set(id, { resolve, timer });
+    try {
+      const buf = rgba.byteOffset === 0 && rgba.byteLength === rgba.buffer.byteLength ? rgba.buffer : rgba.slice().buffer;
+      w.postMessage({ id, rgba: buf, width, height }, [buf as ArrayBuffer]);
+    } catch {
+      settle(id, null);
+    }
+  });
+}
+
+/** Test seam: forget the worker (and whether it failed). */
+export function _resetPngWorker(): void {
+  try {
+    worker?.terminate();
+  } catch {
+    /* ignored */
+  }
+  worker = null;
+  workerBroken = false;
+  for (const id of [...pending.keys()]) settle(id, null);
+}
+
+export function base64ToBytes(b64: string): Uint8Array {
+  const bin = atob(b64);
+  const out = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
+  return out;
+}
+
+/** The canvas's own PNG export as bytes; null when it gives none. */
+export function canvasExportPng(canvas: HTMLCanvasElement): Uint8Array | null {
+  try {
+    const url = canvas.toDataURL('image/png');
+    const comma = url.indexOf(',');
+    if (!url.startsWith('data:image/png') || comma < 0) return null;
+    const bytes = base64ToBytes(url.slice(comma + 1));
+    return bytes.length > 0 ? bytes : null;
+  } catch {
+    return null;
+  }
+}
+
+/** PNG bytes of a canvas, or null when neither our encoder nor the canvas's export gives any. */
+export async function canvasToPng(canvas: HTMLCanvasElement, options: { worker?: boolean } = {}): Promise<Uint8Array | null> {
+  try {
+    const ctx = canvas.getContext('2d');
+    const { width, height } = canvas;
+    if (ctx && width > 0 && height > 0) {
+      let png: Uint8Array | null = null;
+      if (options.worker !== false) png = await encodePngInWorker(ctx.getImageData(0, 0, width, height).data, width, height);
+      if (!png) png = await encodePngRgba(ctx.getImageData(0, 0, width, height).data, width, height);
+      if (png.length > 0) return png;
+    }
+  } catch (e) {
+    console.warn('[png] manual RGBA encode failed; falling back to toDataURL', e);
+  }
+  return canvasExportPng(canvas);
+}
