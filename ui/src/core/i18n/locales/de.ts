@@ -347,6 +347,7 @@ export const de: Record<string, string> = {
   "toast.deletedMany": "{n} Ordner gelöscht",
   "toast.pinned": "„{name}“ im Dock abgelegt",
   "toast.pinFloodBlocked": "{n} Ordner auf einmal abzulegen wurde verhindert – lege sie einzeln ab",
+  "toast.pinFailed": "„{name}“ konnte nicht im Dock abgelegt werden – es wird erneut versucht",
   "toast.unpinned": "„{name}“ aus dem Dock entfernt",
   "toast.savedNoDock": "„{name}“ gespeichert – noch nicht im Dock",
   "toast.updated": "„{name}“ aktualisiert",

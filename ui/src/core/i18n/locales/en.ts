@@ -369,6 +369,7 @@ export const en: Record<string, string> = {
   'toast.deletedMany': '{n} folders deleted',
   'toast.pinned': 'Pinned “{name}” to your Dock',
   'toast.pinFloodBlocked': 'Blocked pinning {n} folders at once — pin them one at a time',
+  'toast.pinFailed': 'Couldn’t pin “{name}” to your Dock — it will be tried again',
   'toast.unpinned': 'Unpinned “{name}” from your Dock',
   'toast.savedNoDock': 'Saved “{name}” — not in your Dock yet',
   'toast.updated': 'Updated “{name}”',

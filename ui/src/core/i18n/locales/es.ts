@@ -347,6 +347,7 @@ export const es: Record<string, string> = {
   "toast.deletedMany": "{n} carpetas eliminadas",
   "toast.pinned": "«{name}» fijada en tu Dock",
   "toast.pinFloodBlocked": "Se bloqueó fijar {n} carpetas a la vez: fíjalas de una en una",
+  "toast.pinFailed": "No se pudo fijar “{name}” en el Dock: se volverá a intentar",
   "toast.unpinned": "«{name}» quitada de tu Dock",
   "toast.savedNoDock": "«{name}» guardada, aún no está en tu Dock",
   "toast.updated": "«{name}» actualizada",

@@ -347,6 +347,7 @@ export const fr: Record<string, string> = {
   "toast.deletedMany": "{n} dossiers supprimés",
   "toast.pinned": "« {name} » épinglé à votre Dock",
   "toast.pinFloodBlocked": "Épinglage de {n} dossiers à la fois bloqué — épinglez-les un par un",
+  "toast.pinFailed": "Impossible d’épingler « {name} » au Dock — nouvel essai bientôt",
   "toast.unpinned": "« {name} » retiré de votre Dock",
   "toast.savedNoDock": "« {name} » enregistré — pas encore dans votre Dock",
   "toast.updated": "« {name} » mis à jour",

@@ -347,6 +347,7 @@ export const he: Record<string, string> = {
   "toast.deletedMany": "{n} תיקיות נמחקו",
   "toast.pinned": "„{name}” הוצמדה ל־Dock",
   "toast.pinFloodBlocked": "הצמדה של {n} תיקיות בבת אחת נחסמה — הצמידו אותן אחת אחת",
+  "toast.pinFailed": "לא ניתן היה להצמיד את “{name}” ל-Dock — ננסה שוב",
   "toast.unpinned": "„{name}” הוסרה מה־Dock",
   "toast.savedNoDock": "„{name}” נשמרה — עדיין לא ב־Dock",
   "toast.updated": "„{name}” עודכנה",

@@ -347,6 +347,7 @@ export const it: Record<string, string> = {
   "toast.deletedMany": "{n} cartelle eliminate",
   "toast.pinned": "«{name}» aggiunta al Dock",
   "toast.pinFloodBlocked": "Bloccata l’aggiunta di {n} cartelle insieme — aggiungile una alla volta",
+  "toast.pinFailed": "Impossibile aggiungere “{name}” al Dock — verrà ritentato",
   "toast.unpinned": "«{name}» rimossa dal Dock",
   "toast.savedNoDock": "«{name}» salvata — non è ancora nel Dock",
   "toast.updated": "«{name}» aggiornata",

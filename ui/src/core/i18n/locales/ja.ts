@@ -347,6 +347,7 @@ export const ja: Record<string, string> = {
   "toast.deletedMany": "{n}個のフォルダを削除しました",
   "toast.pinned": "「{name}」をDockに追加しました",
   "toast.pinFloodBlocked": "{n}個のフォルダの同時追加をブロックしました — 1つずつ追加してください",
+  "toast.pinFailed": "“{name}”をDockに追加できませんでした — 再試行します",
   "toast.unpinned": "「{name}」をDockから外しました",
   "toast.savedNoDock": "「{name}」を保存しました — まだDockにはありません",
   "toast.updated": "「{name}」を更新しました",

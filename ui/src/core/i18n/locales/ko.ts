@@ -347,6 +347,7 @@ export const ko: Record<string, string> = {
   "toast.deletedMany": "폴더 {n}개를 삭제했습니다",
   "toast.pinned": "“{name}”을(를) Dock에 고정했습니다",
   "toast.pinFloodBlocked": "폴더 {n}개를 한 번에 고정하는 것을 막았습니다 — 하나씩 고정하세요",
+  "toast.pinFailed": "“{name}”을(를) Dock에 고정하지 못했습니다 — 다시 시도합니다",
   "toast.unpinned": "“{name}”을(를) Dock에서 고정 해제했습니다",
   "toast.savedNoDock": "“{name}”을(를) 저장했습니다 — 아직 Dock에는 없습니다",
   "toast.updated": "“{name}”을(를) 업데이트했습니다",

@@ -347,6 +347,7 @@ export const ptBR: Record<string, string> = {
   "toast.deletedMany": "{n} pastas apagadas",
   "toast.pinned": "“{name}” fixada no seu Dock",
   "toast.pinFloodBlocked": "Fixar {n} pastas de uma vez foi bloqueado — fixe uma de cada vez",
+  "toast.pinFailed": "Não foi possível fixar “{name}” no Dock — será tentado de novo",
   "toast.unpinned": "“{name}” removida do seu Dock",
   "toast.savedNoDock": "“{name}” salva — ainda não está no seu Dock",
   "toast.updated": "“{name}” atualizada",

@@ -347,6 +347,7 @@ export const ru: Record<string, string> = {
   "toast.deletedMany": "Удалено папок: {n}",
   "toast.pinned": "«{name}» закреплена в Доке",
   "toast.pinFloodBlocked": "Закрепление {n} папок сразу заблокировано — закрепляйте их по одной",
+  "toast.pinFailed": "Не удалось закрепить «{name}» в Dock — попробуем ещё раз",
   "toast.unpinned": "«{name}» откреплена от Дока",
   "toast.savedNoDock": "«{name}» сохранена — в Доке её пока нет",
   "toast.updated": "«{name}» обновлена",

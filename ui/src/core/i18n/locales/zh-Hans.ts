@@ -347,6 +347,7 @@ export const zhHans: Record<string, string> = {
   "toast.deletedMany": "已删除 {n} 个文件夹",
   "toast.pinned": "已将“{name}”固定到程序坞",
   "toast.pinFloodBlocked": "已阻止一次固定 {n} 个文件夹 — 请逐个固定",
+  "toast.pinFailed": "无法将“{name}”固定到程序坞 — 将再次尝试",
   "toast.unpinned": "已将“{name}”从程序坞取消固定",
   "toast.savedNoDock": "已保存“{name}” — 尚未加入程序坞",
   "toast.updated": "已更新“{name}”",

@@ -347,6 +347,7 @@ export const zhHant: Record<string, string> = {
   "toast.deletedMany": "已刪除 {n} 個資料夾",
   "toast.pinned": "已將「{name}」釘選到 Dock",
   "toast.pinFloodBlocked": "已阻止一次釘選 {n} 個資料夾 — 請逐一釘選",
+  "toast.pinFailed": "無法將「{name}」釘選到 Dock — 將再次嘗試",
   "toast.unpinned": "已將「{name}」從 Dock 取消釘選",
   "toast.savedNoDock": "已儲存「{name}」— 尚未加入 Dock",
   "toast.updated": "已更新「{name}」",
