@@ -272,6 +272,28 @@ describe('binding a store', () => {
     expect(localStorage.getItem(PERSIST_KEY)).toBe(before);
   });
 
+  it('a change made in the popup writes only that key over what the main page saved since', async () => {
+    localStorage.setItem(
+      PERSIST_KEY,
+      doc({ folders: [{ id: 'f', apps: [{ id: 'a' }] }], onboardingComplete: false, themePref: 'system', popoverSize: 100 }),
+    );
+    const popup = makeStore();
+    await attachPersistence(popup, { role: 'popup' }).hydrated;
+    // The main page finishes onboarding and picks a theme afterwards.
+    const mainSaved = JSON.parse(localStorage.getItem(PERSIST_KEY) as string);
+    mainSaved.state.onboardingComplete = true;
+    mainSaved.state.themePref = 'dark';
+    localStorage.setItem(PERSIST_KEY, JSON.stringify(mainSaved));
+    // The popup chooses a window scale.
+    popup.setState({ popoverSize: 125 });
+    await new Promise((r) => setTimeout(r, 0));
+    const saved = JSON.parse(localStorage.getItem(PERSIST_KEY) as string).state;
+    expect(saved.popoverSize).toBe(125);
+    expect(saved.onboardingComplete).toBe(true);
+    expect(saved.themePref).toBe('dark');
+    expect(saved.folders).toEqual([{ id: 'f', apps: [{ id: 'a' }] }]);
+  });
+
   it('holds writes and reads again while the stored copies cannot be reached', async () => {
     vi.useFakeTimers();
     const library = doc({ folders: [{ id: 'kept', apps: [{ id: 'a' }] }], onboardingComplete: true });

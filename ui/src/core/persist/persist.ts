@@ -389,11 +389,16 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   const write = (st: S) => {
     const state = st as unknown as Obj;
     if (unchanged(state)) return;
+    // The keys this page changed since its last save (all of them before one).
+    const changed = PERSISTED_KEYS.filter((k) => lastSaved === null || !Object.is(lastSaved[k], state[k]));
     remember(state);
     const sub = partializeState(state);
     chain = chain.then(async () => {
       let toSave = sub;
       if (options.role !== 'main') {
+        // This page's copy was loaded when it started; the main page may have
+        // saved since. Only the keys this page changed are written, over the
+        // stored document as it is now, and never the library fields.
         const cur = await readCurrentDocument(key);
         if (!cur.ok) return;
         let stored: Obj = {};
@@ -402,17 +407,13 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         } catch {
           stored = {};
         }
-        // Settings relayed from the main page are already saved there: write
-        // only when this page changed something the document does not hold.
-        const differs = PERSISTED_KEYS.some(
+        const own = changed.filter(
           (k) => !LIBRARY_KEYS.includes(k) && JSON.stringify(sub[k]) !== JSON.stringify(stored[k]),
         );
-        if (!differs) return;
-        toSave = { ...sub };
-        for (const k of LIBRARY_KEYS) {
-          if (k in stored) toSave[k] = stored[k];
-          else delete toSave[k];
-        }
+        // Settings relayed from the main page are already saved there.
+        if (own.length === 0) return;
+        toSave = { ...stored };
+        for (const k of own) toSave[k] = sub[k];
       }
       try {
         await storage.setItem(key, JSON.stringify({ state: toSave, version: PERSIST_VERSION }));
@@ -458,7 +459,9 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     }
     if (detached) return;
     ready = true;
-    if (migrated) write(store.getState());
+    // The main page saves a migrated document; another page's copy would
+    // only write its own changes later.
+    if (migrated && options.role === 'main') write(store.getState());
     else remember(store.getState() as unknown as Obj);
     setSoundsOn((store.getState() as unknown as Obj).soundEnabled !== false);
     await new Promise<void>((resolve) =>
