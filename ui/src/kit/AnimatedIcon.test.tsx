@@ -1,0 +1,102 @@
+import { act, cleanup, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+// lottie-web needs a real canvas; the player is replaced by a recorder here.
+const players: {
+  config: { animationData: { layers: { shapes: { it: { ty: string; c?: { k: number[] } }[] }[] }[] }; autoplay: boolean; loop: boolean; renderer: string };
+  setSpeed: ReturnType<typeof vi.fn>;
+  goToAndStop: ReturnType<typeof vi.fn>;
+  goToAndPlay: ReturnType<typeof vi.fn>;
+  destroy: ReturnType<typeof vi.fn>;
+}[] = [];
+
+vi.mock('lottie-web/build/player/lottie_light', () => ({
+  default: {
+    loadAnimation(config: (typeof players)[number]['config']) {
+      const p = { config, setSpeed: vi.fn(), goToAndStop: vi.fn(), goToAndPlay: vi.fn(), destroy: vi.fn() };
+      players.push(p);
+      return p;
+    },
+  },
+}));
+
+import { AnimatedIcon } from './AnimatedIcon';
+import { ANIM_CHECK } from './animations';
+
+const strokeColour = (n: number) => {
+  const items = players[n].config.animationData.layers[0].shapes[0].it;
+  return items.find((i) => i.ty === 'st')!.c!.k.slice(0, 3);
+};
+const flush = () => act(async () => {
+  await new Promise((r) => setTimeout(r, 0));
+});
+
+beforeEach(() => {
+  players.length = 0;
+  document.documentElement.style.setProperty('--text-primary', '#ff0000');
+});
+afterEach(() => {
+  cleanup();
+  document.documentElement.removeAttribute('style');
+  document.documentElement.removeAttribute('data-theme');
+});
+
+describe('AnimatedIcon', () => {
+  it('draws with the SVG renderer, recoloured, stopped at frame 0 unless autoplaying', async () => {
+    const { container } = render(<AnimatedIcon data={ANIM_CHECK} size={20} speed={0.75} />);
+    await flush();
+    expect(players).toHaveLength(1);
+    expect(players[0].config.renderer).toBe('svg');
+    expect(strokeColour(0)).toEqual([1, 0, 0]);
+    expect(players[0].setSpeed).toHaveBeenCalledWith(0.75);
+    expect(players[0].goToAndStop).toHaveBeenCalledWith(0, true);
+    const box = container.firstChild as HTMLElement;
+    expect(box.getAttribute('aria-hidden')).toBe('true');
+    expect(box.style.width).toBe('20px');
+  });
+
+  it('recolours on a theme switch only when the resolved colour differs', async () => {
+    render(<AnimatedIcon data={ANIM_CHECK} />);
+    await flush();
+    document.documentElement.setAttribute('data-theme', 'dark');
+    await flush();
+    expect(players).toHaveLength(1);
+    document.documentElement.style.setProperty('--text-primary', 'rgb(0, 0, 255)');
+    await flush();
+    expect(players).toHaveLength(2);
+    expect(players[0].destroy).toHaveBeenCalled();
+    expect(strokeColour(1)).toEqual([0, 0, 1]);
+  });
+
+  it('a literal colour wins over the variable', async () => {
+    render(<AnimatedIcon data={ANIM_CHECK} color="#00ff00" />);
+    await flush();
+    expect(strokeColour(0)).toEqual([0, 1, 0]);
+  });
+
+  it('plays from frame 0 on each increase of playToken, not on mount', async () => {
+    const { rerender } = render(<AnimatedIcon data={ANIM_CHECK} playToken={3} />);
+    await flush();
+    expect(players[0].goToAndPlay).not.toHaveBeenCalled();
+    rerender(<AnimatedIcon data={ANIM_CHECK} playToken={4} />);
+    expect(players[0].goToAndPlay).toHaveBeenCalledWith(0, true);
+    rerender(<AnimatedIcon data={ANIM_CHECK} playToken={4} />);
+    expect(players[0].goToAndPlay).toHaveBeenCalledTimes(1);
+  });
+
+  it('plays a token raised before the player has loaded once it has', async () => {
+    const { rerender } = render(<AnimatedIcon data={ANIM_CHECK} />);
+    rerender(<AnimatedIcon data={ANIM_CHECK} playToken={1} />);
+    await flush();
+    expect(players[0].goToAndPlay).toHaveBeenCalledWith(0, true);
+  });
+
+  it('destroys the player when unmounted', async () => {
+    const { unmount } = render(<AnimatedIcon data={ANIM_CHECK} autoplay loop />);
+    await flush();
+    expect(players[0].config.autoplay).toBe(true);
+    expect(players[0].goToAndStop).not.toHaveBeenCalled();
+    unmount();
+    expect(players[0].destroy).toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,49 @@
+// The UI kit: design tokens, the shared controls, menu surfaces and animated
+// icons.
+
+export {
+  RADII,
+  SPACING,
+  PANEL_MARGIN,
+  SECTION_HEADER_STYLE,
+  TINTS_LIGHT,
+  TINTS_DARK,
+  PREVIEW_BAND_GRADIENT,
+  FX_ICON_FOR_VARIANT,
+  menuSurfaceStyle,
+} from './tokens';
+export { brandFillStyle, sliderPct, tooltipPlacement, segmentDividers } from './styles';
+export {
+  SectionHeader,
+  Divider,
+  Card,
+  FieldLabel,
+  LabeledRow,
+  Switch,
+  ToggleRow,
+  ToggleCard,
+  SegmentedControl,
+  TintPicker,
+  Slider,
+  BrandButton,
+  PrimaryButton,
+  PillButton,
+  AppGlyphBadge,
+} from './controls';
+export type {
+  Glyph,
+  GlyphProps,
+  SwitchProps,
+  ToggleRowProps,
+  SegmentItem,
+  SegmentedControlProps,
+  SliderProps,
+  BrandButtonProps,
+  PillButtonProps,
+  AppGlyphBadgeProps,
+} from './controls';
+export { iconAverageColor, averageOpaqueColor, NEUTRAL_ICON_COLOR } from './iconColor';
+export { randomGlyphIconId, pickGlyphIconId, registerIconPacks, type IconPackLike } from './glyphIds';
+export { AnimatedIcon, loadLottiePlayer, type AnimatedIconProps } from './AnimatedIcon';
+export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
+export * from './animations';
