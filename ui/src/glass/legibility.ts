@@ -1,0 +1,64 @@
+// Legibility helpers for text labels laid over glass.
+import type { CSSProperties } from 'react';
+import { hexToRgba, mixHex } from '../core';
+
+function hexChannels(text: string): [number, number, number] | null {
+  const m = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(text);
+  if (!m) return null;
+  const h = m[1].length === 3 ? m[1].replace(/./g, (c) => c + c) : m[1];
+  return [parseInt(h.slice(0, 2), 16), parseInt(h.slice(2, 4), 16), parseInt(h.slice(4, 6), 16)];
+}
+
+/**
+ * Whether a CSS colour is light: "white", "#rgb", "#rrggbb" or any text whose
+ * first three decimal numbers are its channels (an `rgb()` text).
+ */
+export function isLightColor(color: string | null | undefined): boolean {
+  if (typeof color !== 'string') return false;
+  const c = color.trim().toLowerCase();
+  if (!c) return false;
+  if (c === 'white') return true;
+  if (c === 'black') return false;
+  let rgb: number[] | null;
+  if (c.startsWith('#')) {
+    rgb = hexChannels(c);
+  } else {
+    const m = /(\d+(?:\.\d+)?)[\s,]+(\d+(?:\.\d+)?)[\s,]+(\d+(?:\.\d+)?)/.exec(c);
+    rgb = m ? [Number(m[1]), Number(m[2]), Number(m[3])] : null;
+  }
+  if (!rgb) return false;
+  return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2] > 150;
+}
+
+export type LegibilityMode = 'off' | 'shadow' | 'scrim' | (string & {});
+
+/** Style for a text label over glass, by legibility mode. */
+export function legibilityStyle(
+  mode: LegibilityMode | null | undefined,
+  lightText: boolean,
+  tintHex?: string | null,
+): CSSProperties {
+  switch (mode) {
+    case 'off':
+      return lightText ? { filter: 'drop-shadow(0 1px 2px rgba(0,0,0,0.3))' } : {};
+    case 'shadow':
+      return { filter: 'drop-shadow(0 1px 3px rgba(0,0,0,0.78)) drop-shadow(0 0 5px rgba(0,0,0,0.5))' };
+    case 'scrim': {
+      let background: string;
+      if (tintHex && hexChannels(tintHex)) {
+        const base = lightText ? '#000000' : '#ffffff';
+        background = hexToRgba(mixHex(base, fullHex(tintHex), 0.2), lightText ? 0.26 : 0.4);
+      } else {
+        background = lightText ? 'rgba(0,0,0,0.26)' : 'rgba(255,255,255,0.40)';
+      }
+      return { background, borderRadius: 7 };
+    }
+    default:
+      return {};
+  }
+}
+
+function fullHex(hex: string): string {
+  const ch = hexChannels(hex)!;
+  return `#${ch.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
+}

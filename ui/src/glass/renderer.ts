@@ -1,0 +1,332 @@
+// One renderer per page draws every glass element: a single hidden WebGL
+// canvas renders each element's pane and the result is copied into the
+// element's own 2-D canvas. The WebGL side (three.js) is loaded on the first
+// registration; everything else here is plain bookkeeping.
+import { FRAME_MS } from './constants';
+import {
+  drawSignature,
+  easeLight,
+  glassUniforms,
+  lightAtRest,
+  lightTarget,
+  motionSignature,
+  type GlassParams,
+  type GlassUniformValues,
+  type Vec2,
+} from './params';
+import { TextureCache, loadImageElement, type GpuTexture, type ImageLoader, type LoadedImage } from './textures';
+import { glassUvRect } from './uv';
+
+/** What an element registers: its canvas, 2-D context and live parameters. */
+export interface GlassInstance {
+  canvas: HTMLCanvasElement;
+  ctx: CanvasRenderingContext2D;
+  params: () => GlassParams;
+}
+
+/** The WebGL side: one context, one program, one canvas the size of the element drawn. */
+export interface GlassBackend<T extends GpuTexture = GpuTexture> {
+  readonly canvas: CanvasImageSource;
+  upload(img: LoadedImage): T;
+  /** Renders one pane of w x h device pixels into the top-left of `canvas`. */
+  draw(uniforms: GlassUniformValues, texture: T, w: number, h: number): void;
+  /** Loses the context on purpose (tests of the restore path). */
+  loseContext?(): boolean;
+  dispose(): void;
+}
+
+export interface BackendHooks {
+  onContextLost(): void;
+  onContextRestored(): void;
+}
+
+export type BackendFactory = (hooks: BackendHooks) => Promise<GlassBackend>;
+
+export interface FrameScheduler {
+  request(cb: (t: number) => void): number;
+  cancel(handle: number): void;
+  now(): number;
+}
+
+export interface GlassRendererOptions {
+  createBackend: BackendFactory;
+  loadImage?: ImageLoader;
+  scheduler?: FrameScheduler;
+  /** Device pixel ratio of the page. */
+  devicePixelRatio?: () => number;
+  textureCacheSize?: number;
+}
+
+/** Counters read by tests and the benchmark. */
+export interface GlassStats {
+  /** Animation frames run. */
+  frames: number;
+  /** Passes that got past the 30-a-second gate. */
+  passes: number;
+  /** Passes that drew at least one canvas. */
+  drawPasses: number;
+  /** Canvases drawn. */
+  draws: number;
+  /** Duration of the last pass that drew, ms. */
+  lastDrawPassMs: number;
+  /** Backends created (one, plus one per restored context). */
+  backends: number;
+}
+
+const CLEARED = '\u0000cleared';
+
+const browserScheduler: FrameScheduler = {
+  request: (cb) => requestAnimationFrame(cb),
+  cancel: (h) => cancelAnimationFrame(h),
+  now: () => performance.now(),
+};
+
+type Usable = 'unknown' | 'loading' | 'yes' | 'no';
+
+export class GlassRenderer {
+  private readonly instances = new Set<GlassInstance>();
+  private readonly scheduler: FrameScheduler;
+  private readonly textures: TextureCache;
+  private backend: GlassBackend | null = null;
+  private usable: Usable = 'unknown';
+  private contextLost = false;
+  private rafHandle: number | null = null;
+  private lastRender = -Infinity;
+  private readonly startTime: number;
+  /** Per-canvas state, dropped on unregister. */
+  private readonly signatures = new Map<HTMLCanvasElement, string>();
+  private readonly motions = new Map<HTMLCanvasElement, string>();
+  private readonly lights = new Map<HTMLCanvasElement, Vec2>();
+  private readonly drawnOnce = new WeakSet<HTMLCanvasElement>();
+  readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, lastDrawPassMs: 0, backends: 0 };
+
+  constructor(private readonly opts: GlassRendererOptions) {
+    this.scheduler = opts.scheduler ?? browserScheduler;
+    this.startTime = this.scheduler.now();
+    this.textures = new TextureCache({
+      load: opts.loadImage ?? loadImageElement,
+      upload: (img) => (this.backend && !this.contextLost ? this.backend.upload(img) : null),
+      now: () => this.scheduler.now(),
+      capacity: opts.textureCacheSize,
+    });
+  }
+
+  /** Adds an element; the WebGL side is created on first use. */
+  register(inst: GlassInstance): void {
+    if (this.usable === 'no') return;
+    this.instances.add(inst);
+    if (this.usable === 'unknown') this.createBackend();
+    else if (this.usable === 'yes') this.ensureLoop();
+  }
+
+  /** Removes an element and everything kept for its canvas. */
+  unregister(inst: GlassInstance): void {
+    this.instances.delete(inst);
+    this.forgetCanvas(inst.canvas);
+    if (this.instances.size === 0) this.stopLoop();
+  }
+
+  /** The cached texture, or null while it loads (starting the load). */
+  getTexture(url: string) {
+    return this.textures.get(url);
+  }
+
+  /** Number of canvases the renderer keeps state for. */
+  trackedCanvases(): number {
+    const all = new Set<HTMLCanvasElement>([...this.signatures.keys(), ...this.motions.keys(), ...this.lights.keys()]);
+    return all.size;
+  }
+
+  get textureCount(): number {
+    return this.textures.size;
+  }
+
+  get running(): boolean {
+    return this.rafHandle !== null;
+  }
+
+  get isUsable(): boolean | null {
+    return this.usable === 'yes' ? true : this.usable === 'no' ? false : null;
+  }
+
+  /** Forgets every drawn signature, so the next pass draws everything. */
+  invalidate(): void {
+    this.signatures.clear();
+  }
+
+  /** Loses the WebGL context on purpose; the renderer rebuilds on restore. */
+  loseContext(): boolean {
+    return this.backend?.loseContext?.() ?? false;
+  }
+
+  private forgetCanvas(canvas: HTMLCanvasElement): void {
+    this.signatures.delete(canvas);
+    this.motions.delete(canvas);
+    this.lights.delete(canvas);
+  }
+
+  private createBackend(): void {
+    this.usable = 'loading';
+    const hooks: BackendHooks = {
+      onContextLost: () => this.handleContextLost(),
+      onContextRestored: () => this.handleContextRestored(),
+    };
+    this.opts.createBackend(hooks).then(
+      (backend) => {
+        this.backend = backend;
+        this.usable = 'yes';
+        this.contextLost = false;
+        this.stats.backends++;
+        if (this.instances.size > 0) this.ensureLoop();
+      },
+      (err) => {
+        console.warn('[glass] WebGL unavailable; glass surfaces stay transparent:', err);
+        this.usable = 'no';
+        this.instances.clear();
+        this.stopLoop();
+      },
+    );
+  }
+
+  private handleContextLost(): void {
+    console.warn('[glass] WebGL context lost');
+    this.contextLost = true;
+  }
+
+  /** A restored context holds none of our textures or programs: start over. */
+  private handleContextRestored(): void {
+    console.info('[glass] WebGL context restored; rebuilding');
+    const old = this.backend;
+    this.backend = null;
+    this.textures.clear();
+    this.signatures.clear();
+    this.lights.clear();
+    try {
+      old?.dispose();
+    } catch {
+      /* the old context is gone */
+    }
+    this.stopLoop();
+    this.createBackend();
+  }
+
+  private ensureLoop(): void {
+    if (this.rafHandle === null && this.instances.size > 0) {
+      this.rafHandle = this.scheduler.request(this.frame);
+    }
+  }
+
+  private stopLoop(): void {
+    if (this.rafHandle !== null) this.scheduler.cancel(this.rafHandle);
+    this.rafHandle = null;
+  }
+
+  private readonly frame = (): void => {
+    this.rafHandle = this.scheduler.request(this.frame);
+    this.stats.frames++;
+    const backend = this.backend;
+    if (!backend || this.contextLost) return;
+
+    // Motion moves with the display: a change skips the 30-a-second gate.
+    let motionChanged = false;
+    const params = new Map<GlassInstance, GlassParams>();
+    for (const inst of this.instances) {
+      const p = inst.params();
+      params.set(inst, p);
+      const sig = motionSignature(p);
+      if (this.motions.get(inst.canvas) !== sig) {
+        this.motions.set(inst.canvas, sig);
+        motionChanged = true;
+      }
+    }
+    const now = this.scheduler.now();
+    if (!motionChanged && now - this.lastRender < FRAME_MS) return;
+    this.lastRender = now;
+    this.stats.passes++;
+    this.pass(backend, params, now);
+  };
+
+  private pass(backend: GlassBackend, params: Map<GlassInstance, GlassParams>, now: number): void {
+    this.textures.beginPass();
+    const dpr = Math.min(this.opts.devicePixelRatio?.() ?? (globalThis.devicePixelRatio || 1), 2);
+    const time = (now - this.startTime) / 1000;
+    const list: { inst: GlassInstance; p: GlassParams; w: number; h: number; pr: number; frozen: boolean }[] = [];
+    for (const [inst, p] of params) {
+      const override = Number(inst.canvas.dataset.glassPr);
+      const pr = Number.isFinite(override) && override > 0 ? override : dpr;
+      const w = Math.round(inst.canvas.clientWidth * pr);
+      const h = Math.round(inst.canvas.clientHeight * pr);
+      if (w <= 0 || h <= 0) continue;
+      list.push({ inst, p, w, h, pr, frozen: inst.canvas.dataset.glassFreeze === '1' });
+    }
+    // Same-size elements follow each other, so the shared canvas resizes seldom.
+    list.sort((a, b) => a.w - b.w || a.h - b.h);
+
+    const started = this.scheduler.now();
+    let drawn = 0;
+    for (const { inst, p, w, h, pr, frozen } of list) {
+      const { canvas, ctx } = inst;
+      const url = p.wallpaperUrl;
+      if (!url) {
+        if (this.signatures.get(canvas) !== CLEARED) {
+          ctx.clearRect(0, 0, canvas.width, canvas.height);
+          // Dropping the drawn signature makes the same URL draw again when it returns.
+          this.signatures.set(canvas, CLEARED);
+        }
+        continue;
+      }
+      const tex = this.textures.get(url);
+      if (!tex) continue;
+      const uv = glassUvRect(canvas, tex.width, tex.height, p.bgOffsetX ?? 0);
+      if (!uv) continue;
+      const sig = drawSignature(p, w, h, pr, frozen, uv);
+      const target = lightTarget(p);
+      const prevLight = this.lights.get(canvas);
+      if (sig === this.signatures.get(canvas) && lightAtRest(prevLight, target)) continue;
+
+      const light = easeLight(prevLight, target).value;
+      this.lights.set(canvas, light);
+      const uniforms = glassUniforms(p, { w, h, pr, time: frozen ? 0 : time, uv, light });
+      backend.draw(uniforms, tex.texture, w, h);
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+      } else {
+        ctx.clearRect(0, 0, w, h);
+      }
+      ctx.drawImage(backend.canvas, 0, 0, w, h, 0, 0, w, h);
+      this.signatures.set(canvas, sig);
+      drawn++;
+      if (!this.drawnOnce.has(canvas)) {
+        this.drawnOnce.add(canvas);
+        console.info(
+          `[glass] first draw ${w}x${h} uv=[${uv.map((v) => v.toFixed(3)).join(',')}] tint=${p.colorHex || '-'}@${(p.colorOpacity ?? 0.5).toFixed(2)}`,
+        );
+      }
+    }
+    if (drawn > 0) {
+      this.stats.drawPasses++;
+      this.stats.draws += drawn;
+      this.stats.lastDrawPassMs = this.scheduler.now() - started;
+    }
+  }
+}
+
+/** The page's renderer; three.js loads when the first glass element registers. */
+export const glassRenderer = new GlassRenderer({
+  createBackend: (hooks) => import('./threeBackend').then((m) => m.createThreeBackend(hooks)),
+});
+
+// Test and benchmark hook: a getter on window, read only by whoever asks.
+if (typeof window !== 'undefined') {
+  Object.defineProperty(window, '__vkGlass', {
+    configurable: true,
+    get: () => ({
+      stats: { ...glassRenderer.stats },
+      invalidate: () => glassRenderer.invalidate(),
+      loseContext: () => glassRenderer.loseContext(),
+      textures: glassRenderer.textureCount,
+      canvases: glassRenderer.trackedCanvases(),
+    }),
+  });
+}

@@ -1,0 +1,157 @@
+// The WebGL side of the glass renderer, through three.js: a hidden canvas, a
+// full-screen quad and one shader material. Loaded on demand.
+import {
+  ClampToEdgeWrapping,
+  Color,
+  LinearFilter,
+  Mesh,
+  NoBlending,
+  PlaneGeometry,
+  Scene,
+  ShaderMaterial,
+  SRGBColorSpace,
+  Texture,
+  Camera,
+  Vector2,
+  Vector3,
+  Vector4,
+  WebGLRenderer,
+} from 'three';
+import type { BackendHooks, GlassBackend } from './renderer';
+import type { GlassUniformValues } from './params';
+import type { LoadedImage } from './textures';
+import { GLASS_FRAGMENT, GLASS_VERTEX } from './shaders';
+
+const scratch = new Color();
+function setSrgb(target: Vector3, rgb: readonly [number, number, number]): void {
+  // Colours are given in sRGB; the program works in linear light.
+  scratch.setRGB(rgb[0], rgb[1], rgb[2], SRGBColorSpace);
+  target.set(scratch.r, scratch.g, scratch.b);
+}
+
+export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBackend<Texture>> {
+  const canvas = document.createElement('canvas');
+  canvas.width = 1;
+  canvas.height = 1;
+  const renderer = new WebGLRenderer({ canvas, alpha: true, premultipliedAlpha: false, antialias: true });
+  renderer.setPixelRatio(1);
+  renderer.setClearColor(0x000000, 0);
+  renderer.autoClear = true;
+
+  const uniforms = {
+    uRes: { value: new Vector2(1, 1) },
+    uRadius: { value: 24 },
+    uBezel: { value: 60 },
+    uThickness: { value: 50 },
+    uIOR: { value: 3 },
+    uBlur: { value: 1.5 },
+    uSpecular: { value: 0.4 },
+    uTint: { value: new Vector3(1, 1, 1) },
+    uTintAmt: { value: 0.5 },
+    uUV: { value: new Vector4(0, 0, 1, 1) },
+    uTex: { value: null as Texture | null },
+    uTime: { value: 0 },
+    uBgScale: { value: 1 },
+    uBgShift: { value: new Vector2(0, 0) },
+    uMatte: { value: 0 },
+    uBgBrightness: { value: 1 },
+    uBgTint: { value: new Vector3(1, 1, 1) },
+    uBgTintAmt: { value: 0 },
+    uLightDir: { value: new Vector2(0, -1) },
+  };
+  const material = new ShaderMaterial({
+    vertexShader: GLASS_VERTEX,
+    fragmentShader: GLASS_FRAGMENT,
+    uniforms,
+    transparent: true,
+    // Written as computed, not blended: the output is not premultiplied.
+    blending: NoBlending,
+    depthTest: false,
+    depthWrite: false,
+  });
+  const geometry = new PlaneGeometry(2, 2);
+  const scene = new Scene();
+  scene.add(new Mesh(geometry, material));
+  const camera = new Camera();
+
+  let size = { w: -1, h: -1 };
+  const onLost = (e: Event) => {
+    e.preventDefault();
+    hooks.onContextLost();
+  };
+  const onRestored = () => hooks.onContextRestored();
+  canvas.addEventListener('webglcontextlost', onLost);
+  canvas.addEventListener('webglcontextrestored', onRestored);
+
+  // Compile now, so that a program the driver refuses fails creation.
+  let shaderError = false;
+  renderer.debug.onShaderError = () => {
+    shaderError = true;
+  };
+  renderer.compile(scene, camera);
+  if (shaderError) {
+    renderer.dispose();
+    throw new Error('glass program failed to compile');
+  }
+  const gl = renderer.getContext();
+  if (gl.isContextLost()) throw new Error('WebGL context lost at creation');
+
+  return {
+    canvas,
+    upload(img: LoadedImage): Texture {
+      const tex = new Texture(img.source as TexImageSource & HTMLImageElement);
+      tex.flipY = false;
+      tex.colorSpace = SRGBColorSpace;
+      tex.minFilter = LinearFilter;
+      tex.magFilter = LinearFilter;
+      tex.wrapS = ClampToEdgeWrapping;
+      tex.wrapT = ClampToEdgeWrapping;
+      tex.generateMipmaps = false;
+      tex.needsUpdate = true;
+      try {
+        renderer.initTexture(tex);
+      } catch {
+        /* uploaded on first use instead */
+      }
+      return tex;
+    },
+    draw(u: GlassUniformValues, texture: Texture, w: number, h: number): void {
+      uniforms.uRes.value.set(u.uRes[0], u.uRes[1]);
+      uniforms.uRadius.value = u.uRadius;
+      uniforms.uBezel.value = u.uBezel;
+      uniforms.uThickness.value = u.uThickness;
+      uniforms.uBlur.value = u.uBlur;
+      setSrgb(uniforms.uTint.value, u.uTint);
+      uniforms.uTintAmt.value = u.uTintAmt;
+      uniforms.uUV.value.set(u.uUV[0], u.uUV[1], u.uUV[2], u.uUV[3]);
+      uniforms.uTex.value = texture;
+      uniforms.uTime.value = u.uTime;
+      uniforms.uBgScale.value = u.uBgScale;
+      uniforms.uBgShift.value.set(u.uBgShift[0], u.uBgShift[1]);
+      uniforms.uMatte.value = u.uMatte;
+      uniforms.uBgBrightness.value = u.uBgBrightness;
+      setSrgb(uniforms.uBgTint.value, u.uBgTint);
+      uniforms.uBgTintAmt.value = u.uBgTintAmt;
+      uniforms.uLightDir.value.set(u.uLightDir[0], u.uLightDir[1]);
+      if (size.w !== w || size.h !== h) {
+        renderer.setSize(w, h, false);
+        size = { w, h };
+      }
+      renderer.render(scene, camera);
+    },
+    loseContext(): boolean {
+      const ext = gl.getExtension('WEBGL_lose_context');
+      if (!ext) return false;
+      ext.loseContext();
+      setTimeout(() => ext.restoreContext(), 50);
+      return true;
+    },
+    dispose(): void {
+      canvas.removeEventListener('webglcontextlost', onLost);
+      canvas.removeEventListener('webglcontextrestored', onRestored);
+      geometry.dispose();
+      material.dispose();
+      renderer.dispose();
+    },
+  };
+}
