@@ -2,7 +2,9 @@
 // most 8 icon commands in flight) and the front end's application records.
 
 import type { AppCategory, AppItem } from '../store/model';
-import { getApplicationIcon, listApplications, type NativeApp } from './wrappers';
+import { isNativeShell } from '../shell';
+import { callNative } from './commands';
+import { getApplicationIcon, type NativeApp } from './wrappers';
 import { makeAppIcon } from './AppIcon';
 
 const CATEGORY_RULES: readonly [AppCategory, readonly string[]][] = [
@@ -92,6 +94,7 @@ export function onIconReady(path: string, cb: (url: string) => void): () => void
 
 /** Test seam: forget every cached icon and queued fetch. */
 export function _resetIconQueue(): void {
+  resetAppListRetry();
   cached.clear();
   pending.clear();
   queue.length = 0;
@@ -112,9 +115,72 @@ export function toAppEntry(app: NativeApp): AppItem {
   };
 }
 
-export async function loadAppList(): Promise<AppItem[] | null> {
-  const list = await listApplications();
-  if (!list) return null;
+/** What one load of the installed applications gave. */
+export type AppListResult =
+  | { kind: 'outside' }
+  | { kind: 'listed'; apps: AppItem[] }
+  | { kind: 'failed'; error: string };
+
+function toNativeApp(raw: unknown): NativeApp | null {
+  if (!raw || typeof raw !== 'object') return null;
+  const a = raw as Record<string, unknown>;
+  if (typeof a.id !== 'string' || !a.id) return null;
+  const app: NativeApp = { id: a.id, label: String(a.label ?? a.id), path: String(a.path ?? '') };
+  if (typeof a.bundle_id === 'string') app.bundleId = a.bundle_id;
+  return app;
+}
+
+/**
+ * Lists the installed applications. Unlike the neutral wrappers this keeps a
+ * failed command apart from the page running outside the shell, so that a
+ * failure can be shown and retried instead of looking like "still loading".
+ */
+export async function fetchAppList(): Promise<AppListResult> {
+  if (!isNativeShell()) return { kind: 'outside' };
+  let raw: unknown;
+  try {
+    raw = await callNative('list_applications');
+  } catch (e) {
+    return { kind: 'failed', error: e instanceof Error ? e.message : String(e) };
+  }
+  if (!Array.isArray(raw)) return { kind: 'failed', error: 'list_applications answered no list' };
+  const list = raw.map(toNativeApp).filter((a): a is NativeApp => a !== null);
   for (const app of list.slice(0, ICONS_PREFETCHED)) queueIconFetch(app.path);
-  return list.map(toAppEntry);
+  return { kind: 'listed', apps: list.map(toAppEntry) };
+}
+
+export async function loadAppList(): Promise<AppItem[] | null> {
+  const r = await fetchAppList();
+  return r.kind === 'listed' ? r.apps : null;
+}
+
+// ---------------------------------------------------------------- retry
+
+/** Waits before each retry of a failed load; the last one repeats. */
+export const APP_LIST_RETRY_MS: readonly number[] = [2_000, 5_000, 15_000, 30_000, 60_000];
+
+let retryTimer: ReturnType<typeof setTimeout> | null = null;
+let retryAttempt = 0;
+
+/** Schedules the next retry of a failed load (replacing a pending one). */
+export function scheduleAppListRetry(load: () => void): number {
+  cancelAppListRetry();
+  const wait = APP_LIST_RETRY_MS[Math.min(retryAttempt, APP_LIST_RETRY_MS.length - 1)];
+  retryAttempt++;
+  retryTimer = setTimeout(() => {
+    retryTimer = null;
+    load();
+  }, wait);
+  return wait;
+}
+
+export function cancelAppListRetry(): void {
+  if (retryTimer !== null) clearTimeout(retryTimer);
+  retryTimer = null;
+}
+
+/** A load succeeded: the next failure starts the waits over. */
+export function resetAppListRetry(): void {
+  cancelAppListRetry();
+  retryAttempt = 0;
 }

@@ -56,6 +56,8 @@ export interface AppData {
   dockPopupViewed: boolean;
   // applications
   nativeApps: AppItem[] | null;
+  /** The installed-application load: "pending" while it runs; "failed" is retried. */
+  nativeAppsLoad: 'idle' | 'pending' | 'loaded' | 'failed';
   appRenames: Record<string, string>;
   renamingAppId: string | null;
   pendingNameEdit: boolean;
@@ -167,6 +169,7 @@ export function initialData(): AppData {
     lastPinnedFolderId: null,
     dockPopupViewed: false,
     nativeApps: null,
+    nativeAppsLoad: 'idle',
     appRenames: {},
     renamingAppId: null,
     pendingNameEdit: false,

@@ -6,7 +6,7 @@ import { create } from 'zustand';
 import { DEMO_APP_LIST } from '../demoApps';
 import { defaultFolderNames, tFor, type LocaleCode } from '../i18n/translate';
 import { nativeOr } from '../native/commands';
-import { loadAppList } from '../native/appList';
+import { cancelAppListRetry, fetchAppList, resetAppListRetry, scheduleAppListRetry } from '../native/appList';
 import {
   CHANGELOG_VERSION,
   checkForUpdate,
@@ -160,6 +160,7 @@ const SIMULATED_STEP_BYTES = 7_362_052 + 400_000;
 const SIMULATED_TICK_MS = 110;
 
 let updateGeneration = 0;
+let appListGeneration = 0;
 
 const SYSTEM_ACCENTS: Record<number, AccentId> = {
   [-1]: 'blue',
@@ -489,7 +490,18 @@ export const useAppStore = create<AppState>()((set, get) => {
       set({ appVersion: await getAppVersion() });
     },
     async loadNativeApps() {
-      const list = await loadAppList();
+      const generation = ++appListGeneration;
+      cancelAppListRetry();
+      set({ nativeAppsLoad: 'pending' });
+      const result = await fetchAppList();
+      // A newer load (a retry, a click on "try again") answers for itself.
+      if (generation !== appListGeneration) return;
+      const list = result.kind === 'listed' ? result.apps : null;
+      const failed = result.kind === 'failed';
+      if (failed) {
+        console.warn('[apps] listing the installed applications failed:', result.error);
+        scheduleAppListRetry(() => void get().loadNativeApps());
+      } else resetAppListRetry();
       const base: readonly AppItem[] = list && list.length > 0 ? list : DEMO_APP_LIST;
       const byId = new Map(base.map((a) => [a.id, a]));
       set((s) => {
@@ -519,6 +531,10 @@ export const useAppStore = create<AppState>()((set, get) => {
         const out: Partial<AppData> = {};
         if (touched) Object.assign(out, { folders, draftFolder, publishedFolders });
         if (list !== null) out.nativeApps = list;
+        // A failed first load still counts as loaded (the demonstration list
+        // stands in), so that what waits for the list runs; it is retried.
+        else if (failed && s.nativeApps === null) out.nativeApps = [];
+        out.nativeAppsLoad = failed ? 'failed' : 'loaded';
         return out;
       });
     },

@@ -1,0 +1,108 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { enterShell, FakeNative } from '../../test/fakeSocket';
+import { setSocketFactory } from '../shell';
+import { _resetStore, useAppStore } from '../store/useAppStore';
+import { APP_LIST_RETRY_MS, _resetIconQueue, fetchAppList } from './appList';
+
+const st = () => useAppStore.getState();
+let native: FakeNative;
+let answer: () => unknown;
+
+beforeEach(() => {
+  _resetStore();
+  _resetIconQueue();
+  answer = () => [];
+  native = new FakeNative();
+  native.handler = (cmd) => (cmd === 'list_applications' ? answer() : null);
+  setSocketFactory(native.factory);
+  enterShell('main');
+});
+afterEach(() => {
+  vi.useRealTimers();
+  _resetIconQueue();
+  setSocketFactory(null);
+});
+
+const apps = [{ id: 'com.a', label: 'Alpha', path: '/Applications/Alpha.app', bundle_id: 'com.a' }];
+
+describe('loading the installed applications', () => {
+  it('keeps a failure apart from running outside the shell', async () => {
+    answer = () => {
+      throw new Error('tool failed');
+    };
+    expect(await fetchAppList()).toEqual({ kind: 'failed', error: 'tool failed' });
+    answer = () => ({ not: 'a list' });
+    expect((await fetchAppList()).kind).toBe('failed');
+    answer = () => apps;
+    const ok = await fetchAppList();
+    expect(ok.kind === 'listed' && ok.apps.map((a) => a.label)).toEqual(['Alpha']);
+  });
+
+  it('is pending only while the command runs', async () => {
+    answer = () => apps;
+    const p = st().loadNativeApps();
+    expect(st().nativeAppsLoad).toBe('pending');
+    await p;
+    expect(st().nativeAppsLoad).toBe('loaded');
+    expect(st().nativeApps?.map((a) => a.id)).toEqual(['com.a']);
+  });
+
+  it('counts a failed first load as loaded (empty list) and retries it until it answers', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    answer = () => {
+      throw new Error('boom');
+    };
+    await st().loadNativeApps();
+    // Not null: what waits for the list (the Dock synchronisation) runs.
+    expect(st().nativeApps).toEqual([]);
+    expect(st().nativeAppsLoad).toBe('failed');
+    expect(native.callsOf('list_applications')).toHaveLength(1);
+
+    await vi.advanceTimersByTimeAsync(APP_LIST_RETRY_MS[0]);
+    expect(native.callsOf('list_applications')).toHaveLength(2);
+    expect(st().nativeAppsLoad).toBe('failed');
+
+    answer = () => apps;
+    await vi.advanceTimersByTimeAsync(APP_LIST_RETRY_MS[1]);
+    expect(native.callsOf('list_applications')).toHaveLength(3);
+    expect(st().nativeAppsLoad).toBe('loaded');
+    expect(st().nativeApps?.map((a) => a.id)).toEqual(['com.a']);
+
+    // Loaded: no further retries.
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect(native.callsOf('list_applications')).toHaveLength(3);
+  });
+
+  it('keeps a listed list when a later load fails, and a manual retry replaces the pending one', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    answer = () => apps;
+    await st().loadNativeApps();
+    answer = () => {
+      throw new Error('boom');
+    };
+    await st().loadNativeApps();
+    expect(st().nativeApps?.map((a) => a.id)).toEqual(['com.a']);
+    expect(st().nativeAppsLoad).toBe('failed');
+    answer = () => apps;
+    await st().loadNativeApps();
+    expect(st().nativeAppsLoad).toBe('loaded');
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect(native.callsOf('list_applications')).toHaveLength(3);
+  });
+
+  it('lets the newest of two overlapping loads decide', async () => {
+    let release: (v: unknown) => void = () => {};
+    answer = () => new Promise((r) => (release = r));
+    const first = st().loadNativeApps();
+    await new Promise((r) => setTimeout(r, 0));
+    const hold = release;
+    answer = () => apps;
+    await st().loadNativeApps();
+    hold(new Error('late failure') as unknown);
+    await first;
+    expect(st().nativeAppsLoad).toBe('loaded');
+    expect(st().nativeApps?.map((a) => a.id)).toEqual(['com.a']);
+  });
+});
