@@ -3,7 +3,7 @@ import { createRoot } from 'react-dom/client';
 import './core/theme/theme.css';
 import { isPopupWindow } from './core/shell';
 
-const MainWindowRoot = lazy(() => import('./core/MainWindowRoot'));
+const MainWindowRoot = lazy(() => import('./builder/MainWindowRoot'));
 const PopupWindowRoot = lazy(() => import('./popup/PopupWindowRoot'));
 
 console.info('[vk] page start');

@@ -9,3 +9,9 @@ export function mountPersistedStore(role: 'main' | 'popup'): PersistHandle {
   if (!handle) handle = attachPersistence(useAppStore, { role });
   return handle;
 }
+
+/** Test seam: detach the page's binding so that the next mount reads the document again. */
+export function _resetPersistedStore(): void {
+  handle?.detach();
+  handle = null;
+}

@@ -4,6 +4,12 @@
 import type { ComponentType } from 'react';
 import type { AppIconProps, AppItem } from './store/model';
 
+/** A demonstration glyph: drawn at a size, in a colour, with a stroke width. */
+export interface DemoGlyphProps extends AppIconProps {
+  color?: string;
+  strokeWidth?: number;
+}
+
 const GLYPHS: Record<string, string> = {
   globe: 'M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM3 12h18M12 3c2.5 2.7 3.8 5.7 3.8 9s-1.3 6.3-3.8 9c-2.5-2.7-3.8-5.7-3.8-9S9.5 5.7 12 3z',
   mail: 'M4 6h16v12H4zM4 7l8 6 8-6',
@@ -13,8 +19,8 @@ const GLYPHS: Record<string, string> = {
   pen: 'M4 20l4-1L19 8l-3-3L5 16zM14 7l3 3',
   code: 'M8 7l-5 5 5 5M16 7l5 5-5 5',
   terminal: 'M4 6l6 6-6 6M12 18h8',
-  github: 'M9 19c-4 1.5-4-2-6-2.5M15 21v-3.5c0-1 .1-1.4-.5-2 2.8-.3 5.5-1.4 5.5-6a4.6 4.6 0 0 0-1.3-3.2 4.2 4.2 0 0 0-.1-3.2s-1.1-.3-3.5 1.3a12 12 0 0 0-6.2 0C6.5 2.8 5.4 3.1 5.4 3.1a4.2 4.2 0 0 0-.1 3.2A4.6 4.6 0 0 0 4 9.5c0 4.6 2.7 5.7 5.5 6-.6.6-.6 1.2-.5 2V21',
-  music: 'M9 18V5l11-2v13M9 18a3 3 0 1 1-6 0 3 3 0 0 1 6 0zM20 16a3 3 0 1 1-6 0 3 3 0 0 1 6 0z',
+  github: 'M7 4a2 2 0 1 0 0 4 2 2 0 0 0 0-4zM7 8v8M7 16a2 2 0 1 0 0 4 2 2 0 0 0 0-4zM17 6a2 2 0 1 0 0 4 2 2 0 0 0 0-4zM17 10c0 4-4 3.5-8.5 6.5',
+  music: 'M8.5 17.5V6.5l10-2.5v11M8.5 17.5a2.5 2.5 0 1 1-5 0 2.5 2.5 0 0 1 5 0zM18.5 15a2.5 2.5 0 1 1-5 0 2.5 2.5 0 0 1 5 0zM8.5 10l10-2.5',
   spark: 'M12 3l2 7 7 2-7 2-2 7-2-7-7-2 7-2z',
   calc: 'M6 3h12v18H6zM9 7h6M9 12h.01M12 12h.01M15 12h.01M9 16h.01M12 16h.01M15 16h.01',
   gear: 'M12 9a3 3 0 1 0 0 6 3 3 0 0 0 0-6zM12 2v3M12 19v3M4.9 4.9 7 7M17 17l2.1 2.1M2 12h3M19 12h3M4.9 19.1 7 17M17 7l2.1-2.1',
@@ -24,8 +30,8 @@ const GLYPHS: Record<string, string> = {
   album: 'M12 3a9 9 0 1 0 0 18 9 9 0 0 0 0-18zM12 10a2 2 0 1 0 0 4 2 2 0 0 0 0-4z',
 };
 
-function glyph(name: string, color: string): ComponentType<AppIconProps> {
-  function DemoGlyph({ size = 24 }: AppIconProps) {
+function glyph(name: string, glyphColor: string): ComponentType<DemoGlyphProps> {
+  function DemoGlyph({ size = 24, color = glyphColor, strokeWidth = 2 }: DemoGlyphProps) {
     if (name === 'play') {
       return (
         <svg width={size} height={size} viewBox="0 0 24 24" aria-hidden="true">
@@ -34,7 +40,7 @@ function glyph(name: string, color: string): ComponentType<AppIconProps> {
       );
     }
     return (
-      <svg width={size} height={size} viewBox="0 0 24 24" aria-hidden="true" fill="none" stroke={color} strokeWidth={2} strokeLinecap="round" strokeLinejoin="round">
+      <svg width={size} height={size} viewBox="0 0 24 24" aria-hidden="true" fill="none" stroke={color} strokeWidth={strokeWidth} strokeLinecap="round" strokeLinejoin="round">
         <path d={GLYPHS[name] ?? GLYPHS.spark} />
       </svg>
     );

@@ -23,5 +23,6 @@ export * from './theme/sounds';
 export { trackEvent, trackEventOnce } from './theme/analytics';
 export * from './theme/shortcuts';
 export { ShortcutRecorder, type ShortcutRecorderProps } from './theme/ShortcutRecorder';
-export { mountPersistedStore } from './boot';
+export { mountPersistedStore, _resetPersistedStore } from './boot';
 export { revealWhenHydrated, showOwnWindow } from './revealBuilder';
+export { appLogoImage, dockIconImage, setAppDockIcon, bytesToBase64, logoColorOf, type LogoColor } from './native/dockIcon';

@@ -13,6 +13,7 @@ import {
   styleResetPatch,
   type AppItem,
   type FolderPatch,
+  withLabelRule,
   type FolderRecord,
 } from './model';
 import { DARK_EFFECT_PRESETS, getDefaultTileDesign, type StylePreset } from './presetSeam';
@@ -71,7 +72,7 @@ const appsOf = (f: FolderRecord | null | undefined): AppItem[] => (Array.isArray
 export function applyDraftPatch(s: AppData, patch: FolderPatch): Partial<AppData> {
   const draft = s.draftFolder;
   if (!draft) return {};
-  const merged = mergeRecord(draft, patch);
+  const merged = mergeRecord(draft, withLabelRule(patch));
   const out: Partial<AppData> = {};
   if (Object.keys(patch).some((k) => !STRUCTURAL_KEYS.has(k))) out.styleEditCount = s.styleEditCount + 1;
   const idx = s.folders.findIndex((f) => f.id === merged.id);
@@ -105,7 +106,10 @@ export function recordedDraftChange(s: AppData, patch: FolderPatch, now: number)
 export function undoDraftChange(s: AppData): Partial<AppData> {
   if (!s.draftFolder || s.draftHistory.length === 0) return {};
   const snapshot = s.draftHistory[s.draftHistory.length - 1];
-  const out = applyDraftPatch(s, { ...snapshot });
+  // The snapshot comes back whole: keys the undone edit added are removed too.
+  const patch: Record<string, unknown> = { ...snapshot };
+  for (const k of Object.keys(s.draftFolder)) if (!(k in snapshot)) patch[k] = undefined;
+  const out = applyDraftPatch(s, patch as FolderPatch);
   out.draftHistory = s.draftHistory.slice(0, -1);
   out.draftHistAt = 0;
   return out;

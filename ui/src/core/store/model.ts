@@ -270,6 +270,13 @@ export function newFolderId(): string {
   return `f_${randomBase36(8)}`;
 }
 
+/** Setting `showAppLabels` (either way) clears `hideAppLabels`, unless the patch sets both. */
+export function withLabelRule<P extends object>(patch: P): P {
+  if (!('showAppLabels' in patch) || (patch as Record<string, unknown>).showAppLabels === undefined) return patch;
+  if ('hideAppLabels' in patch) return patch;
+  return { ...patch, hideAppLabels: undefined };
+}
+
 /** Merges a patch: keys whose value is `undefined` are removed. */
 export function mergeRecord<T extends object>(base: T, patch: object): T {
   const out: Record<string, unknown> = { ...(base as Record<string, unknown>) };

@@ -109,6 +109,24 @@ describe('undo', () => {
     expect(st().draftHistory.length).toBe(5);
   });
 
+  it.each<[string, () => void]>([
+    ['an effect preset', () => st().applyPresetToDraft({
+      id: 'fx1', group: 'Atmosphere', style: 'ios', popupColor: 'blue', popupOpacity: 0.4,
+      snapshot: { bgFx: { variant: 'aurora', color1: '#ff0000' } },
+    })],
+    ['a custom colour', () => st().updateDraft({ bgColorHex: '#123456' })],
+    ['a layout that hides labels', () => st().updateDraft({ hideAppLabels: true, gridRows: '2' })],
+  ])('restores the snapshot whole, removing keys that %s added', (_name, edit) => {
+    blankWith('a');
+    vi.advanceTimersByTime(1000);
+    const before = st().draftFolder!;
+    edit();
+    expect(st().draftFolder).not.toEqual(before);
+    st().undoDraft();
+    expect(st().draftFolder).toEqual(before);
+    expect(st().folders.find((f) => f.id === before.id)).toEqual(before);
+  });
+
   it('records again at once after an undo', () => {
     blankWith('a');
     vi.advanceTimersByTime(1000);
@@ -190,6 +208,32 @@ describe('style edits and presets', () => {
     st().updateDraft({ presetId: 'p1' });
     st().setThemePref('light');
     expect(st().draftFolder!.bgColor).toBe('white');
+  });
+});
+
+describe('labels and duplicates', () => {
+  it('clears hideAppLabels whenever showAppLabels is set, in the draft and the library', () => {
+    blankWith('a');
+    st().updateDraft({ hideAppLabels: true });
+    st().updateDraft({ showAppLabels: true });
+    expect('hideAppLabels' in st().draftFolder!).toBe(false);
+    st().updateDraft({ hideAppLabels: true, showAppLabels: false });
+    expect(st().draftFolder!.hideAppLabels).toBe(true);
+    const id = st().draftFolder!.id;
+    st().updateFolder(id, { showAppLabels: false });
+    expect(st().folders.find((f) => f.id === id)!.hideAppLabels).toBeUndefined();
+  });
+
+  it('gives a duplicate neither the shortcut nor the floating window of the original', () => {
+    blankWith('a');
+    const id = st().draftFolder!.id;
+    st().updateFolder(id, { shortcut: 'Cmd+Shift+1', detached: true, floatPos: { x: 10, y: 20 }, inDock: true });
+    st().duplicateFolder(id);
+    const [copy, original] = st().folders;
+    expect(original).toMatchObject({ id, shortcut: 'Cmd+Shift+1', detached: true, floatPos: { x: 10, y: 20 } });
+    expect(copy.id).not.toBe(id);
+    expect(copy).toMatchObject({ name: original.name, inDock: false });
+    expect('shortcut' in copy || 'detached' in copy || 'floatPos' in copy).toBe(false);
   });
 });
 

@@ -1,4 +1,4 @@
-import { describe, it, expect, beforeEach, afterEach } from 'vitest';
+import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
 import { useAppStore, _resetStore } from './useAppStore';
 import { enterShell, FakeNative } from '../../test/fakeSocket';
 import { setSocketFactory } from '../shell';
@@ -56,6 +56,58 @@ describe('inside the shell', () => {
     answers.list_applications = new Error('boom');
     await st().loadNativeApps();
     expect(st().nativeApps).toEqual([]);
+  });
+
+  describe('desktop wallpaper', () => {
+    const measured: string[] = [];
+    let onMeasure: () => void = () => undefined;
+    beforeEach(() => {
+      measured.length = 0;
+      onMeasure = () => undefined;
+      // An image that loads at once; the canvas then gives no context (luma null).
+      class LoadingImage {
+        crossOrigin = '';
+        onload: (() => void) | null = null;
+        onerror: (() => void) | null = null;
+        set src(url: string) {
+          measured.push(url);
+          onMeasure();
+          queueMicrotask(() => this.onload?.());
+        }
+      }
+      vi.stubGlobal('Image', LoadingImage);
+      vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+      answers.permission_screen_recording = true;
+      answers.capture_desktop_wallpaper = '/tmp/desk.png';
+    });
+    afterEach(() => {
+      vi.unstubAllGlobals();
+      vi.restoreAllMocks();
+    });
+
+    it('installs the desktop wallpaper while the option stays on', async () => {
+      await st().loadWallpaper();
+      expect(measured).toHaveLength(1);
+      expect(st().wallpaperUrl).toContain('desk.png');
+    });
+
+    it.each([
+      ['while the wallpaper is fetched', 'capture_desktop_wallpaper'],
+      ['while its luma is measured', 'measure'],
+    ])('installs nothing when the option is turned off %s', async (_when, step) => {
+      const before = st().wallpaperUrl;
+      const off = () => useAppStore.setState({ useUserWallpaper: false });
+      if (step === 'measure') onMeasure = off;
+      else {
+        native.handler = (cmd) => {
+          if (cmd === step) off();
+          return cmd in answers ? answers[cmd] : null;
+        };
+      }
+      await st().loadWallpaper();
+      expect(st().wallpaperUrl).toBe(before);
+      expect(st().wallpaperUrl ?? '').not.toContain('desk.png');
+    });
   });
 
   it('passes login and menu-bar switches to the native side', async () => {

@@ -42,7 +42,7 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from './draft';
-import { randomBase36, type AppItem, type FolderPatch, type FolderRecord } from './model';
+import { randomBase36, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from './model';
 import { findPreset, type StylePreset } from './presetSeam';
 import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast } from './state';
 
@@ -276,7 +276,7 @@ export const useAppStore = create<AppState>()((set, get) => {
         const i = s.folders.findIndex((f) => f.id === id);
         if (i < 0) return {};
         const folders = s.folders.slice();
-        folders[i] = { ...folders[i], ...patch } as FolderRecord;
+        folders[i] = { ...folders[i], ...withLabelRule(patch) } as FolderRecord;
         return { folders };
       });
     },
@@ -304,6 +304,10 @@ export const useAppStore = create<AppState>()((set, get) => {
         const f = s.folders.find((x) => x.id === id);
         if (!f) return {};
         const copy: FolderRecord = { ...f, id: `f_${randomBase36(8)}`, inDock: false };
+        // A copy never takes the original's global shortcut, nor its floating window.
+        delete copy.shortcut;
+        delete copy.detached;
+        delete copy.floatPos;
         return { folders: [copy, ...s.folders] };
       });
     },
@@ -476,6 +480,8 @@ export const useAppStore = create<AppState>()((set, get) => {
       };
       if (!get().useUserWallpaper) return fallback();
       if ((await permissionScreenRecording()) !== true) return fallback();
+      // The option may be turned off while a load is under way: its own
+      // load puts the preview wallpaper back, and this one installs nothing.
       const url = await loadDesktopWallpaper();
       if (!url || url === get().wallpaperUrl) return;
       const luma = await measureLuma(url);
@@ -647,6 +653,17 @@ export const useAppStore = create<AppState>()((set, get) => {
     },
   };
 });
+
+/**
+ * The picture behind the builder's previews: the wallpaper in preview mode
+ * "wallpaper", the built-in blue picture in mode "blue", none in mode
+ * "transparent".
+ */
+export function previewBackgroundUrl(s: Pick<AppData, 'previewBgMode' | 'wallpaperUrl'>): string | null {
+  if (s.previewBgMode === 'wallpaper') return s.wallpaperUrl || null;
+  if (s.previewBgMode === 'blue') return PREVIEW_BLUE_WALLPAPER;
+  return null;
+}
 
 /** The preset record of the draft's `presetId`, or null. */
 export function selectActivePreset(s: AppState): StylePreset | null {

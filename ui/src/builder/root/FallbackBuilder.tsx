@@ -1,38 +1,20 @@
-// Minimal builder root: mounts the persisted store, shows the window once the
-// stored state has loaded and lists the folders.
+// Shown in place of the builder workspace while it is not part of the build
+// (or while it loads): the folder list with a "New folder" button, so that a
+// new user never faces an empty window.
 
-import { useEffect, useMemo, type CSSProperties } from 'react';
-import { mountPersistedStore } from './boot';
-import { DEMO_APP_LIST } from './demoApps';
-import { LOCALE_OPTIONS, isRTL, unitWord, useT, type LocaleCode } from './i18n';
-import { restoreBackupOnBoot } from './persist/persist';
-import { revealWhenHydrated } from './revealBuilder';
-import { trackEventOnce } from './theme/analytics';
-import { ThemeSync } from './theme/theme';
-import { FONT_STACK, TYPE_SCALE } from './theme/type';
-import { applyAppRenames } from './store/draft';
-import { useAppStore } from './store/useAppStore';
-
-let booted = false;
-
-function bootOnce(): void {
-  if (booted) return;
-  booted = true;
-  const handle = mountPersistedStore('main');
-  void restoreBackupOnBoot();
-  revealWhenHydrated(
-    () => useAppStore.getState()._hasHydrated,
-    (cb) => useAppStore.subscribe((s, prev) => s._hasHydrated && !prev._hasHydrated && cb()),
-  );
-  void handle.hydrated.then(() => {
-    const s = useAppStore.getState();
-    useAppStore.setState({ booted: true });
-    void s.loadNativeApps();
-    void s.loadAppVersion();
-    void s.loadWallpaper();
-    trackEventOnce('app_launched', { creator: s.creatorMode });
-  });
-}
+import { useMemo, type CSSProperties } from 'react';
+import {
+  DEMO_APP_LIST,
+  FONT_STACK,
+  LOCALE_OPTIONS,
+  TYPE_SCALE,
+  applyAppRenames,
+  unitWord,
+  useAppStore,
+  useT,
+  type LocaleCode,
+} from '../../core';
+import { startNewFolder } from './tray';
 
 const page: CSSProperties = {
   boxSizing: 'border-box',
@@ -53,19 +35,13 @@ const button: CSSProperties = {
   cursor: 'pointer',
 };
 
-export default function MainWindowRoot() {
-  bootOnce();
+export function FallbackBuilder() {
   const t = useT();
   const locale = useAppStore((s) => s.locale);
   const folders = useAppStore((s) => s.folders);
   const renames = useAppStore((s) => s.appRenames);
   const nativeApps = useAppStore((s) => s.nativeApps);
   const hydrated = useAppStore((s) => s._hasHydrated);
-
-  useEffect(() => {
-    document.documentElement.dir = isRTL(locale) ? 'rtl' : 'ltr';
-    document.documentElement.lang = locale;
-  }, [locale]);
 
   const apps = useMemo(
     () => applyAppRenames(nativeApps && nativeApps.length > 0 ? nativeApps : [...DEMO_APP_LIST], renames),
@@ -74,16 +50,14 @@ export default function MainWindowRoot() {
 
   const newFolder = () => {
     const s = useAppStore.getState();
-    s.startBlank();
+    startNewFolder(s);
     const used = new Set(s.folders.flatMap((f) => f.apps.map((a) => a.id)));
     const app = apps.find((a) => !used.has(a.id)) ?? apps[0];
     if (app) useAppStore.getState().addAppToDraft(app);
-    useAppStore.getState().setEditingId(null);
   };
 
   return (
-    <div className="vk-shell" style={page} data-main-root="">
-      <ThemeSync />
+    <div className="vk-shell" style={page} data-main-root="" data-fallback-builder="">
       <header style={{ display: 'flex', alignItems: 'center', gap: 12, marginBottom: 20 }}>
         <h1 style={{ ...TYPE_SCALE.display, margin: 0, flex: 1 }}>{t('folders.title')}</h1>
         <label style={{ ...TYPE_SCALE.callout, color: 'var(--text-secondary)' }}>

@@ -1,0 +1,125 @@
+import { StrictMode } from 'react';
+import { describe, it, expect, beforeEach, afterEach } from 'vitest';
+import { render, screen, fireEvent, act, cleanup } from '@testing-library/react';
+import MainWindowRoot from './MainWindowRoot';
+import { PERSIST_KEY, _resetPersistedStore, _resetPersistence, _resetStore, _resetWrapperState, setSocketFactory, useAppStore } from '../core';
+import { _resetBootOnce } from './root/boot';
+import { _resetFolderShortcutSync } from './root/effects';
+import { enterShell, FakeNative } from '../test/fakeSocket';
+
+const wait = (ms: number) => act(async () => void (await new Promise((r) => setTimeout(r, ms))));
+
+beforeEach(() => {
+  _resetStore();
+  _resetBootOnce();
+  _resetWrapperState();
+  _resetFolderShortcutSync();
+  _resetPersistedStore();
+  _resetPersistence();
+  localStorage.clear();
+});
+afterEach(() => {
+  cleanup();
+  setSocketFactory(null);
+});
+
+const stored = (state: Record<string, unknown>) => JSON.stringify({ state, version: 6 });
+const WORK = { id: 'f_stored01', name: 'Work', inDock: true, shortcut: 'Ctrl+Alt+4', apps: [{ id: 'mail', label: 'Mail', bg: '#000', cat: 'Communication' }] };
+
+describe('when the builder starts outside the shell', () => {
+  it('loads the stored library, adds folders, saves them and follows the language', async () => {
+    localStorage.setItem(PERSIST_KEY, stored({ folders: [WORK], locale: 'en', onboardingComplete: true }));
+    render(<MainWindowRoot />);
+    await wait(20);
+    expect(useAppStore.getState()._hasHydrated).toBe(true);
+    expect(screen.getByText('Work')).toBeTruthy();
+    fireEvent.click(screen.getByText('New folder'));
+    expect(screen.getAllByText('New folder').length).toBe(2);
+    expect(useAppStore.getState().pendingNameEdit).toBe(true);
+    await wait(0);
+    const saved = JSON.parse(localStorage.getItem(PERSIST_KEY) as string);
+    expect(saved.state.folders.map((f: { name: string }) => f.name)).toEqual(['New folder', 'Work']);
+    fireEvent.change(document.querySelector('[data-locale-select]') as HTMLSelectElement, { target: { value: 'de' } });
+    expect(screen.getByText('Meine Ordner')).toBeTruthy();
+    expect(document.documentElement.lang).toBe('de');
+    fireEvent.change(document.querySelector('[data-locale-select]') as HTMLSelectElement, { target: { value: 'he' } });
+    expect(document.documentElement.dir).toBe('rtl');
+  });
+
+  it('matches the application shortcuts on the page\'s own key presses by physical key', async () => {
+    localStorage.setItem(PERSIST_KEY, stored({ folders: [], onboardingComplete: true }));
+    render(<MainWindowRoot />);
+    await wait(20);
+    // Ctrl+Option+N: the character is composed, the code is not.
+    const e = new KeyboardEvent('keydown', { key: '˜', code: 'KeyN', ctrlKey: true, altKey: true, cancelable: true });
+    window.dispatchEvent(e);
+    expect(useAppStore.getState().editingId).toBe('new');
+    expect(e.defaultPrevented).toBe(true);
+  });
+});
+
+describe('when the builder mounts twice inside the shell', () => {
+  let native: FakeNative;
+  let listenId = 0;
+
+  beforeEach(() => {
+    native = new FakeNative();
+    native.handler = (cmd, args) => {
+      if (cmd === 'plugin:store|load') return 1;
+      if (cmd === 'plugin:store|get') {
+        return args.key === PERSIST_KEY ? [stored({ folders: [WORK], onboardingComplete: true, locale: 'en' }), true] : null;
+      }
+      if (cmd === 'plugin:event|listen') return ++listenId;
+      if (cmd === 'list_applications') return [];
+      if (cmd === 'plugin:autostart|is_enabled') return false;
+      return null;
+    };
+    setSocketFactory(native.factory);
+    enterShell('main');
+  });
+
+  const active = (event: string) =>
+    native.calls.filter((c) => c.cmd === 'plugin:event|listen' && c.args.event === event).length -
+    native.calls.filter((c) => c.cmd === 'plugin:event|unlisten' && c.args.event === event).length;
+
+  it('starts the boot once, keeps one listener per event and relays a dock click once', async () => {
+    render(
+      <StrictMode>
+        <MainWindowRoot />
+      </StrictMode>,
+    );
+    await wait(100);
+    expect(useAppStore.getState()._hasHydrated).toBe(true);
+    expect(native.callsOf('list_applications')).toHaveLength(1);
+    expect(native.callsOf('persist_backup_read').length).toBeLessThanOrEqual(1);
+    expect(native.callsOf('plugin:window|show')).toHaveLength(1);
+    expect(native.callsOf('plugin:updater|check')).toHaveLength(1);
+    for (const ev of ['vellumkite://dock-clicked', 'vellumkite://popup-ready', 'vk-folder-patch', 'vellumkite://tray-action']) {
+      expect(active(ev)).toBe(1);
+    }
+    // Tile titles reach the native side as {id, label}.
+    const hover = native.callsOf('set_hover_open');
+    expect(hover[hover.length - 1].args).toEqual({ enabled: false, items: [{ id: 'f_stored01', label: 'Work' }] });
+    expect(native.callsOf('set_tray_labels')[0].args).toMatchObject({ open: 'Open Vellumkite', quit: 'Quit' });
+    // The folder's shortcut is registered in the stored form.
+    const regs = native.callsOf('plugin:global-shortcut|register').flatMap((c) => c.args.shortcuts as string[]);
+    expect(regs).toEqual(expect.arrayContaining(['Ctrl+Alt+T', 'Ctrl+Alt+N', 'Ctrl+Alt+4']));
+    expect(native.callsOf('plugin:global-shortcut|unregister_all')).toHaveLength(0);
+
+    await act(async () => {
+      native.emit('vellumkite://dock-clicked', 'f_stored01');
+      await new Promise((r) => setTimeout(r, 20));
+    });
+    const sent = native.callsOf('plugin:event|emit').filter((c) => c.args.event === 'vellumkite://folder-data');
+    expect(sent).toHaveLength(1);
+    expect((sent[0].args.payload as { folder: { name: string } }).folder.name).toBe('Work');
+
+    // A popup edit comes back and lands in the library; a bad one does not.
+    await act(async () => {
+      native.emit('vk-folder-patch', { id: 'f_stored01', patch: { name: 'Renamed' } });
+      native.emit('vk-folder-patch', { id: 'f_stored01', patch: { inDock: false } });
+      await new Promise((r) => setTimeout(r, 20));
+    });
+    expect(useAppStore.getState().folders[0]).toMatchObject({ name: 'Renamed', inDock: true });
+  });
+});

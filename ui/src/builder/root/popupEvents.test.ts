@@ -1,0 +1,109 @@
+import { describe, it, expect, beforeEach, vi } from 'vitest';
+import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
+import { applyPopupEvent, checkFolderPatch, MAX_IMAGE_CHARS } from './popupEvents';
+
+const Icon = () => null;
+const app = (id: string): AppItem => ({ id, label: id, bg: '#000', cat: 'Utilities', icon: Icon });
+const st = () => useAppStore.getState();
+
+function deps() {
+  return {
+    getState: () => useAppStore.getState(),
+    setDockPopupViewed: vi.fn(() => useAppStore.setState({ dockPopupViewed: true })),
+    revealBuilder: vi.fn(),
+    warn: vi.fn(),
+  };
+}
+
+beforeEach(() => {
+  _resetStore();
+  useAppStore.setState({
+    locale: 'en',
+    folders: [newFolderRecord('en', { id: 'f_a', name: 'A', apps: [app('mail'), app('notes')], floatOnTop: false })],
+  });
+});
+
+describe('folder patches from the popup', () => {
+  it.each([
+    ['a rename', { name: 'Work' }, true],
+    ['a move', { floatPos: { x: 10, y: -20 } }, true],
+    ['a style value', { corners: 'sharp', bgOpacity: 0.5, textWeight: 'medium' }, true],
+    ['a picture as data URL', { bgImage: 'data:image/png;base64,AAAA' }, true],
+    ['a picture from the native file route', { popupBgImage: '/file?path=%2Ftmp%2Fa.png' }, true],
+    ['clearing a picture', { bgImage: null }, true],
+    ['the identity', { id: 'f_b' }, false],
+    ['the Dock state', { inDock: true }, false],
+    ['an unknown key', { evil: 1 }, false],
+    ['a prototype key', JSON.parse('{"__proto__": {"x": 1}}'), false],
+    ['a name of the wrong type', { name: 42 }, false],
+    ['an overlong name', { name: 'x'.repeat(300) }, false],
+    ['a non-finite number', { bgOpacity: Number.NaN }, false],
+    ['an opacity out of range', { popupOpacity: 4 }, false],
+    ['an unknown enum value', { style: 'wobbly' }, false],
+    ['a script URL as picture', { bgImage: 'javascript:alert(1)' }, false],
+    ['a remote picture', { popupBgImage: 'https://example.com/a.png' }, false],
+    ['a picture beyond the size cap', { bgImage: `data:image/png;base64,${'A'.repeat(MAX_IMAGE_CHARS)}` }, false],
+    ['an app without a label', { apps: [{ id: 'mail' }] }, false],
+    ['an app with extra keys', { apps: [{ id: 'mail', label: 'Mail', run: 'rm -rf' }] }, false],
+    ['a position with a string', { floatPos: { x: '1', y: 2 } }, false],
+    ['a nested effect value', { bgFx: { variant: 'aurora', deep: { a: 1 } } }, false],
+    ['a valid effect', { bgFx: { variant: 'aurora', speed: 2, color1: '#fff' } }, true],
+    ['an empty patch', {}, false],
+    ['not an object', [1, 2], false],
+  ])('%s', (_name, patch, accepted) => {
+    expect(checkFolderPatch(patch).ok).toBe(accepted);
+  });
+
+  it('applies a valid patch and keeps the app records (with their icons) the builder holds', () => {
+    const d = deps();
+    const ok = applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: 'Work', apps: [{ id: 'notes', label: 'notes', bg: '#000', cat: 'Utilities' }] } }, d);
+    expect(ok).toBe(true);
+    const f = st().folders[0];
+    expect(f.name).toBe('Work');
+    expect(f.apps.map((a) => a.id)).toEqual(['notes']);
+    expect(f.apps[0].icon).toBe(Icon);
+  });
+
+  it('drops a bad patch whole, with a warning, and leaves the library as it was', () => {
+    const d = deps();
+    const before = st().folders;
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: 'Ok', inDock: true } }, d)).toBe(false);
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_zz', patch: { name: 'Ok' } }, d)).toBe(false);
+    expect(st().folders).toBe(before);
+    expect(d.warn).toHaveBeenCalledTimes(2);
+    expect(d.warn.mock.calls[0][0]).toMatch(/^\[relay\] dropped vk-folder-patch/);
+  });
+});
+
+describe('the other popup events', () => {
+  it.each([
+    ['vk-settings-patch', { popoverSize: 130 }, true, () => st().popoverSize === 130],
+    ['vk-settings-patch', { popoverSize: 'big' }, false, () => st().popoverSize === 100],
+    ['vk-settings-patch', { popoverSize: Infinity }, false, () => st().popoverSize === 100],
+    ['vk-settings-patch', { folderTourDone: true }, true, () => st().folderTourDone],
+    ['vk-settings-patch', { folderTourDone: 'yes' }, false, () => !st().folderTourDone],
+    ['vk-settings-patch', { themePref: 'dark' }, false, () => st().themePref !== 'dark'],
+    ['vk-popup-pin', { folderId: 'f_a', action: 'unpin' }, true, () => st().folders[0].detached === true && st().folders[0].floatOnTop === false],
+    ['vk-popup-pin', { folderId: 'f_a', action: 'repin' }, true, () => st().folders[0].detached === false],
+    ['vk-popup-pin', { folderId: 'f_zz', action: 'unpin' }, false, () => st().folders[0].detached === undefined],
+    ['vk-popup-float', { folderId: 'f_a', floatPos: { x: 10.4, y: 20.6 } }, true, () => st().folders[0].floatPos?.x === 10 && st().folders[0].floatPos?.y === 21],
+    ['vk-popup-float', { folderId: 'f_a', floatOnTop: true }, true, () => st().folders[0].floatOnTop === true],
+    ['vk-popup-float', { folderId: 'f_a', floatOnTop: 'yes' }, false, () => st().folders[0].floatOnTop === false],
+    ['vk-popup-float', { folderId: 'f_a', floatPos: { x: 1e9, y: 0 } }, false, () => st().folders[0].floatPos === undefined],
+    ['vk-popup-float', { folderId: 'f_a' }, false, () => st().folders[0].floatPos === undefined],
+    ['vk-popup-placement', { placement: 'tray' }, true, () => st().folderPlacement === 'tray'],
+    ['vk-popup-placement', { placement: 'moon' }, false, () => st().folderPlacement === 'dock'],
+    ['vk-popup-viewed', { folderId: 'f_a' }, true, () => st().dockPopupViewed],
+    ['vk-popup-viewed', 'f_a', false, () => !st().dockPopupViewed],
+    ['vk-popup-nav', { target: 'settings' }, true, () => st().navRequest === 'settings'],
+    ['vk-popup-nav', { target: 'editor', folderId: 'f_a' }, true, () => st().editingId === 'f_a' && st().navRequest === 'folders'],
+    ['vk-popup-nav', { target: 'elsewhere' }, false, () => st().navRequest === null],
+    ['vk-unknown', {}, false, () => true],
+  ] as [string, unknown, boolean, () => boolean][])('%s %j', (name, payload, accepted, check) => {
+    const d = deps();
+    expect(applyPopupEvent(name, payload, d)).toBe(accepted);
+    expect(check()).toBe(true);
+    if (!accepted) expect(d.warn).toHaveBeenCalled();
+    if (name === 'vk-popup-nav') expect(d.revealBuilder).toHaveBeenCalledTimes(accepted ? 1 : 0);
+  });
+});

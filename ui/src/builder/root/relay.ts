@@ -1,0 +1,155 @@
+// The folder the popup page shows: which folder, with which wallpaper, glass
+// mode, popup settings and crop, and when it has to be sent again. The store
+// changes many times a second; a payload equal to the last one sent is never
+// sent twice.
+
+import type { AppState, BakeFramePopup, FolderRecord } from '../../core';
+import { previewBackgroundUrl } from '../../core';
+
+/** The store settings that travel with the folder, under these keys. */
+export const RELAY_SETTING_KEYS = [
+  'showPopupHeader',
+  'appRenames',
+  'swipeSpeed',
+  'closeAfterLaunch',
+  'closeOnMouseLeave',
+  'hoverIconZoom',
+  'reduceMotion',
+  'reduceTransparency',
+  'folderAlwaysOnTop',
+  'popoverSize',
+  'parallaxStrength',
+  'parallaxDirection',
+  'parallaxInvert',
+  'previewBgBlur',
+  'previewBgTint',
+  'previewBgOffsetX',
+  'previewLightDirX',
+  'previewLightDirY',
+  'folderPlacement',
+  'themePref',
+  'locale',
+  'folderTourDone',
+] as const satisfies readonly (keyof AppState)[];
+
+export type RelaySettings = Pick<AppState, (typeof RELAY_SETTING_KEYS)[number]>;
+
+export interface FolderDataPayload {
+  folder: FolderRecord;
+  wallpaperUrl: string | null;
+  glassMode: 'wallpaper' | 'windows';
+  settings: RelaySettings;
+  popupCrop: BakeFramePopup | null;
+}
+
+export const FOLDER_DATA_EVENT = 'vellumkite://folder-data';
+
+type RelayState = Pick<
+  AppState,
+  'folders' | 'draftFolder' | 'publishedFolders' | 'previewBgMode' | 'wallpaperUrl' | 'dockGlassMode' | 'popupBakeFrame'
+> &
+  RelaySettings;
+
+/**
+ * The folder to show for `id`: its published snapshot (what the Dock tile
+ * shows), with applications, detached state and floating position from the
+ * live library; the live folder or the draft when nothing is published.
+ */
+export function resolveRelayFolder(s: RelayState, id: string): FolderRecord | null {
+  const draft = s.draftFolder && s.draftFolder.id === id ? s.draftFolder : null;
+  const inLibrary = s.folders.find((f) => f.id === id) ?? null;
+  const published = Object.prototype.hasOwnProperty.call(s.publishedFolders, id) ? s.publishedFolders[id] : null;
+  const snapshot = published ?? draft ?? inLibrary;
+  const live = inLibrary ?? draft;
+  if (!snapshot) return null;
+  if (!live || live === snapshot) return snapshot;
+  const folder: FolderRecord = { ...snapshot, apps: live.apps };
+  for (const k of ['detached', 'floatPos', 'floatOnTop'] as const) {
+    if (live[k] === undefined) delete folder[k];
+    else (folder as unknown as Record<string, unknown>)[k] = live[k];
+  }
+  return folder;
+}
+
+export function relaySettings(s: RelaySettings): RelaySettings {
+  const out = {} as Record<string, unknown>;
+  for (const k of RELAY_SETTING_KEYS) out[k] = s[k];
+  return out as unknown as RelaySettings;
+}
+
+/** The payload for a folder, passed through JSON (icon components drop out). */
+export function folderDataPayload(s: RelayState, folder: FolderRecord): { payload: FolderDataPayload; key: string } {
+  const folderJson = JSON.stringify(folder);
+  const wallpaperUrl = previewBackgroundUrl(s);
+  const settings = relaySettings(s);
+  const settingsJson = JSON.stringify(settings);
+  const crop = s.popupBakeFrame ?? null;
+  const cropJson = JSON.stringify(crop);
+  const key = [folderJson, wallpaperUrl ?? '', s.dockGlassMode, settingsJson, cropJson].join('|');
+  const payload: FolderDataPayload = {
+    folder: JSON.parse(folderJson) as FolderRecord,
+    wallpaperUrl,
+    glassMode: s.dockGlassMode,
+    settings: JSON.parse(settingsJson) as RelaySettings,
+    popupCrop: JSON.parse(cropJson) as BakeFramePopup | null,
+  };
+  return { payload, key };
+}
+
+export interface RelayDeps {
+  emit(event: string, payload: FolderDataPayload): void;
+  hidePopup(): void;
+  log(text: string): void;
+  warn(text: string, id: string): void;
+}
+
+export interface Relay {
+  /** After every store change: sends when the payload differs from the last one sent. */
+  run(s: RelayState): void;
+  /** A Dock tile (or shortcut) opened a folder: it is sent even when unchanged. */
+  dockClicked(id: string, s: RelayState): void;
+  /** The popup page asks for the folder again. */
+  popupReady(s: RelayState): void;
+  clickedId(): string | null;
+}
+
+export function createRelay(deps: RelayDeps): Relay {
+  let clicked: string | null = null;
+  let lastKey = '';
+
+  const run = (s: RelayState) => {
+    if (clicked === null) return;
+    const folder = resolveRelayFolder(s, clicked);
+    if (!folder) {
+      deps.warn('[relay] dock-clicked id not resolvable — hiding popup', clicked);
+      deps.hidePopup();
+      // Hidden once is enough: a deleted folder must not hide the popup again
+      // on every later change of the store.
+      clicked = null;
+      lastKey = '';
+      return;
+    }
+    const { payload, key } = folderDataPayload(s, folder);
+    if (key === lastKey) return;
+    lastKey = key;
+    const yn = (v: unknown) => (v ? 'yes' : 'null');
+    deps.log(`[relay] folder-data → popup wp=${yn(payload.wallpaperUrl)} mode=${payload.glassMode} crop=${yn(payload.popupCrop)}`);
+    deps.emit(FOLDER_DATA_EVENT, payload);
+  };
+
+  return {
+    run,
+    dockClicked(id, s) {
+      clicked = id;
+      lastKey = '';
+      deps.log(`[relay] dock-clicked id=${id}`);
+      run(s);
+    },
+    popupReady(s) {
+      deps.log('[relay] popup-ready → re-push');
+      lastKey = '';
+      run(s);
+    },
+    clickedId: () => clicked,
+  };
+}
