@@ -482,10 +482,12 @@ export const useAppStore = create<AppState>()((set, get) => {
       if ((await permissionScreenRecording()) !== true) return fallback();
       // The option may be turned off while a load is under way: its own
       // load puts the preview wallpaper back, and this one installs nothing.
+      if (!get().useUserWallpaper) return;
       const url = await loadDesktopWallpaper();
+      if (!get().useUserWallpaper) return;
       if (!url || url === get().wallpaperUrl) return;
       const luma = await measureLuma(url);
-      if (luma === undefined) return;
+      if (luma === undefined || !get().useUserWallpaper) return;
       set({ wallpaperUrl: url, wallpaperLuma: luma });
     },
     async checkSystemDefaultWallpaper() {
