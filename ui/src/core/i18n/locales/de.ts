@@ -292,6 +292,8 @@ export const de: Record<string, string> = {
   "picker.collapse": "Vorschau verbreitern",
   "picker.show": "App-Auswahl zeigen",
   "picker.showLabel": "App-Auswahl",
+  "picker.loadFailed": "Apps konnten nicht aufgelistet werden",
+  "picker.retry": "Erneut versuchen",
   "sidebar.madeByYou": "Von dir gemacht",
   "sidebar.settingsTip": "Einstellungen (⌘,)",
   "sidebar.settingsAria": "Einstellungen",

@@ -307,6 +307,8 @@ export const en: Record<string, string> = {
   'picker.collapse': 'Widen preview window',
   'picker.show': 'Show app picker',
   'picker.showLabel': 'App Picker',
+  'picker.loadFailed': 'Couldn’t list your apps',
+  'picker.retry': 'Try again',
 
   'sidebar.madeByYou': 'Made by you',
   'sidebar.settingsTip': 'Settings (⌘,)',

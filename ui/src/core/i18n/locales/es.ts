@@ -292,6 +292,8 @@ export const es: Record<string, string> = {
   "picker.collapse": "Ampliar la vista previa",
   "picker.show": "Mostrar selector de apps",
   "picker.showLabel": "Selector de apps",
+  "picker.loadFailed": "No se pudieron listar tus apps",
+  "picker.retry": "Reintentar",
   "sidebar.madeByYou": "Hecho por ti",
   "sidebar.settingsTip": "Ajustes (⌘,)",
   "sidebar.settingsAria": "Ajustes",

@@ -292,6 +292,8 @@ export const fr: Record<string, string> = {
   "picker.collapse": "Élargir l’aperçu",
   "picker.show": "Afficher le sélecteur d’apps",
   "picker.showLabel": "Sélecteur d’apps",
+  "picker.loadFailed": "Impossible de lister vos apps",
+  "picker.retry": "Réessayer",
   "sidebar.madeByYou": "Créé par vous",
   "sidebar.settingsTip": "Réglages (⌘,)",
   "sidebar.settingsAria": "Réglages",

@@ -292,6 +292,8 @@ export const he: Record<string, string> = {
   "picker.collapse": "הרחבת חלון התצוגה המקדימה",
   "picker.show": "הצגת בוחר היישומים",
   "picker.showLabel": "בוחר היישומים",
+  "picker.loadFailed": "לא ניתן להציג את רשימת היישומים",
+  "picker.retry": "נסה שוב",
   "sidebar.madeByYou": "נוצר על ידך",
   "sidebar.settingsTip": "הגדרות (⌘,)",
   "sidebar.settingsAria": "הגדרות",

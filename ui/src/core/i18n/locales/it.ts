@@ -292,6 +292,8 @@ export const it: Record<string, string> = {
   "picker.collapse": "Allarga l’anteprima",
   "picker.show": "Mostra il selettore di app",
   "picker.showLabel": "Selettore di app",
+  "picker.loadFailed": "Impossibile elencare le app",
+  "picker.retry": "Riprova",
   "sidebar.madeByYou": "Creato da te",
   "sidebar.settingsTip": "Impostazioni (⌘,)",
   "sidebar.settingsAria": "Impostazioni",

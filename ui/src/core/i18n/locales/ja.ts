@@ -292,6 +292,8 @@ export const ja: Record<string, string> = {
   "picker.collapse": "プレビューを広げる",
   "picker.show": "アプリピッカーを表示",
   "picker.showLabel": "アプリピッカー",
+  "picker.loadFailed": "アプリを一覧表示できませんでした",
+  "picker.retry": "再試行",
   "sidebar.madeByYou": "あなたが作成",
   "sidebar.settingsTip": "設定 (⌘,)",
   "sidebar.settingsAria": "設定",

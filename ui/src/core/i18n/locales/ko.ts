@@ -292,6 +292,8 @@ export const ko: Record<string, string> = {
   "picker.collapse": "미리보기 넓히기",
   "picker.show": "앱 선택기 보기",
   "picker.showLabel": "앱 선택기",
+  "picker.loadFailed": "앱 목록을 불러오지 못했습니다",
+  "picker.retry": "다시 시도",
   "sidebar.madeByYou": "내가 만든 것",
   "sidebar.settingsTip": "설정 (⌘,)",
   "sidebar.settingsAria": "설정",

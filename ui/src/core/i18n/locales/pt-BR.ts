@@ -292,6 +292,8 @@ export const ptBR: Record<string, string> = {
   "picker.collapse": "Ampliar a pré-visualização",
   "picker.show": "Mostrar seletor de apps",
   "picker.showLabel": "Seletor de apps",
+  "picker.loadFailed": "Não foi possível listar seus apps",
+  "picker.retry": "Tentar novamente",
   "sidebar.madeByYou": "Feito por você",
   "sidebar.settingsTip": "Ajustes (⌘,)",
   "sidebar.settingsAria": "Ajustes",

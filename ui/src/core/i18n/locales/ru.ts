@@ -292,6 +292,8 @@ export const ru: Record<string, string> = {
   "picker.collapse": "Расширить окно просмотра",
   "picker.show": "Показать выбор приложений",
   "picker.showLabel": "Выбор приложений",
+  "picker.loadFailed": "Не удалось получить список приложений",
+  "picker.retry": "Повторить",
   "sidebar.madeByYou": "Сделано вами",
   "sidebar.settingsTip": "Настройки (⌘,)",
   "sidebar.settingsAria": "Настройки",

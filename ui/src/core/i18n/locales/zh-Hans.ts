@@ -292,6 +292,8 @@ export const zhHans: Record<string, string> = {
   "picker.collapse": "加宽预览窗口",
   "picker.show": "显示应用选择器",
   "picker.showLabel": "应用选择器",
+  "picker.loadFailed": "无法列出你的应用",
+  "picker.retry": "重试",
   "sidebar.madeByYou": "你的作品",
   "sidebar.settingsTip": "设置 (⌘,)",
   "sidebar.settingsAria": "设置",

@@ -292,6 +292,8 @@ export const zhHant: Record<string, string> = {
   "picker.collapse": "加寬預覽視窗",
   "picker.show": "顯示 App 選擇器",
   "picker.showLabel": "App 選擇器",
+  "picker.loadFailed": "無法列出你的 App",
+  "picker.retry": "重試",
   "sidebar.madeByYou": "你的作品",
   "sidebar.settingsTip": "設定 (⌘,)",
   "sidebar.settingsAria": "設定",
