@@ -32,6 +32,8 @@ export function _resetSounds(): void {
 
 function audio(): Ctx | null {
   if (!on) return null;
+  // A context the browser closed can play nothing more: make a new one.
+  if (ctx && ctx.state === 'closed') ctx = null;
   if (!ctx) {
     const C = ctor();
     if (!C) return null;
@@ -61,6 +63,14 @@ function audio(): Ctx | null {
     }
   }, 1200);
   return c;
+}
+
+/**
+ * Plays a sound built on the page's one shared audio context (browsers cap
+ * how many a page may open). Nothing happens while sounds are off.
+ */
+export function playSound(build: (c: AudioContext, t: number) => void): void {
+  play(build);
 }
 
 function play(build: (c: Ctx, t: number) => void): void {

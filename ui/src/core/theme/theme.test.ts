@@ -2,7 +2,7 @@ import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
 import { averageHex, darkenHex, hexToRgba, hueSliderToHsl, isLightHex, mixHex, textColorsOn } from './colors';
 import { ACCENT_PALETTES, BRAND, applyAccentVars, setActiveAccent, activeAccent } from './accent';
 import { _resetTheme, setResolvedTheme } from './theme';
-import { _resetSounds, playTick, setSoundsOn, tickPitch } from './sounds';
+import { _resetSounds, playChimeDown, playClick, playPop, playSound, playTick, playWhoosh, setSoundsOn, tickPitch } from './sounds';
 import { _configureAnalytics, trackEvent, trackEventOnce, deviceModel } from './analytics';
 import { useAppStore, _resetStore } from '../store/useAppStore';
 import { enterShell, FakeNative } from '../../test/fakeSocket';
@@ -140,6 +140,63 @@ describe('sounds', () => {
     expect(oscs[0].setValueAtTime).toHaveBeenCalledWith(808, 0);
     vi.unstubAllGlobals();
     _resetSounds();
+  });
+});
+
+describe('one audio context', () => {
+  class Ctx {
+    static made = 0;
+    state = 'running';
+    currentTime = 0;
+    destination = {};
+    sampleRate = 8000;
+    constructor() {
+      Ctx.made++;
+    }
+    private node() {
+      const param = { value: 0, setValueAtTime: vi.fn(), linearRampToValueAtTime: vi.fn(), exponentialRampToValueAtTime: vi.fn() };
+      return { type: '', frequency: param, Q: param, gain: param, buffer: null, connect: (n: unknown) => n, start: vi.fn(), stop: vi.fn() };
+    }
+    createOscillator = () => this.node();
+    createBiquadFilter = () => this.node();
+    createGain = () => this.node();
+    createBufferSource = () => this.node();
+    createBuffer = (_c: number, len: number) => ({ getChannelData: () => new Float32Array(len) });
+    resume = () => Promise.resolve();
+    suspend = () => Promise.resolve();
+  }
+  beforeEach(() => {
+    Ctx.made = 0;
+    vi.stubGlobal('AudioContext', Ctx);
+    _resetSounds();
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    _resetSounds();
+  });
+
+  it('plays every interface sound, and sounds of other modules, on one shared context', () => {
+    const seen = new Set<unknown>();
+    for (let i = 0; i < 20; i++) {
+      playTick(i);
+      playPop();
+      playClick();
+      playWhoosh();
+      playChimeDown();
+      playSound((c) => seen.add(c));
+    }
+    expect(Ctx.made).toBe(1);
+    expect(seen.size).toBe(1);
+  });
+
+  it('replaces a context the browser closed', () => {
+    let first: { state: string } | null = null;
+    playSound((c) => {
+      first = c as unknown as { state: string };
+    });
+    first!.state = 'closed';
+    playTick();
+    expect(Ctx.made).toBe(2);
   });
 });
 
