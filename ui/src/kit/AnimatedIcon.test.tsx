@@ -100,3 +100,16 @@ describe('AnimatedIcon', () => {
     expect(players[0].destroy).toHaveBeenCalled();
   });
 });
+
+describe('AnimatedIcon replays', () => {
+  it('plays the new drawing when data and playToken change together', async () => {
+    const { ANIM_GRID, ANIM_LIST } = await import('./animations');
+    const { rerender } = render(<AnimatedIcon data={ANIM_GRID} playToken={0} />);
+    await flush();
+    rerender(<AnimatedIcon data={ANIM_LIST} playToken={1} />);
+    await flush();
+    expect(players).toHaveLength(2);
+    expect(players[0].goToAndPlay).not.toHaveBeenCalled();
+    expect(players[1].goToAndPlay).toHaveBeenCalledWith(0, true);
+  });
+});

@@ -53,6 +53,7 @@ export function AnimatedIcon({
   const playerRef = useRef<AnimationItem | null>(null);
   const lastToken = useRef(playToken);
   const pendingPlay = useRef(false);
+  const reloading = useRef(false);
   const [colorString, setColorString] = useState(() => resolveIconColor(colorVar, color));
 
   // Follow the theme: recolour only when the resolved colour really changed.
@@ -71,6 +72,7 @@ export function AnimatedIcon({
     const box = boxRef.current;
     if (!box) return;
     let cancelled = false;
+    reloading.current = true;
     const recoloured = recolorAnimation(data, parseIconColor(colorString));
     loadLottiePlayer()
       .then((lottie) => {
@@ -88,13 +90,15 @@ export function AnimatedIcon({
         player.setSpeed(speed);
         if (!autoplay) player.goToAndStop(0, true);
         playerRef.current = player;
+        reloading.current = false;
         if (pendingPlay.current) {
           pendingPlay.current = false;
           player.goToAndPlay(0, true);
         }
       })
       .catch(() => {
-        /* no player: the box stays empty */
+        // No player: the box stays empty.
+        if (!cancelled) reloading.current = false;
       });
     return () => {
       cancelled = true;
@@ -105,7 +109,8 @@ export function AnimatedIcon({
     const increased = playToken > lastToken.current && playToken > 0;
     lastToken.current = playToken;
     if (!increased) return;
-    if (playerRef.current) playerRef.current.goToAndPlay(0, true);
+    // A player being replaced (new data in the same render) plays once ready.
+    if (playerRef.current && !reloading.current) playerRef.current.goToAndPlay(0, true);
     else pendingPlay.current = true;
   }, [playToken]);
 
