@@ -1,0 +1,8 @@
+// The builder's editable previews of the draft folder.
+
+export { PreviewStage, naturalCardSize, type PreviewStageProps } from './PreviewStage';
+export { EditorPreview, type EditorPreviewProps } from './EditorPreview';
+export { PreviewMenu, useDismiss, type MenuItem } from './PreviewMenu';
+export { cutTitle, graphemeLength, TITLE_MAX_CHARS } from './titleCut';
+export * from './dropTarget';
+export * from './stageMath';

@@ -1,0 +1,112 @@
+// The builder window's workspace: the editor, the boot overlay while the
+// stored state loads, and the shell-wide settings shortcut.
+
+import { useEffect, useLayoutEffect, useState } from 'react';
+import { useAppStore } from '../../core';
+import { EditorPage } from './EditorPage';
+import { isSettingsKey } from './keyboard';
+
+function Spinner() {
+  return (
+    <svg width="40" height="40" viewBox="0 0 40 40" aria-hidden style={{ color: 'var(--text-tertiary)', animation: 'vk-boot-spin 0.9s linear infinite' }}>
+      <circle cx="20" cy="20" r="15" fill="none" stroke="currentColor" strokeOpacity="0.25" strokeWidth="3" />
+      <path d="M20 5a15 15 0 0 1 15 15" fill="none" stroke="currentColor" strokeWidth="3" strokeLinecap="round" />
+    </svg>
+  );
+}
+
+/** Covers the shell until the store is booted; fades out, then unmounts. */
+export function BootOverlay() {
+  const booted = useAppStore((s) => s.booted);
+  const [mounted, setMounted] = useState(!booted);
+  useEffect(() => {
+    if (!booted) {
+      setMounted(true);
+      return undefined;
+    }
+    const timer = setTimeout(() => setMounted(false), 340);
+    return () => clearTimeout(timer);
+  }, [booted]);
+  if (!mounted) return null;
+  return (
+    <div
+      data-boot-overlay=""
+      aria-busy={!booted}
+      style={{
+        position: 'absolute',
+        inset: 0,
+        zIndex: 9000,
+        background: 'var(--bg-window)',
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        opacity: booted ? 0 : 1,
+        transition: 'opacity 0.3s',
+        pointerEvents: booted ? 'none' : 'auto',
+      }}
+    >
+      <Spinner />
+    </div>
+  );
+}
+
+const SHELL_STYLE = `
+@keyframes vk-boot-spin { to { transform: rotate(360deg); } }
+@keyframes vk-ghost-spin { to { transform: rotate(360deg); } }
+@keyframes vk-fade-in { from { opacity: 0; } to { opacity: 1; } }
+@keyframes vk-pill-rise { from { opacity: 0; transform: translate(-50%, 6px) scale(0.92); } to { opacity: 1; transform: translate(-50%, 0) scale(1); } }
+@keyframes vk-page-slide-in-right { from { transform: translateX(var(--vk-page-shift, 100%)); } to { transform: none; } }
+@keyframes vk-page-slide-in-left { from { transform: translateX(calc(-1 * var(--vk-page-shift, 100%))); } to { transform: none; } }
+@keyframes vk-page-slide-out-left { from { transform: none; } to { transform: translateX(calc(-1 * var(--vk-page-shift, 100%))); } }
+@keyframes vk-bg-in { from { filter: blur(12px); transform: scale(1.06); } to { filter: none; transform: none; } }
+@keyframes vk-rate-in-top { from { opacity: 0; transform: translate(-50%, -8px) scale(0.97); } to { opacity: 1; transform: translate(-50%, 0) scale(1); } }
+@keyframes vk-rate-out-top { from { opacity: 1; transform: translate(-50%, 0); } to { opacity: 0; transform: translate(-50%, -6px) scale(0.98); } }
+.vk-page-turning * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }
+.vk-shell { transition: filter 0.28s; }
+body.vk-modal-open .vk-shell { filter: brightness(0.94) saturate(0.96); }
+[data-theme='dark'] body.vk-modal-open .vk-shell, .dark body.vk-modal-open .vk-shell { filter: brightness(0.86); }
+.vk-no-scroll-gutter { scrollbar-width: none; }
+.vk-no-scroll-gutter::-webkit-scrollbar { display: none; }
+`;
+
+let styleInstalled = false;
+function installShellStyle(): void {
+  if (styleInstalled || typeof document === 'undefined') return;
+  styleInstalled = true;
+  const el = document.createElement('style');
+  el.dataset.vkShellStyle = '';
+  el.textContent = SHELL_STYLE;
+  document.head.appendChild(el);
+}
+
+export function BuilderShell() {
+  installShellStyle();
+  const editingId = useAppStore((s) => s.editingId);
+  const hydrated = useAppStore((s) => s._hasHydrated);
+
+  // The editor always has a draft: a blank one whenever nothing is being edited.
+  useLayoutEffect(() => {
+    if (editingId === null && hydrated) useAppStore.getState().startBlank();
+  }, [editingId, hydrated]);
+
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (!isSettingsKey(e)) return;
+      e.preventDefault();
+      useAppStore.getState().openSettingsPopup();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  return (
+    <div className="vk-shell" data-builder-shell="" style={{ position: 'relative', display: 'flex', width: '100%', height: '100%', background: 'var(--bg-shell)', overflow: 'hidden' }}>
+      <main style={{ flex: 1, minWidth: 0, height: '100%', display: 'flex' }}>
+        <EditorPage />
+      </main>
+      <BootOverlay />
+    </div>
+  );
+}
+
+export default BuilderShell;

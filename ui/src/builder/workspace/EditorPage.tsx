@@ -1,0 +1,338 @@
+// The editor: sidebar, centre column (previews and picker) and, in Creator
+// mode, the customise column; the window resize that goes with Creator mode,
+// and the editor's keyboard shortcuts.
+
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import {
+  DEMO_APP_LIST,
+  applyAppRenames,
+  currentWindow,
+  isNativeShell,
+  setWindowSizeAnimated,
+  trackEvent,
+  useAppStore,
+  useResolvedTheme,
+  type AppItem,
+  type FolderPatch,
+  type InsertOptions,
+  type ReorderOptions,
+} from '../../core';
+import { BrandButton } from '../../kit/controls';
+import { TYPE_SCALE } from '../../core';
+import { useT } from '../../core';
+import { cutTitle } from '../preview/titleCut';
+import { addPageToDraft } from './addPage';
+import { CUSTOMIZE_COLUMN_WIDTH, creatorResize, fallbackResize, startupCreatorWidth } from './creatorWidth';
+import { editorKeyAction } from './keyboard';
+import { PreviewPickerSplit } from './PreviewPickerSplit';
+import { FolderOutline, PlusGlyph, Sidebar } from './Sidebar';
+
+type View = 'editor' | 'settings';
+
+/** Resizes the window for Creator mode `on`; never throws. */
+export async function resizeForCreatorMode(on: boolean): Promise<void> {
+  useAppStore.setState({ windowResizeInFlight: true });
+  try {
+    const win = currentWindow();
+    const scale = (await win.scaleFactor()) || 1;
+    const inner = await win.innerSize();
+    const width = inner.width / scale;
+    const height = inner.height / scale;
+    let monitor: { x: number; width: number } | null = null;
+    let outerX = 0;
+    let outerY = 0;
+    try {
+      const [mon, pos] = await Promise.all([win.currentMonitor(), win.outerPosition()]);
+      outerX = pos.x / scale;
+      outerY = pos.y / scale;
+      if (mon) {
+        const ms = mon.scaleFactor || 1;
+        monitor = { x: mon.position.x / ms, width: mon.size.width / ms };
+      }
+    } catch {
+      monitor = null;
+    }
+    const plan = creatorResize(on, width, outerX, monitor);
+    if (plan.moveToX !== null) {
+      try {
+        await win.setPosition(Math.round(plan.moveToX * scale), Math.round(outerY * scale));
+      } catch {
+        /* the move is a courtesy */
+      }
+    }
+    await setWindowSizeAnimated(plan.width, Math.round(height), plan.minWidth);
+  } catch {
+    const f = fallbackResize(on);
+    try {
+      await setWindowSizeAnimated(f.width, f.height, f.minWidth);
+    } catch {
+      /* nothing more to do */
+    }
+  } finally {
+    useAppStore.setState({ windowResizeInFlight: false });
+  }
+}
+
+async function startupWidthCheck(): Promise<void> {
+  try {
+    const win = currentWindow();
+    const scale = (await win.scaleFactor()) || 1;
+    const inner = await win.innerSize();
+    let monitorWidth: number | null = null;
+    try {
+      const mon = await win.currentMonitor();
+      if (mon) monitorWidth = mon.size.width / (mon.scaleFactor || 1);
+    } catch {
+      monitorWidth = null;
+    }
+    const want = startupCreatorWidth(inner.width / scale, monitorWidth);
+    if (want !== null) await setWindowSizeAnimated(want, Math.round(inner.height / scale), want);
+  } catch {
+    /* ignored */
+  }
+}
+
+function fisherYates<T>(list: readonly T[]): T[] {
+  const out = [...list];
+  for (let i = out.length - 1; i > 0; i--) {
+    const j = Math.floor(Math.random() * (i + 1));
+    [out[i], out[j]] = [out[j], out[i]];
+  }
+  return out;
+}
+
+export function EditorEmptyState({ onCreate }: { onCreate: () => void }) {
+  const t = useT();
+  return (
+    <div data-editor-empty="" style={{ flex: 1, display: 'flex', flexDirection: 'column', alignItems: 'center', justifyContent: 'center', gap: 14 }}>
+      <div style={{ width: 56, height: 56, borderRadius: 16, background: 'var(--bg-card)', display: 'flex', alignItems: 'center', justifyContent: 'center', color: 'var(--text-tertiary)' }}>
+        <FolderOutline size={26} />
+      </div>
+      <div style={{ ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', maxWidth: 240, textAlign: 'center' }}>{t('sidebar.pickOrCreate')}</div>
+      <div style={{ width: 180 }}>
+        <BrandButton label={t('sidebar.createNew')} icon={<PlusGlyph size={14} />} onClick={onCreate} />
+      </div>
+    </div>
+  );
+}
+
+export function EditorPage() {
+  const theme = useResolvedTheme();
+  const draft = useAppStore((s) => s.draftFolder);
+  const nativeApps = useAppStore((s) => s.nativeApps);
+  const renames = useAppStore((s) => s.appRenames);
+  const creator = useAppStore((s) => s.creatorMode);
+  const nonce = useAppStore((s) => s.creatorToggleNonce);
+  const hydrated = useAppStore((s) => s._hasHydrated);
+  const resizeInFlight = useAppStore((s) => s.windowResizeInFlight);
+  const navRequest = useAppStore((s) => s.navRequest);
+
+  const [view, setView] = useState<View>('editor');
+  const [tab, setTab] = useState('icon');
+  const [nameEditing, setNameEditing] = useState(false);
+  const [frozenWidth, setFrozenWidth] = useState<number | null>(null);
+  const [customOverflow, setCustomOverflow] = useState(creator);
+  const centreRef = useRef<HTMLDivElement>(null);
+  const native = isNativeShell();
+
+  const allApps = useMemo<AppItem[]>(() => {
+    const base = nativeApps && nativeApps.length > 0 ? nativeApps : native ? [] : [...DEMO_APP_LIST];
+    return applyAppRenames(base, renames);
+  }, [nativeApps, renames, native]);
+  const toggleList = useMemo<AppItem[]>(
+    () => applyAppRenames(nativeApps && nativeApps.length > 0 ? nativeApps : [...DEMO_APP_LIST], renames),
+    [nativeApps, renames],
+  );
+  const draftApps = useMemo(() => (draft ? applyAppRenames(draft.apps, renames) : []), [draft, renames]);
+
+  // Navigation requests from elsewhere (tray, shortcuts).
+  useEffect(() => {
+    if (!navRequest) return;
+    setView(navRequest === 'settings' ? 'settings' : 'editor');
+    useAppStore.getState().clearNavRequest();
+  }, [navRequest]);
+
+  // Leaving for the settings drops an empty draft.
+  useEffect(() => {
+    if (view === 'settings') {
+      const d = useAppStore.getState().draftFolder;
+      if (d && d.apps.length === 0) useAppStore.getState().discardDraft();
+    }
+  }, [view]);
+
+  // Creator mode: window resize and column freeze, on each toggle after the first render.
+  const firstNonce = useRef(nonce);
+  const nonceAt = useRef(nonce);
+  useLayoutEffect(() => {
+    if (nonce === firstNonce.current) return;
+    firstNonce.current = nonce;
+    nonceAt.current = nonce;
+    if (creator) setTimeout(() => setCustomOverflow(true), 220);
+    else setCustomOverflow(false);
+    if (!native) return;
+    const w = centreRef.current?.getBoundingClientRect().width ?? null;
+    if (w) setFrozenWidth(w);
+    const release = setTimeout(() => {
+      if (!useAppStore.getState().windowResizeInFlight) setFrozenWidth(null);
+    }, 1200);
+    void resizeForCreatorMode(creator);
+    return () => clearTimeout(release);
+  }, [nonce, creator, native]);
+  useEffect(() => {
+    if (resizeInFlight || frozenWidth === null) return;
+    let r2 = 0;
+    const r1 = requestAnimationFrame(() => {
+      r2 = requestAnimationFrame(() => setFrozenWidth(null));
+    });
+    return () => {
+      cancelAnimationFrame(r1);
+      cancelAnimationFrame(r2);
+    };
+  }, [resizeInFlight, frozenWidth]);
+  // Start-up check: Creator mode restored in a narrow window.
+  const lastCheckedNonce = useRef(nonce);
+  useEffect(() => {
+    const sameUpdate = lastCheckedNonce.current !== nonce;
+    lastCheckedNonce.current = nonce;
+    if (!hydrated || !native || !creator || sameUpdate || useAppStore.getState().windowResizeInFlight) return;
+    void startupWidthCheck();
+  }, [hydrated, creator, nonce, native]);
+
+  // Keyboard.
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (view === 'settings') return;
+      const act = editorKeyAction(e);
+      if (!act) return;
+      const s = useAppStore.getState();
+      if (act === 'undo') s.undoDraft();
+      else if (act === 'pin-toggle') {
+        const d = s.draftFolder;
+        if (!d || d.apps.length === 0) return;
+        if (d.inDock === false) {
+          s.pinFolder(d.id);
+          trackEvent('pin_to_dock', { via: 'shortcut' });
+        } else s.unpinFolder(d.id);
+      } else if (act === 'reset') s.setEditingId(null);
+      e.preventDefault();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [view]);
+
+  const onToggleApp = useCallback(
+    (id: string) => {
+      const s = useAppStore.getState();
+      const d = s.draftFolder;
+      if (!d) return;
+      if (d.apps.some((a) => a.id === id)) s.removeAppFromDraft(id);
+      else {
+        const app = toggleList.find((a) => a.id === id) ?? allApps.find((a) => a.id === id);
+        if (app) s.addAppToDraft(app);
+      }
+    },
+    [toggleList, allApps],
+  );
+  const onClearApps = useCallback(() => {
+    const s = useAppStore.getState();
+    for (const a of [...(s.draftFolder?.apps ?? [])]) useAppStore.getState().removeAppFromDraft(a.id);
+    useAppStore.getState().updateDraft({ pages: undefined, pageRows: undefined, pageCapacity: undefined });
+    useAppStore.getState().setPreviewZoom(100);
+  }, []);
+  const onInsertAppAt = useCallback(
+    (id: string, index: number, options?: InsertOptions) => {
+      const s = useAppStore.getState();
+      if (s.draftFolder?.apps.some((a) => a.id === id)) return;
+      const app = toggleList.find((a) => a.id === id) ?? allApps.find((a) => a.id === id);
+      if (app) s.insertAppAtPosition(app, index, options);
+    },
+    [toggleList, allApps],
+  );
+  const onReorderApps = useCallback((from: number, to: number, options?: ReorderOptions) => {
+    useAppStore.getState().reorderDraftApps(from, to, options);
+  }, []);
+  const onRemoveApp = useCallback((id: string) => useAppStore.getState().removeAppFromDraft(id), []);
+  const onUpdateDraft = useCallback((patch: FolderPatch) => useAppStore.getState().updateDraft(patch), []);
+  const onUpdateName = useCallback((name: string) => useAppStore.getState().updateDraft({ name: cutTitle(name) }), []);
+  const onAddPage = useCallback(() => {
+    const s = useAppStore.getState();
+    addPageToDraft(s.draftFolder, s.draftFolder?.apps ?? [], s.updateDraft);
+  }, []);
+  /** Handed to the customise panel once it exists. */
+  const onShuffleApps = useCallback(() => {
+    const d = useAppStore.getState().draftFolder;
+    if (d) useAppStore.getState().updateDraft({ apps: fisherYates(d.apps) });
+  }, []);
+  void onShuffleApps;
+
+  const newFolder = () => {
+    // Until the presets modal exists, a new folder starts blank.
+    useAppStore.getState().startBlank();
+    setView('editor');
+  };
+
+  const focus: null | 'folder' = nameEditing ? 'folder' : null;
+  const activeTarget: 'popup' | 'icon' | null = creator ? (tab === 'icon' ? 'icon' : 'popup') : null;
+  const resizing = frozenWidth !== null;
+  const centreStyle: CSSProperties = resizing
+    ? { flex: `0 0 ${frozenWidth}px`, minWidth: 0 }
+    : { flex: '1 1 0', minWidth: 0 };
+  const customStyle: CSSProperties = resizing
+    ? { flex: '1 1 0', width: 'auto', transition: 'opacity 0.2s ease-in-out' }
+    : { flex: 'none', width: creator ? CUSTOMIZE_COLUMN_WIDTH : 0, transition: 'width 0.2s ease-in-out, opacity 0.2s ease-in-out' };
+
+  return (
+    <div data-editor-page="" style={{ display: 'flex', height: '100%', width: '100%', minWidth: 0 }}>
+      <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
+        <Sidebar onNewFolder={newFolder} onOpenSettings={() => setView('settings')} />
+        <div ref={centreRef} style={{ ...centreStyle, height: '100%', display: 'flex' }}>
+          {draft ? (
+            <div style={{ flex: 1, minWidth: 0 }}>
+              <PreviewPickerSplit
+                draft={draft}
+                apps={draftApps}
+                allApps={allApps}
+                focus={focus}
+                activeTarget={activeTarget}
+                theme={theme}
+                onPickFocus={(f) => setTab(f === 'folder' ? 'folder' : 'icon')}
+                onUpdateName={onUpdateName}
+                onToggleApp={onToggleApp}
+                onClearApps={onClearApps}
+                onRemoveApp={onRemoveApp}
+                onReorderApps={onReorderApps}
+                onInsertAppAt={onInsertAppAt}
+                onAddPage={onAddPage}
+                onUpdateDraft={onUpdateDraft}
+                onNameEditingChange={setNameEditing}
+                nameEditing={nameEditing}
+                settingsOpen={view !== 'editor'}
+                loading={native && (!nativeApps || nativeApps.length === 0) && nativeApps === null}
+              />
+            </div>
+          ) : (
+            <EditorEmptyState onCreate={newFolder} />
+          )}
+        </div>
+        <div
+          data-customize-column=""
+          aria-hidden={!creator}
+          style={{
+            ...customStyle,
+            height: '100%',
+            opacity: creator ? 1 : 0,
+            pointerEvents: creator ? 'auto' : 'none',
+            overflow: customOverflow && creator ? 'visible' : 'hidden',
+          }}
+        />
+      </div>
+      {view === 'settings' ? (
+        <div data-settings-view="" style={{ flex: 1, display: 'flex', alignItems: 'flex-start', padding: 20 }}>
+          <button type="button" onClick={() => setView('editor')} style={{ border: 'none', background: 'var(--bg-card-hover)', borderRadius: 8, padding: '6px 12px', cursor: 'pointer', color: 'var(--text-primary)' }}>
+            ‹
+          </button>
+        </div>
+      ) : null}
+    </div>
+  );
+}

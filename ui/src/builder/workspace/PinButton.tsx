@@ -1,0 +1,110 @@
+// The round pin button of the draft's cover card: pins the draft to the Dock,
+// or asks the Dock to refresh its tile once it is pinned.
+
+import { useState } from 'react';
+import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../../core';
+
+export type PinState = 'pin' | 'refresh' | 'pinned';
+
+export function pinStateOf(draft: Pick<FolderRecord, 'inDock'> | null | undefined, dockTileStale: boolean): PinState {
+  if (!draft || draft.inDock === false) return 'pin';
+  return dockTileStale ? 'refresh' : 'pinned';
+}
+
+const LABEL_KEYS: Record<PinState, string> = {
+  pin: 'cover.pinToDock',
+  refresh: 'cover.refresh',
+  pinned: 'cover.pinned',
+};
+
+function Star({ size, opacity }: { size: number; opacity: number }) {
+  return (
+    <svg width={size} height={size} viewBox="0 0 24 24" aria-hidden style={{ opacity }}>
+      <path
+        d="M12 2.8l2.7 5.6 6.1.8-4.5 4.2 1.1 6.1L12 16.6l-5.4 2.9 1.1-6.1-4.5-4.2 6.1-.8z"
+        fill="currentColor"
+        stroke="currentColor"
+        strokeWidth="1.2"
+        strokeLinejoin="round"
+      />
+    </svg>
+  );
+}
+
+/** Two arrows chasing each other; turns once on each click. */
+function UpdateArrows({ size, turn }: { size: number; turn: number }) {
+  return (
+    <svg
+      width={size}
+      height={size}
+      viewBox="0 0 24 24"
+      aria-hidden
+      style={{ transform: `rotate(${turn * 360}deg)`, transition: turn ? 'transform 0.7s cubic-bezier(0.32,0.72,0,1)' : undefined }}
+    >
+      <path d="M19 12a7 7 0 0 1-12 4.9M5 12a7 7 0 0 1 12-4.9" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" />
+      <path d="M17 3v4.2h-4.2M7 21v-4.2h4.2" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" />
+    </svg>
+  );
+}
+
+export function PinButton() {
+  const t = useT();
+  const draft = useAppStore((s) => s.draftFolder);
+  const stale = useAppStore((s) => s.dockTileStale);
+  const hint = useAppStore((s) => s.pinHintActive);
+  const [hover, setHover] = useState(false);
+  const [turn, setTurn] = useState(0);
+  const hasApps = (draft?.apps.length ?? 0) > 0;
+  if (!hasApps && !hint) return null;
+  const state = pinStateOf(draft, stale);
+  const label = t(LABEL_KEYS[state]);
+  const brand = 'var(--brand-primary)';
+  const color = hint ? brand : state === 'pin' ? 'var(--text-tertiary)' : brand;
+  const background = hint
+    ? 'color-mix(in srgb, var(--brand-primary) 18%, transparent)'
+    : hover
+      ? state === 'pin'
+        ? 'var(--bg-card-hover)'
+        : 'color-mix(in srgb, var(--brand-primary) 22%, transparent)'
+      : 'transparent';
+  return (
+    <button
+      type="button"
+      data-tip-anchor="pin"
+      data-pin-state={state}
+      title={label}
+      aria-label={label}
+      onMouseEnter={() => setHover(true)}
+      onMouseLeave={() => setHover(false)}
+      onClick={(e) => {
+        e.stopPropagation();
+        playTick();
+        const s = useAppStore.getState();
+        if (state === 'pin') {
+          s.pinDraftToDock();
+          trackEvent('pin_to_dock', { via: 'banner' });
+        } else {
+          s.requestDockPush();
+          setTurn((n) => n + 1);
+        }
+      }}
+      style={{
+        width: 28,
+        height: 28,
+        flex: 'none',
+        borderRadius: '50%',
+        border: 'none',
+        padding: 0,
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        color,
+        background,
+        cursor: 'pointer',
+        transition: 'background 0.15s, color 0.15s',
+      }}
+    >
+      {state === 'refresh' ? <UpdateArrows size={20} turn={turn} /> : <Star size={17} opacity={state === 'pin' && !hint ? 0.6 : 1} />}
+    </button>
+  );
+}
