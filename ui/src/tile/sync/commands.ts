@@ -1,0 +1,59 @@
+// The Dock commands as the synchronisation uses them. Outside the shell they
+// answer a neutral value at once; native errors are logged and answered as
+// that neutral value, never thrown.
+
+import { invoke, isNativeShell } from '../../core';
+
+/** Pins (or refreshes) a folder's tile; the bundle path, or null when it failed. */
+export async function pinFolderToDock(id: string, name: string, png: Uint8Array, restart = true): Promise<string | null> {
+  if (!isNativeShell()) return null;
+  try {
+    // A Uint8Array travels as one binary frame ahead of the request.
+    const path = await invoke<string>('pin_folder_to_dock', { id, name, png, restart });
+    return typeof path === 'string' && path ? path : null;
+  } catch (e) {
+    console.error('pin_folder_to_dock failed', e);
+    return null;
+  }
+}
+
+export async function restartDock(): Promise<void> {
+  if (!isNativeShell()) return;
+  try {
+    await invoke('restart_dock', {});
+  } catch (e) {
+    console.error('restart_dock failed', e);
+  }
+}
+
+/** Takes a folder's tile out of the Dock and removes its bundle; false when that failed. */
+export async function unpinFolderFromDock(id: string, restart = true): Promise<boolean> {
+  if (!isNativeShell()) return false;
+  try {
+    await invoke('unpin_folder_from_dock', { id, restart });
+    return true;
+  } catch (e) {
+    console.error('unpin_folder_from_dock failed', e);
+    return false;
+  }
+}
+
+/** The tile stems in the Dock; null when the Dock list could not be read. */
+export async function dockPinnedStems(): Promise<string[] | null> {
+  if (!isNativeShell()) return null;
+  try {
+    const stems = await invoke<unknown>('dock_pinned_stems', {});
+    return Array.isArray(stems) ? stems.filter((s): s is string => typeof s === 'string') : null;
+  } catch {
+    return null;
+  }
+}
+
+export async function renameDockTile(id: string, name: string): Promise<void> {
+  if (!isNativeShell()) return;
+  try {
+    await invoke('rename_dock_tile', { id, name });
+  } catch {
+    /* the next pin writes the name anyway */
+  }
+}
