@@ -219,8 +219,10 @@ Result<std::vector<std::string>> read_pinned_stems(shell::App& app) {
 }
 
 Result<std::vector<std::string>> dock_pinned_stems(shell::App& app) {
+  // A list that could not be read is an error, never an empty Dock: the page
+  // takes tiles missing from the answer as removed by the user.
   auto stems = read_pinned_stems(app);
-  if (!stems) return std::vector<std::string>{};
+  if (!stems) return err("could not read the Dock list: " + stems.error());
   return stems;
 }
 

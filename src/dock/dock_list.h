@@ -66,7 +66,8 @@ Result<std::optional<std::string>> dedupe_entries(std::string_view exported);
 // The tile stems in the Dock, in order, repeats included. An error when the
 // list could not be exported or read (never confused with an empty Dock).
 Result<std::vector<std::string>> read_pinned_stems(shell::App& app);
-// Command form: an empty list on any failure.
+// Command form: the same list; an error when the list could not be read (an
+// empty list is a Dock without tiles of ours).
 Result<std::vector<std::string>> dock_pinned_stems(shell::App& app);
 // True when the edited list was imported.
 bool upsert_dock_entry(shell::App& app, const std::string& bundle_path, const std::string& label);

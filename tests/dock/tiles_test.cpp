@@ -322,8 +322,27 @@ TEST_F(Tiles, StemsOfDeletedBundlesComeFromTheFileName) {
   fs::remove_all(tile_dir() / "Games.app");
   EXPECT_EQ(stems(), std::vector<std::string>{"Games"});
   fail("defaults");
-  EXPECT_TRUE(stems().empty());
   EXPECT_FALSE(read_pinned_stems(sim.app()).ok());
+}
+
+TEST_F(Tiles, PinnedStemsTellAnUnreadableListFromAnEmptyDock) {
+  // Nothing of ours in the Dock: a valid empty answer.
+  auto empty = sim.call("dock_pinned_stems");
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(empty->as_array().empty());
+
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-1"});
+
+  // The export fails: an error, not an empty list.
+  fail("defaults");
+  auto failed = sim.call("dock_pinned_stems");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("could not read the Dock list"), std::string::npos);
+
+  // Healed: the tile is listed again.
+  heal("defaults");
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-1"});
 }
 
 TEST_F(Tiles, DedupeAtStart) {
