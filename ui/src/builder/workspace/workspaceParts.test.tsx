@@ -1,0 +1,138 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
+import { PinButton, pinStateOf } from './PinButton';
+import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
+import { PreviewMenu } from '../preview/PreviewMenu';
+import { editorKeyAction } from './keyboard';
+
+const app: AppItem = { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' };
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe('PinButton', () => {
+  beforeEach(() => _resetStore());
+  const setDraft = (inDock: boolean, stale: boolean, apps: AppItem[] = [app]) =>
+    useAppStore.setState({ draftFolder: { ...newFolderRecord('en'), apps, inDock }, dockTileStale: stale });
+
+  it('is hidden without apps unless the pin hint is on', () => {
+    setDraft(false, false, []);
+    const { container, rerender } = render(<PinButton />);
+    expect(container.querySelector('button')).toBeNull();
+    act(() => useAppStore.setState({ pinHintActive: true }));
+    rerender(<PinButton />);
+    expect(container.querySelector('button')?.getAttribute('data-pin-state')).toBe('pin');
+  });
+
+  it('pins an unpinned draft', () => {
+    setDraft(false, false);
+    const pin = vi.fn();
+    useAppStore.setState({ pinDraftToDock: pin } as never);
+    const { getByRole } = render(<PinButton />);
+    const b = getByRole('button');
+    expect(b.getAttribute('data-pin-state')).toBe('pin');
+    expect(b.getAttribute('aria-label')).toBe('Pin to dock');
+    fireEvent.click(b);
+    expect(pin).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    [true, 'refresh', 'Refresh'],
+    [false, 'pinned', 'Pinned!'],
+  ])('a pinned draft with a stale tile %s is in state %s and asks the Dock to refresh', (stale, state, label) => {
+    setDraft(true, stale);
+    const push = vi.fn();
+    const pin = vi.fn();
+    useAppStore.setState({ requestDockPush: push, pinDraftToDock: pin } as never);
+    const { getByRole } = render(<PinButton />);
+    const b = getByRole('button');
+    expect(b.getAttribute('data-pin-state')).toBe(state);
+    expect(b.getAttribute('title')).toBe(label);
+    fireEvent.click(b);
+    expect(push).toHaveBeenCalledTimes(1);
+    expect(pin).not.toHaveBeenCalled();
+  });
+
+  it('derives the state from the draft', () => {
+    expect(pinStateOf(null, true)).toBe('pin');
+    expect(pinStateOf({ inDock: false }, true)).toBe('pin');
+    expect(pinStateOf({ inDock: true }, true)).toBe('refresh');
+    expect(pinStateOf({ inDock: true }, false)).toBe('pinned');
+  });
+});
+
+describe('Escape on an open menu', () => {
+  it('closes the menu and never reaches the editor as a reset', () => {
+    const seen: (string | null)[] = [];
+    const page = (e: KeyboardEvent) => seen.push(editorKeyAction(e));
+    window.addEventListener('keydown', page);
+    const onClose = vi.fn();
+    render(<PreviewMenu x={10} y={10} items={[{ id: 'a', label: 'A', onSelect: () => {} }]} onClose={onClose} />);
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    window.removeEventListener('keydown', page);
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(seen.every((a) => a === null)).toBe(true);
+  });
+});
+
+describe('background cross-fade', () => {
+  function harness() {
+    const loads = new Map<string, { done: () => void; cancelled: boolean }>();
+    const states: BgLayers[] = [];
+    const fade = new BgImageCrossfade(
+      (l) => states.push(l),
+      (url, done) => {
+        const rec = { done, cancelled: false };
+        loads.set(url, rec);
+        return () => {
+          rec.cancelled = true;
+        };
+      },
+    );
+    return { fade, loads, states };
+  }
+
+  it('keeps the old image while the new one loads, then swaps it in', () => {
+    vi.useFakeTimers();
+    const { fade, loads } = harness();
+    fade.show('a.jpg');
+    expect(fade.state.current).toBe('a.jpg');
+    fade.show('b.jpg');
+    expect(fade.state).toEqual({ current: 'a.jpg', next: 'b.jpg', nextVisible: false });
+    loads.get('b.jpg')!.done();
+    expect(fade.state.nextVisible).toBe(true);
+    vi.advanceTimersByTime(360);
+    expect(fade.state).toEqual({ current: 'b.jpg', next: null, nextVisible: false });
+  });
+
+  it('ignores a late load of a superseded image and cancels its pending swap', () => {
+    vi.useFakeTimers();
+    const { fade, loads } = harness();
+    fade.show('a.jpg');
+    fade.show('b.jpg');
+    fade.show('c.jpg');
+    expect(loads.get('b.jpg')!.cancelled).toBe(true);
+    // A load event that still arrives for b changes nothing.
+    loads.get('b.jpg')!.done();
+    expect(fade.state).toEqual({ current: 'a.jpg', next: 'c.jpg', nextVisible: false });
+    // c loads, but d is asked for before c's swap: c's timer must not fire.
+    loads.get('c.jpg')!.done();
+    fade.show('d.jpg');
+    vi.advanceTimersByTime(1000);
+    expect(fade.state).toEqual({ current: 'a.jpg', next: 'd.jpg', nextVisible: false });
+    loads.get('d.jpg')!.done();
+    vi.advanceTimersByTime(360);
+    expect(fade.state.current).toBe('d.jpg');
+  });
+
+  it('clears both images at once for no image', () => {
+    const { fade } = harness();
+    fade.show('a.jpg');
+    fade.show('b.jpg');
+    fade.show(null);
+    expect(fade.state).toEqual({ current: null, next: null, nextVisible: false });
+  });
+});
