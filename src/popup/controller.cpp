@@ -328,8 +328,43 @@ Status set_hover_open(shell::App& app, bool enabled, std::vector<HoverItem> item
   return {};
 }
 
+namespace {
+
+constexpr std::string_view kPathIdPrefix = "path:";
+
+// The bundle named by an application id of the form "path:" + an absolute
+// path: an existing folder whose name ends in ".app". Anything else (a
+// relative path, "..", a file, a missing bundle) answers nothing.
+std::optional<std::string> app_bundle_path(shell::App& app, std::string_view id) {
+  if (!id.starts_with(kPathIdPrefix)) return std::nullopt;
+  std::string path(id.substr(kPathIdPrefix.size()));
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path.front() != '/' || !path.ends_with(".app") || path.size() <= 5) return std::nullopt;
+  for (std::size_t at = 0; (at = path.find("/..", at)) != std::string::npos; ++at) {
+    if (at + 3 == path.size() || path[at + 3] == '/') return std::nullopt;
+  }
+  auto* files = app.platform().files;
+  if (!files) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(files->host_path(path), ec)) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
 Status launch_app(shell::App& app, const std::string& bundle_id) {
   core::record_app_launch();
+  // An application without a bundle identifier is listed by its path; it is
+  // opened by that path, after "--" so that no part of it reads as an option.
+  if (bundle_id.starts_with(kPathIdPrefix)) {
+    auto path = app_bundle_path(app, bundle_id);
+    if (!path) return err("open " + bundle_id.substr(kPathIdPrefix.size()) + " failed");
+    if (!app.platform().tools) return err("open: No such file or directory");
+    auto out = app.platform().tools->run("open", {"--", *path});
+    if (!out) return std::move(out).take_error();
+    if (out->status != 0) return err("open " + *path + " failed");
+    return {};
+  }
   // An identifier never starts with "-": such text would reach `open` as an
   // option of its own.
   if (bundle_id.empty() || bundle_id.front() == '-') return err("open -b " + bundle_id + " failed");

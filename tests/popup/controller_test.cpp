@@ -410,6 +410,46 @@ TEST_F(PopupTest, LaunchAppRefusesOptionLikeIds) {
   }
 }
 
+// An application listed by its path opens by that path, after "--"; an id
+// that names no existing bundle is refused without running the tool.
+TEST_F(PopupTest, LaunchAppOpensAnApplicationPathId) {
+  auto opened = [&] {
+    std::ifstream in(sim.root() / ".sim" / "opened.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  ASSERT_TRUE(sim.call("launch_app", {{"bundleId", "path:/Applications/Homebrew Tool.app"}}));
+  ASSERT_EQ(opened().size(), 1u);
+  EXPECT_EQ(opened().back(), "path /Applications/Homebrew Tool.app");
+
+  // A bundle whose name looks like an option still reaches `open` as a path.
+  std::filesystem::create_directories(sim.root() / "Applications" / "-a %41 odd.app");
+  ASSERT_TRUE(sim.call("launch_app", {{"bundleId", "path:/Applications/-a %41 odd.app"}}));
+  EXPECT_EQ(opened().back(), "path /Applications/-a %41 odd.app");
+
+  std::filesystem::create_directories(sim.root() / "Applications" / "Folder");
+  std::ofstream(sim.root() / "Applications" / "Plain.app") << "not a bundle";
+  const struct {
+    const char* id;
+    const char* error;
+  } refused[] = {
+      {"path:/Applications/Missing.app", "open /Applications/Missing.app failed"},
+      {"path:/Applications/Folder", "open /Applications/Folder failed"},
+      {"path:/Applications/Plain.app", "open /Applications/Plain.app failed"},
+      {"path:Applications/Safari.app", "open Applications/Safari.app failed"},
+      {"path:/Applications/../Applications/Safari.app", "open /Applications/../Applications/Safari.app failed"},
+      {"path:", "open  failed"},
+      {"path:-b", "open -b failed"},
+  };
+  for (const auto& c : refused) {
+    auto r = sim.call("launch_app", {{"bundleId", c.id}});
+    ASSERT_FALSE(r) << c.id;
+    EXPECT_EQ(r.error(), c.error);
+  }
+  EXPECT_EQ(opened().size(), 2u);
+}
+
 TEST_F(PopupTest, ShowFolderPopupCentresTheWaitingPopup) {
   ASSERT_TRUE(sim.call("show_folder_popup"));
   EXPECT_TRUE(popup().visible());

@@ -7,6 +7,7 @@
 
 #include "platform/sim/desktop_appkit.h"
 #include "platform/sim/dock.h"
+#include "platform/sim/sim_state.h"
 #include "shell/plugins/plugins.h"
 
 namespace json = boost::json;
@@ -94,11 +95,54 @@ bool shell_desktop_command(shell::App& app, std::string_view cmd, const json::ob
   return false;
 }
 
+namespace {
+
+// Every `open` the simulated tools ran, as the desktop page shows them:
+// "bundle ID", "app NAME" or "path P" (see the `open` tool).
+json::array opened_lines(World& world, std::size_t from = 0) {
+  json::array out;
+  auto lines = state::read_log(world.root(), "opened.log");
+  for (std::size_t i = from; i < lines.size(); ++i) out.emplace_back(lines[i]);
+  return out;
+}
+
+// Tells the desktop page about each new line of the `open` log, so that it
+// can show what was launched.
+void watch_launches(shell::App& app, World& world) {
+  struct Watch {
+    std::size_t seen = 0;
+    std::function<void()> tick;
+  };
+  auto w = std::make_shared<Watch>();
+  w->seen = state::read_log(world.root(), "opened.log").size();
+  std::weak_ptr<Watch> weak = w;
+  w->tick = [&app, &world, weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto lines = state::read_log(world.root(), "opened.log");
+    if (lines.size() > self->seen) {
+      json::array fresh;
+      for (std::size_t i = self->seen; i < lines.size(); ++i) fresh.emplace_back(lines[i]);
+      self->seen = lines.size();
+      app.emit_to("desktop", "sim://launched", json::object{{"lines", std::move(fresh)}});
+    } else if (lines.size() < self->seen) {
+      self->seen = lines.size();
+    }
+    (void)app.loop().after(std::chrono::milliseconds(100), self->tick);
+  };
+  static std::vector<std::shared_ptr<Watch>> keep;
+  keep.push_back(w);
+  (void)app.loop().after(std::chrono::milliseconds(100), w->tick);
+}
+
+}  // namespace
+
 void attach_desktop(shell::Runtime& rt, World& world) {
   attach_shell_desktop(rt.app());
   auto& app = rt.app();
   attach_screens(rt, world);
   watch_dock(app, world);
+  watch_launches(app, world);
   attach_appkit_desktop(app, world);
   // Coalesce model changes into one update per loop turn.
   auto pending = std::make_shared<bool>(false);
@@ -116,6 +160,7 @@ void attach_desktop(shell::Runtime& rt, World& world) {
     if (handle_screens_command(app, world, cmd, a, r)) return;
     if (handle_dock_command(app, world, cmd, a, r)) return;
     if (cmd == "sim:snapshot") return r.resolve(desktop_snapshot(app));
+    if (cmd == "sim:launches") return r.resolve(json::object{{"lines", opened_lines(world)}});
     if (cmd == "sim:reopen") {
       rt.deliver(shell::RunEvent::Reopen);
       return r.resolve(nullptr);

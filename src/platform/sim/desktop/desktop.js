@@ -526,8 +526,53 @@ function installShellDesktop() {
   window.addEventListener('blur', closeMenu);
 }
 
+// ---------------------------------------------------------------------------
+// Launched applications: every `open` the simulated tools ran shows as a
+// toast and in a short list in the corner of the screen ("launched" record).
+
+const LAUNCH_STYLE = `
+#sim-launched{position:absolute;left:16px;top:36px;z-index:9400;display:flex;flex-direction:column;gap:4px;
+  font:11px -apple-system,system-ui,sans-serif;pointer-events:none}
+#sim-launched .launched{padding:4px 8px;border-radius:7px;background:rgba(30,30,32,.72);color:#fff;max-width:320px;
+  overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
+`;
+
+// "bundle ID", "app NAME" or "path P", with " (background)" for `open -g`.
+function launchedName(line) {
+  const m = /^(bundle|app|path) (.*?)( \(background\))?$/.exec(line);
+  if (!m) return line;
+  if (m[1] === 'path') return m[2].split('/').filter(Boolean).pop() || m[2];
+  return m[2];
+}
+
+function showLaunched(lines) {
+  let host = document.getElementById('sim-launched');
+  if (!host) {
+    host = document.createElement('div');
+    host.id = 'sim-launched';
+    document.getElementById('screen').appendChild(host);
+  }
+  for (const line of lines) {
+    const row = document.createElement('div');
+    row.className = 'launched';
+    row.dataset.opened = line;
+    row.textContent = `Launched ${launchedName(line)}`;
+    host.appendChild(row);
+    while (host.children.length > 6) host.firstChild.remove();
+    showToast(`Launched ${launchedName(line)}`);
+  }
+}
+
+function installLaunchedList() {
+  const style = document.createElement('style');
+  style.textContent = LAUNCH_STYLE;
+  document.head.appendChild(style);
+  on('sim://launched', (p) => showLaunched(Array.isArray(p?.lines) ? p.lines : []));
+}
+
 await connect();
 installFocusLoss(call);
+installLaunchedList();
 installAccentPicker(call);
 installShellDesktop();
 on('sim://model', render);

@@ -66,9 +66,14 @@ int tool_open(const Context& ctx, const Args& args) {
   bool background = false;
   std::optional<std::string> bundle_id, app;
   std::vector<std::string> paths;
+  bool only_paths = false;  // after "--" every argument is a path
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a.size() > 1 && a[0] == '-' && a != "--") {
+    if (only_paths) {
+      paths.push_back(a);
+    } else if (a == "--") {
+      only_paths = true;
+    } else if (a.size() > 1 && a[0] == '-') {
       for (char c : a.substr(1)) {
         if (c == 'g') {
           background = true;
@@ -83,7 +88,7 @@ int tool_open(const Context& ctx, const Args& args) {
           return 1;
         }
       }
-    } else if (a != "--") {
+    } else {
       paths.push_back(a);
     }
   }
