@@ -1,0 +1,162 @@
+// The builder page root in the desktop page, for a user whose library holds
+// one folder in the Dock with a shortcut and whose language is German: the
+// status-bar menu speaks German, a click on the folder's Dock tile sends the
+// folder to the popup page, and the folder's shortcut typed on the desktop
+// opens its popup.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+
+// A 2 x 2 red PNG.
+const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
+  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
+  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
+const FOLDER = 'f_root0001';
+const NAME = 'Werkzeug';
+
+const home = mkdtempSync(join(tmpdir(), 'vk-e2e-root-'));
+let app;
+let chrome;
+let page;
+let popup;
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The library as an earlier run saved it.
+function seedLibrary() {
+  const dir = join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
+  mkdirSync(dir, { recursive: true });
+  const state = {
+    locale: 'de',
+    onboardingComplete: true,
+    folders: [{
+      id: FOLDER, createdAt: 1, name: NAME, inDock: true, shortcut: 'Alt+Ctrl+4',
+      apps: [{ id: 'com.apple.mail', label: 'Mail', bg: '#1E88E5', cat: 'Communication' }],
+      style: 'ios', bgColor: 'white', bgOpacity: 0.85, corners: 'med',
+      tileDesign: { contentType: 'icon', icon: 'folder', text: '' }, popupColor: 'white', popupOpacity: 0.55,
+      fontColor: 'auto', frostGlass: true, surfaceTexture: 'glass', titleAlign: 'left', gridCols: 'auto',
+      gridColsAutoCount: null, gridColsPreferred: null, showAppLabels: true, appTileSize: 'medium', appTileGap: 'normal',
+    }],
+  };
+  writeFileSync(join(dir, 'persist.json'), JSON.stringify({ 'vellumkite-state': JSON.stringify({ state, version: 6 }) }));
+}
+
+async function popupWindow() {
+  const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
+  return snap.windows.find((w) => w.label === 'popup');
+}
+
+async function waitPopup(visible) {
+  for (let i = 0; i < 150; i++) {
+    if ((await popupWindow()).visible === visible) return;
+    await sleep(20);
+  }
+  assert.fail(`the popup did not become ${visible ? 'visible' : 'hidden'}\n${app.stderr().slice(-3000)}`);
+}
+
+// The folder-data events that reached the popup page so far.
+const folderData = () => popup.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://folder-data'));
+
+async function waitFolderData(count) {
+  for (let i = 0; i < 250; i++) {
+    const seen = await folderData();
+    if (seen.length >= count) return seen;
+    await sleep(20);
+  }
+  assert.fail(`the popup page got no folder data\n${app.stderr().split('\n').filter((l) => /relay|dock-click|popup/.test(l)).join('\n')}`);
+}
+
+before(async () => {
+  seedLibrary();
+  app = await startApp({ home });
+  chrome = await launchBrowser();
+  page = await openDesktop(chrome.browser, app);
+  // The builder shows itself once the stored library has loaded.
+  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 10000 });
+  const tokens = await windowTokens(page);
+  const main = await windowFrame(page, 'main');
+  popup = await windowFrame(page, 'popup');
+  // The popup page's own connection records the events that reach it.
+  await popup.evaluate((token) => {
+    window.vkSeen = [];
+    const ws = new WebSocket(`ws://${location.host}/bridge?token=${token}`);
+    window.vkTestSocket = ws;
+    ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.event) window.vkSeen.push(msg); };
+    return new Promise((r) => { ws.onopen = r; });
+  }, tokens.popup);
+  // The folder's tile, as a pin from the builder leaves it.
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: NAME, png: PNG });
+  assert.ok(pinned.ok !== undefined, JSON.stringify(pinned));
+  await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${NAME}"]`, { timeout: 10000 });
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await sleep(200);
+});
+
+after(async () => {
+  await page?.close();
+  await chrome?.close();
+  await app?.stop();
+  rmSync(home, { recursive: true, force: true });
+});
+
+test('the status-bar menu speaks the stored language', async () => {
+  const item = await page.waitForSelector('[data-status-item]', { timeout: 10000 });
+  // The labels arrive a moment after the page has read the stored language.
+  for (let i = 0; i < 100; i++) {
+    await item.click();
+    const open = await page.waitForSelector('#vk-status-menu [data-entry="open"]');
+    const text = await open.textContent();
+    await page.keyboard.press('Escape');
+    await page.mouse.click(720, 450);
+    if (text !== 'Open Vellumkite') {
+      assert.equal(text, 'Vellumkite öffnen');
+      return;
+    }
+    await sleep(50);
+  }
+  assert.fail('the status-bar menu kept the built-in English labels');
+});
+
+test('a click on the folder\'s Dock tile sends the folder to the popup page', async () => {
+  const before = (await folderData()).length;
+  await page.click(`#dock-sim-tiles .sim-tile[data-title="${NAME}"]`);
+  await waitPopup(true);
+  const seen = await waitFolderData(before + 1);
+  const p = seen.at(-1).payload;
+  assert.equal(p.folder.id, FOLDER);
+  assert.equal(p.folder.name, NAME);
+  assert.deepEqual(p.folder.apps.map((a) => a.id), ['com.apple.mail']);
+  assert.equal(p.settings.locale, 'de');
+  assert.equal(Object.keys(p.settings).length, 22);
+  assert.ok(['wallpaper', 'windows'].includes(p.glassMode));
+  // Nothing changed since: the main page sends nothing more on its own.
+  await sleep(400);
+  assert.equal((await folderData()).length, seen.length);
+});
+
+test('the folder\'s shortcut typed on the desktop opens its popup', async () => {
+  // A press on the empty desktop hides the popup.
+  const spot = await page.evaluate(() => {
+    for (const [x, y] of [[30, 500], [1410, 500], [30, 120], [1410, 120], [720, 60]]) {
+      if (document.elementFromPoint(x, y)?.id === 'wallpaper') return { x, y };
+    }
+    return null;
+  });
+  assert.ok(spot, 'a free spot of the desktop');
+  await page.mouse.click(spot.x, spot.y);
+  await waitPopup(false);
+  // Well after the last opening: a quick re-open of the same folder counts as a toggle.
+  await sleep(1600);
+  const before = (await folderData()).length;
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Digit4');
+  await page.keyboard.up('Alt');
+  await page.keyboard.up('Control');
+  await waitPopup(true);
+  const seen = await waitFolderData(before + 1);
+  assert.equal(seen.at(-1).payload.folder.id, FOLDER);
+});
