@@ -1,6 +1,19 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 
+// Analytics is one build setting for the page and the native side
+// (docs/analytics.md): VK_ANALYTICS_HOST, VK_ANALYTICS_HOST_EU and
+// VK_ANALYTICS_APP_KEY, which scripts/build.sh also hands to CMake for the
+// content-security policy. The page reads them under the VITE_ names.
+for (const name of ['ANALYTICS_HOST', 'ANALYTICS_HOST_EU', 'ANALYTICS_APP_KEY']) {
+  const shared = process.env[`VK_${name}`];
+  const own = process.env[`VITE_${name}`];
+  if (shared !== undefined && own !== undefined && own !== shared) {
+    throw new Error(`VITE_${name} and VK_${name} differ: set VK_${name} only`);
+  }
+  if (shared !== undefined) process.env[`VITE_${name}`] = shared;
+}
+
 export default defineConfig({
   plugins: [react()],
   base: '/',

@@ -167,6 +167,8 @@ std::string Bridge::Impl::csp(bool desktop) const {
       "worker-src 'self' blob:; object-src 'none'; base-uri 'none'; form-action 'none'; "
       "connect-src 'self' ws://127.0.0.1:" + p + " ws://localhost:" + p;
 #ifdef VK_ANALYTICS_ORIGIN
+  // The analytics origins from the build setting VK_ANALYTICS_HOST(_EU), the
+  // same values the page was built to send its events to (docs/analytics.md).
   s += " " VK_ANALYTICS_ORIGIN;
 #endif
   s += desktop ? "; frame-src 'self'; frame-ancestors 'none'" : "; frame-ancestors 'self'";
