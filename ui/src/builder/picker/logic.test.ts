@@ -1,0 +1,215 @@
+import { describe, expect, it, vi } from 'vitest';
+import { DEMO_APP_LIST, tFor, type AppItem } from '../../core';
+import { createDragBus } from './dragBus';
+import {
+  addAllDisabled,
+  appsToAdd,
+  bottomFadeMask,
+  currentCategory,
+  emptyState,
+  enterTarget,
+  noWidow,
+  overlayThumb,
+  pickerListing,
+} from './logic';
+import { DRAG_THRESHOLD, PressTracker } from './usePickerDrag';
+
+const apps = DEMO_APP_LIST as AppItem[];
+const none = new Set<string>();
+const listing = (query: string, sortMode = 'category', selected: ReadonlySet<string> = none, locale = 'en', list = apps) =>
+  pickerListing({ allApps: list, selectedIds: selected, query, sortMode, locale, t: (k, v) => tFor(locale, k, v) });
+const labels = (l: ReturnType<typeof listing>) => l.shown.map((a) => a.label);
+
+describe('filtering and ordering', () => {
+  it('"dev" lists the Developer apps flat and by name, even with sort by category', () => {
+    const l = listing('dev');
+    expect(l.grouped).toBe(false);
+    expect(labels(l)).toEqual(['Cursor', 'GitHub', 'Terminal', 'VS Code']);
+  });
+
+  it('groups by the catalogue order of first occurrence, each group by label', () => {
+    const l = listing('');
+    expect(l.grouped).toBe(true);
+    expect(l.sections.map((s) => s.cat)).toEqual(['Browsers', 'Communication', 'Productivity', 'Design', 'Developer', 'Media', 'AI', 'Utilities']);
+    expect(l.sections[0].apps.map((a) => a.label)).toEqual(['Arc', 'Chrome', 'Firefox', 'Safari']);
+  });
+
+  it('reverses with "za" and sorts ascending with "az"', () => {
+    const az = labels(listing('', 'az'));
+    expect(az[0]).toBe('Arc');
+    expect(labels(listing('', 'za'))).toEqual([...az].reverse());
+  });
+
+  it('drops groups emptied by the folder and never lists the folder\'s apps', () => {
+    const l = listing('', 'category', new Set(['chatgpt', 'claude', 'safari']));
+    expect(l.sections.map((s) => s.cat)).not.toContain('AI');
+    expect(labels(l)).not.toContain('Safari');
+  });
+
+  it.each([
+    ['de', 'entwick', ['Cursor', 'GitHub', 'Terminal', 'VS Code']],
+    ['fr', 'navigateur', ['Arc', 'Chrome', 'Firefox', 'Safari']],
+    ['ja', tFor('ja', 'cat.design'), ['Figma', 'Sketch']],
+  ])('matches the category name localized in %s (%s)', (locale, q, want) => {
+    expect(labels(listing(q, 'category', none, locale))).toEqual(want);
+  });
+
+  it('shows localized group headers and keeps unknown categories raw', () => {
+    const extra: AppItem[] = [...apps, { id: 'x', label: 'Xylo', bg: '#000', cat: 'Games' }];
+    const l = listing('', 'category', none, 'de', extra);
+    expect(l.sections[0].label).toBe(tFor('de', 'cat.browsers'));
+    expect(l.sections.at(-1)).toMatchObject({ cat: 'Games', label: 'Games' });
+    expect(labels(listing('games', 'az', none, 'de', extra))).toEqual(['Xylo']);
+  });
+
+  it('compares labels with the locale\'s collation', () => {
+    const list: AppItem[] = ['Zebra', 'Äpfel', 'apple', 'Bär'].map((label, i) => ({ id: `a${i}`, label, bg: '#000', cat: 'X' }));
+    expect(labels(listing('', 'az', none, 'de', list))).toEqual(['Äpfel', 'apple', 'Bär', 'Zebra']);
+  });
+});
+
+describe('Enter in the search', () => {
+  it('adds the first app shown, skipping apps already in the folder', () => {
+    // "a" first matches apps that are already in: the target is the first one shown.
+    const selected = new Set(['arc', 'calc']);
+    const l = listing('a', 'az', selected);
+    expect(enterTarget(l)?.label).toBe('ChatGPT');
+    expect(selected.has(enterTarget(l)!.id)).toBe(false);
+  });
+
+  it('with sort by category and no query takes the first shown app, not the catalogue\'s first', () => {
+    expect(enterTarget(listing('', 'category'))?.id).toBe('arc');
+    expect(enterTarget(listing('', 'category', new Set(['arc'])))?.id).toBe('chrome');
+  });
+
+  it('has nothing to act on when every match is in the folder', () => {
+    expect(enterTarget(listing('slack', 'az', new Set(['slack'])))).toBeNull();
+  });
+});
+
+describe('adding all', () => {
+  it('adds the missing ones in list order; disabled only when every listed app is in', () => {
+    const three = new Set(['safari', 'mail', 'youtube']);
+    const todo = appsToAdd(apps, three);
+    expect(todo).toHaveLength(22);
+    expect(todo[0].id).toBe('chrome');
+    expect(addAllDisabled(apps, three)).toBe(false);
+    expect(addAllDisabled(apps, new Set(apps.map((a) => a.id)))).toBe(true);
+  });
+
+  it('stays enabled when the folder holds as many apps as the list but not the same ones', () => {
+    // 25 apps in the folder, two of them no longer installed: two listed apps are missing.
+    const ids = apps.slice(2).map((a) => a.id).concat(['gone.one', 'gone.two']);
+    expect(ids).toHaveLength(apps.length);
+    expect(addAllDisabled(apps, new Set(ids))).toBe(false);
+  });
+});
+
+describe('empty states', () => {
+  const all = new Set(apps.map((a) => a.id));
+  it.each([
+    ['one added match', 'slack', new Set(['slack']), { kind: 'alreadyAdded', many: false }],
+    ['several added matches', 'dev', new Set(['cursor', 'github', 'terminal', 'vscode']), { kind: 'alreadyAdded', many: true }],
+    ['no query, all in', '', all, { kind: 'allAdded' }],
+    ['no match', 'qqq', none, { kind: 'noMatch' }],
+  ])('%s', (_n, q, sel, want) => {
+    expect(emptyState(listing(q, 'category', sel), apps, q)).toEqual(want);
+  });
+
+  it('no apps at all', () => {
+    expect(emptyState(listing('', 'category', none, 'en', []), [], '')).toEqual({ kind: 'noApps' });
+  });
+
+  it('none while something is listed', () => {
+    expect(emptyState(listing('s'), apps, 's')).toBeNull();
+  });
+});
+
+describe('noWidow', () => {
+  it.each([
+    ['Open in Go', 'Open in\u00a0Go'],
+    ['Safari', 'Safari'],
+    ['Visual Studio Code', 'Visual Studio Code'],
+    ['Final Cut X', 'Final Cut\u00a0X'],
+    ['', ''],
+  ])('%s', (input, want) => {
+    expect(noWidow(input)).toBe(want);
+  });
+  it('gives an empty text for none', () => {
+    expect(noWidow(null)).toBe('');
+  });
+});
+
+describe('scroll thumb, fade and current category', () => {
+  it('a list three times as tall as its view, pads of 4, has a thumb max(24, (C - 8) / 3) high', () => {
+    const g = overlayThumb(900, 300, 40, 0, { top: 4, bottom: 4 });
+    expect(g).toEqual({ hidden: false, height: Math.max(24, (300 - 8) / 3), top: 44 });
+    const end = overlayThumb(900, 300, 40, 600, { top: 4, bottom: 4 });
+    expect(end.hidden === false && end.top + end.height).toBeCloseTo(40 + 300 - 4);
+    expect(overlayThumb(301, 300, 0, 0, { top: 4, bottom: 4 })).toEqual({ hidden: true });
+    expect(overlayThumb(3000, 60, 0, 0, { top: 4, bottom: 4 })).toMatchObject({ height: 24 });
+  });
+
+  it('fades the bottom while more lies below', () => {
+    expect(bottomFadeMask(0, 300, 900)).toBe('linear-gradient(to bottom, #000 228px, transparent 300px)');
+    expect(bottomFadeMask(568, 300, 900)).toBe(`linear-gradient(to bottom, #000 ${868 - 72 * 0.5}px, transparent 868px)`);
+    expect(bottomFadeMask(600, 300, 900)).toBe('');
+  });
+
+  it('is the last group whose header lies above the list top', () => {
+    const headers = [
+      { cat: 'A', top: -200 },
+      { cat: 'B', top: -10 },
+      { cat: 'C', top: 40 },
+    ];
+    expect(currentCategory(headers, 0)).toBe('B');
+    expect(currentCategory(headers, -300)).toBeNull();
+  });
+});
+
+describe('drag bus and presses', () => {
+  const app = apps[0];
+
+  it('moves and drops only while an app is held, then ends', () => {
+    const bus = createDragBus();
+    const l = { onMove: vi.fn(), onDrop: vi.fn(), onEnd: vi.fn() };
+    const off = bus.subscribe(l);
+    bus.move(1, 1);
+    bus.drop(1, 1);
+    expect(l.onMove).not.toHaveBeenCalled();
+    expect(l.onDrop).not.toHaveBeenCalled();
+    bus.begin(app);
+    expect(bus.isActive()).toBe(true);
+    bus.move(5, 6);
+    bus.drop(7, 8);
+    expect(l.onMove).toHaveBeenCalledWith(app, 5, 6);
+    expect(l.onDrop).toHaveBeenCalledWith(app, 7, 8);
+    expect(l.onEnd).toHaveBeenCalledTimes(1);
+    expect(bus.isActive()).toBe(false);
+    bus.begin(app);
+    bus.cancel();
+    expect(l.onEnd).toHaveBeenCalledTimes(2);
+    off();
+    bus.begin(app);
+    bus.drop(0, 0);
+    expect(l.onDrop).toHaveBeenCalledTimes(1);
+  });
+
+  it('a press that moves 3 points stays a click; 5 points starts a drag', () => {
+    const bus = createDragBus();
+    const drop = vi.fn();
+    bus.subscribe({ onDrop: drop });
+    const click = new PressTracker(app, 100, 100, bus);
+    click.move(103, 100);
+    expect(bus.isActive()).toBe(false);
+    expect(click.up(103, 100)).toBe(false);
+    expect(drop).not.toHaveBeenCalled();
+
+    const drag = new PressTracker(app, 100, 100, bus);
+    drag.move(103, 104);
+    expect(Math.hypot(3, 4)).toBeGreaterThanOrEqual(DRAG_THRESHOLD);
+    expect(bus.isActive()).toBe(true);
+    expect(drag.up(200, 50)).toBe(true);
+    expect(drop).toHaveBeenCalledWith(app, 200, 50);
+  });
+});

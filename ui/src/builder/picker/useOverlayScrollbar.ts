@@ -1,0 +1,83 @@
+// An overlay scroll thumb for a scroller whose own bar is hidden: drawn in
+// the scroller's parent (made its offset parent), shown while scrolling, updated by direct
+// style changes (the scroller's content never re-renders for it).
+
+import { useEffect, type RefObject } from 'react';
+import { overlayThumb } from './logic';
+
+export interface OverlayScrollbarOptions {
+  right?: number;
+  width?: number;
+  trackPad?: number;
+  trackPadTop?: number;
+  trackPadBottom?: number;
+  hideDelay?: number;
+}
+
+export function useOverlayScrollbar(ref: RefObject<HTMLElement | null>, options: OverlayScrollbarOptions = {}): void {
+  const { right = 3, width = 4, trackPad = 4, hideDelay = 800 } = options;
+  const padTop = options.trackPadTop ?? trackPad;
+  const padBottom = options.trackPadBottom ?? trackPad;
+
+  useEffect(() => {
+    const el = ref.current;
+    const parent = el?.parentElement ?? null;
+    if (!el || !parent || typeof document === 'undefined') return;
+    const madeRelative = getComputedStyle(parent).position === 'static';
+    const oldPosition = parent.style.position;
+    if (madeRelative) parent.style.position = 'relative';
+
+    const thumb = document.createElement('div');
+    thumb.setAttribute('aria-hidden', 'true');
+    thumb.dataset.overlayThumb = '';
+    Object.assign(thumb.style, {
+      position: 'absolute',
+      right: `${right}px`,
+      width: `${width}px`,
+      borderRadius: `${width / 2}px`,
+      background: 'var(--overlay-thumb)',
+      zIndex: '50',
+      pointerEvents: 'none',
+      opacity: '0',
+      transition: 'opacity 0.25s ease-out',
+      top: '0px',
+      height: '0px',
+    } satisfies Partial<CSSStyleDeclaration>);
+    parent.appendChild(thumb);
+
+    let hidden = true;
+    const place = () => {
+      const g = overlayThumb(el.scrollHeight, el.clientHeight, el.offsetTop, el.scrollTop, { top: padTop, bottom: padBottom });
+      hidden = g.hidden;
+      if (g.hidden) {
+        thumb.style.display = 'none';
+        return;
+      }
+      thumb.style.display = '';
+      thumb.style.top = `${g.top}px`;
+      thumb.style.height = `${g.height}px`;
+    };
+    let hideTimer: ReturnType<typeof setTimeout> | null = null;
+    const onScroll = () => {
+      place();
+      if (hidden) return;
+      thumb.style.opacity = '1';
+      if (hideTimer) clearTimeout(hideTimer);
+      hideTimer = setTimeout(() => {
+        thumb.style.opacity = '0';
+      }, hideDelay);
+    };
+    place();
+    el.addEventListener('scroll', onScroll, { passive: true });
+    const ro = typeof ResizeObserver === 'function' ? new ResizeObserver(place) : null;
+    ro?.observe(el);
+    if (el.firstElementChild) ro?.observe(el.firstElementChild);
+    return () => {
+      el.removeEventListener('scroll', onScroll);
+      ro?.disconnect();
+      if (hideTimer) clearTimeout(hideTimer);
+      thumb.remove();
+      if (madeRelative) parent.style.position = oldPosition;
+    };
+  }, [ref, right, width, padTop, padBottom, hideDelay]);
+}
