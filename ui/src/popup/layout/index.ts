@@ -3,3 +3,4 @@
 
 export * from './metrics';
 export * from './text';
+export * from './colors';
