@@ -1040,7 +1040,7 @@ export function AppPicker({ allApps, selectedIds, onToggle, onClear, onCollapse,
 
   // Changing the sort mode rebuilds the list from the top.
   useEffect(() => {
-    scrollRef.current?.scrollTo({ top: 0 });
+    if (scrollRef.current) scrollRef.current.scrollTop = 0;
   }, [sortMode]);
 
   const failed = isNativeShell() && loadState === 'failed' && nativeCount === 0;
@@ -1125,7 +1125,12 @@ export function AppPicker({ allApps, selectedIds, onToggle, onClear, onCollapse,
         hidePill={hideSelectedPill}
         onClear={onClear}
         onCollapse={onCollapse}
-        onScrollTop={() => scrollRef.current?.scrollTo({ top: 0, behavior: 'smooth' })}
+        onScrollTop={() => {
+          const sc = scrollRef.current;
+          if (!sc) return;
+          if (typeof sc.scrollTo === 'function') sc.scrollTo({ top: 0, behavior: 'smooth' });
+          else sc.scrollTop = 0;
+        }}
       />
       {menu ? <AppContextMenu app={menu.app} x={menu.x} y={menu.y} onClose={() => setMenu(null)} /> : null}
     </div>
