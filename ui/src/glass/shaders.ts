@@ -49,8 +49,8 @@ float heightAt(float t) {
 
 // Superellipse field (exponent 3) with the shape's corners: smoother than the
 // circular corner where the straight edge meets it, so the normal shows no seam.
-float normalField(vec2 p, vec2 half, float r) {
-  vec2 q = abs(p) - half + r;
+float normalField(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
   vec2 qp = max(q, 0.0);
   float corner = pow(qp.x * qp.x * qp.x + qp.y * qp.y * qp.y, 1.0 / 3.0);
   return min(max(q.x, q.y), 0.0) + corner - r;
@@ -83,12 +83,12 @@ vec3 blurred(vec2 x, float radius, vec2 pixel) {
 void main() {
   // 1. Position.
   vec2 screen = vec2(vUv.x, 1.0 - vUv.y) * uRes;
-  vec2 half = uRes * 0.5;
-  vec2 p = screen - half;
+  vec2 halfSize = uRes * 0.5;
+  vec2 p = screen - halfSize;
   float r = uRadius;
 
   // 2. Shape: rounded rectangle with circular corners.
-  vec2 q = abs(p) - half + r;
+  vec2 q = abs(p) - halfSize + r;
   float sd = min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
   float aaw = max(fwidth(sd), 0.0001);
   if (sd > aaw) {
@@ -98,7 +98,7 @@ void main() {
 
   // 3. Bezel.
   float d = max(-sd, 0.0);
-  float bezel = min(uBezel, min(r, min(half.x, half.y)) - 1.0);
+  float bezel = min(uBezel, min(r, min(halfSize.x, halfSize.y)) - 1.0);
   bezel = max(bezel, 0.0001);
   float t = clamp(d / bezel, 0.0, 1.0);
 
@@ -115,8 +115,8 @@ void main() {
   vec2 ex = vec2(2.0, 0.0);
   vec2 ey = vec2(0.0, 2.0);
   vec2 n = vec2(
-    normalField(p + ex, half, r) - normalField(p - ex, half, r),
-    normalField(p + ey, half, r) - normalField(p - ey, half, r)
+    normalField(p + ex, halfSize, r) - normalField(p - ex, halfSize, r),
+    normalField(p + ey, halfSize, r) - normalField(p - ey, halfSize, r)
   );
   float nl = length(n);
   n = nl > 0.0001 ? n / nl : vec2(0.0);

@@ -83,15 +83,15 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
   canvas.addEventListener('webglcontextlost', onLost);
   canvas.addEventListener('webglcontextrestored', onRestored);
 
-  // Compile now, so that a program the driver refuses fails creation.
-  let shaderError = false;
-  renderer.debug.onShaderError = () => {
-    shaderError = true;
+  // Draw once now, so that a program the driver refuses fails creation.
+  let shaderError = '';
+  renderer.debug.onShaderError = (gl, program, vs, fs) => {
+    shaderError = [gl.getProgramInfoLog(program), gl.getShaderInfoLog(vs), gl.getShaderInfoLog(fs)].filter(Boolean).join('\n');
   };
-  renderer.compile(scene, camera);
+  renderer.render(scene, camera);
   if (shaderError) {
     renderer.dispose();
-    throw new Error('glass program failed to compile');
+    throw new Error(`glass program failed to compile: ${shaderError}`);
   }
   const gl = renderer.getContext();
   if (gl.isContextLost()) throw new Error('WebGL context lost at creation');

@@ -1,0 +1,348 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { GlassRenderer, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
+import { instanceParams, type LiquidGlassProps } from './params';
+import type { LoadedImage } from './textures';
+
+// A renderer driven by hand: frames run when the test says, time moves when
+// the test says, images load (or fail) when the test resolves them.
+
+interface FakeTexture {
+  url: string;
+  disposed: boolean;
+  dispose(): void;
+}
+
+function harness(opts: { backendFails?: boolean; cacheSize?: number } = {}) {
+  let now = 0;
+  let queued: ((t: number) => void) | null = null;
+  const scheduler = {
+    request: (cb: (t: number) => void) => {
+      queued = cb;
+      return 1;
+    },
+    cancel: () => {
+      queued = null;
+    },
+    now: () => now,
+  };
+  const pendingLoads = new Map<string, { resolve: (img: LoadedImage) => void; reject: (e: Error) => void }>();
+  const loads: string[] = [];
+  const loadImage = (url: string) =>
+    new Promise<LoadedImage>((resolve, reject) => {
+      loads.push(url);
+      pendingLoads.set(url, { resolve, reject });
+    });
+  const backends: { hooks: BackendHooks; backend: GlassBackend; draws: number; textures: FakeTexture[]; disposed: boolean }[] = [];
+  const createBackend = async (hooks: BackendHooks) => {
+    if (opts.backendFails) throw new Error('no WebGL');
+    const rec = { hooks, draws: 0, textures: [] as FakeTexture[], disposed: false, backend: null as unknown as GlassBackend };
+    rec.backend = {
+      canvas: document.createElement('canvas'),
+      upload: (img: LoadedImage) => {
+        const t: FakeTexture = { url: (img.source as unknown as { url: string }).url, disposed: false, dispose: () => { t.disposed = true; } };
+        rec.textures.push(t);
+        return t;
+      },
+      draw: () => {
+        rec.draws++;
+      },
+      dispose: () => {
+        rec.disposed = true;
+      },
+    };
+    backends.push(rec);
+    return rec.backend;
+  };
+  const renderer = new GlassRenderer({ createBackend, loadImage, scheduler, devicePixelRatio: () => 1, textureCacheSize: opts.cacheSize });
+  const flush = () => new Promise((r) => setTimeout(r, 0));
+  return {
+    renderer,
+    backends,
+    loads,
+    get running() {
+      return queued !== null;
+    },
+    /** Runs one animation frame `ms` after the previous one. */
+    frame(ms = 40) {
+      now += ms;
+      const cb = queued;
+      queued = null;
+      cb?.(now);
+    },
+    advance(ms: number) {
+      now += ms;
+    },
+    async load(url: string, w = 1600, h = 1000) {
+      await flush();
+      const p = pendingLoads.get(url);
+      if (!p) throw new Error(`no load of ${url} under way`);
+      pendingLoads.delete(url);
+      p.resolve({ source: { url } as unknown as TexImageSource, width: w, height: h, naturalWidth: w, naturalHeight: h });
+      await flush();
+    },
+    async fail(url: string) {
+      await flush();
+      const p = pendingLoads.get(url);
+      if (!p) throw new Error(`no load of ${url} under way`);
+      pendingLoads.delete(url);
+      p.reject(new Error('404'));
+      await flush();
+    },
+    flush,
+  };
+}
+
+function glassElement(props: LiquidGlassProps, size = { w: 100, h: 80 }) {
+  const band = document.createElement('div');
+  band.setAttribute('data-preview-band', '');
+  band.getBoundingClientRect = () => ({ left: 0, top: 0, width: 800, height: 500, right: 800, bottom: 500, x: 0, y: 0, toJSON: () => null });
+  const canvas = document.createElement('canvas');
+  canvas.getBoundingClientRect = () => ({ left: 10, top: 10, width: size.w, height: size.h, right: 10 + size.w, bottom: 10 + size.h, x: 10, y: 10, toJSON: () => null });
+  Object.defineProperty(canvas, 'clientWidth', { get: () => size.w });
+  Object.defineProperty(canvas, 'clientHeight', { get: () => size.h });
+  band.appendChild(canvas);
+  document.body.appendChild(band);
+  const ctx = { clearRect: vi.fn(), drawImage: vi.fn() } as unknown as CanvasRenderingContext2D;
+  const state = { props };
+  const inst: GlassInstance = { canvas, ctx, params: () => instanceParams(state.props) };
+  return { inst, canvas, ctx: ctx as unknown as { clearRect: ReturnType<typeof vi.fn>; drawImage: ReturnType<typeof vi.fn> }, state, size };
+}
+
+let info: ReturnType<typeof vi.spyOn>;
+let warn: ReturnType<typeof vi.spyOn>;
+beforeEach(() => {
+  info = vi.spyOn(console, 'info').mockImplementation(() => {});
+  warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+afterEach(() => {
+  info.mockRestore();
+  warn.mockRestore();
+  document.body.innerHTML = '';
+});
+
+async function started(h: ReturnType<typeof harness>, ...els: ReturnType<typeof glassElement>[]) {
+  for (const e of els) h.renderer.register(e.inst);
+  await h.flush();
+}
+
+describe('glass renderer passes', () => {
+  it('draws once, then stays still until something changes', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg', radius: 12 });
+    await started(h, a);
+    expect(h.running).toBe(true);
+    h.frame();
+    expect(h.loads).toEqual(['w.jpg']);
+    await h.load('w.jpg');
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(1);
+    expect(a.ctx.drawImage).toHaveBeenCalledTimes(1);
+    expect(a.canvas.width).toBe(100);
+    expect(info.mock.calls.map((c) => c.join(' '))).toContain('[glass] first draw 100x80 uv=[0.013,0.020,0.125,0.160] tint=-@0.50');
+    for (let i = 0; i < 20; i++) h.frame();
+    expect(h.renderer.stats.draws).toBe(1);
+    expect(h.renderer.stats.drawPasses).toBe(1);
+
+    a.state.props = { ...a.state.props, colorHex: '#ff0000' };
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(2);
+  });
+
+  it('caps passes at 30 a second, except for a change of background motion', async () => {
+    const h = harness();
+    const motion = { current: { scale: 1, shiftX: 0, shiftY: 0 } };
+    const a = glassElement({ wallpaperUrl: 'w.jpg', bgMotionRef: motion });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    const passes = h.renderer.stats.passes;
+    h.frame(16);
+    expect(h.renderer.stats.passes).toBe(passes);
+    motion.current.shiftX = 0.02;
+    h.frame(1);
+    expect(h.renderer.stats.passes).toBe(passes + 1);
+    expect(h.renderer.stats.draws).toBe(2);
+  });
+
+  it('keeps drawing while the light eases, then stops', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    a.state.props = { ...a.state.props, lightDirX: 0.55, lightDirY: 0 };
+    let frames = 0;
+    const before = h.renderer.stats.draws;
+    while (frames < 100 && h.renderer.stats.draws - before === frames) {
+      h.frame();
+      frames++;
+    }
+    const drawn = h.renderer.stats.draws - before;
+    expect(drawn).toBeGreaterThan(5);
+    expect(drawn).toBeLessThan(40);
+    for (let i = 0; i < 10; i++) h.frame();
+    expect(h.renderer.stats.draws - before).toBe(drawn);
+  });
+
+  it('skips zero-sized elements and orders the others by size', async () => {
+    const h = harness();
+    const big = glassElement({ wallpaperUrl: 'w.jpg' }, { w: 300, h: 200 });
+    const none = glassElement({ wallpaperUrl: 'w.jpg' }, { w: 0, h: 50 });
+    const small = glassElement({ wallpaperUrl: 'w.jpg' }, { w: 40, h: 40 });
+    await started(h, big, none, small);
+    h.frame();
+    await h.load('w.jpg');
+    const sizes: number[] = [];
+    for (const e of [big, none, small]) e.ctx.drawImage.mockImplementation(() => sizes.push(e.size.w));
+    h.frame();
+    expect(sizes).toEqual([40, 300]);
+  });
+
+  it('stops the loop when the last element leaves and restarts on the next', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.renderer.unregister(a.inst);
+    expect(h.running).toBe(false);
+    h.renderer.register(a.inst);
+    expect(h.running).toBe(true);
+  });
+
+  it('without WebGL nothing registers and canvases stay transparent', async () => {
+    const h = harness({ backendFails: true });
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    expect(h.renderer.isUsable).toBe(false);
+    expect(h.running).toBe(false);
+    h.renderer.register(glassElement({ wallpaperUrl: 'w.jpg' }).inst);
+    expect(h.running).toBe(false);
+    expect(warn).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('glass renderer faults', () => {
+  it('forgets everything kept for a canvas when it unregisters', async () => {
+    const h = harness();
+    const els = Array.from({ length: 5 }, () => glassElement({ wallpaperUrl: 'w.jpg' }));
+    await started(h, ...els);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    expect(h.renderer.trackedCanvases()).toBe(5);
+    for (const e of els) h.renderer.unregister(e.inst);
+    expect(h.renderer.trackedCanvases()).toBe(0);
+  });
+
+  it('evicts least recently used textures beyond the cache size and frees them on the GPU', async () => {
+    const h = harness({ cacheSize: 2 });
+    const a = glassElement({ wallpaperUrl: 'c0.png' });
+    await started(h, a);
+    for (let i = 0; i < 5; i++) {
+      a.state.props = { wallpaperUrl: `c${i}.png` };
+      h.frame();
+      await h.load(`c${i}.png`);
+      h.frame();
+    }
+    expect(h.renderer.textureCount).toBe(2);
+    const textures = h.backends[0].textures;
+    expect(textures.filter((t) => t.disposed).map((t) => t.url)).toEqual(['c0.png', 'c1.png', 'c2.png']);
+    expect(h.renderer.stats.draws).toBe(5);
+  });
+
+  it('never evicts a texture in use, however many are shown', async () => {
+    const h = harness({ cacheSize: 1 });
+    const els = [0, 1, 2].map((i) => glassElement({ wallpaperUrl: `u${i}.png` }));
+    await started(h, ...els);
+    h.frame();
+    for (let i = 0; i < 3; i++) await h.load(`u${i}.png`);
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(3);
+    expect(h.backends[0].textures.some((t) => t.disposed)).toBe(false);
+    for (let i = 0; i < 5; i++) h.frame();
+    expect(h.loads).toEqual(['u0.png', 'u1.png', 'u2.png']);
+  });
+
+  it('warns once about a texture that fails and backs off instead of retrying every pass', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'gone.jpg' });
+    await started(h, a);
+    h.frame();
+    await h.fail('gone.jpg');
+    for (let i = 0; i < 30; i++) h.frame(33.4); // one second of passes
+    expect(h.loads).toEqual(['gone.jpg']);
+    h.advance(2000);
+    h.frame();
+    expect(h.loads).toEqual(['gone.jpg', 'gone.jpg']);
+    await h.fail('gone.jpg');
+    expect(warn.mock.calls.filter((c) => String(c[0]).includes('FAILED'))).toHaveLength(1);
+    expect(warn.mock.calls[0][0]).toBe('[glass] texture FAILED to load: gone.jpg');
+
+    // Another URL loads at once.
+    a.state.props = { wallpaperUrl: 'other.jpg' };
+    h.frame();
+    expect(h.loads.at(-1)).toBe('other.jpg');
+    await h.load('other.jpg');
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(1);
+
+    // The failed one is tried again after its back-off and draws once it loads.
+    a.state.props = { wallpaperUrl: 'gone.jpg' };
+    h.advance(4000);
+    h.frame();
+    expect(h.loads.at(-1)).toBe('gone.jpg');
+    await h.load('gone.jpg');
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(2);
+  });
+
+  it('draws again when the same URL returns after a null URL cleared the canvas', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(1);
+    a.state.props = { wallpaperUrl: null };
+    h.frame();
+    expect(a.ctx.clearRect).toHaveBeenCalledTimes(1);
+    h.frame();
+    expect(a.ctx.clearRect).toHaveBeenCalledTimes(1);
+    expect(h.running).toBe(true);
+    a.state.props = { wallpaperUrl: 'w.jpg' };
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(2);
+    expect(a.ctx.drawImage).toHaveBeenCalledTimes(2);
+  });
+
+  it('rebuilds the WebGL side, its textures and the drawings when a lost context is restored', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    const first = h.backends[0];
+    expect(first.draws).toBe(1);
+
+    first.hooks.onContextLost();
+    a.state.props = { ...a.state.props, radius: 30 };
+    h.frame();
+    expect(first.draws).toBe(1);
+
+    first.hooks.onContextRestored();
+    await h.flush();
+    expect(first.disposed).toBe(true);
+    expect(first.textures[0].disposed).toBe(true);
+    expect(h.backends).toHaveLength(2);
+    expect(h.running).toBe(true);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    expect(h.backends[1].draws).toBe(1);
+    expect(h.backends[1].textures.map((t) => t.url)).toEqual(['w.jpg']);
+    expect(h.renderer.stats.backends).toBe(2);
+  });
+});
