@@ -184,7 +184,7 @@ describe('AppPicker', () => {
     expect(document.querySelector('[data-picker-loading]')).toBeNull();
 
     enterShell('main');
-    const load = vi.spyOn(useAppStore.getState(), 'loadNativeApps').mockResolvedValue();
+    const load = vi.fn(async () => {});
     act(() => useAppStore.setState({ nativeApps: [], nativeAppsLoad: 'failed', loadNativeApps: load }));
     // Even if the workspace still says "loading", a failed load is not shown as one.
     rerender(<Harness loading />);
