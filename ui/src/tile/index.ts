@@ -1,0 +1,80 @@
+// Folder tiles: the icon renderer, the tile design with its icon packs, the
+// gradients, the glass surface tones and the tile colour rules.
+
+import { registerDefaultTileDesign } from '../core';
+import { DEFAULT_TILE_DESIGN } from './design';
+
+export { FolderIcon, type FolderIconProps } from './FolderIcon';
+export {
+  DEFAULT_TILE_DESIGN,
+  TILE_TEXT_MAX_CHARS,
+  IMAGE_ICON_BOOST,
+  takeChars,
+  graphemes,
+  tileTextLines,
+  fitTileText,
+  tileShowsContent,
+  type TileDesign,
+} from './design';
+export {
+  ICON_PACKS,
+  ICON_BY_ID,
+  FEATURED_ICONS,
+  OBJECT_ICON_URLS,
+  DESIGN_ICON_URLS,
+  OBJECT_ICON_IDS,
+  DESIGN_ICON_IDS,
+  EMOJI_FONT_FAMILY,
+  FOLDER_OUTLINE_PATH,
+  FolderOutlineGlyph,
+  isPictureIconId,
+  type IconPack,
+  type PackIcon,
+  type PackIconComponent,
+  type PackIconKind,
+  type PackIconProps,
+} from './packs';
+export { GLYPH_DEFS, type GlyphDef, type GlyphPath } from './packs/glyphs';
+export { GRADIENT_PRESETS, GRADIENT_PRESET_BY_ID, gradientCss, presetGradientCss, dropDarkestKeepTwo, mixOklab, type GradientPreset } from './gradients';
+export { GLASS_SURFACE_TONES, type GlassSurfaceTone } from './glassTones';
+export {
+  effectiveTileOpacity,
+  minTileOpacity,
+  placeholderTint,
+  placeholderOnColor,
+  tileGlyphColor,
+  tintWithContrast,
+  parseGradientStops,
+  gradientStopsOriented,
+  gradientStopAlpha,
+  hueSliderCss,
+  hueSliderStops,
+  hexChannels,
+  type GradientStop,
+  type GlyphColorMode,
+} from './colorRules';
+export {
+  FOLDER_SHAPE_PATH,
+  FOLDER_SHAPE_PATH_UNIT,
+  FOLDER_FRONT_RECT,
+  FOLDER_FRONT_BOX,
+  TILE_CORNER_FACTOR,
+} from './geometry';
+export {
+  TILE_STYLES,
+  resolveTileStyle,
+  resolveTileLook,
+  tileColorOf,
+  stackLayout,
+  stackCardCount,
+  stackGrowth,
+  gridPlan,
+  designGlyphColor,
+  type TileStyleName,
+  type TileLook,
+  type StackLayout,
+  type DropShadow,
+} from './tileLook';
+
+// The store falls back to this design wherever a folder has none.
+registerDefaultTileDesign(() => ({ ...DEFAULT_TILE_DESIGN }));

@@ -1,0 +1,17 @@
+// Dock synchronisation: folders that want to be in the Dock become tiles.
+
+export { DockSync } from './DockSync';
+export { bakeAndPinFolder, currentApps } from './pin';
+export { DockSyncEngine, connectDockSync, type PinOutcome } from './engine';
+export { dockPinnedStems, pinFolderToDock, renameDockTile, restartDock, unpinFolderFromDock } from './commands';
+export {
+  BAKE_VERSION,
+  DOCK_SIGNATURES_KEY,
+  PIN_FLOOD_LIMIT,
+  folderHex,
+  loadDockSignatures,
+  previewFxTuple,
+  saveDockSignatures,
+  tileSignature,
+  tileStem,
+} from './signature';
