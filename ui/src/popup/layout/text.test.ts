@@ -1,0 +1,25 @@
+import { describe, expect, it } from 'vitest';
+import { ellipsizeGraphemes, graphemeCount, takeGraphemes } from './text';
+
+describe('text by grapheme', () => {
+  it.each([
+    ['Notes', 5],
+    ['🇯🇵🇫🇷', 2],
+    ['👩‍💻 Code', 6],
+    ['e\u0301te\u0301', 4],
+    ['', 0],
+  ])('%j has %i characters', (text, n) => expect(graphemeCount(text)).toBe(n));
+
+  it.each([
+    ['🇯🇵🇫🇷🇩🇪', 2, '🇯🇵🇫🇷'],
+    ['👨‍👩‍👧‍👦 Family', 1, '👨‍👩‍👧‍👦'],
+    ['e\u0301cole', 1, 'e\u0301'],
+    ['Short', 10, 'Short'],
+    ['Any', 0, ''],
+  ])('takes the first graphemes of %j', (text, n, want) => expect(takeGraphemes(text, n)).toBe(want));
+
+  it('ends a cut text with an ellipsis, never splitting a character', () => {
+    expect(ellipsizeGraphemes('🇯🇵🇫🇷🇩🇪🇮🇹', 3)).toBe('🇯🇵🇫🇷…');
+    expect(ellipsizeGraphemes('Mail', 4)).toBe('Mail');
+  });
+});
