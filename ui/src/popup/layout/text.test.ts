@@ -6,7 +6,7 @@ describe('text by grapheme', () => {
     ['Notes', 5],
     ['🇯🇵🇫🇷', 2],
     ['👩‍💻 Code', 6],
-    ['e\u0301te\u0301', 4],
+    ['e\u0301te\u0301', 3],
     ['', 0],
   ])('%j has %i characters', (text, n) => expect(graphemeCount(text)).toBe(n));
 
