@@ -29,10 +29,15 @@ export default defineConfig({
     chunkSizeWarningLimit: 1200,
     rollupOptions: {
       output: {
-        // The foundation both window roots share.
+        // The foundation both window roots share; the heavy libraries each in
+        // a chunk of their own, loaded with the first view that needs them
+        // (first-load budget: `npm run size`).
         manualChunks(id) {
           if (id.includes('/src/core/') && !id.endsWith('Root.tsx')) return 'core';
           if (id.includes('/node_modules/zustand/')) return 'core';
+          if (id.includes('/node_modules/three/')) return 'three';
+          if (id.includes('/node_modules/lottie-web/')) return 'lottie';
+          if (/\/node_modules\/(framer-motion|motion-dom|motion-utils)\//.test(id)) return 'motion';
           return undefined;
         },
       },

@@ -35,4 +35,10 @@ describe('when the recorder listens', () => {
     const onChange = record('Ctrl+Alt+T', [], { key: 'j' });
     expect(onChange).toHaveBeenCalledWith('Ctrl+Alt+J');
   });
+
+  it('records Option+Shift+digit by the physical key, in the stored order', () => {
+    // On macOS the key produces "›"; only the code tells the digit.
+    const onChange = record('', [], { key: '›', code: 'Digit4', altKey: true, shiftKey: true, metaKey: true });
+    expect(onChange).toHaveBeenCalledWith('Alt+Shift+Cmd+4');
+  });
 });
