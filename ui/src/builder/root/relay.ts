@@ -117,8 +117,26 @@ export function createRelay(deps: RelayDeps): Relay {
   let clicked: string | null = null;
   let lastKey = '';
 
+  // What the payload is made of; when none of it changed since the last send
+  // (most store changes), not even the key is computed.
+  let lastInputs: unknown[] = [];
+  const inputsOf = (s: RelayState): unknown[] => [
+    clicked,
+    s.folders,
+    s.draftFolder,
+    s.publishedFolders,
+    s.previewBgMode,
+    s.wallpaperUrl,
+    s.dockGlassMode,
+    s.popupBakeFrame,
+    ...RELAY_SETTING_KEYS.map((k) => s[k]),
+  ];
+
   const run = (s: RelayState) => {
     if (clicked === null) return;
+    const inputs = inputsOf(s);
+    if (lastKey !== '' && inputs.length === lastInputs.length && inputs.every((v, i) => Object.is(v, lastInputs[i]))) return;
+    lastInputs = inputs;
     const folder = resolveRelayFolder(s, clicked);
     if (!folder) {
       deps.warn('[relay] dock-clicked id not resolvable — hiding popup', clicked);
