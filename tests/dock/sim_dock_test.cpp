@@ -95,6 +95,38 @@ TEST_F(SimDock, ClickingATileRunsItsLauncher) {
   EXPECT_FALSE(click_dock_tile(sim.world(), 999).ok());
 }
 
+TEST_F(SimDock, RemovingATileByHand) {
+  auto pinned = sim.call("pin_folder_to_dock", {{"id", "f_k3j9"}, {"name", "Games"}, {"png", bytes_json(png_of(32, 32))}});
+  ASSERT_TRUE(pinned.ok()) << pinned.error();
+  auto index = tile_index("Games");
+  ASSERT_TRUE(index);
+  // The tile shows the bundle's own icon.
+  auto icon = dock_tiles(sim.root()).as_array()[*index].at("icon");
+  ASSERT_TRUE(icon.is_string());
+  EXPECT_TRUE(icon.as_string().starts_with("data:image/png;base64,"));
+  const auto before = dock_tiles(sim.root()).as_array().size();
+  const auto restarts = state::read_counter(sim.root(), "dock-restarts");
+
+  std::optional<Result<json::value>> answer;
+  shell::Responder r([&](Result<json::value> v) { answer = std::move(v); });
+  ASSERT_TRUE(handle_dock_command(sim.app(), sim.world(), "sim:dock-remove",
+                                  {{"index", static_cast<std::int64_t>(*index)}}, r));
+  ASSERT_TRUE(answer && answer->ok()) << (answer ? answer->error() : "no answer");
+  EXPECT_EQ(answer->value().as_array().size(), before - 1);
+  EXPECT_FALSE(tile_index("Games"));
+  EXPECT_EQ(dock_tiles(sim.root()).as_array()[1].at("label"), "Safari");
+  EXPECT_TRUE(sim.call("dock_pinned_stems")->as_array().empty());
+  EXPECT_EQ(state::read_counter(sim.root(), "dock-restarts"), restarts);
+  // The bundle itself stays where it was.
+  EXPECT_TRUE(fs::exists(*sim.app().data_dir() / "PinnedDock/Games.app"));
+
+  answer.reset();
+  shell::Responder again([&](Result<json::value> v) { answer = std::move(v); });
+  ASSERT_TRUE(handle_dock_command(sim.app(), sim.world(), "sim:dock-remove", {{"index", 999}}, again));
+  ASSERT_TRUE(answer && !answer->ok());
+  EXPECT_EQ(dock_tiles(sim.root()).as_array().size(), before - 1);
+}
+
 TEST_F(SimDock, DesktopReportsPressesAndFrames) {
   auto call = [&](const char* cmd, json::object args) {
     bool done = false;

@@ -141,6 +141,8 @@ std::string base64(std::string_view in) {
 struct Tile {
   std::string kind, label, path;
   fs::path host;
+  const char* list = "";      // the preferences array it comes from
+  uint32_t item = 0;          // its index in that array
 };
 
 std::vector<Tile> read_tiles(const fs::path& root) {
@@ -156,6 +158,8 @@ std::vector<Tile> read_tiles(const fs::path& root) {
       plist_t entry = plist_array_get_item(arr, i);
       auto type = str(get(entry, "tile-type", PLIST_STRING)).value_or("");
       Tile t;
+      t.list = list;
+      t.item = i;
       if (type.find("spacer") != std::string::npos) {
         t.kind = "spacer";
         out.push_back(std::move(t));
@@ -274,6 +278,36 @@ json::value dock_tiles(const fs::path& root) {
   return out;
 }
 
+Status remove_dock_tile(const fs::path& root, std::size_t index) {
+  auto tiles = read_tiles(root);
+  if (index >= tiles.size()) return err("no such Dock tile");
+  const Tile& t = tiles[index];
+  auto file = state::prefs_file(root, "com.apple.dock");
+  auto bytes = read_all(file);
+  if (!bytes) return err("the Dock list cannot be read");
+  Node doc = parse(*bytes);
+  plist_t arr = get(doc.get(), t.list, PLIST_ARRAY);
+  if (!arr || t.item >= plist_array_get_size(arr)) return err("no such Dock tile");
+  plist_array_remove_item(arr, t.item);
+  char* bin = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(doc.get(), &bin, &len);
+  if (!bin) return err("cannot encode the Dock list");
+  // Written beside the list and renamed over it: a reader never sees half a file.
+  fs::path tmp = file;
+  tmp += ".removing";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bin, len);
+    std::free(bin);
+    if (!out) return err("cannot write " + tmp.string());
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  if (ec) return err("cannot replace " + file.string() + ": " + ec.message());
+  return {};
+}
+
 Status click_dock_tile(World& world, std::size_t index) {
   auto tiles = read_tiles(world.root());
   if (index >= tiles.size()) return err("no such Dock tile");
@@ -313,6 +347,20 @@ bool handle_dock_command(shell::App& app, World& world, std::string_view cmd, co
         }
       });
     }).detach();
+    return true;
+  }
+  if (cmd == "sim:dock-remove") {
+    // The user drags a tile out of the Dock (or picks "Remove from Dock"):
+    // the Dock writes its list without the tile and redraws at once, without
+    // restarting.
+    auto index = static_cast<std::size_t>(num_arg(a, "index"));
+    if (auto s = remove_dock_tile(world.root(), index); !s) {
+      r.reject(s.error());
+      return true;
+    }
+    auto tiles = dock_tiles(world.root());
+    app.emit_to("desktop", "sim://dock", tiles);
+    r.resolve(tiles);
     return true;
   }
   if (cmd == "sim:dock-frames") {

@@ -26,6 +26,10 @@ Status seed_dock(const std::filesystem::path& root);
 // or null)}, persistent apps first, then the other items.
 boost::json::value dock_tiles(const std::filesystem::path& root);
 
+// Takes tile `index` of `dock_tiles` out of the Dock's list, as a user
+// dragging it out of the Dock does (no Dock restart).
+Status remove_dock_tile(const std::filesystem::path& root, std::size_t index);
+
 // What a click on tile `index` of `dock_tiles` does: a bundle with an
 // executable script runs it with /bin/sh (as the system launches a script
 // application), anything else is opened with `open`.
@@ -35,7 +39,7 @@ Status click_dock_tile(World& world, std::size_t index);
 std::optional<std::string> icns_png(std::string_view icns, int pixels);
 
 // Desktop commands of the Dock ("sim:dock-tiles", "sim:dock-click",
-// "sim:dock-frames", "sim:mouse", "sim:ax-trust"); false when `cmd` is none
+// "sim:dock-remove", "sim:dock-frames", "sim:mouse", "sim:ax-trust"); false when `cmd` is none
 // of them.
 bool handle_dock_command(shell::App& app, World& world, std::string_view cmd,
                          const boost::json::object& args, const shell::Responder& r);

@@ -282,7 +282,16 @@ const DOCK_STYLE = `
 #dock-sim-tiles .dock-divider { width: 1px; height: 48px; background: rgba(255,255,255,0.45); margin: 0 2px; }
 #dock-sim-tiles .dock-tile .letter { position: absolute; inset: 0; display: flex; align-items: center; justify-content: center; color: #fff; font: 600 24px system-ui, sans-serif; }
 #dock-sim-tiles .dock-tile.running::after { content: ''; position: absolute; bottom: -7px; left: 50%; width: 4px; height: 4px; margin-left: -2px; border-radius: 50%; background: rgba(0,0,0,0.6); }
+#dock-sim-tiles .dock-tile.dragging { opacity: 0.85; z-index: 10; transition: none; }
+#dock-sim-tiles .dock-tile.dragging.will-remove { opacity: 0.45; }
+.dock-menu { position: fixed; z-index: 9500; min-width: 160px; padding: 5px; border-radius: 8px; background: rgba(246,246,246,.96);
+  box-shadow: 0 8px 28px rgba(0,0,0,.28), 0 0 0 .5px rgba(0,0,0,.2); font: 13px -apple-system, system-ui, sans-serif; color: #1d1d1f; }
+.dock-menu .item { padding: 3px 10px; border-radius: 4px; cursor: default; white-space: nowrap; }
+.dock-menu .item:hover { background: #2a6cf0; color: #fff; }
 `;
+
+// A tile dragged this far above the Dock leaves it when released.
+const DOCK_DRAG_OUT_PX = 60;
 
 function dockSimContainer() {
   let el = document.getElementById('dock-sim-tiles');
@@ -324,9 +333,82 @@ function dockTileElement(tile, index) {
   label.textContent = tile.label;
   el.appendChild(label);
   el.addEventListener('click', () => {
+    if (el.dataset.dragged === '1') {
+      delete el.dataset.dragged;
+      return;
+    }
     call('sim:dock-click', { index }).catch((e) => console.warn('[dock]', e.message));
   });
+  el.addEventListener('contextmenu', (e) => {
+    e.preventDefault();
+    openDockMenu(e.clientX, e.clientY, index);
+  });
+  el.addEventListener('mousedown', (e) => startDockDrag(e, el, index));
   return el;
+}
+
+function removeDockTile(index) {
+  call('sim:dock-remove', { index }).catch((e) => console.warn('[dock]', e.message));
+}
+
+function closeDockMenu() {
+  document.querySelector('.dock-menu')?.remove();
+}
+
+// The tile's menu as the Dock offers it: "Remove from Dock".
+function openDockMenu(x, y, index) {
+  closeDockMenu();
+  const menu = document.createElement('div');
+  menu.className = 'dock-menu';
+  menu.setAttribute('role', 'menu');
+  const item = document.createElement('div');
+  item.className = 'item';
+  item.setAttribute('role', 'menuitem');
+  item.textContent = 'Remove from Dock';
+  item.addEventListener('click', (e) => {
+    e.stopPropagation();
+    closeDockMenu();
+    removeDockTile(index);
+  });
+  menu.appendChild(item);
+  document.body.appendChild(menu);
+  const r = menu.getBoundingClientRect();
+  menu.style.left = `${Math.max(4, Math.min(x, innerWidth - r.width - 4))}px`;
+  menu.style.top = `${Math.max(4, y - r.height - 4)}px`;
+  const away = (ev) => {
+    if (menu.contains(ev.target)) return;
+    closeDockMenu();
+    window.removeEventListener('mousedown', away, true);
+  };
+  window.addEventListener('mousedown', away, true);
+}
+
+// Dragging a tile up out of the Dock and letting go removes it.
+function startDockDrag(e, el, index) {
+  if (e.button !== 0) return;
+  const x0 = e.clientX;
+  const y0 = e.clientY;
+  let moved = false;
+  const move = (ev) => {
+    const dx = ev.clientX - x0;
+    const dy = ev.clientY - y0;
+    if (!moved && Math.hypot(dx, dy) < 6) return;
+    moved = true;
+    el.classList.add('dragging');
+    el.classList.toggle('will-remove', -dy >= DOCK_DRAG_OUT_PX);
+    el.style.transform = `translate(${dx}px, ${dy}px)`;
+  };
+  const up = (ev) => {
+    window.removeEventListener('mousemove', move, true);
+    window.removeEventListener('mouseup', up, true);
+    if (!moved) return;
+    el.dataset.dragged = '1';
+    el.classList.remove('dragging', 'will-remove');
+    el.style.transform = '';
+    if (y0 - ev.clientY >= DOCK_DRAG_OUT_PX) removeDockTile(index);
+  };
+  window.addEventListener('mousemove', move, true);
+  window.addEventListener('mouseup', up, true);
 }
 
 function renderSimDock(tiles) {
