@@ -5,7 +5,7 @@
 // opens its popup.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
@@ -118,6 +118,16 @@ test('the status-bar menu speaks the stored language', async () => {
     await sleep(50);
   }
   assert.fail('the status-bar menu kept the built-in English labels');
+});
+
+test('the builder gives the application its own Dock icon', async () => {
+  const file = join(home, 'Users/me/Library/Application Support/com.vellumkite.app/dock-icon.png');
+  for (let i = 0; i < 250 && !existsSync(file); i++) await sleep(20);
+  const png = readFileSync(file);
+  assert.equal(png.subarray(1, 4).toString(), 'PNG');
+  assert.equal(png.readUInt32BE(16), 512);
+  const shown = await page.evaluate(() => window.vkDesktop.call('sim:dock-icon'));
+  assert.equal(shown, `data:image/png;base64,${png.toString('base64')}`);
 });
 
 test('a click on the folder\'s Dock tile sends the folder to the popup page', async () => {
