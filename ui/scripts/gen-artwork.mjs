@@ -1,12 +1,16 @@
 // Generates the artwork the page ships but nobody draws by hand, from code,
 // deterministically (same bytes on every run):
 //   public/assets/preview-blue-wallpaper-DeUOAreu.jpg — the blue preview
-//   wallpaper shown until the desktop wallpaper is known.
+//   wallpaper shown until the desktop wallpaper is known;
+//   public/assets/packs/{objects,design}/<id>.svg — the two picture packs of
+//   the tile designs, drawn in src/tile/packs/art/.
 // Usage: node scripts/gen-artwork.mjs [--check]
 //   --check: regenerate in memory and fail when the committed file differs.
 import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { OBJECTS } from '../src/tile/packs/art/objects.mjs';
+import { DESIGN } from '../src/tile/packs/art/design.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -286,6 +290,18 @@ const targets = [
       return { bytes: encodeJpeg(rgb, 1440, 900, 86), note: `mean luma ${meanLuma.toFixed(1)}` };
     },
   },
+  ...[
+    ['objects', OBJECTS],
+    ['design', DESIGN],
+  ].flatMap(([pack, pictures]) =>
+    Object.entries(pictures).map(([id, text]) => ({
+      path: `public/assets/packs/${pack}/${id}.svg`,
+      make: () => {
+        const bytes = Buffer.from(text, 'utf8');
+        return { bytes, note: 'svg' };
+      },
+    })),
+  ),
 ];
 
 const check = process.argv.includes('--check');
