@@ -382,11 +382,15 @@ export function _resetFolderShortcutSync(): void {
   folderSync = null;
 }
 
+let appShortcutChain: Promise<void> = Promise.resolve();
+
 export function useShortcuts(): void {
   const shortcuts = useAppStore((s) => s.shortcuts);
   useEffect(() => {
     let gone = false;
-    void (async () => {
+    // One registration at a time; a superseded one does not start at all.
+    appShortcutChain = appShortcutChain.then(async () => {
+      if (gone) return;
       await unregisterAppShortcuts();
       if (gone) return;
       if (shortcuts.openApp) await registerAppShortcut(shortcuts.openApp, () => console.info('[shortcut] openApp fired'));
@@ -395,7 +399,7 @@ export function useShortcuts(): void {
         await registerAppShortcut(shortcuts.newFolder, () => startNewFolder(useAppStore.getState()));
       // A folder that wanted one of these accelerators, or one that was freed, is settled again.
       if (isNativeShell()) await folderShortcutSync().resync();
-    })();
+    }).catch(ignore);
     return () => {
       gone = true;
     };
