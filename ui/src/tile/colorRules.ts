@@ -21,7 +21,8 @@ export function effectiveTileOpacity(colorId: string | null | undefined, opacity
   let light: boolean;
   if (hex) {
     const c = hexChannels(hex);
-    light = !!c && 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2] >= 225;
+    // Rounded so that a grey of 225 is not lost to floating-point error.
+    light = !!c && Math.round((0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]) * 1e6) / 1e6 >= 225;
   } else {
     light = colorId === 'grey' || colorId === 'white';
   }
