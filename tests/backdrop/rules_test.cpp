@@ -95,6 +95,13 @@ std::string read_text(const fs::path& p) {
 
 void write_text(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
+// The popup page takes the text after "file://" as the path itself: nothing
+// in it is percent-encoded, so "%41" and spaces reach the page as they are.
+TEST(CaptureFiles, FileUrlKeepsThePathPlain) {
+  EXPECT_EQ(backdrop::plain_file_url("/tmp/50% off/%41 shot.png"), "file:///tmp/50% off/%41 shot.png");
+  EXPECT_EQ(backdrop::plain_file_url("/tmp/with space/a b.png"), "file:///tmp/with space/a b.png");
+}
+
 TEST(CaptureFiles, NamesByContent) {
   EXPECT_EQ(fnv1a64({}), 0xcbf29ce484222325ull);
   const std::uint8_t a[] = {'a'};

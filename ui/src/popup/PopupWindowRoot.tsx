@@ -1,34 +1,486 @@
-// Minimal popup root: mounts the persisted store (which never saves the
-// library from this page) and shows the draft folder or the first folder.
+// The popup window's page: takes the folder the main page sends, lays the
+// wallpaper behind the card, sizes the window to the card, reveals it once
+// the card is drawn, closes on mouse leave when asked to, and sends the
+// popup's edits back to the main page as events.
 
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { mountPersistedStore } from '../core/boot';
+import { isRTL } from '../core/i18n';
+import { currentWindow, emit, invoke, isNativeShell, listen, type UnlistenFn } from '../core/shell';
+import { trackEventOnce } from '../core/theme/analytics';
 import { ThemeSync } from '../core/theme/theme';
-import { FONT_STACK, TYPE_SCALE } from '../core/theme/type';
+import type { AppItem, FolderRecord } from '../core/store/model';
 import { useAppStore } from '../core/store/useAppStore';
+import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
+import { backdropUrl } from './root/backdrop';
+import { bandBox, parseFrame, type PopupCrop, type PopupFrame } from './root/band';
+import {
+  FOLDER_DATA,
+  POPUP_BACKDROP,
+  POPUP_FRAME,
+  POPUP_READY,
+  floatMoved,
+  folderPatch,
+  placementChosen,
+  popupNav,
+  popupViewed,
+  tourDone,
+  type NavTarget,
+  type PopupEvent,
+} from './root/events';
+import {
+  FLAG_COMMANDS,
+  FlagSender,
+  defaultPopupSettings,
+  mergeNativeApps,
+  readFolderData,
+  surfaceSummary,
+  type PopupSettings,
+} from './root/intake';
+import { measureLuma } from './root/luma';
+import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
+import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type Size } from './root/sizing';
+import { FolderPopupView, type DetachedWindow } from './view/FolderPopupView';
+import { launchApp } from './view/launch';
 
-let mounted = false;
+const SPINNER_END_MS = 900;
+
+// Page-wide start-up, done once however often the root mounts.
+let started = false;
+let readySent = false;
+
+/** Marks the steps of an opening on the page's timeline (read by the reveal benchmark). */
+function mark(step: 'folder-data' | 'measure' | 'present' | 'frame' | 'reveal'): void {
+  try {
+    performance.mark(`vk-popup:${step}`);
+  } catch {
+    /* no timeline */
+  }
+}
+
+/** Test seam: forget the page-wide start-up. */
+export function _resetPopupRoot(): void {
+  started = false;
+  readySent = false;
+}
+
+function call(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
+  if (!isNativeShell()) return Promise.resolve(null);
+  return invoke(cmd, args).catch(() => null);
+}
+
+function send(e: PopupEvent): void {
+  if (!isNativeShell()) return;
+  emit(e.event, e.payload).catch(() => undefined);
+}
+
+export function hidePopup(): void {
+  void call('hide_folder_popup');
+}
+
+/** Listens while mounted; the listener is dropped even when it lands after unmount. */
+function useShellEvent(event: string, handler: (payload: unknown) => void, onReady?: () => void): void {
+  const ref = useRef(handler);
+  ref.current = handler;
+  const readyRef = useRef(onReady);
+  readyRef.current = onReady;
+  useEffect(() => {
+    if (!isNativeShell()) return;
+    let live = true;
+    let un: UnlistenFn | null = null;
+    listen(event, (e) => ref.current(e.payload))
+      .then((u) => {
+        if (!live) return u();
+        un = u;
+        readyRef.current?.();
+      })
+      .catch(() => undefined);
+    return () => {
+      live = false;
+      un?.();
+    };
+  }, [event]);
+}
+
+const detachedWindow: DetachedWindow = {
+  scaleFactor: () => currentWindow().scaleFactor(),
+  outerPosition: () => currentWindow().outerPosition(),
+  setPosition: (x, y) => currentWindow().setPosition(x, y),
+  onMoved: (cb) =>
+    listen<{ x: number; y: number }>('shell://window-moved', (e) => {
+      const p = e.payload;
+      if (p && Number.isFinite(p.x) && Number.isFinite(p.y)) cb(p);
+    }),
+};
 
 export default function PopupWindowRoot() {
-  if (!mounted) {
-    mounted = true;
-    mountPersistedStore('popup');
+  const native = isNativeShell();
+
+  // ---------------------------------------------------------------- start-up
+  useEffect(() => {
+    if (started) return;
+    started = true;
+    console.info('[vk] popup frontend rev %s', 'safe-1');
+    const handle = mountPersistedStore('popup');
+    void handle.hydrated.then(() => useAppStore.getState().loadNativeApps());
+  }, []);
+
+  const locale = useAppStore((s) => s.locale);
+  useEffect(() => {
+    document.documentElement.dir = isRTL(locale) ? 'rtl' : 'ltr';
+    document.documentElement.lang = locale;
+  }, [locale]);
+
+  // ---------------------------------------------------------------- page state
+  const [received, setReceived] = useState<FolderRecord | null>(null);
+  const [glassMode, setGlassMode] = useState<'wallpaper' | 'windows'>(
+    () => (useAppStore.getState().dockGlassMode === 'windows' ? 'windows' : 'wallpaper'),
+  );
+  const [crop, setCrop] = useState<PopupCrop | null>(null);
+  const [settings, setSettings] = useState<PopupSettings>(() => defaultPopupSettings(useAppStore.getState().folderTourDone));
+  const [quickEdit] = useState(false);
+  const [frame, setFrame] = useState<PopupFrame | null>(null);
+  const [backdrop, setBackdrop] = useState<{ url: string | null; seq: number }>({ url: null, seq: 0 });
+  const [luma, setLuma] = useState<number | null>(null);
+  const [revealCount, setRevealCount] = useState(0);
+  const [loading, setLoading] = useState(native);
+  const [safe, setSafe] = useState<Size | null>(null);
+  const [cardSize, setCardSize] = useState<Size | null>(null);
+  const [placement, setPlacement] = useState<Placement>('dock');
+
+  const presentKey = useRef(new PresentKey());
+  const measured = useRef<Measured | null>(null);
+  const scaleRef = useRef(1);
+  const inDockRef = useRef(true);
+  const detachedRef = useRef(false);
+  const floatPosRef = useRef<{ x: number; y: number } | null>(null);
+  const flags = useRef(new FlagSender());
+  const menuOpen = useRef(false);
+  const revealedOnce = useRef(false);
+  const settingsRef = useRef(settings);
+  settingsRef.current = settings;
+  const cropRef = useRef(crop);
+  cropRef.current = crop;
+  const placementRef = useRef(placement);
+  placementRef.current = placement;
+  const safeRef = useRef(safe);
+  safeRef.current = safe;
+  const receivedRef = useRef(received);
+  receivedRef.current = received;
+
+  const closer = useRef<LeaveCloser | null>(null);
+  if (!closer.current) closer.current = new LeaveCloser(browserTimers, hidePopup);
+  const gate = useRef<RevealGate | null>(null);
+  if (!gate.current) {
+    gate.current = new RevealGate(browserTimers, () => {
+      mark('reveal');
+      setRevealCount((n) => n + 1);
+      void call('reveal_popup');
+      closer.current?.revealed();
+      if (!revealedOnce.current) {
+        revealedOnce.current = true;
+        setTimeout(() => setLoading(false), SPINNER_END_MS);
+      }
+    });
   }
-  const folder = useAppStore((s) => s.draftFolder ?? s.folders[0] ?? null);
+  useEffect(() => () => gate.current?.cancel(), []);
+  useEffect(() => () => closer.current?.cancel(), []);
+
+  // ---------------------------------------------------------------- the folder shown
+  const draft = useAppStore((s) => s.draftFolder);
+  const first = useAppStore((s) => s.folders[0] ?? null);
+  const nativeApps = useAppStore((s) => s.nativeApps);
+  const renames = useAppStore((s) => s.appRenames);
+  const reduceTransparency = useAppStore((s) => s.reduceTransparency);
+  const base = received ?? draft ?? first;
+  const folder = useMemo(() => (base ? mergeNativeApps(base, nativeApps, renames) : null), [base, nativeApps, renames]);
+
+  // ---------------------------------------------------------------- sizing
+  const scale = useMemo(() => {
+    if (!folder) return settings.popoverSize / 100;
+    const paging = popupPaging(folder, folder.apps?.length ?? 0);
+    const cw = popupCardWidth(folder, paging.cols);
+    const ch = popupCardHeight(folder, paging.displayRows, paging.cols);
+    return popupScale(settings.popoverSize, safe, cw, ch);
+  }, [folder, settings.popoverSize, safe]);
+  scaleRef.current = scale;
+
+  const present = useCallback((w: number, h: number, r: number) => {
+    const args = presentKey.current.next(
+      { w, h, r },
+      {
+        placement: placementRef.current,
+        inDock: inDockRef.current,
+        detached: detachedRef.current,
+        floatPos: floatPosRef.current,
+        safe: safeRef.current,
+      },
+    );
+    if (!args || !isNativeShell()) return;
+    mark('present');
+    gate.current?.presented();
+    void call('present_popup', { ...args });
+  }, []);
+
+  const presentAgain = useCallback(() => {
+    const m = measured.current;
+    if (!m) return;
+    const k = scaleRef.current;
+    present(m.w * k, m.h * k, m.r * k);
+  }, [present]);
+
+  const onMeasure = useCallback(
+    (w: number, h: number, r: number) => {
+      mark('measure');
+      measured.current = { w, h, r };
+      const k = scaleRef.current;
+      setCardSize((prev) => (prev && prev.w === w * k && prev.h === h * k ? prev : { w: w * k, h: h * k }));
+      present(w * k, h * k, r * k);
+    },
+    [present],
+  );
+
+  useEffect(() => {
+    presentAgain();
+  }, [scale, placement, safe, presentAgain]);
+
+  // The safe zone, whenever another folder is shown.
+  const folderId = folder?.id ?? null;
+  useEffect(() => {
+    if (!native || !folderId) return;
+    let live = true;
+    void call('popup_safe_zone').then((answer) => {
+      if (!live) return;
+      const zone = parseSafeZone(answer);
+      if (zone) setSafe((prev) => (prev && prev.w === zone.w && prev.h === zone.h ? prev : zone));
+    });
+    return () => {
+      live = false;
+    };
+  }, [native, folderId, received]);
+
+  // ---------------------------------------------------------------- folder-data intake
+  const onFolderData = useCallback((payload: unknown) => {
+    mark('folder-data');
+    const intake = readFolderData(payload, { settings: settingsRef.current, crop: cropRef.current });
+    const f = intake.folder;
+    const wp = intake.wallpaperUrl;
+    console.info('[popup] folder-data wp=%s mode=%s', wp ? wp.slice(0, 48) : 'null', intake.glassMode ?? glassModeRef.current);
+    if (f) console.info('[popup] surface glassOn-inputs %s', surfaceSummary(f));
+    console.info(
+      '[popup] folder-data name=%s apps=%d wp=%s',
+      f?.name ?? '',
+      Array.isArray(f?.apps) ? f!.apps.length : -1,
+      wp ? 'yes' : payload && typeof payload === 'object' && 'wallpaperUrl' in payload ? 'null' : 'absent',
+    );
+    const count = Array.isArray(f?.apps) ? f!.apps.length : 0;
+    setTimeout(() => trackEventOnce('popup_opened', { apps: count }), 400);
+    if (intake.viewed && f) send(popupViewed(f.id));
+
+    inDockRef.current = intake.inDock;
+    detachedRef.current = intake.detached;
+    floatPosRef.current = intake.floatPos;
+    const changes = flags.current.changes(intake.flags);
+    for (const k of Object.keys(changes) as (keyof typeof changes)[]) void call(FLAG_COMMANDS[k], { on: changes[k] });
+
+    if (Object.keys(intake.storePatch).length > 0) useAppStore.setState(intake.storePatch as never);
+    if (intake.glassMode) setGlassMode(intake.glassMode);
+    if (intake.cropReceived && intake.crop) {
+      const c = intake.crop;
+      console.info('[popup] crop received band=%dx%d popup=(%d,%d,w%d)', c.bw, c.bh, c.px, c.py, c.pw);
+      setCrop(c);
+    } else if (payload && typeof payload === 'object' && 'popupCrop' in payload) {
+      console.info('[popup] crop in payload but empty/null');
+    }
+    setSettings(intake.settings);
+    setPlacement(intake.settings.folderPlacement);
+    // A new opening: the next measurement is presented again, and only a
+    // frame that answers it reveals the window.
+    presentKey.current.forget();
+    gate.current?.folderData();
+    setReceived(f);
+  }, []);
+  const glassModeRef = useRef(glassMode);
+  glassModeRef.current = glassMode;
+
+  useShellEvent(FOLDER_DATA, onFolderData, () => {
+    if (readySent) return;
+    readySent = true;
+    if (isNativeShell()) emit(POPUP_READY).catch(() => undefined);
+  });
+
+  useShellEvent(POPUP_FRAME, (payload) => {
+    const f = parseFrame(payload);
+    if (!f) return;
+    mark('frame');
+    setFrame(f);
+    gate.current?.frameArrived(f);
+  });
+
+  const backdropSeq = useRef(0);
+  useShellEvent(POPUP_BACKDROP, (payload) => {
+    const url = backdropUrl(payload);
+    if (!url) return;
+    const img = new Image();
+    img.onload = () => {
+      backdropSeq.current += 1;
+      setBackdrop({ url, seq: backdropSeq.current });
+      gate.current?.backdropLoaded();
+    };
+    img.onerror = () => console.warn('[popup] backdrop image failed to load; keeping wallpaper', url);
+    img.src = url;
+  });
+
+  // The brightness behind the card, for the text colour over a live backdrop.
+  const frameRef = useRef(frame);
+  frameRef.current = frame;
+  useEffect(() => {
+    if (!backdrop.url) return;
+    let live = true;
+    void measureLuma(backdrop.url, glassModeRef.current, frameRef.current, cropRef.current).then((l) => {
+      if (live && l !== null) setLuma(l);
+    });
+    return () => {
+      live = false;
+    };
+  }, [backdrop.url, backdrop.seq]);
+
+  // ---------------------------------------------------------------- band element
+  const band = bandBox(glassMode, crop, cardSize, frame);
+  useEffect(() => {
+    console.info('[popup] band mode = %s', band.mode);
+  }, [band.mode, crop, cardSize, glassMode]);
+
+  // ---------------------------------------------------------------- close on mouse leave
+  const detached = received?.detached === true;
+  const leaveState = useRef({ quickEdit, detached });
+  leaveState.current = { quickEdit, detached };
+  useEffect(() => {
+    if (!settings.closeOnMouseLeave) return;
+    let el: Element | null = null;
+    let raf = 0;
+    const enter = () => {
+      closer.current?.enter();
+      menuOpen.current = false;
+    };
+    const leave = () => closer.current?.leave({ ...leaveState.current, menuOpen: menuOpen.current });
+    const find = () => {
+      el = document.querySelector('[data-popup-card]');
+      if (!el) {
+        raf = requestAnimationFrame(find);
+        return;
+      }
+      el.addEventListener('mouseenter', enter);
+      el.addEventListener('mouseleave', leave);
+    };
+    find();
+    return () => {
+      cancelAnimationFrame(raf);
+      el?.removeEventListener('mouseenter', enter);
+      el?.removeEventListener('mouseleave', leave);
+      closer.current?.cancel();
+    };
+  }, [settings.closeOnMouseLeave, folderId]);
+
+  // ---------------------------------------------------------------- actions
+  const navigateTo = useCallback((target: NavTarget) => {
+    const id = receivedRef.current?.id ?? folder?.id;
+    if (!id) return;
+    send(popupNav(target, id));
+    if (!detachedRef.current) hidePopup();
+  }, [folder?.id]);
+
+  const onLaunchApp = useCallback((app: AppItem) => {
+    void launchApp(app, {
+      native: isNativeShell(),
+      closeAfterLaunch: settingsRef.current.closeAfterLaunch,
+      detached: detachedRef.current,
+      hide: () => call('hide_folder_popup'),
+      invoke: (cmd, args) => invoke(cmd, args),
+      warn: (...a) => console.warn(...a),
+    });
+  }, []);
+
+  const onTourDone = useCallback(() => {
+    setSettings((s) => ({ ...s, folderTourDone: true }));
+    useAppStore.setState({ folderTourDone: true });
+    send(tourDone());
+  }, []);
+
+  const onFloatMoved = useCallback((x: number, y: number) => {
+    const id = receivedRef.current?.id;
+    if (id) send(floatMoved(id, x, y));
+  }, []);
+
+  const tourDue = !settings.folderTourDone && !quickEdit && inDockRef.current && !detached && !!received;
+
+  if (!folder) return <ThemeSync />;
+
   return (
-    <div style={{ fontFamily: FONT_STACK, padding: 16 }} data-popup-root="">
+    <div data-popup-root="" data-reveals={revealCount} style={{ position: 'fixed', inset: 0, overflow: 'hidden' }}>
       <ThemeSync />
-      {folder ? (
-        <div data-popup-card="">
-          <div style={TYPE_SCALE.title}>{folder.name}</div>
-          <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 8 }}>
-            {folder.apps.map((a) => (
-              <span key={a.id} style={TYPE_SCALE.callout}>
-                {a.label}
-              </span>
-            ))}
-          </div>
-        </div>
-      ) : null}
+      <div
+        data-preview-band=""
+        data-band-mode={band.mode}
+        style={{ position: 'absolute', left: band.left, top: band.top, width: band.width, height: band.height }}
+      >
+        <FolderPopupView
+          folder={folder}
+          onClose={hidePopup}
+          onLaunchApp={onLaunchApp}
+          onOpenEditor={() => navigateTo('editor')}
+          hoverIconZoom={settings.hoverIconZoom}
+          parallaxStrength={settings.parallaxStrength}
+          parallaxDirection={settings.parallaxDirection}
+          parallaxInvert={settings.parallaxInvert}
+          hideTitleText={quickEdit}
+          forceHeaderBox={quickEdit}
+          editing={quickEdit}
+          loading={loading}
+          nativeGlass={!reduceTransparency}
+          nativeRealGlass={frame?.glass === true}
+          entranceKey={revealCount}
+          glassBackdropUrl={glassMode === 'windows' ? backdrop.url : null}
+          backdropLuma={glassMode === 'windows' ? luma : null}
+          scale={scale}
+          folderTour={tourDue ? { onDone: onTourDone } : null}
+          bgBlur={settings.previewBgBlur}
+          bgTint={settings.previewBgTint}
+          bgOffsetX={settings.previewBgOffsetX}
+          lightDirX={settings.previewLightDirX}
+          lightDirY={settings.previewLightDirY}
+          onMeasure={onMeasure}
+          detachedWindow={native && detached ? detachedWindow : null}
+          onFloatMoved={onFloatMoved}
+        />
+      </div>
     </div>
   );
+}
+
+/**
+ * Placement chosen in the context menu: remembered, told to the main page;
+ * "tray" closes a popup that is not detached (it opens under the status-bar
+ * item next time).
+ */
+export function choosePlacementAction(
+  p: Placement,
+  deps: { detached: boolean; current: Placement; setPlacement(p: Placement): void; forgetKey(): void; presentAgain(): void },
+): void {
+  deps.forgetKey();
+  send(placementChosen(p));
+  if (p === 'tray' && !deps.detached) {
+    hidePopup();
+    return;
+  }
+  if (deps.current === p) deps.presentAgain();
+  else deps.setPlacement(p);
+}
+
+/** Applies a folder edit made in the popup and sends it to the main page. */
+export function patchFolderAction(folder: FolderRecord | null, patch: Record<string, unknown>): FolderRecord | null {
+  if (!folder) return null;
+  useAppStore.getState().updateFolder?.(folder.id, patch as never);
+  send(folderPatch(folder.id, patch));
+  return { ...folder, ...patch } as FolderRecord;
 }

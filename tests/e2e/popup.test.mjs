@@ -1,0 +1,210 @@
+// The popup road in the desktop page as a user drives it: a click on a
+// folder's Dock tile opens its card above the tile over glass, sized to the
+// card; a click on an application launches it and hides the popup; with
+// "close on mouse leave" the popup closes after the pointer leaves it; a
+// folder of 30 applications pages with the wheel and the dots.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import { THREE, folderRecord, seedStore, testRelay } from './popup-fixtures.mjs';
+
+// A 2 x 2 red PNG.
+const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
+  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
+  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
+
+// Thirty applications under ids the machine does not know (no icons).
+const THIRTY = Array.from({ length: 30 }, (_, i) => [`com.example.app${i}`, `App ${i + 1}`]);
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const home = mkdtempSync(join(tmpdir(), 'vk-e2e-popup-'));
+let app;
+let chrome;
+let page;
+let main;
+let popup;
+let tokens;
+
+const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup)/.test(l)).join('\n');
+
+async function popupWindow(p = page) {
+  const snap = await p.evaluate(() => window.vkDesktop.call('sim:snapshot'));
+  return snap.windows.find((w) => w.label === 'popup');
+}
+
+async function waitFor(check, what, tries = 150) {
+  for (let i = 0; i < tries; i++) {
+    const v = await check();
+    if (v) return v;
+    await sleep(20);
+  }
+  assert.fail(`${what}\n${log()}`);
+}
+
+// Seconds since the epoch change between two clicks of one tile (the
+// launcher writes the id and the whole second).
+async function nextSecond() {
+  await sleep(1000 - (Date.now() % 1000) + 50);
+}
+
+async function tileOf(title) {
+  return page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${title}"]`, { timeout: 10000 });
+}
+
+async function clickTile(title) {
+  const tile = await tileOf(title);
+  const box = await tile.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  return box;
+}
+
+// The popup window's place in the desktop page.
+async function popupOrigin() {
+  const frame = await page.$('.vk-frame[data-window="popup"] iframe');
+  const box = await frame.boundingBox();
+  return { x: box.x, y: box.y };
+}
+
+// The popup page's count of reveals (each opening reveals once more).
+async function reveals() {
+  return popup.evaluate(() => Number(document.querySelector('[data-popup-root]')?.getAttribute('data-reveals') ?? 0));
+}
+
+// Waits for the page's next reveal and the window at alpha 1.
+async function revealed(before) {
+  return waitFor(async () => {
+    if ((await reveals()) <= before) return null;
+    const p = await popupWindow();
+    return p.visible && p.alpha === 1 ? p : null;
+  }, 'the popup was never revealed');
+}
+
+async function hidden() {
+  return waitFor(async () => {
+    const p = await popupWindow();
+    return p.visible ? null : p;
+  }, 'the popup never hid');
+}
+
+before(async () => {
+  seedStore(home, [
+    folderRecord('f_three001', 'Three', THREE),
+    folderRecord('f_many0001', 'Many', THIRTY, { gridCols: '4' }),
+  ], { closeOnMouseLeave: true });
+  app = await startApp({ home });
+  chrome = await launchBrowser();
+  page = await openDesktop(chrome.browser, app);
+  tokens = await windowTokens(page);
+  main = await windowFrame(page, 'main');
+  popup = await windowFrame(page, 'popup');
+  for (const [id, name] of [['f_three001', 'Three'], ['f_many0001', 'Many']]) {
+    const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: PNG, restart: false });
+    assert.ok(pinned.ok, JSON.stringify(pinned));
+  }
+  const restarted = await callFrom(main, tokens.main, 'restart_dock');
+  assert.ok('ok' in restarted, JSON.stringify(restarted));
+  if (process.env.VK_TEST_RELAY === '1') {
+    await testRelay(main, tokens.main, [
+      folderRecord('f_three001', 'Three', THREE),
+      folderRecord('f_many0001', 'Many', THIRTY, { gridCols: '4' }),
+    ], { closeOnMouseLeave: true });
+  }
+  await tileOf('Three');
+  await tileOf('Many');
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await sleep(300);
+});
+
+after(async () => {
+  await page?.close();
+  await chrome?.close();
+  await app?.stop();
+  rmSync(home, { recursive: true, force: true });
+});
+
+test('a tile click reveals the card above the tile, sized to it, with the names and icons over glass; a click launches', async () => {
+  await nextSecond();
+  const n = await reveals();
+  const tile = await clickTile('Three');
+  const shown = await revealed(n);
+  // Above the tile, centred on it.
+  assert.ok(shown.y + shown.h < tile.y, `popup bottom ${shown.y + shown.h}, tile top ${tile.y}`);
+  assert.ok(Math.abs(shown.x + shown.w / 2 - (tile.x + tile.width / 2)) <= 1, `popup ${shown.x}+${shown.w}/2, tile ${tile.x}`);
+
+  const card = await popup.waitForSelector('[data-popup-card]:not([data-loading])', { timeout: 5000 });
+  await popup.waitForFunction(() => document.querySelector('[data-popup-card]')?.getAttribute('data-folder-id') === 'f_three001');
+  const box = await popup.evaluate(() => {
+    const r = document.querySelector('[data-popup-card]').getBoundingClientRect();
+    return { w: r.width, h: r.height };
+  });
+  assert.ok(Math.abs(box.w - shown.w) <= 1 && Math.abs(box.h - shown.h) <= 1,
+    `window ${shown.w} x ${shown.h}, card ${box.w} x ${box.h}`);
+
+  // The three names, and three icons that loaded.
+  await popup.waitForFunction(() => {
+    const imgs = [...document.querySelectorAll('[data-popup-card] [data-app-cell] img')];
+    return imgs.length >= 3 && imgs.every((i) => i.complete && i.naturalWidth > 0);
+  }, null, { timeout: 10000 });
+  const names = await card.evaluate((el) => [...el.querySelectorAll('[data-app-cell]')].map((c) => c.textContent.trim()));
+  assert.deepEqual(names, THREE.map(([, label]) => label));
+  // Glass: the page's own glass canvas lies under the content.
+  assert.ok(await popup.$('[data-popup-card] [data-popup-glass] canvas'), 'a glass canvas in the card');
+
+  // A click on Calculator launches it and hides the popup.
+  const origin = await popupOrigin();
+  const cell = await popup.$('[data-app-cell][data-app-id="com.apple.calculator"]');
+  const c = await cell.boundingBox();
+  await page.mouse.move(origin.x + 4, origin.y + 4);
+  await page.mouse.click(c.x + c.width / 2, c.y + c.height / 2);
+  await hidden();
+  await page.waitForSelector('#sim-launched [data-opened="bundle com.apple.calculator"]', { timeout: 5000 });
+  const launches = await page.evaluate(() => window.vkDesktop.call('sim:launches'));
+  assert.ok(launches.lines.includes('bundle com.apple.calculator'), JSON.stringify(launches));
+});
+
+test('with close on mouse leave, the popup closes after the pointer leaves the card', async () => {
+  await nextSecond();
+  const n = await reveals();
+  await clickTile('Three');
+  const shown = await revealed(n);
+  const origin = await popupOrigin();
+  // In, then out after the 600 ms grace that follows a reveal.
+  await page.mouse.move(origin.x + shown.w / 2, origin.y + shown.h / 2, { steps: 4 });
+  await sleep(700);
+  await page.mouse.move(origin.x + shown.w / 2, origin.y - 60, { steps: 4 });
+  await hidden();
+});
+
+test('thirty applications page with the wheel and the dots', async () => {
+  await nextSecond();
+  const n = await reveals();
+  await clickTile('Many');
+  const shown = await revealed(n);
+  await popup.waitForFunction(() => document.querySelector('[data-popup-card]')?.getAttribute('data-folder-id') === 'f_many0001');
+  await popup.waitForSelector('[data-popup-card]:not([data-loading]) [data-pager-dots]');
+  const dots = await popup.$$('[data-pager-dots] button');
+  assert.equal(dots.length, 2);
+  const current = () => popup.evaluate(() =>
+    [...document.querySelectorAll('[data-pager-dots] button')].findIndex((b) => b.getAttribute('aria-current') === 'page'));
+  assert.equal(await current(), 0);
+
+  const origin = await popupOrigin();
+  await page.mouse.move(origin.x + shown.w / 2, origin.y + shown.h / 2, { steps: 3 });
+  await page.mouse.wheel(0, 60);
+  await waitFor(async () => (await current()) === 1, 'the wheel did not turn the page');
+
+  const first = await dots[0].boundingBox();
+  await page.mouse.click(first.x + first.width / 2, first.y + first.height / 2);
+  await waitFor(async () => (await current()) === 0, 'the first dot did not turn back');
+  // The card's first page shows App 1 and not App 16.
+  const visible = await popup.evaluate(() => {
+    const page0 = document.querySelector('[data-pager-page="0"]');
+    return [...page0.querySelectorAll('[data-app-cell]')].map((c) => c.textContent.trim());
+  });
+  assert.equal(visible[0], 'App 1');
+  assert.equal(visible.length, 15);
+});

@@ -1,0 +1,178 @@
+import { StrictMode, useEffect } from 'react';
+import { act, cleanup, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeNative, enterShell } from '../test/fakeSocket';
+import { setSocketFactory } from '../core/shell';
+import type { FolderRecord } from '../core/store/model';
+
+// The card itself is drawn elsewhere; here it only measures and offers a launch.
+vi.mock('./view/FolderPopupView', () => ({
+  FolderPopupView: (props: {
+    folder: FolderRecord;
+    onMeasure?: (w: number, h: number, r: number) => void;
+    onLaunchApp: (a: unknown) => void;
+  }) => {
+    useEffect(() => {
+      props.onMeasure?.(100 * props.folder.apps.length, 200, 22);
+    }, [props.folder]); // eslint-disable-line react-hooks/exhaustive-deps
+    return (
+      <div data-popup-card="" data-folder-id={props.folder.id}>
+        <button data-launch="" onClick={() => props.onLaunchApp(props.folder.apps[0])} />
+      </div>
+    );
+  },
+}));
+
+const { default: PopupWindowRoot, _resetPopupRoot } = await import('./PopupWindowRoot');
+const { useAppStore, _resetStore } = await import('../core/store/useAppStore');
+const { _resetPersistence } = await import('../core/persist/persist');
+
+const app = (id: string) => ({ id, label: id.toUpperCase(), bg: '#333', cat: 'x' });
+const folder = (id: string, n: number) =>
+  ({ id, name: id, apps: Array.from({ length: n }, (_, i) => app(`${id}.a${i}`)), inDock: true, folderTourDone: true }) as unknown as FolderRecord;
+const frame = (w: number) => ({ x: 10, y: 500, w, h: 200, sw: 1440, sh: 900, glass: false, backdrop: false });
+
+let native: FakeNative;
+let rafs: (() => void)[] = [];
+const flushFrames = async (n = 2) => {
+  for (let i = 0; i < n; i++) {
+    const due = rafs;
+    rafs = [];
+    await act(async () => due.forEach((cb) => cb()));
+  }
+};
+const settle = () => act(async () => new Promise((r) => setTimeout(r, 5)));
+const emitted = (event: string) => native.callsOf('plugin:event|emit').filter((c) => c.args.event === event);
+
+beforeEach(() => {
+  _resetPopupRoot();
+  _resetStore();
+  _resetPersistence();
+  rafs = [];
+  vi.stubGlobal('requestAnimationFrame', (cb: () => void) => rafs.push(cb));
+  vi.stubGlobal('cancelAnimationFrame', () => undefined);
+  native = new FakeNative();
+  native.handler = (cmd, args) => {
+    if (cmd === 'plugin:event|listen') return 1;
+    if (cmd === 'plugin:store|load') return 1;
+    if (cmd === 'plugin:store|get') return [null, false];
+    if (cmd === 'popup_safe_zone') return [1416, 798];
+    if (cmd === 'list_applications') return [];
+    if (cmd === 'launch_app' && args.bundleId === 'bad.a0') throw new Error('open -b bad.a0 failed');
+    return null;
+  };
+  setSocketFactory(native.factory);
+  enterShell('popup');
+});
+
+afterEach(() => {
+  cleanup();
+  setSocketFactory(null);
+  vi.unstubAllGlobals();
+  document.documentElement.removeAttribute('dir');
+  document.documentElement.removeAttribute('lang');
+});
+
+describe('PopupWindowRoot', () => {
+  it('starts once however often it mounts, asks for the folder once, and never sets the builder window appearance', async () => {
+    const first = render(
+      <StrictMode>
+        <PopupWindowRoot />
+      </StrictMode>,
+    );
+    await settle();
+    first.unmount();
+    render(
+      <StrictMode>
+        <PopupWindowRoot />
+      </StrictMode>,
+    );
+    await settle();
+    await settle();
+    expect(emitted('vellumkite://popup-ready')).toHaveLength(1);
+    expect(native.callsOf('list_applications').length).toBeLessThanOrEqual(1);
+    expect(native.callsOf('plugin:store|load')).toHaveLength(1);
+    act(() => useAppStore.setState({ themePref: 'dark' }));
+    await settle();
+    expect(native.callsOf('set_window_appearance')).toHaveLength(0);
+  });
+
+  it('sets the document direction and language from the language it is sent', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 2), settings: { locale: 'he' } }));
+    await settle();
+    expect(document.documentElement.dir).toBe('rtl');
+    expect(document.documentElement.lang).toBe('he');
+  });
+
+  it('reveals only on a frame that answers the latest present, never on the previous opening\\u2019s frame', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 3), settings: {} }));
+    await settle();
+    const presents = native.callsOf('present_popup');
+    expect(presents.at(-1)?.args).toMatchObject({ width: 300, height: 200, radius: 22, placement: 'dock' });
+    await act(async () => native.emit('vellumkite://popup-frame', frame(300)));
+    await flushFrames();
+    await settle();
+    expect(native.callsOf('reveal_popup')).toHaveLength(1);
+
+    // Another folder: nothing is revealed until its own frame arrives.
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_b', 2), settings: {} }));
+    await settle();
+    await flushFrames(4);
+    await settle();
+    expect(native.callsOf('reveal_popup')).toHaveLength(1);
+    expect(native.callsOf('present_popup').at(-1)?.args).toMatchObject({ width: 200 });
+    await act(async () => native.emit('vellumkite://popup-frame', frame(200)));
+    await flushFrames();
+    await settle();
+    expect(native.callsOf('reveal_popup')).toHaveLength(2);
+  });
+
+  it('presents the same folder again when it is sent again', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    const f = folder('f_a', 2);
+    await act(async () => native.emit('vellumkite://folder-data', { folder: f, settings: {} }));
+    await settle();
+    const n = native.callsOf('present_popup').length;
+    await act(async () => native.emit('vellumkite://folder-data', { folder: { ...f }, settings: {} }));
+    await settle();
+    expect(native.callsOf('present_popup')).toHaveLength(n + 1);
+  });
+
+  it('a refused launch shows nothing and leaves the popup usable', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const view = render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('bad', 1), settings: { closeAfterLaunch: false } }));
+    await settle();
+    await act(async () => view.container.querySelector<HTMLButtonElement>('[data-launch]')!.click());
+    await settle();
+    expect(native.callsOf('launch_app').at(-1)?.args).toEqual({ bundleId: 'bad.a0' });
+    expect(warn).toHaveBeenCalledWith('[launch] launch_app failed for', 'bad.a0', expect.anything());
+    expect(view.container.querySelector('[data-popup-card]')).not.toBeNull();
+    expect(native.callsOf('hide_folder_popup')).toHaveLength(0);
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('ok', 1), settings: { closeAfterLaunch: true } }));
+    await settle();
+    await act(async () => view.container.querySelector<HTMLButtonElement>('[data-launch]')!.click());
+    await settle();
+    expect(native.callsOf('hide_folder_popup')).toHaveLength(1);
+    expect(native.callsOf('launch_app').at(-1)?.args).toEqual({ bundleId: 'ok.a0' });
+    warn.mockRestore();
+  });
+
+  it('sends the native window flags once, then only their changes', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 1), settings: {} }));
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_b', 1), settings: {} }));
+    await settle();
+    expect(native.callsOf('set_popup_detached')).toHaveLength(1);
+    expect(native.callsOf('set_popup_on_top')).toEqual([{ cmd: 'set_popup_on_top', args: { on: false } }]);
+    expect(emitted('vk-popup-viewed').map((c) => c.args.payload)).toEqual([{ folderId: 'f_a' }, { folderId: 'f_b' }]);
+  });
+});

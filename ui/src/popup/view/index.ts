@@ -1,0 +1,10 @@
+// The folder card of the popup and the pieces the builder's preview shares.
+
+export { FolderPopupView, type FolderPopupViewProps, type DetachedWindow } from './FolderPopupView';
+export { LegibleText, type LegibleTextProps } from './LegibleText';
+export { NoiseTexture, SparkleTexture, SurfaceTexture } from './textures';
+export { FolderTour, GlassPillButton, type FolderTourProps } from './FolderTour';
+export { usePrefersReducedMotion, useTileShapePath } from './hooks';
+export { launchApp, launchIdOf, type LaunchDeps } from './launch';
+export { cardKey, isEditableTarget } from './keys';
+export { cardSurface, cardRadius } from './surface';
