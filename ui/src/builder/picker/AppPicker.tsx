@@ -19,7 +19,6 @@ import {
 } from 'react';
 import {
   FONT_STACK,
-  TYPE_SCALE,
   isNativeShell,
   playChimeDown,
   playTick,
@@ -62,8 +61,8 @@ export interface AppPickerProps {
 const ITEM_SPRING = { type: 'spring' as const, stiffness: 420, damping: 36, mass: 0.6 };
 const ITEM_IN = { opacity: 0, scale: 0.96 };
 const ITEM_SHOWN = { opacity: 1, scale: 1 };
-/** Above this many items, layout transitions would cost more than a frame. */
-const LAYOUT_ANIMATION_LIMIT = 60;
+/** Above this many items, springs and layout transitions would cost more than a frame. */
+const MOTION_LIMIT = 60;
 
 const headerText: CSSProperties = {
   fontFamily: FONT_STACK,
@@ -75,13 +74,24 @@ const headerText: CSSProperties = {
 };
 
 const PICKER_CSS = `
-[data-apps-picker] .vk-picker-row { border-bottom: 0.5px solid var(--divider); }
+[data-apps-picker] .vk-picker-row { display: flex; align-items: center; gap: 12px; padding: 8px 14px 8px 24px; cursor: pointer; user-select: none; touch-action: none; border-bottom: 0.5px solid var(--divider); }
 [data-apps-picker] .vk-picker-row:hover, [data-apps-picker] .vk-picker-row[data-menu-open] { background: var(--bg-card-hover); border-bottom-color: transparent; }
-[data-apps-picker] .vk-picker-row .vk-picker-plus { opacity: 0; }
+[data-apps-picker] .vk-picker-card { display: flex; flex-direction: column; align-items: center; gap: 7px; padding: 12px 6px 10px; border-radius: 12px; cursor: pointer; user-select: none; touch-action: none; }
+[data-apps-picker] .vk-picker-card:hover, [data-apps-picker] .vk-picker-card[data-menu-open] { background: var(--bg-card-hover); }
+[data-apps-picker] .vk-pt { flex: none; display: flex; align-items: center; justify-content: center; cursor: grab; box-shadow: 0 1px 2px rgba(0,0,0,0.10); }
+[data-apps-picker] .vk-pt-row { width: 26px; height: 26px; border-radius: 6px; }
+[data-apps-picker] .vk-pt-card { width: 48px; height: 48px; border-radius: 11px; }
+[data-apps-picker] .vk-pt-bleed { box-shadow: none; }
+[data-apps-picker] .vk-pl-row { flex: 1; min-width: 0; font-size: 13px; font-weight: 500; line-height: 1.4; color: var(--text-primary); white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+[data-apps-picker] .vk-picker-row-dim .vk-pl-row { color: var(--text-medium); }
+[data-apps-picker] .vk-pl-card { font-size: 11px; font-weight: 500; line-height: 1.25; color: var(--text-primary); text-align: center; overflow-wrap: anywhere; display: -webkit-box; -webkit-line-clamp: 2; -webkit-box-orient: vertical; overflow: hidden; max-width: 100%; }
+[data-apps-picker] .vk-picker-plus { width: 18px; height: 18px; flex: none; border-radius: 50%; background: var(--bg-elevated); border: 0.5px solid var(--border); color: var(--text-secondary); display: flex; align-items: center; justify-content: center; opacity: 0; transition: opacity 0.12s ease, background 0.12s ease, transform 0.1s ease; }
 [data-apps-picker] .vk-picker-row:hover .vk-picker-plus { opacity: 1; }
 [data-apps-picker] .vk-picker-plus:hover { background: var(--brand-primary); color: #fff; border-color: transparent; }
 [data-apps-picker] .vk-picker-plus:active { transform: scale(0.86); }
-[data-apps-picker] .vk-picker-card:hover, [data-apps-picker] .vk-picker-card[data-menu-open] { background: var(--bg-card-hover); }
+[data-apps-picker] .vk-picker-span { grid-column: 1 / -1; }
+[data-apps-picker] .vk-picker-item { content-visibility: auto; contain-intrinsic-size: auto 42px; }
+[data-apps-picker] [data-picker-items][style*="grid"] .vk-picker-item { contain-intrinsic-size: auto 105px; }
 [data-apps-picker] .vk-picker-round:hover { background: var(--glass-pickerbar-bg-hover); }
 [data-apps-picker] .vk-picker-danger:hover { background: rgba(255, 90, 95, 1); }
 [data-apps-picker] .vk-picker-neutral:hover { background: color-mix(in srgb, var(--text-primary) 18%, transparent); }
@@ -90,32 +100,15 @@ const PICKER_CSS = `
 const glyphOf = (app: AppItem) => app.icon as Glyph | undefined;
 const isFullBleed = (app: AppItem) => !!app.fullBleedIcon || app.bg === 'transparent';
 
-function AppTile({ app, size, radius, glyph, stroke }: { app: AppItem; size: number; radius: number; glyph: number; stroke?: number }) {
+function AppTile({ app, cards }: { app: AppItem; cards: boolean }) {
   const Icon = glyphOf(app);
+  const size = cards ? 48 : 26;
   if (isFullBleed(app)) {
-    const big = Math.round(size * 1.22);
-    return (
-      <div style={{ width: size, height: size, flex: 'none', display: 'flex', alignItems: 'center', justifyContent: 'center', cursor: 'grab' }}>
-        {Icon ? <Icon size={big} /> : null}
-      </div>
-    );
+    return <div className={cards ? 'vk-pt vk-pt-card vk-pt-bleed' : 'vk-pt vk-pt-row vk-pt-bleed'}>{Icon ? <Icon size={Math.round(size * 1.22)} /> : null}</div>;
   }
   return (
-    <div
-      style={{
-        width: size,
-        height: size,
-        flex: 'none',
-        borderRadius: radius,
-        background: app.bg,
-        boxShadow: '0 1px 2px rgba(0,0,0,0.10)',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        cursor: 'grab',
-      }}
-    >
-      {Icon ? <Icon size={glyph} color={app.iconColor ?? '#ffffff'} strokeWidth={stroke} /> : null}
+    <div className={cards ? 'vk-pt vk-pt-card' : 'vk-pt vk-pt-row'} style={{ background: app.bg }}>
+      {Icon ? <Icon size={cards ? 24 : 13} color={app.iconColor ?? '#ffffff'} strokeWidth={cards ? 1.8 : undefined} /> : null}
     </div>
   );
 }
@@ -129,8 +122,8 @@ interface ItemProps {
   onMenu: (app: AppItem, x: number, y: number) => void;
 }
 
-function ItemLabel({ app, renaming, style }: { app: AppItem; renaming: boolean; style: CSSProperties }) {
-  if (!renaming) return <span style={style}>{style.whiteSpace === 'normal' ? noWidow(app.label) : app.label}</span>;
+function ItemLabel({ app, renaming, cards }: { app: AppItem; renaming: boolean; cards: boolean }) {
+  if (!renaming) return <span className={cards ? 'vk-pl vk-pl-card' : 'vk-pl vk-pl-row'}>{cards ? noWidow(app.label) : app.label}</span>;
   const done = () => useAppStore.getState().setRenamingAppId(null);
   return (
     <InlineNameInput
@@ -140,17 +133,18 @@ function ItemLabel({ app, renaming, style }: { app: AppItem; renaming: boolean; 
         done();
       }}
       onCancel={done}
-      style={{ fontSize: style.fontSize, textAlign: style.textAlign }}
+      style={{ fontSize: cards ? 11 : 13, textAlign: cards ? 'center' : undefined }}
     />
   );
 }
 
-const PickerRow = memo(function PickerRow({ app, folderEmpty, renaming, menuOpen, onAdd, onMenu }: ItemProps) {
+/** One app of the list, as a row or a card. */
+const PickerItem = memo(function PickerItem({ app, folderEmpty, renaming, menuOpen, onAdd, onMenu, cards }: ItemProps & { cards: boolean }) {
   const t = useT();
   const { onPointerDown, wrapClick } = usePickerDrag(app, false);
   return (
     <div
-      className="vk-picker-row"
+      className={cards ? 'vk-picker-card' : folderEmpty ? 'vk-picker-row' : 'vk-picker-row vk-picker-row-dim'}
       data-app-id={app.id}
       data-menu-open={menuOpen || undefined}
       title={t('picker.addTip')}
@@ -160,104 +154,16 @@ const PickerRow = memo(function PickerRow({ app, folderEmpty, renaming, menuOpen
         e.preventDefault();
         onMenu(app, e.clientX, e.clientY);
       }}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 12,
-        padding: '8px 14px 8px 24px',
-        cursor: 'pointer',
-        userSelect: 'none',
-        touchAction: 'none',
-      }}
     >
-      <AppTile app={app} size={26} radius={6} glyph={13} />
-      <ItemLabel
-        app={app}
-        renaming={renaming}
-        style={{
-          flex: 1,
-          minWidth: 0,
-          fontFamily: FONT_STACK,
-          fontSize: TYPE_SCALE.body.fontSize,
-          fontWeight: TYPE_SCALE.body.fontWeight,
-          color: folderEmpty ? 'var(--text-primary)' : 'var(--text-medium)',
-          whiteSpace: 'nowrap',
-          overflow: 'hidden',
-          textOverflow: 'ellipsis',
-        }}
-      />
-      <span
-        className="vk-picker-plus"
-        aria-hidden="true"
-        style={{
-          width: 18,
-          height: 18,
-          flex: 'none',
-          borderRadius: '50%',
-          background: 'var(--bg-elevated)',
-          border: '0.5px solid var(--border)',
-          color: 'var(--text-secondary)',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          transition: 'opacity 0.12s ease, background 0.12s ease, transform 0.1s ease',
-        }}
-      >
-        <svg width="10" height="10" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="3" strokeLinecap="round">
-          <path d="M12 5v14M5 12h14" />
-        </svg>
-      </span>
-    </div>
-  );
-});
-
-const PickerCard = memo(function PickerCard({ app, renaming, menuOpen, onAdd, onMenu }: ItemProps) {
-  const t = useT();
-  const { onPointerDown, wrapClick } = usePickerDrag(app, false);
-  return (
-    <div
-      className="vk-picker-card"
-      data-app-id={app.id}
-      data-menu-open={menuOpen || undefined}
-      title={t('picker.addTip')}
-      onPointerDown={onPointerDown}
-      onClick={wrapClick(() => onAdd(app.id))}
-      onContextMenu={(e) => {
-        e.preventDefault();
-        onMenu(app, e.clientX, e.clientY);
-      }}
-      style={{
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        gap: 7,
-        padding: '12px 6px 10px',
-        borderRadius: 12,
-        cursor: 'pointer',
-        userSelect: 'none',
-        touchAction: 'none',
-      }}
-    >
-      <AppTile app={app} size={48} radius={11} glyph={24} stroke={1.8} />
-      <ItemLabel
-        app={app}
-        renaming={renaming}
-        style={{
-          fontFamily: FONT_STACK,
-          fontSize: TYPE_SCALE.footnote.fontSize,
-          fontWeight: 500,
-          lineHeight: 1.25,
-          color: 'var(--text-primary)',
-          textAlign: 'center',
-          whiteSpace: 'normal',
-          overflowWrap: 'anywhere',
-          display: '-webkit-box',
-          WebkitLineClamp: 2,
-          WebkitBoxOrient: 'vertical',
-          overflow: 'hidden',
-          maxWidth: '100%',
-        }}
-      />
+      <AppTile app={app} cards={cards} />
+      <ItemLabel app={app} renaming={renaming} cards={cards} />
+      {cards ? null : (
+        <span className="vk-picker-plus" aria-hidden="true">
+          <svg width="10" height="10" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="3" strokeLinecap="round">
+            <path d="M12 5v14M5 12h14" />
+          </svg>
+        </span>
+      )}
     </div>
   );
 });
@@ -884,48 +790,54 @@ interface ListProps {
   onMenu: (app: AppItem, x: number, y: number) => void;
 }
 
-/** The list itself; re-rendered only when what it shows changes. */
+/**
+ * The list itself, re-rendered only when what it shows changes. Headers and
+ * items are siblings in one keyed list, so that typing a query keeps the rows
+ * that stay and only removes the others (and grouping on or off only moves
+ * them).
+ */
 const PickerList = memo(function PickerList({ listing, view, folderEmpty, renamingId, menuAppId, onAdd, onMenu }: ListProps) {
-  const animateLayout = listing.shown.length <= LAYOUT_ANIMATION_LIMIT;
-  const item = (app: AppItem) => {
-    const props: ItemProps = { app, folderEmpty, renaming: renamingId === app.id, menuOpen: menuAppId === app.id, onAdd, onMenu };
-    return (
-      <motion.div
-        key={app.id}
-        layout={animateLayout ? 'position' : false}
-        initial={ITEM_IN}
-        animate={ITEM_SHOWN}
-        exit={ITEM_IN}
-        transition={ITEM_SPRING}
-      >
-        {view === 'cards' ? <PickerCard {...props} /> : <PickerRow {...props} />}
-      </motion.div>
-    );
-  };
-  return (
-    <>
-      {listing.sections.map((section, i) => (
-        <div key={section.cat ?? '(all)'} data-picker-section={section.cat ?? ''}>
-          {listing.grouped ? (
-            <>
-              {view === 'cards' && i > 0 ? <div style={{ height: 0.5, background: 'var(--divider)', margin: '14px 18px 14px 24px' }} /> : null}
-              <div data-picker-group={section.cat ?? ''} style={{ ...headerText, padding: '12px 18px 5px 24px' }}>
-                {section.label}
-              </div>
-            </>
-          ) : null}
-          <div
-            style={
-              view === 'cards'
-                ? { display: 'grid', gridTemplateColumns: 'repeat(auto-fill, minmax(80px, 1fr))', rowGap: 6, columnGap: 10, padding: '8px 14px 4px' }
-                : undefined
-            }
-          >
-            <AnimatePresence initial={false}>{section.apps.map(item)}</AnimatePresence>
+  // Springs for every item cost more than a frame on a long list: above the
+  // limit (before or after the change) items appear and leave at once.
+  const prevCount = useRef(listing.shown.length);
+  const animated = listing.shown.length <= MOTION_LIMIT && prevCount.current <= MOTION_LIMIT;
+  useEffect(() => {
+    prevCount.current = listing.shown.length;
+  });
+  const cards = view === 'cards';
+  const children: ReactNode[] = [];
+  listing.sections.forEach((section, i) => {
+    if (listing.grouped) {
+      if (cards && i > 0) children.push(<div key={`s:${section.cat}`} className="vk-picker-span" style={{ height: 0.5, background: 'var(--divider)', margin: '6px 4px 6px 10px' }} />);
+      children.push(
+        <div key={`h:${section.cat}`} className="vk-picker-span" data-picker-group={section.cat ?? ''} style={{ ...headerText, lineHeight: '15px', padding: cards ? '4px 4px 0 10px' : '12px 18px 5px 24px' }}>
+          {section.label}
+        </div>,
+      );
+    }
+    for (const app of section.apps) {
+      const props: ItemProps = { app, folderEmpty, renaming: renamingId === app.id, menuOpen: menuAppId === app.id, onAdd, onMenu };
+      const body = <PickerItem {...props} cards={cards} />;
+      children.push(
+        animated ? (
+          <motion.div key={app.id} layout="position" initial={ITEM_IN} animate={ITEM_SHOWN} exit={ITEM_IN} transition={ITEM_SPRING}>
+            {body}
+          </motion.div>
+        ) : (
+          <div key={app.id} className="vk-picker-item">
+            {body}
           </div>
-        </div>
-      ))}
-    </>
+        ),
+      );
+    }
+  });
+  return (
+    <div
+      data-picker-items=""
+      style={cards ? { display: 'grid', gridTemplateColumns: 'repeat(auto-fill, minmax(80px, 1fr))', rowGap: 6, columnGap: 10, padding: '8px 14px 4px' } : undefined}
+    >
+      {animated ? <AnimatePresence initial={false}>{children}</AnimatePresence> : children}
+    </div>
   );
 });
 
