@@ -143,7 +143,7 @@ describe('FolderIcon designs', () => {
     const { container } = render(<FolderIcon style="custom" size={100} tileDesign={{ contentType: 'icon', icon: 'obj-trophy', text: '' }} />);
     const img = container.querySelector<HTMLImageElement>('[data-design="icon"] img')!;
     expect(img.getAttribute('src')).toBe(OBJECT_ICON_URLS['obj-trophy']);
-    expect(img.getAttribute('src')).toMatch(/^\/assets\/packs\/objects\/obj-trophy\.svg$/);
+    expect(img.getAttribute('src')).toMatch(/^\/assets\/packs\/objects\/obj-trophy\.svg\?v=/);
     expect(parseFloat(img.style.width)).toBeCloseTo(100 * 0.58 * 1.35, 6);
     expect(img.draggable).toBe(false);
   });

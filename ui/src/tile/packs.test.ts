@@ -38,8 +38,8 @@ describe('icon packs', () => {
     expect(urls).toHaveLength(72);
     let total = 0;
     for (const url of urls) {
-      expect(url).toMatch(/^\/assets\/packs\/(objects|design)\/(obj|dsn)-[a-z0-9-]+\.svg$/);
-      const file = join(publicDir, url);
+      expect(url).toMatch(/^\/assets\/packs\/(objects|design)\/(obj|dsn)-[a-z0-9-]+\.svg\?v=[0-9a-f]{10}$/);
+      const file = join(publicDir, url.split('?')[0]);
       expect(existsSync(file), url).toBe(true);
       total += statSync(file).size;
       const text = readFileSync(file, 'utf8');

@@ -3,6 +3,7 @@
 // assets/packs/, so they load from the page's own origin, never the network.
 
 import type { ComponentType } from 'react';
+import { PICTURE_PACK_VERSION } from './art/version';
 import { GLYPH_DEFS, type GlyphDef } from './glyphs';
 
 export interface PackIconProps {
@@ -78,10 +79,11 @@ export const FEATURED_ICONS: Readonly<Record<IconPack['id'], readonly string[]>>
   design: ['dsn-pixelated-heart', 'dsn-dev-mode', 'dsn-component', 'dsn-misc-02'],
 };
 
-const base = (typeof import.meta !== 'undefined' && import.meta.env?.BASE_URL) || '/';
+const base = import.meta.env?.BASE_URL || '/';
 
+/** The picture's file under the page's assets; the digest keeps caches honest. */
 function pictureUrl(folder: 'objects' | 'design', id: string): string {
-  return `${base}assets/packs/${folder}/${id}.svg`;
+  return `${base}assets/packs/${folder}/${id}.svg?v=${PICTURE_PACK_VERSION}`;
 }
 
 export const OBJECT_ICON_URLS: Readonly<Record<string, string>> = Object.fromEntries(
