@@ -33,7 +33,7 @@ import {
   popupTextColors,
   type PopupMetrics,
 } from '../../popup/layout';
-import { GLASS_SURFACE_TONES } from '../../tile/glassTones';
+import { GLASS_SURFACE_TONES } from '../../tile';
 import { dragBus } from '../picker';
 import {
   computeDropTarget,

@@ -6,7 +6,7 @@
 import { useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { FONT_STACK } from '../../core';
-import { menuSurfaceStyle } from '../../kit/tokens';
+import { menuSurfaceStyle } from '../../kit';
 
 export interface MenuItem {
   id: string;

@@ -17,7 +17,7 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from '../../core';
-import { BrandButton } from '../../kit/controls';
+import { BrandButton } from '../../kit';
 import { TYPE_SCALE } from '../../core';
 import { useT } from '../../core';
 import { cutTitle } from '../preview/titleCut';
@@ -307,7 +307,7 @@ export function EditorPage() {
                 onNameEditingChange={setNameEditing}
                 nameEditing={nameEditing}
                 settingsOpen={view !== 'editor'}
-                loading={native && (!nativeApps || nativeApps.length === 0) && nativeApps === null}
+                loading={native && nativeApps === null}
               />
             </div>
           ) : (

@@ -4,8 +4,8 @@
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { PREVIEW_BLUE_WALLPAPER, playTick, useAppStore, useT, type AppData } from '../../core';
-import { LIGHT_DIR_LIMIT } from '../../glass/constants';
-import { hueSliderStops } from '../../tile/colorRules';
+import { LIGHT_DIR_LIMIT } from '../../glass';
+import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../preview/PreviewMenu';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 

@@ -3,7 +3,7 @@
 // show-picker button while the picker is collapsed.
 
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
-import { hueSliderCss } from '../../tile/colorRules';
+import { hueSliderCss } from '../../tile';
 import {
   playTick,
   previewBackgroundUrl,
@@ -15,7 +15,7 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from '../../core';
-import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit/tokens';
+import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
 import { PreviewStage } from '../preview/PreviewStage';
 import {
@@ -95,6 +95,11 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
   const [stacked, setStacked] = useState(false);
   const [adjustOpen, setAdjustOpen] = useState(false);
   const [showButton, setShowButton] = useState(true);
+  // The picker is mounted when first opened and stays mounted after.
+  const [pickerMounted, setPickerMounted] = useState(false);
+  useEffect(() => {
+    if (!collapsed) setPickerMounted(true);
+  }, [collapsed]);
   const columnRef = useRef<HTMLDivElement>(null);
   const bandRef = useRef<HTMLDivElement>(null);
   const lastP = useRef(PICKER_SHARE_DEFAULT);
@@ -371,15 +376,17 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
           flex: 'none',
         }}
       >
-        <AppPicker
-          allApps={props.allApps}
-          selectedIds={props.apps.map((a) => a.id)}
-          onToggle={props.onToggleApp}
-          onClear={props.onClearApps}
-          onCollapse={collapsePicker}
-          loading={props.loading}
-          headerExtra={creator ? null : undefined}
-        />
+        {pickerMounted || !collapsed ? (
+          <AppPicker
+            allApps={props.allApps}
+            selectedIds={props.apps.map((a) => a.id)}
+            onToggle={props.onToggleApp}
+            onClear={props.onClearApps}
+            onCollapse={collapsePicker}
+            loading={props.loading}
+            headerExtra={creator ? null : undefined}
+          />
+        ) : null}
       </div>
     </div>
   );

@@ -12,7 +12,7 @@ import {
   useT,
   type FolderRecord,
 } from '../../core';
-import { PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit/tokens';
+import { PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
 import { FolderIcon } from '../../tile';
 import { useOverlayScrollbar } from '../picker';
 import { cutTitle } from '../preview/titleCut';
@@ -21,6 +21,8 @@ import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
 
 export const SIDEBAR_WIDTH = 250;
+/** The window's own buttons sit at the top left of the sidebar; the header starts after them. */
+const TRAFFIC_LIGHTS_INSET = 72;
 
 const SIDEBAR_SHADOW = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04), 0 8px 24px rgba(0,0,0,0.06)';
 
@@ -481,7 +483,7 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
   };
   return (
     <aside data-sidebar="" style={panel}>
-      <div data-drag-region="" style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px 12px' }}>
+      <div data-drag-region="" style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: TRAFFIC_LIGHTS_INSET }}>
         <div style={{ display: 'flex', alignItems: 'center', gap: 4 }}>
           <HeaderButton title={t('sidebar.createTip')} label={t('sidebar.createNew')} onClick={onNewFolder}>
             <PlusGlyph />
