@@ -182,9 +182,18 @@ describe('FolderIcon glass', () => {
   });
 
   it('has no glass on a "custom" tile or with a background image', () => {
-    render(<FolderIcon style="custom" glassWallpaperUrl="/w.jpg" />);
+    const { container } = render(<FolderIcon style="custom" glassWallpaperUrl="/w.jpg" />);
     render(<FolderIcon glassWallpaperUrl="/w.jpg" bgImage="/bg.png" />);
     expect(glassProps).toHaveLength(0);
+    // the custom tile still takes the glass look: clear box, colour fill only
+    const box = container.querySelector<HTMLElement>('[data-tile-box]')!;
+    expect(box.style.backgroundColor).toBe('transparent');
+    expect(box.style.backgroundImage).toContain('linear-gradient');
+  });
+
+  it('keeps the colour fill on the box under the glass', () => {
+    const { container } = render(<FolderIcon glassWallpaperUrl="/w.jpg" bgColor="red" />);
+    expect(container.querySelector<HTMLElement>('[data-tile-box]')!.style.backgroundImage).toContain('linear-gradient');
   });
 
   it('lays the gloss above the background', () => {

@@ -495,7 +495,9 @@ export function FolderIcon(props: FolderIconProps) {
       WebkitBackdropFilter: props.bareShell ? undefined : look.backdropFilter,
       ...centred,
     };
-    const fillOnBox = look.fill && !look.glassOn;
+    // The fill also stays on the box under the glass: it shows wherever the
+    // glass cannot draw.
+    const fillOnBox = !!look.fill;
     if (look.useGradientBorder && look.gradientBorder && fillOnBox) {
       boxStyle.border = '1px solid transparent';
       boxStyle.background = `${look.fill} padding-box, ${look.gradientBorder} border-box`;
@@ -574,7 +576,7 @@ export function FolderIcon(props: FolderIconProps) {
             warmth={props.bgImageWarmth}
           />
         )}
-        {look.glassOn && (
+        {look.glassOn && style !== 'custom' && (
           <>
             <LiquidGlass
               wallpaperUrl={props.glassWallpaperUrl}

@@ -87,10 +87,9 @@ describe('shadow and glass', () => {
     expect(look({ glassWallpaperUrl: 'w.jpg', tileGradient: 'ocean' }).boxBorder).toBe('1px solid #013961');
   });
 
-  it('has no glass with a surface colour, a background image or a designed style', () => {
+  it('has no glass with a surface colour or a background image', () => {
     expect(look({ glassWallpaperUrl: 'w.jpg', surfaceColor: '#fff' }).glassOn).toBe(false);
     expect(look({ glassWallpaperUrl: 'w.jpg', bgImage: 'x.png' }).glassOn).toBe(false);
-    expect(look({ glassWallpaperUrl: 'w.jpg', style: 'custom' }).glassOn).toBe(false);
     const surface = look({ surfaceColor: '#fafafa' });
     expect(surface.boxBackground).toBe('#fafafa');
     expect(surface.backdropFilter).toBeUndefined();

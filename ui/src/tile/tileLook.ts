@@ -144,8 +144,9 @@ export function resolveTileLook(p: TileLookInput): TileLook {
   }
   if (p.glowOn) shadows.push(`0 0 ${0.22 * size}px ${hexToRgba(BRAND.primary, 0.55)}`);
 
-  // The "custom" style never draws glass; "macfolder" draws its own art.
-  const glassOn = glassWall && !p.surfaceColor && !p.bgImage && p.style !== 'custom' && p.style !== 'macfolder';
+  // Glass is on for the box's looks; the "custom" style still draws no glass
+  // layer and "macfolder" draws its own art.
+  const glassOn = glassWall && !p.surfaceColor && !p.bgImage;
 
   let boxBackground: string;
   if (p.surfaceColor) boxBackground = p.surfaceColor;
