@@ -65,7 +65,10 @@ try {
 
   // One opening: click, then poll until the page revealed, the window is at
   // alpha 1 and the card shows the folder with every icon painted.
-  async function open(id, name) {
+  // `needReveal`: the page must have revealed once more (another folder opens
+  // at alpha 0.01 until then); reopening the same folder is shown at alpha 1
+  // by the native side from its size cache, with the card already drawn.
+  async function open(id, name, needReveal = true) {
     const n = await reveals();
     await popup.evaluate(() => performance.clearMarks());
     const tile = await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${name}"]`);
@@ -73,15 +76,19 @@ try {
     const t0 = await page.evaluate(() => performance.timeOrigin + performance.now());
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     for (let i = 0; i < 400; i++) {
-      const done = await popup.evaluate(({ id, n }) => {
+      const done = await popup.evaluate(({ id, n, needReveal }) => {
         const root = document.querySelector('[data-popup-root]');
         const card = document.querySelector('[data-popup-card]');
-        if (!root || Number(root.getAttribute('data-reveals')) <= n || !card || card.getAttribute('data-folder-id') !== id) return false;
+        if (!root || !card || card.getAttribute('data-folder-id') !== id) return false;
+        if (needReveal && Number(root.getAttribute('data-reveals')) <= n) return false;
         if (card.hasAttribute('data-loading')) return false;
         const imgs = [...card.querySelectorAll('[data-app-cell] img')];
         return imgs.length > 0 && imgs.every((im) => im.complete && im.naturalWidth > 0);
-      }, { id, n });
-      if (done && (await popupWindow()).alpha === 1) break;
+      }, { id, n, needReveal });
+      if (done) {
+        const w = await popupWindow();
+        if (w.visible && w.alpha === 1) break;
+      }
       await new Promise((r) => setImmediate(r));
     }
     const t1 = await page.evaluate(() => performance.timeOrigin + performance.now());
@@ -118,7 +125,7 @@ try {
   const same = [];
   for (let i = 0; i < 30; i++) {
     const [id, name] = FOLDERS[0];
-    same.push(await open(id, name));
+    same.push(await open(id, name, i === 0));
     await closeAndWait();
   }
 

@@ -70,11 +70,19 @@ export function parallaxShift(i: ParallaxInputs): { shiftX: number; shiftY: numb
   return { shiftX: 0, shiftY: ny * amp * clamp(w / h, 1, 2) * sign };
 }
 
-/** One animation frame of easing towards the target. */
+const SETTLED = 1e-4;
+
+/**
+ * One animation frame of easing towards the target. Close enough, a value
+ * lands on its target, so that a still card stops changing (and the glass
+ * stops drawing).
+ */
 export function stepMotion(cur: Motion, target: Motion): Motion {
-  return {
-    scale: cur.scale + (target.scale - cur.scale) * 0.12,
-    shiftX: cur.shiftX + (target.shiftX - cur.shiftX) * 0.1,
-    shiftY: cur.shiftY + (target.shiftY - cur.shiftY) * 0.1,
+  const ease = (c: number, t: number, k: number) => (Math.abs(t - c) < SETTLED ? t : c + (t - c) * k);
+  const next = {
+    scale: ease(cur.scale, target.scale, 0.12),
+    shiftX: ease(cur.shiftX, target.shiftX, 0.1),
+    shiftY: ease(cur.shiftY, target.shiftY, 0.1),
   };
+  return next.scale === cur.scale && next.shiftX === cur.shiftX && next.shiftY === cur.shiftY ? cur : next;
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { cardKey, isEditableTarget } from './keys';
 import { launchApp, launchIdOf, type LaunchDeps } from './launch';
-import { maxShift, motionZoom, parallaxShift } from './motion';
+import { maxShift, motionZoom, parallaxShift, stepMotion } from './motion';
 import { noiseSettings, sparkleLook, sparkleParticles } from './textureMath';
 import type { AppItem } from '../../core/store/model';
 
@@ -102,6 +102,20 @@ describe('background motion', () => {
     expect(motionZoom({ parallaxStrength: 200, matte: 0, matteZoom: 0.12, reducedMotion: false, liveBackdrop: false }).zoom).toBeCloseTo(1.28);
     expect(motionZoom({ parallaxStrength: 200, matte: 1, matteZoom: 0.12, reducedMotion: true, liveBackdrop: false }).zoom).toBeCloseTo(1.12);
     expect(motionZoom({ parallaxStrength: 200, matte: 1, matteZoom: 0.12, reducedMotion: false, liveBackdrop: true })).toEqual({ strength: 0, zoom: 1 });
+  });
+
+  it('eases towards the target and comes to rest on it', () => {
+    let m = { scale: 1, shiftX: 0, shiftY: 0 };
+    const target = { scale: 1.14, shiftX: 0.02, shiftY: -0.01 };
+    let steps = 0;
+    while (steps < 500) {
+      const next = stepMotion(m, target);
+      if (next === m) break;
+      m = next;
+      steps++;
+    }
+    expect(m).toEqual(target);
+    expect(steps).toBeLessThan(200);
   });
 
   it('limits the shift to what the zoom leaves', () => {
