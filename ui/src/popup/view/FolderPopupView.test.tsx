@@ -1,0 +1,150 @@
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { FolderRecord } from '../../core/store/model';
+
+// WebGL is not part of this test: the glass is a plain element.
+vi.mock('../../glass', async (orig) => ({
+  ...(await orig<typeof import('../../glass')>()),
+  LiquidGlass: () => <canvas data-glass-stub="" />,
+}));
+
+const { FolderPopupView } = await import('./FolderPopupView');
+const { useAppStore, _resetStore } = await import('../../core/store/useAppStore');
+const { loadImageAnonymous } = await import('../root/luma');
+
+const apps = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `app.${i}`, label: `App ${i + 1}`, bg: '#336699', cat: 'x' }));
+const folder = (n: number, extra: Partial<FolderRecord> = {}) =>
+  ({
+    id: 'f_test0001',
+    name: 'Tools',
+    apps: apps(n),
+    inDock: true,
+    style: 'ios',
+    bgColor: 'blue',
+    bgOpacity: 1,
+    corners: 'med',
+    popupColor: 'grey',
+    popupOpacity: 0.4,
+    fontColor: 'auto',
+    frostGlass: false,
+    surfaceTexture: 'glass',
+    titleAlign: 'center',
+    gridCols: 'auto',
+    gridColsAutoCount: null,
+    gridColsPreferred: null,
+    showAppLabels: true,
+    appTileSize: 'medium',
+    appTileGap: 'normal',
+    ...extra,
+  }) as unknown as FolderRecord;
+
+function view(f: FolderRecord, over: Record<string, unknown> = {}) {
+  const props = {
+    folder: f,
+    onClose: vi.fn(),
+    onLaunchApp: vi.fn(),
+    onOpenEditor: vi.fn(),
+    onMeasure: vi.fn(),
+    hoverIconZoom: true,
+    parallaxStrength: 100,
+    parallaxDirection: 'vertical' as const,
+    parallaxInvert: false,
+    nativeGlass: true,
+    ...over,
+  };
+  const r = render(<FolderPopupView {...props} />);
+  return { ...r, props };
+}
+
+const key = (k: string, target: EventTarget = window) => act(() => void fireEvent.keyDown(target, { key: k }));
+
+beforeEach(() => {
+  _resetStore();
+  vi.stubGlobal('requestAnimationFrame', () => 0);
+  vi.stubGlobal('cancelAnimationFrame', () => undefined);
+});
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
+
+describe('FolderPopupView', () => {
+  it('offers "Add apps" in an empty folder and selects nothing with the keys', () => {
+    const { container, getByText, props } = view(folder(0));
+    expect(getByText('No apps in this folder yet.')).toBeTruthy();
+    fireEvent.click(getByText('Add apps'));
+    expect(props.onOpenEditor).toHaveBeenCalledTimes(1);
+    key('ArrowRight');
+    key('Enter');
+    expect(props.onLaunchApp).not.toHaveBeenCalled();
+    expect(container.querySelector('[data-pager]')).toBeNull();
+  });
+
+  it('moves the ring with the arrows and launches with Enter, but not from a text field', () => {
+    const { props, container } = view(folder(12, { gridCols: '4' }));
+    key('ArrowRight');
+    key('ArrowRight');
+    key('ArrowDown');
+    const input = document.createElement('input');
+    container.appendChild(input);
+    key('Enter', input);
+    expect(props.onLaunchApp).not.toHaveBeenCalled();
+    key('Enter');
+    expect(props.onLaunchApp).toHaveBeenCalledWith(expect.objectContaining({ id: 'app.5' }));
+    key('Escape');
+    expect(props.onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('swaps left and right in a right-to-left language', () => {
+    useAppStore.setState({ locale: 'he' });
+    const { props } = view(folder(6, { gridCols: '3' }));
+    key('ArrowLeft');
+    key('ArrowLeft');
+    key('Enter');
+    expect(props.onLaunchApp).toHaveBeenCalledWith(expect.objectContaining({ id: 'app.1' }));
+  });
+
+  it.each([
+    ['4', 2],
+    ['auto', 0],
+  ])('30 applications with columns %s: %d page dots', (cols, dots) => {
+    const { container } = view(folder(30, { gridCols: cols }));
+    expect(container.querySelectorAll('[data-pager-dots] button')).toHaveLength(dots);
+    expect(container.querySelectorAll('[data-app-cell]')).toHaveLength(30);
+  });
+
+  it('keeps the applications\u2019 box while loading, under a spinner', () => {
+    const { container } = view(folder(3), { loading: true });
+    expect(container.querySelector('[data-popup-spinner]')).not.toBeNull();
+    expect(container.querySelectorAll('[data-app-cell]')).toHaveLength(3);
+    expect(container.querySelector('[data-popup-title]')?.getAttribute('style')).toContain('visibility: hidden');
+  });
+
+  it('shows the folder tour over the card and reports its end', () => {
+    const onDone = vi.fn();
+    const { getByRole, getByText } = view(folder(3), { folderTour: { onDone } });
+    expect(getByRole('dialog', { name: 'Folder tips' })).toBeTruthy();
+    fireEvent.click(getByText('Next'));
+    fireEvent.click(getByText('Next'));
+    fireEvent.click(getByText('Got it'));
+    expect(onDone).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('backdrop luma image', () => {
+  it('is loaded with anonymous cross-origin access, so that its pixels can be read', () => {
+    const made: HTMLImageElement[] = [];
+    const Real = window.Image;
+    vi.stubGlobal(
+      'Image',
+      class extends Real {
+        constructor() {
+          super();
+          made.push(this);
+        }
+      },
+    );
+    void loadImageAnonymous('/file?path=%2Fx.png').catch(() => undefined);
+    expect(made[0].crossOrigin).toBe('anonymous');
+  });
+});
