@@ -34,6 +34,7 @@ import {
   type PopupMetrics,
 } from '../../popup/layout';
 import { GLASS_SURFACE_TONES } from '../../tile';
+import { LiquidGlass } from '../../glass';
 import { dragBus } from '../picker';
 import {
   computeDropTarget,
@@ -71,6 +72,8 @@ export interface EditorPreviewProps {
   onRequestAppPicker?: () => void;
   /** Whether a background is live behind the card (for the text colour). */
   liveBackdrop?: boolean;
+  /** The band's background image, refracted by the card's glass. */
+  glassUrl?: string | null;
 }
 
 const DRAG_START = 4;
@@ -738,6 +741,36 @@ export function EditorPreview(props: EditorPreviewProps) {
     };
   })();
   const tone = isDark ? GLASS_SURFACE_TONES.dark : GLASS_SURFACE_TONES.light;
+  // Liquid glass over the band's background (never with the opaque noise surface).
+  const noise = draft.frostGlass && draft.surfaceTexture === 'noise';
+  const ownImage = draft.popupBgImage ?? null;
+  const glassOn = !noise && Boolean((draft.liquidGlass && ownImage) || (props.glassUrl && !ownImage));
+  const matte = Math.max(0, Math.min(100, draft.glassMatte ?? 0));
+  const sceneLevel = Math.max(0, Math.min(100, draft.glassSceneLevel ?? 55)) / 100;
+  const previewBlur = useAppStore((s) => s.previewBgBlur);
+  const previewTint = useAppStore((s) => s.previewBgTint);
+  const previewOffX = useAppStore((s) => s.previewBgOffsetX);
+  const glassLayer = glassOn ? (
+    <div style={{ position: 'absolute', inset: 0, borderRadius: radius, overflow: 'hidden', pointerEvents: 'none' }} data-card-glass="">
+      <LiquidGlass
+        wallpaperUrl={ownImage && draft.liquidGlass ? ownImage : props.glassUrl}
+        radius={radius}
+        colorHex={/^#[0-9a-f]{3,6}$/i.test(fillHex) ? fillHex : null}
+        colorOpacity={ownImage && draft.liquidGlass ? 0.12 * sceneLevel : fill.gradient ? 0 : fill.opacity}
+        extraBlur={ownImage && draft.liquidGlass ? 16 * sceneLevel : ((draft.glassFrost ?? 0) / 100) * 8 + (matte / 100) * 16 + previewBlur}
+        bgScale={ownImage && draft.liquidGlass ? 1 + 0.14 * sceneLevel : 1 + (0.14 * matte) / 100}
+        matte={ownImage && draft.liquidGlass ? sceneLevel : matte / 100}
+        bgTint={ownImage && draft.liquidGlass ? undefined : previewTint}
+        bgOffsetX={ownImage && draft.liquidGlass ? undefined : previewOffX}
+        bgBrightness={ownImage && draft.popupBgImageBrightness !== undefined && draft.popupBgImageBrightness !== 100 ? draft.popupBgImageBrightness : undefined}
+        lightDirX={lightX}
+        lightDirY={lightY}
+        fitSelf={Boolean(ownImage && draft.liquidGlass)}
+        bezelScale={ownImage && draft.liquidGlass ? 0.4 + 0.6 * sceneLevel : undefined}
+        thicknessScale={ownImage && draft.liquidGlass ? 0.35 + 0.65 * sceneLevel : undefined}
+      />
+    </div>
+  ) : null;
   const liftShadow = props.lifted
     ? isDark
       ? ', 0 18px 48px rgba(0,0,0,0.12), 0 6px 16px rgba(0,0,0,0.06)'
@@ -983,6 +1016,7 @@ export function EditorPreview(props: EditorPreviewProps) {
         outline: 'none',
       }}
     >
+      {glassLayer}
       {draft.strokeWidth && draft.strokeWidth > 0 ? (
         <div
           style={{

@@ -375,6 +375,7 @@ export function PreviewStage(props: PreviewStageProps) {
             naturalH={apps.length === 0 ? natural.h : undefined}
             onRequestAppPicker={props.onRequestAppPicker}
             liveBackdrop={liveBackdrop}
+            glassUrl={bgImage}
           />
         </div>
       </motion.div>

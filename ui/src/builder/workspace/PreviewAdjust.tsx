@@ -3,8 +3,8 @@
 // the background switcher and the round glass buttons.
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { PREVIEW_BLUE_WALLPAPER, playTick, useAppStore, useT, type AppData } from '../../core';
-import { LIGHT_DIR_LIMIT } from '../../glass';
+import { PREVIEW_BLUE_WALLPAPER, playTick, useAppStore, useResolvedTheme, useT, type AppData } from '../../core';
+import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../preview/PreviewMenu';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
@@ -275,6 +275,28 @@ export function backgroundUrlFor(mode: BgMode, wallpaperUrl: string | null): str
   return null;
 }
 
+/** The image the band shows, or null (transparent mode, or none offered). */
+export function useBandBackgroundUrl(): string | null {
+  const stored = useAppStore((s) => s.previewBgMode);
+  const useUser = useAppStore((s) => s.useUserWallpaper);
+  const wallpaperUrl = useAppStore((s) => s.wallpaperUrl);
+  const blueDefault = useAppStore((s) => s.systemWallpaperIsBlueDefault);
+  const mode = shownMode(stored, offeredModes({ useUserWallpaper: useUser, wallpaperUrl, systemWallpaperIsBlueDefault: blueDefault }));
+  return backgroundUrlFor(mode, wallpaperUrl);
+}
+
+/** A faint liquid-glass layer behind a control on the band, while the band shows an image. */
+export function BandGlass({ radius = 16, bezelScale, thicknessScale, hidden }: { radius?: number; bezelScale?: number; thicknessScale?: number; hidden?: boolean }) {
+  const url = useBandBackgroundUrl();
+  const dark = useResolvedTheme() === 'dark';
+  if (!url) return null;
+  return (
+    <div aria-hidden style={{ position: 'absolute', inset: 0, borderRadius: 'inherit', overflow: 'hidden', pointerEvents: 'none', zIndex: -1, opacity: hidden ? 0 : 1, transition: 'opacity 0.2s' }}>
+      <LiquidGlass wallpaperUrl={url} radius={radius} colorHex={dark ? '#1c1c1e' : '#ffffff'} colorOpacity={0.16} bezelScale={bezelScale} thicknessScale={thicknessScale} />
+    </div>
+  );
+}
+
 const glassPill: CSSProperties = {
   background: 'var(--glass-bar-bg)',
   backdropFilter: 'blur(12px) saturate(135%)',
@@ -335,9 +357,12 @@ export function PreviewBackgroundSwitcher() {
           padding: '0 5px',
           boxSizing: 'border-box',
           overflow: 'hidden',
+          position: 'relative',
+          isolation: 'isolate',
           transition: 'width 0.34s cubic-bezier(0.32, 0.72, 0, 1)',
         }}
       >
+        <BandGlass hidden={open} />
         {(open ? order : [mode]).map((m, i) => (
           <button
             key={m}
@@ -435,9 +460,12 @@ export function GlassRoundButton({
         boxShadow: `inset 0 1px 0.5px rgba(255,255,255,0.30), inset 0 0 0 0.5px rgba(255,255,255,0.14), 0 1px 3px rgba(0,0,0,0.12)${hover ? ', inset 0 0 0 100px rgba(255,255,255,0.08)' : ''}`,
         opacity: disabled ? 0.4 : 1,
         cursor: disabled ? 'default' : 'pointer',
+        position: 'relative',
+        isolation: 'isolate',
         ...style,
       }}
     >
+      <BandGlass bezelScale={0.8} thicknessScale={0.55} />
       {children}
     </button>
   );

@@ -19,6 +19,7 @@ import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
 import { PreviewStage } from '../preview/PreviewStage';
 import {
+  BandGlass,
   CreatorModeSwitch,
   PreviewAdjustMenu,
   PreviewBackgroundImage,
@@ -302,8 +303,10 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
               cursor: 'pointer',
               zIndex: 20,
               animation: 'vk-pill-rise 0.32s cubic-bezier(0.32, 0.72, 0, 1) both',
+              isolation: 'isolate',
             }}
           >
+            <BandGlass />
             <SearchListGlyph />
             {t('picker.showLabel')}
           </button>
