@@ -35,7 +35,8 @@ import {
 } from '../../popup/layout';
 import { GLASS_SURFACE_TONES } from '../../tile';
 import { LiquidGlass } from '../../glass';
-import { dragBus } from '../picker';
+import { InlineNameInput, dragBus } from '../picker';
+import { SurfaceTexture } from '../../popup/view';
 import {
   computeDropTarget,
   groupRows,
@@ -313,6 +314,8 @@ export function EditorPreview(props: EditorPreviewProps) {
   const hoverIconZoom = useAppStore((s) => s.hoverIconZoom);
   const lightX = useAppStore((s) => s.previewLightDirX);
   const lightY = useAppStore((s) => s.previewLightDirY);
+  const renamingAppId = useAppStore((s) => s.renamingAppId);
+  const appRenames = useAppStore((s) => s.appRenames);
 
   const [editingName, setEditingName] = useState(false);
   const [hover, setHover] = useState<number | null>(null);
@@ -799,9 +802,11 @@ export function EditorPreview(props: EditorPreviewProps) {
     if (menu.kind === 'app' && menu.app) {
       const app = menu.app;
       const items: MenuItem[] = [
-        { id: 'rename', label: t('card.renameFolder').replace(/folder/i, '').trim() || 'Rename', onSelect: () => useAppStore.getState().setRenamingAppId(app.id) },
-        { id: 'remove', label: t('preview.removeFromFolder'), onSelect: () => props.onRemoveApp(app.id) },
+        { id: 'rename', label: t('picker.renameApp'), onSelect: () => useAppStore.getState().setRenamingAppId(app.id) },
       ];
+      if (appRenames[app.id] !== undefined) {
+        items.push({ id: 'restore', label: t('picker.restoreAppName'), onSelect: () => useAppStore.getState().resetAppRename(app.id) });
+      }
       if (m.view === 'icons') {
         items.push({
           id: 'labels',
@@ -886,7 +891,20 @@ export function EditorPreview(props: EditorPreviewProps) {
         <div style={{ transform: hovered && hoverIconZoom && m.view === 'icons' ? 'scale(1.035)' : undefined, transition: 'transform 0.15s' }}>
           <AppTileFace app={app} m={m} size={m.view === 'icons' ? m.tileSize : m.view === 'list' ? m.listIconPx + 4 : m.tilesIconPx} round={round} />
         </div>
-        {m.view !== 'icons' || m.showLabels ? (
+        {renamingAppId === app.id ? (
+          <div style={{ width: m.view === 'icons' ? m.tileSize + m.labelOverflow : '100%', fontSize: labelSize }} onPointerDown={(e) => e.stopPropagation()}>
+            <InlineNameInput
+              value={app.label}
+              onCommit={(text) => {
+                const v = text.trim();
+                if (v && v !== app.label) useAppStore.getState().renameApp(app.id, v);
+                useAppStore.getState().setRenamingAppId(null);
+              }}
+              onCancel={() => useAppStore.getState().setRenamingAppId(null)}
+              style={{ fontSize: labelSize, textAlign: m.view === 'list' ? 'start' : 'center', padding: '0 2px' }}
+            />
+          </div>
+        ) : m.view !== 'icons' || m.showLabels ? (
           <div
             style={{
               fontFamily: FONT_STACK,
@@ -1017,6 +1035,16 @@ export function EditorPreview(props: EditorPreviewProps) {
       }}
     >
       {glassLayer}
+      {draft.frostGlass && (draft.surfaceTexture === 'noise' || draft.surfaceTexture === 'sparkles') ? (
+        <div style={{ position: 'absolute', inset: 0, pointerEvents: 'none', borderRadius: radius, overflow: 'hidden' }}>
+          <SurfaceTexture
+            texture={draft.surfaceTexture}
+            strength={draft.surfaceStrength ?? (draft.surfaceTexture === 'noise' ? 150 : 45)}
+            dynamic={draft.dynamicBackground !== false}
+            borderRadius={radius}
+          />
+        </div>
+      ) : null}
       {draft.strokeWidth && draft.strokeWidth > 0 ? (
         <div
           style={{
