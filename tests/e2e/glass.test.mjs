@@ -3,40 +3,11 @@
 // served from a temporary folder.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, extname, normalize } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { repoRoot, launchBrowser } from './lib.mjs';
 
-const uiDir = join(repoRoot, 'ui');
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.jpg': 'image/jpeg', '.png': 'image/png', '.svg': 'image/svg+xml' };
-
-// Builds the harness page and serves it on a loopback port.
-export async function serveGlassHarness() {
-  const out = mkdtempSync(join(tmpdir(), 'vk-glass-harness-'));
-  const { build } = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
-  await build({ configFile: join(uiDir, 'src', 'glass', 'harness', 'vite.config.mjs'), build: { outDir: out, emptyOutDir: true }, logLevel: 'error' });
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(out, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(out) || !existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    res.end(readFileSync(file));
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    async close() {
-      await new Promise((r) => server.close(r));
-      rmSync(out, { recursive: true, force: true });
-    },
-  };
-}
+const { serveGlassHarness } = await import(pathToFileURL(join(repoRoot, 'ui', 'src', 'glass', 'harness', 'serve.mjs')).href);
 
 const shared = {};
 before(async () => {
@@ -126,7 +97,8 @@ test('a glass pane draws the wallpaper refracted at its bezel, then stops drawin
     const first = await stats(page);
     await sleep(1000);
     const later = await stats(page);
-    assert.ok(later.passes > first.passes + 10, 'the loop keeps checking');
+    assert.ok(later.passes > first.passes + 2, 'the loop keeps checking');
+    assert.equal(later.idle, true, 'a still page rests on slow checks, not on every animation frame');
     assert.equal(later.drawPasses, first.drawPasses, 'a still scene draws nothing after its first frame');
     assert.equal(later.draws, first.draws);
   } finally {

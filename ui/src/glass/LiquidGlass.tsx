@@ -25,6 +25,8 @@ export function LiquidGlass(props: LiquidGlassProps) {
   const propsRef = useRef(props);
   useLayoutEffect(() => {
     propsRef.current = props;
+    // New props may need drawing: a resting loop goes back to animation frames.
+    glassRenderer.wake();
   });
 
   useEffect(() => {

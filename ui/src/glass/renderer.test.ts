@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { GlassRenderer, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
 import { instanceParams, type LiquidGlassProps } from './params';
 import type { LoadedImage } from './textures';
+import { IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
 
 // A renderer driven by hand: frames run when the test says, time moves when
 // the test says, images load (or fail) when the test resolves them.
@@ -15,7 +16,15 @@ interface FakeTexture {
 function harness(opts: { backendFails?: boolean; cacheSize?: number } = {}) {
   let now = 0;
   let queued: ((t: number) => void) | null = null;
+  let timer: { cb: () => void; at: number } | null = null;
   const scheduler = {
+    timeout: (cb: () => void, ms: number) => {
+      timer = { cb, at: now + ms };
+      return 2;
+    },
+    clearTimeout: () => {
+      timer = null;
+    },
     request: (cb: (t: number) => void) => {
       queued = cb;
       return 1;
@@ -60,14 +69,25 @@ function harness(opts: { backendFails?: boolean; cacheSize?: number } = {}) {
     backends,
     loads,
     get running() {
+      return queued !== null || timer !== null;
+    },
+    get onFrames() {
       return queued !== null;
     },
-    /** Runs one animation frame `ms` after the previous one. */
+    /**
+     * Lets `ms` pass and runs the loop's next step: an animation frame, or
+     * the resting loop's check when its time has come.
+     */
     frame(ms = 40) {
       now += ms;
       const cb = queued;
       queued = null;
-      cb?.(now);
+      if (cb) cb(now);
+      else if (timer && now >= timer.at) {
+        const t = timer;
+        timer = null;
+        t.cb();
+      }
     },
     advance(ms: number) {
       now += ms;
@@ -144,6 +164,8 @@ describe('glass renderer passes', () => {
     expect(h.renderer.stats.drawPasses).toBe(1);
 
     a.state.props = { ...a.state.props, colorHex: '#ff0000' };
+
+    h.renderer.wake(); // as LiquidGlass does on a render
     h.frame();
     expect(h.renderer.stats.draws).toBe(2);
   });
@@ -173,6 +195,7 @@ describe('glass renderer passes', () => {
     await h.load('w.jpg');
     h.frame();
     a.state.props = { ...a.state.props, lightDirX: 0.55, lightDirY: 0 };
+    h.renderer.wake(); // as LiquidGlass does on a render
     let frames = 0;
     const before = h.renderer.stats.draws;
     while (frames < 100 && h.renderer.stats.draws - before === frames) {
@@ -184,6 +207,50 @@ describe('glass renderer passes', () => {
     expect(drawn).toBeLessThan(40);
     for (let i = 0; i < 10; i++) h.frame();
     expect(h.renderer.stats.draws - before).toBe(drawn);
+  });
+
+  it('rests on slow checks while nothing changes and wakes for work', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.frame();
+    expect(h.onFrames).toBe(true);
+    await h.load('w.jpg'); // a loaded texture wakes the loop
+    h.frame();
+    for (let i = 0; i < IDLE_AFTER_PASSES; i++) h.frame();
+    expect(h.renderer.stats.idle).toBe(true);
+    expect(h.onFrames).toBe(false);
+    expect(h.running).toBe(true);
+
+    // A change that nobody announced is found by the next check.
+    a.state.props = { ...a.state.props, radius: 4 };
+    h.frame(IDLE_CHECK_MS - 50);
+    expect(h.renderer.stats.draws).toBe(1);
+    h.frame(50);
+    expect(h.renderer.stats.draws).toBe(2);
+    expect(h.onFrames).toBe(true);
+
+    for (let i = 0; i < 12; i++) h.frame();
+    expect(h.onFrames).toBe(false);
+    h.renderer.wake();
+    expect(h.onFrames).toBe(true);
+    a.state.props = { ...a.state.props, radius: 8 };
+    h.frame();
+    expect(h.renderer.stats.draws).toBe(3);
+
+    // Motion caught while resting goes back to frames at once.
+    for (let i = 0; i < 12; i++) h.frame();
+    a.state.props = { ...a.state.props, bgMotionRef: { current: { shiftX: 0.1 } } };
+    h.frame(IDLE_CHECK_MS);
+    expect(h.onFrames).toBe(true);
+    expect(h.renderer.stats.draws).toBe(4);
+
+    // A style change anywhere (a script-driven animation) wakes it too.
+    for (let i = 0; i < 12; i++) h.frame();
+    expect(h.onFrames).toBe(false);
+    document.body.style.transform = 'translateX(4px)';
+    await h.flush();
+    expect(h.onFrames).toBe(true);
   });
 
   it('skips zero-sized elements and orders the others by size', async () => {
@@ -241,6 +308,7 @@ describe('glass renderer faults', () => {
     await started(h, a);
     for (let i = 0; i < 5; i++) {
       a.state.props = { wallpaperUrl: `c${i}.png` };
+      h.renderer.wake(); // as LiquidGlass does on a render
       h.frame();
       await h.load(`c${i}.png`);
       h.frame();
@@ -281,6 +349,7 @@ describe('glass renderer faults', () => {
 
     // Another URL loads at once.
     a.state.props = { wallpaperUrl: 'other.jpg' };
+    h.renderer.wake(); // as LiquidGlass does on a render
     h.frame();
     expect(h.loads.at(-1)).toBe('other.jpg');
     await h.load('other.jpg');
@@ -289,6 +358,7 @@ describe('glass renderer faults', () => {
 
     // The failed one is tried again after its back-off and draws once it loads.
     a.state.props = { wallpaperUrl: 'gone.jpg' };
+    h.renderer.wake(); // as LiquidGlass does on a render
     h.advance(4000);
     h.frame();
     expect(h.loads.at(-1)).toBe('gone.jpg');
@@ -306,12 +376,14 @@ describe('glass renderer faults', () => {
     h.frame();
     expect(h.renderer.stats.draws).toBe(1);
     a.state.props = { wallpaperUrl: null };
+    h.renderer.wake(); // as LiquidGlass does on a render
     h.frame();
     expect(a.ctx.clearRect).toHaveBeenCalledTimes(1);
     h.frame();
     expect(a.ctx.clearRect).toHaveBeenCalledTimes(1);
     expect(h.running).toBe(true);
     a.state.props = { wallpaperUrl: 'w.jpg' };
+    h.renderer.wake(); // as LiquidGlass does on a render
     h.frame();
     expect(h.renderer.stats.draws).toBe(2);
     expect(a.ctx.drawImage).toHaveBeenCalledTimes(2);
@@ -329,6 +401,7 @@ describe('glass renderer faults', () => {
 
     first.hooks.onContextLost();
     a.state.props = { ...a.state.props, radius: 30 };
+    h.renderer.wake(); // as LiquidGlass does on a render
     h.frame();
     expect(first.draws).toBe(1);
 

@@ -2,7 +2,7 @@
 // canvas renders each element's pane and the result is copied into the
 // element's own 2-D canvas. The WebGL side (three.js) is loaded on the first
 // registration; everything else here is plain bookkeeping.
-import { FRAME_MS } from './constants';
+import { FRAME_MS, IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
 import {
   drawSignature,
   easeLight,
@@ -45,6 +45,8 @@ export type BackendFactory = (hooks: BackendHooks) => Promise<GlassBackend>;
 export interface FrameScheduler {
   request(cb: (t: number) => void): number;
   cancel(handle: number): void;
+  timeout(cb: () => void, ms: number): number;
+  clearTimeout(handle: number): void;
   now(): number;
 }
 
@@ -71,6 +73,10 @@ export interface GlassStats {
   lastDrawPassMs: number;
   /** Backends created (one, plus one per restored context). */
   backends: number;
+  /** Whether the loop is resting on slow checks instead of animation frames. */
+  idle: boolean;
+  /** Time spent in the loop's checks and passes, ms. */
+  loopMs: number;
 }
 
 const CLEARED = '\u0000cleared';
@@ -78,8 +84,13 @@ const CLEARED = '\u0000cleared';
 const browserScheduler: FrameScheduler = {
   request: (cb) => requestAnimationFrame(cb),
   cancel: (h) => cancelAnimationFrame(h),
+  timeout: (cb, ms) => window.setTimeout(cb, ms),
+  clearTimeout: (h) => window.clearTimeout(h),
   now: () => performance.now(),
 };
+
+/** Page events after which something behind or on a glass surface may move. */
+const WAKE_EVENTS = ['resize', 'scroll', 'pointermove', 'wheel', 'transitionrun', 'animationstart'] as const;
 
 type Usable = 'unknown' | 'loading' | 'yes' | 'no';
 
@@ -91,6 +102,10 @@ export class GlassRenderer {
   private usable: Usable = 'unknown';
   private contextLost = false;
   private rafHandle: number | null = null;
+  private idleTimer: number | null = null;
+  /** Consecutive passes that drew nothing and saw no motion. */
+  private quietPasses = 0;
+  private listening = false;
   private lastRender = -Infinity;
   private readonly startTime: number;
   /** Per-canvas state, dropped on unregister. */
@@ -98,7 +113,7 @@ export class GlassRenderer {
   private readonly motions = new Map<HTMLCanvasElement, string>();
   private readonly lights = new Map<HTMLCanvasElement, Vec2>();
   private readonly drawnOnce = new WeakSet<HTMLCanvasElement>();
-  readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, lastDrawPassMs: 0, backends: 0 };
+  readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, lastDrawPassMs: 0, backends: 0, idle: false, loopMs: 0 };
 
   constructor(private readonly opts: GlassRendererOptions) {
     this.scheduler = opts.scheduler ?? browserScheduler;
@@ -108,6 +123,7 @@ export class GlassRenderer {
       upload: (img) => (this.backend && !this.contextLost ? this.backend.upload(img) : null),
       now: () => this.scheduler.now(),
       capacity: opts.textureCacheSize,
+      onReady: () => this.wake(),
     });
   }
 
@@ -116,7 +132,10 @@ export class GlassRenderer {
     if (this.usable === 'no') return;
     this.instances.add(inst);
     if (this.usable === 'unknown') this.createBackend();
-    else if (this.usable === 'yes') this.ensureLoop();
+    else if (this.usable === 'yes') {
+      this.ensureLoop();
+      this.wake();
+    }
   }
 
   /** Removes an element and everything kept for its canvas. */
@@ -141,8 +160,23 @@ export class GlassRenderer {
     return this.textures.size;
   }
 
+  /** Whether the loop runs, on animation frames or on idle checks. */
   get running(): boolean {
-    return this.rafHandle !== null;
+    return this.rafHandle !== null || this.idleTimer !== null;
+  }
+
+  /**
+   * Something may have changed (an element re-rendered, the page scrolled or
+   * resized, the pointer moved): back to checking on every animation frame.
+   */
+  wake(): void {
+    this.quietPasses = 0;
+    if (this.idleTimer !== null && this.instances.size > 0 && this.backend) {
+      this.scheduler.clearTimeout(this.idleTimer);
+      this.idleTimer = null;
+      this.stats.idle = false;
+      this.ensureLoop();
+    }
   }
 
   get isUsable(): boolean | null {
@@ -211,21 +245,94 @@ export class GlassRenderer {
   }
 
   private ensureLoop(): void {
-    if (this.rafHandle === null && this.instances.size > 0) {
+    if (this.instances.size === 0) return;
+    this.listen(true);
+    if (this.rafHandle === null && this.idleTimer === null) {
+      this.quietPasses = 0;
       this.rafHandle = this.scheduler.request(this.frame);
     }
   }
 
   private stopLoop(): void {
     if (this.rafHandle !== null) this.scheduler.cancel(this.rafHandle);
+    if (this.idleTimer !== null) this.scheduler.clearTimeout(this.idleTimer);
     this.rafHandle = null;
+    this.idleTimer = null;
+    this.stats.idle = false;
+    this.listen(false);
   }
+
+  private readonly onWakeEvent = (): void => this.wake();
+  private styleObserver: MutationObserver | null = null;
+
+  /**
+   * While the loop runs: page events, and style or class changes anywhere in
+   * the document (script-driven animations move elements that way), wake it.
+   */
+  private listen(on: boolean): void {
+    if (on === this.listening || typeof window === 'undefined') return;
+    this.listening = on;
+    for (const type of WAKE_EVENTS) {
+      if (on) window.addEventListener(type, this.onWakeEvent, { capture: true, passive: true });
+      else window.removeEventListener(type, this.onWakeEvent, { capture: true });
+    }
+    if (on && typeof MutationObserver !== 'undefined' && document.documentElement) {
+      this.styleObserver = new MutationObserver(() => {
+        if (this.idleTimer !== null) this.wake();
+      });
+      this.styleObserver.observe(document.documentElement, { subtree: true, attributes: true, attributeFilter: ['style', 'class'] });
+    } else if (!on) {
+      this.styleObserver?.disconnect();
+      this.styleObserver = null;
+    }
+  }
+
+  /**
+   * A still page rests: after IDLE_AFTER_PASSES quiet passes the loop stops
+   * asking for animation frames (each costs the page a frame even when it
+   * draws nothing) and checks every IDLE_CHECK_MS instead, until a check
+   * finds work or `wake` is called. The checks catch what no event
+   * announces, such as a motion record changed from a timer.
+   */
+  private rest(): void {
+    if (this.rafHandle !== null) this.scheduler.cancel(this.rafHandle);
+    this.rafHandle = null;
+    this.stats.idle = true;
+    this.idleTimer = this.scheduler.timeout(this.idleCheck, IDLE_CHECK_MS);
+  }
+
+  private readonly idleCheck = (): void => {
+    this.idleTimer = null;
+    if (this.instances.size === 0) return;
+    const t0 = this.scheduler.now();
+    const busy = this.check(true);
+    this.stats.loopMs += this.scheduler.now() - t0;
+    if (busy) {
+      this.stats.idle = false;
+      this.quietPasses = 0;
+      this.ensureLoop();
+    } else {
+      this.idleTimer = this.scheduler.timeout(this.idleCheck, IDLE_CHECK_MS);
+    }
+  };
 
   private readonly frame = (): void => {
     this.rafHandle = this.scheduler.request(this.frame);
     this.stats.frames++;
+    const t0 = this.scheduler.now();
+    const busy = this.check(false);
+    this.stats.loopMs += this.scheduler.now() - t0;
+    if (busy === false && ++this.quietPasses >= IDLE_AFTER_PASSES) this.rest();
+    else if (busy) this.quietPasses = 0;
+  };
+
+  /**
+   * One look at every instance: answers null when the 30-a-second gate held
+   * the pass back, else whether anything moved or was drawn.
+   */
+  private check(ungated: boolean): boolean | null {
     const backend = this.backend;
-    if (!backend || this.contextLost) return;
+    if (!backend || this.contextLost) return null;
 
     // Motion moves with the display: a change skips the 30-a-second gate.
     let motionChanged = false;
@@ -240,13 +347,15 @@ export class GlassRenderer {
       }
     }
     const now = this.scheduler.now();
-    if (!motionChanged && now - this.lastRender < FRAME_MS) return;
+    if (!ungated && !motionChanged && now - this.lastRender < FRAME_MS) return null;
     this.lastRender = now;
     this.stats.passes++;
-    this.pass(backend, params, now);
-  };
+    const drawn = this.pass(backend, params, now);
+    return motionChanged || drawn > 0;
+  }
 
-  private pass(backend: GlassBackend, params: Map<GlassInstance, GlassParams>, now: number): void {
+  /** Draws what changed; answers the number of canvases drawn. */
+  private pass(backend: GlassBackend, params: Map<GlassInstance, GlassParams>, now: number): number {
     this.textures.beginPass();
     const dpr = Math.min(this.opts.devicePixelRatio?.() ?? (globalThis.devicePixelRatio || 1), 2);
     const time = (now - this.startTime) / 1000;
@@ -309,6 +418,7 @@ export class GlassRenderer {
       this.stats.draws += drawn;
       this.stats.lastDrawPassMs = this.scheduler.now() - started;
     }
+    return drawn;
   }
 }
 
@@ -323,7 +433,10 @@ if (typeof window !== 'undefined') {
     configurable: true,
     get: () => ({
       stats: { ...glassRenderer.stats },
-      invalidate: () => glassRenderer.invalidate(),
+      invalidate: () => {
+        glassRenderer.invalidate();
+        glassRenderer.wake();
+      },
       loseContext: () => glassRenderer.loseContext(),
       textures: glassRenderer.textureCount,
       canvases: glassRenderer.trackedCanvases(),

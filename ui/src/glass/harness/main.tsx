@@ -1,6 +1,7 @@
 // A page of glass elements over the preview wallpaper, for the end-to-end
 // test and the benchmark. Query: ?scene=one (a single 240 x 160 pane) or
-// ?scene=bench (a popup-sized card, nine tiles and two buttons).
+// ?scene=bench (a popup-sized card, nine tiles and two buttons); &glass=0
+// lays out the same panes without glass (the page's own cost).
 import { useState, type CSSProperties, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { LiquidGlass, type LiquidGlassProps } from '../index';
@@ -18,6 +19,8 @@ declare global {
   }
 }
 
+const withGlass = new URLSearchParams(location.search).get('glass') !== '0';
+
 function Pane(props: { box: CSSProperties; radius: number; glass: LiquidGlassProps; children?: ReactNode; id?: string }) {
   const style: CSSProperties = {
     position: 'absolute',
@@ -28,7 +31,7 @@ function Pane(props: { box: CSSProperties; radius: number; glass: LiquidGlassPro
   };
   return (
     <div data-glass-pane={props.id} style={style}>
-      <LiquidGlass radius={props.radius} {...props.glass} />
+      {withGlass && <LiquidGlass radius={props.radius} {...props.glass} />}
       {props.children}
     </div>
   );
