@@ -13,6 +13,7 @@ import { FolderIcon } from '../FolderIcon';
 import { blobUrlFor, imageBlobs, wallpaperBlobs } from './caches';
 import {
   compositeLooksEmpty,
+  EMPTINESS_GRID,
   loadImage,
   makeCanvas,
   paintTileGradient,
@@ -22,8 +23,7 @@ import {
   TILE_SIDE,
 } from './canvas2d';
 import { iconEdgeColor } from './edge';
-import { encodePngInWorker } from './encode';
-import { encodePngRgba } from './png';
+import { canvasToPng } from './encode';
 import { drawTileContent, folderColour, tileGradientCss } from './reconstruct';
 
 export const BAKE_ICON_SIZE = 256;
@@ -108,7 +108,7 @@ async function inlineImages(root: Element): Promise<void> {
 }
 
 /** App icons go in wrapped, so that every drawn image is known by its app id. */
-function taggedApps(apps: readonly AppItem[]): AppItem[] {
+export function taggedApps(apps: readonly AppItem[]): AppItem[] {
   return apps.map((app) => {
     const Icon = app.icon;
     if (!Icon) return app;
@@ -151,7 +151,7 @@ function relRect(el: Element, origin: DOMRect, k: number) {
 }
 
 /** The app icons of the rendered tile, each with the app it belongs to, in drawing order. */
-async function collectCells(tile: Element, apps: readonly AppItem[], origin: DOMRect, k: number, roundCells: boolean, stack: boolean): Promise<CellDrawing[]> {
+export async function collectCells(tile: Element, apps: readonly AppItem[], origin: DOMRect, k: number, roundCells: boolean, stack: boolean): Promise<CellDrawing[]> {
   const byId = new Map(apps.map((a) => [a.id, a]));
   let wrappers = [...tile.querySelectorAll<HTMLElement>('[data-bake-app]')];
   if (stack) wrappers = wrappers.reverse();
@@ -286,7 +286,24 @@ function strokeShape(ctx: CanvasRenderingContext2D, macfolder: boolean): void {
 }
 
 /** Composes the rendered tile onto a 1024 x 1024 canvas; the PNG, or null with a warning. */
-async function composeTile(tile: Element, folder: FolderRecord, apps: readonly AppItem[], started: number): Promise<Uint8Array | null> {
+/** The rows of the composite that the emptiness test samples, one under the other. */
+function sampleRows(ctx: CanvasRenderingContext2D): Uint8ClampedArray {
+  const out = new Uint8ClampedArray(TILE_SIDE * 4 * EMPTINESS_GRID);
+  for (let g = 0; g < EMPTINESS_GRID; g++) {
+    const y = Math.floor(((g + 0.5) * TILE_SIDE) / EMPTINESS_GRID);
+    out.set(ctx.getImageData(0, y, TILE_SIDE, 1).data, g * TILE_SIDE * 4);
+  }
+  return out;
+}
+
+interface BakeTimes {
+  started: number;
+  glass: number;
+  images: number;
+}
+
+async function composeTile(tile: Element, folder: FolderRecord, apps: readonly AppItem[], times: BakeTimes): Promise<Uint8Array | null> {
+  const started = times.started;
   const box = tile.getBoundingClientRect();
   const k = TILE_SIDE / Math.max(box.width, 1);
   const canvases = tile.querySelectorAll('canvas');
@@ -359,18 +376,22 @@ async function composeTile(tile: Element, folder: FolderRecord, apps: readonly A
     await drawTileContent(ctx, folder.tileDesign, folderColour(folder) ?? '#d4d5d7', folder.bgColor, TILE_SIDE, macfolder, 1);
   }
 
-  const pixels = ctx.getImageData(0, 0, TILE_SIDE, TILE_SIDE).data;
-  if (compositeLooksEmpty(pixels, TILE_SIDE, TILE_SIDE)) {
+  const composed = performance.now();
+  if (compositeLooksEmpty(sampleRows(ctx), TILE_SIDE, EMPTINESS_GRID)) {
     console.warn('[dock-bake] composite came out empty');
     return null;
   }
-  let png = await encodePngInWorker(pixels, TILE_SIDE, TILE_SIDE);
-  if (!png) png = await encodePngRgba(ctx.getImageData(0, 0, TILE_SIDE, TILE_SIDE).data, TILE_SIDE, TILE_SIDE);
+  const png = await canvasToPng(c.canvas);
   if (!png || png.length === 0) {
     console.warn('[dock-bake] PNG encode failed');
     return null;
   }
-  console.log(`[dock-bake] ok bytes=${png.length} glassLayer=true icons=${icons} waited=${Math.round(performance.now() - started)}ms`);
+  const end = performance.now();
+  console.log(`[dock-bake] ok bytes=${png.length} glassLayer=true icons=${icons} waited=${Math.round(end - started)}ms`);
+  const ms = (a: number, b: number) => Math.round(b - a);
+  console.debug(
+    `[dock-bake] timing glass=${ms(started, times.glass)}ms images=${ms(times.glass, times.images)}ms compose=${ms(times.images, composed)}ms encode=${ms(composed, end)}ms`,
+  );
   return png;
 }
 
@@ -463,11 +484,12 @@ export async function bakeFolderIcon(
     await wait(32);
     const started = performance.now();
     while (!isGlassCanvasReady(slot) && performance.now() - started < GLASS_WAIT_LIMIT) await wait(16);
+    const glassAt = performance.now();
 
     const tile = slot.firstElementChild ?? slot;
     await inlineImages(tile);
     await wait(16);
-    return await composeTile(tile, folder, tagged, started);
+    return await composeTile(tile, folder, tagged, { started, glass: glassAt, images: performance.now() });
   } catch (e) {
     console.warn('[dock-bake] DOM bake failed; falling back', e);
     return null;

@@ -181,12 +181,18 @@ export async function averageImageColor(url: string): Promise<string | null> {
   }
 }
 
-/** Whether a 1024-wide composite holds anything: a 16 x 16 grid of samples over the whole image. */
+export const EMPTINESS_GRID = 16;
+
+/**
+ * Whether a composite holds next to nothing: at most two of a 16 x 16 grid of
+ * samples spread over the whole image have an alpha above 8. `data` holds
+ * the sampled rows of the image (or all of it), `width` pixels each.
+ */
 export function compositeLooksEmpty(data: Uint8ClampedArray | Uint8Array, width: number, height: number): boolean {
-  const n = 16;
+  const n = EMPTINESS_GRID;
   let seen = 0;
   for (let gy = 0; gy < n; gy++) {
-    const y = Math.min(height - 1, Math.floor(((gy + 0.5) * height) / n));
+    const y = height === n ? gy : Math.min(height - 1, Math.floor(((gy + 0.5) * height) / n));
     for (let gx = 0; gx < n; gx++) {
       const x = Math.min(width - 1, Math.floor(((gx + 0.5) * width) / n));
       if (data[(y * width + x) * 4 + 3] > 8) seen++;

@@ -13,6 +13,7 @@ interface Pending {
 
 let worker: Worker | null = null;
 let workerBroken = false;
+let workerUrl: string | URL | null = null;
 let nextId = 1;
 const pending = new Map<number, Pending>();
 
@@ -42,7 +43,7 @@ function pngWorker(): Worker | null {
     return null;
   }
   try {
-    const w = new Worker(new URL('./pngWorker.ts', import.meta.url), { type: 'module' });
+    const w = new Worker(workerUrl ?? new URL('./pngWorker.ts', import.meta.url), { type: 'module' });
     w.onmessage = (e: MessageEvent<{ id: number; png?: Uint8Array; error?: string }>) => {
       const { id, png } = e.data ?? {};
       if (typeof id === 'number') settle(id, png instanceof Uint8Array && png.length > 0 ? png : null);
@@ -75,8 +76,32 @@ export function encodePngInWorker(rgba: Uint8ClampedArray | Uint8Array, width: n
   });
 }
 
-/** Test seam: forget the worker (and whether it failed). */
-export function _resetPngWorker(): void {
+/** Encodes a canvas in the worker from an image bitmap of it; null when no worker could do it. */
+export async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
+  if (typeof createImageBitmap !== 'function') return null;
+  const w = pngWorker();
+  if (!w) return null;
+  let bitmap: ImageBitmap;
+  try {
+    bitmap = await createImageBitmap(canvas, { premultiplyAlpha: 'default', colorSpaceConversion: 'none' });
+  } catch {
+    return null;
+  }
+  const id = nextId++;
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => settle(id, null), WORKER_TIMEOUT_MS);
+    pending.set(id, { resolve, timer });
+    try {
+      w.postMessage({ id, bitmap, width: canvas.width, height: canvas.height }, [bitmap]);
+    } catch {
+      settle(id, null);
+    }
+  });
+}
+
+/** Test and benchmark seam: forget the worker (and whether it failed); the next one starts from `url`. */
+export function _resetPngWorker(url: string | URL | null = null): void {
+  workerUrl = url;
   try {
     worker?.terminate();
   } catch {
@@ -114,7 +139,7 @@ export async function canvasToPng(canvas: HTMLCanvasElement, options: { worker?:
     const { width, height } = canvas;
     if (ctx && width > 0 && height > 0) {
       let png: Uint8Array | null = null;
-      if (options.worker !== false) png = await encodePngInWorker(ctx.getImageData(0, 0, width, height).data, width, height);
+      if (options.worker !== false) png = await encodeCanvasInWorker(canvas);
       if (!png) png = await encodePngRgba(ctx.getImageData(0, 0, width, height).data, width, height);
       if (png.length > 0) return png;
     }

@@ -159,14 +159,23 @@ export function pngChunk(type: string, data: Uint8Array): Uint8Array {
   return out;
 }
 
-/** Rows of straight RGBA, each behind a filter byte 0. */
-export function pngScanlines(rgba: Uint8Array | Uint8ClampedArray, width: number, height: number): Uint8Array {
+/** Rows of straight RGBA, each behind a filter byte 0 (written into `into` when it is large enough). */
+export function pngScanlines(rgba: Uint8Array | Uint8ClampedArray, width: number, height: number, into?: Uint8Array): Uint8Array {
   const row = width * 4;
-  const out = new Uint8Array((row + 1) * height);
+  const size = (row + 1) * height;
+  const out = into && into.length >= size ? into.subarray(0, size) : new Uint8Array(size);
   const src = rgba instanceof Uint8Array ? rgba : new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.byteLength);
-  for (let y = 0; y < height; y++) out.set(src.subarray(y * row, y * row + row), y * (row + 1) + 1);
+  for (let y = 0; y < height; y++) {
+    out[y * (row + 1)] = 0;
+    out.set(src.subarray(y * row, y * row + row), y * (row + 1) + 1);
+  }
   return out;
 }
+
+// One scanline buffer kept between encodes: a fresh 4 MB buffer costs more to
+// fault in than to fill. An encode that finds it in use takes its own.
+let scratch: Uint8Array | null = null;
+let scratchBusy = false;
 
 /** The PNG file for width x height pixels of straight RGBA. */
 export async function encodePngRgba(
@@ -187,7 +196,16 @@ export async function encodePngRgba(
   ihdr[10] = 0; // deflate
   ihdr[11] = 0; // adaptive filtering, every row None
   ihdr[12] = 0; // no interlace
-  const z = await zlibCompress(pngScanlines(rgba, width, height));
+  const size = (width * 4 + 1) * height;
+  const reuse = !scratchBusy && size <= 64 * 1024 * 1024;
+  if (reuse && (!scratch || scratch.length < size)) scratch = new Uint8Array(size);
+  let z: Uint8Array;
+  if (reuse) scratchBusy = true;
+  try {
+    z = await zlibCompress(pngScanlines(rgba, width, height, reuse ? scratch! : undefined));
+  } finally {
+    if (reuse) scratchBusy = false;
+  }
   // The IDAT chunk is written in place: the compressed stream is copied once.
   const head = concatBytes([PNG_SIGNATURE, pngChunk('IHDR', ihdr)]);
   const tail = pngChunk('IEND', new Uint8Array(0));

@@ -1,10 +1,13 @@
 // Encodes tile pixels off the page's main thread with the very same encoder.
+// The pixels come as RGBA bytes, or as an image bitmap that is read here (so
+// that the page does not wait for the read-back either).
 
 import { encodePngRgba } from './png';
 
 interface Request {
   id: number;
-  rgba: ArrayBuffer;
+  rgba?: ArrayBuffer;
+  bitmap?: ImageBitmap;
   width: number;
   height: number;
 }
@@ -14,9 +17,26 @@ const scope = self as unknown as {
   postMessage(message: unknown, transfer?: Transferable[]): void;
 };
 
+function pixelsOf(bitmap: ImageBitmap, width: number, height: number): Uint8ClampedArray {
+  const Offscreen = (globalThis as { OffscreenCanvas?: new (w: number, h: number) => OffscreenCanvas }).OffscreenCanvas;
+  if (!Offscreen) throw new Error('no OffscreenCanvas');
+  const ctx = new Offscreen(width, height).getContext('2d');
+  if (!ctx) throw new Error('no 2-D context');
+  ctx.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  return ctx.getImageData(0, 0, width, height).data;
+}
+
 scope.onmessage = (e) => {
-  const { id, rgba, width, height } = e.data;
-  encodePngRgba(new Uint8Array(rgba), width, height).then(
+  const { id, rgba, bitmap, width, height } = e.data;
+  let pixels: Uint8Array | Uint8ClampedArray;
+  try {
+    pixels = bitmap ? pixelsOf(bitmap, width, height) : new Uint8Array(rgba ?? new ArrayBuffer(0));
+  } catch (err) {
+    scope.postMessage({ id, error: String(err) });
+    return;
+  }
+  encodePngRgba(pixels, width, height).then(
     (png) => scope.postMessage({ id, png }, [png.buffer]),
     (err: unknown) => scope.postMessage({ id, error: String(err) }),
   );

@@ -227,8 +227,10 @@ export class DockSyncEngine {
 
     if (changes > 0) {
       if (changes > 1) console.log(`[dock] committing ${changes} tile changes in one restart`);
+      const t = this.now();
       await deps.restartDock();
       this.lastRestart = this.now();
+      console.debug(`[dock] Dock restarted in ${this.lastRestart - t} ms`);
     }
 
     // A folder whose pin failed has no current tile: the builder offers a refresh.

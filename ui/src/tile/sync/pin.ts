@@ -48,8 +48,14 @@ export async function bakeAndPinFolder(folder: FolderRecord, restart: boolean, s
   const background = previewBackgroundUrl(s);
   const done = (path: string | null): PinOutcome => (path ? { kind: 'pinned', path } : { kind: 'failed' });
 
+  const t0 = performance.now();
   const baked = await steps.bake(folder, apps, background, s.iconBakeFrame, previewFxTuple(s));
-  if (baked && baked.length > 0) return done(await steps.pin(folder.id, name, baked, restart));
+  if (baked && baked.length > 0) {
+    const t1 = performance.now();
+    const path = await steps.pin(folder.id, name, baked, restart);
+    console.debug(`[pin] ${folder.id}: bake ${Math.round(t1 - t0)} ms, pin ${Math.round(performance.now() - t1)} ms (${baked.length} bytes)`);
+    return done(path);
+  }
 
   if (folder.bgImage) {
     let cover: Uint8Array | null = null;
