@@ -12,7 +12,7 @@
 //                    API and served by Vite's preview server.
 // A key press is timed from the key event's time stamp to the first frame
 // after the list updated (an animation frame, then a task after it).
-// Usage: node bench/picker_search.mjs [--page harness|builder] [--rounds N] [--query text]
+// Usage: node bench/picker_search.mjs [--page harness|builder] [--rounds N] [--query text] [--plain]
 //   builder mode needs the built program (scripts/build.sh); VK_UI_DIST picks
 //   a front end built into another folder.
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -30,6 +30,8 @@ const opt = (name, def) => {
 const pageKind = opt('page', 'harness');
 const rounds = Number(opt('rounds', 40));
 const query = opt('query', 'studi');
+// Harness only: drop backdrop blur and masks, to show what they cost in software rendering.
+const plain = args.includes('--plain');
 const APPS = 400;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -83,6 +85,21 @@ function installRecorder() {
   });
 }
 
+/** The same measurement on a bare text field: what the machine itself costs. */
+async function calibrate(browser) {
+  const page = await browser.newPage();
+  await page.setContent('<input class="vk-header-search-input">');
+  await page.evaluate(installRecorder);
+  await page.focus('input');
+  for (let i = 0; i < 5 * rounds; i++) {
+    await page.keyboard.press(query[i % query.length]);
+    await sleep(60);
+  }
+  const s = (await page.evaluate(() => window.vkPickerBench.samples)).sort((a, b) => a - b);
+  await page.close();
+  return { median: s[Math.floor(s.length / 2)], p99: s[Math.min(s.length - 1, Math.ceil(0.99 * s.length) - 1)] };
+}
+
 async function typeRounds(frame, keyboard) {
   const listed = [];
   for (let r = 0; r < rounds; r++) {
@@ -101,7 +118,7 @@ async function typeRounds(frame, keyboard) {
   return listed;
 }
 
-function report({ samples, scripts }, where, total, listed) {
+function report({ samples, scripts }, where, total, listed, base) {
   const s = [...samples].sort((a, b) => a - b);
   const q = (p) => s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)];
   console.log(`page: ${where}; applications listed: ${total}; query "${query}" x ${rounds} rounds; rows left after the query: ${listed[0]}`);
@@ -112,6 +129,7 @@ function report({ samples, scripts }, where, total, listed) {
   }
   const sc = [...scripts].sort((a, b) => a - b);
   console.log(`  of which until the page's input handlers were done (rendering the list): median ${sc[Math.floor(sc.length / 2)].toFixed(1)} ms, p99 ${sc[Math.min(sc.length - 1, Math.ceil(0.99 * sc.length) - 1)].toFixed(1)} ms`);
+  console.log(`  a bare text field in the same browser (machine and browser alone): median ${base.median.toFixed(1)} ms, p99 ${base.p99.toFixed(1)} ms`);
   const ok = q(0.5) <= 16 && q(0.99) <= 50;
   console.log(ok ? 'within target (median <= 16 ms, p99 <= 50 ms)' : 'OVER TARGET (median <= 16 ms, p99 <= 50 ms)');
 }
@@ -132,12 +150,13 @@ async function benchHarness() {
   const chrome = await launchBrowser();
   try {
     const page = await chrome.browser.newPage({ viewport: { width: 1100, height: 800 } });
-    await page.goto(`${url}?apps=${APPS}&sounds=0`);
+    await page.goto(`${url}?apps=${APPS}&sounds=0${plain ? '&plain=1' : ''}`);
     await page.waitForSelector('[data-apps-picker] [data-app-id]');
     await page.evaluate(installRecorder);
-    const total = await page.evaluate(() => document.querySelectorAll('[data-apps-picker] [data-app-id]').length);
+    const total = APPS;
     const listed = await typeRounds(page.mainFrame(), page.keyboard);
-    report(await page.evaluate(() => window.vkPickerBench), 'harness (production build, Vite preview)', total, listed);
+    const where = `harness (production build, Vite preview${plain ? ', without blur and masks' : ''})`;
+    report(await page.evaluate(() => window.vkPickerBench), where, total, listed, await calibrate(chrome.browser));
   } finally {
     await chrome.close();
     await new Promise((r) => server.httpServer.close(r));
@@ -155,17 +174,20 @@ async function benchBuilder() {
     const page = await openDesktop(chrome.browser, app);
     const main = await windowFrame(page, 'main');
     await main.waitForSelector('[data-apps-picker] [data-app-id]', { timeout: 20000 });
-    // The list arrives from the native side: wait until it stops growing.
-    let total = 0;
+    // The list arrives from the native side: wait for the long list (more than
+    // a screenful) and until its height stops changing.
+    await main.waitForSelector('[data-apps-picker] [data-picker-long]', { timeout: 20000 });
+    let height = -1;
     for (let i = 0; i < 20; i++) {
-      const n = await main.evaluate(() => document.querySelectorAll('[data-apps-picker] [data-app-id]').length);
-      if (n === total && n > 0) break;
-      total = n;
+      const h = await main.evaluate(() => document.querySelector('[data-picker-long]').getBoundingClientRect().height);
+      if (h === height) break;
+      height = h;
       await sleep(500);
     }
+    const total = `${APPS} in the simulation (list ${Math.round(height)} points tall)`;
     await main.evaluate(installRecorder);
     const listed = await typeRounds(main, page.keyboard);
-    report(await main.evaluate(() => window.vkPickerBench), 'builder (simulated desktop)', total, listed);
+    report(await main.evaluate(() => window.vkPickerBench), 'builder (simulated desktop)', total, listed, await calibrate(chrome.browser));
   } finally {
     await chrome.close();
     await app.stop();

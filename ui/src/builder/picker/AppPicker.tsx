@@ -32,13 +32,19 @@ import {
   addAllDisabled,
   appsToAdd,
   bottomFadeMask,
+  cardColumns,
   currentCategory,
+  currentCategoryAt,
+  linesInView,
+  listLines,
+  sortCatalogue,
   emptyState,
   enterTarget,
   localizedCategory,
   noWidow,
   pickerListing,
   type EmptyState,
+  type ListLine,
   type PickerListing,
 } from './logic';
 import { AppContextMenu, InlineNameInput, MenuItem, MenuPortal, useDismiss, useFollowButton } from './menus';
@@ -61,8 +67,13 @@ export interface AppPickerProps {
 const ITEM_SPRING = { type: 'spring' as const, stiffness: 420, damping: 36, mass: 0.6 };
 const ITEM_IN = { opacity: 0, scale: 0.96 };
 const ITEM_SHOWN = { opacity: 1, scale: 1 };
-/** Above this many items, springs and layout transitions would cost more than a frame. */
-const MOTION_LIMIT = 60;
+/**
+ * Above this many items, springs and layout transitions would cost more than
+ * a frame: a longer list draws only the lines near the view, without springs.
+ */
+const MOTION_LIMIT = 30;
+/** The long list redraws its lines each time the view has scrolled this far. */
+const BAND_STEP = 240;
 
 const headerText: CSSProperties = {
   fontFamily: FONT_STACK,
@@ -89,9 +100,16 @@ const PICKER_CSS = `
 [data-apps-picker] .vk-picker-row:hover .vk-picker-plus { opacity: 1; }
 [data-apps-picker] .vk-picker-plus:hover { background: var(--brand-primary); color: #fff; border-color: transparent; }
 [data-apps-picker] .vk-picker-plus:active { transform: scale(0.86); }
+[data-apps-picker] .vk-picker-row { height: 42.5px; box-sizing: border-box; }
+[data-apps-picker] .vk-picker-card { height: 105px; box-sizing: border-box; }
+[data-apps-picker] .vk-picker-head { box-sizing: border-box; padding: 12px 18px 5px 24px; line-height: 15px; font-size: 10px; font-weight: 600; text-transform: uppercase; letter-spacing: 0.6px; color: var(--text-label); white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+[data-apps-picker] .vk-picker-head-card { padding: 4px 4px 0 10px; }
+[data-apps-picker] [data-picker-long] .vk-picker-head-card { padding-left: 24px; }
+[data-apps-picker] .vk-picker-sep { height: 0.5px; background: var(--divider); margin: 6px 18px 6px 24px; }
+[data-apps-picker] .vk-picker-grid .vk-picker-sep { margin: 6px 4px 6px 10px; }
+[data-apps-picker] .vk-picker-grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(80px, 1fr)); row-gap: 6px; column-gap: 10px; padding: 8px 14px 4px; }
+[data-apps-picker] .vk-picker-cardline { display: grid; column-gap: 10px; padding: 0 14px; }
 [data-apps-picker] .vk-picker-span { grid-column: 1 / -1; }
-[data-apps-picker] .vk-picker-item { content-visibility: auto; contain-intrinsic-size: auto 42px; }
-[data-apps-picker] [data-picker-items][style*="grid"] .vk-picker-item { contain-intrinsic-size: auto 105px; }
 [data-apps-picker] .vk-picker-round:hover { background: var(--glass-pickerbar-bg-hover); }
 [data-apps-picker] .vk-picker-danger:hover { background: rgba(255, 90, 95, 1); }
 [data-apps-picker] .vk-picker-neutral:hover { background: color-mix(in srgb, var(--text-primary) 18%, transparent); }
@@ -791,16 +809,14 @@ interface ListProps {
 }
 
 /**
- * The list itself, re-rendered only when what it shows changes. Headers and
- * items are siblings in one keyed list, so that typing a query keeps the rows
- * that stay and only removes the others (and grouping on or off only moves
- * them).
+ * A short list, drawn whole. Headers and items are siblings in one keyed
+ * list, so that typing keeps the rows that stay and grouping on or off only
+ * moves them; items enter and leave on springs unless the list was long a
+ * moment ago.
  */
 const PickerList = memo(function PickerList({ listing, view, folderEmpty, renamingId, menuAppId, onAdd, onMenu }: ListProps) {
-  // Springs for every item cost more than a frame on a long list: above the
-  // limit (before or after the change) items appear and leave at once.
   const prevCount = useRef(listing.shown.length);
-  const animated = listing.shown.length <= MOTION_LIMIT && prevCount.current <= MOTION_LIMIT;
+  const animated = prevCount.current <= MOTION_LIMIT;
   useEffect(() => {
     prevCount.current = listing.shown.length;
   });
@@ -808,35 +824,76 @@ const PickerList = memo(function PickerList({ listing, view, folderEmpty, renami
   const children: ReactNode[] = [];
   listing.sections.forEach((section, i) => {
     if (listing.grouped) {
-      if (cards && i > 0) children.push(<div key={`s:${section.cat}`} className="vk-picker-span" style={{ height: 0.5, background: 'var(--divider)', margin: '6px 4px 6px 10px' }} />);
+      if (cards && i > 0) children.push(<div key={`s:${section.cat}`} className="vk-picker-span vk-picker-sep" />);
       children.push(
-        <div key={`h:${section.cat}`} className="vk-picker-span" data-picker-group={section.cat ?? ''} style={{ ...headerText, lineHeight: '15px', padding: cards ? '4px 4px 0 10px' : '12px 18px 5px 24px' }}>
+        <div key={`h:${section.cat}`} className={cards ? 'vk-picker-span vk-picker-head vk-picker-head-card' : 'vk-picker-head'} data-picker-group={section.cat ?? ''}>
           {section.label}
         </div>,
       );
     }
     for (const app of section.apps) {
-      const props: ItemProps = { app, folderEmpty, renaming: renamingId === app.id, menuOpen: menuAppId === app.id, onAdd, onMenu };
-      const body = <PickerItem {...props} cards={cards} />;
+      const body = <PickerItem app={app} folderEmpty={folderEmpty} renaming={renamingId === app.id} menuOpen={menuAppId === app.id} onAdd={onAdd} onMenu={onMenu} cards={cards} />;
       children.push(
         animated ? (
           <motion.div key={app.id} layout="position" initial={ITEM_IN} animate={ITEM_SHOWN} exit={ITEM_IN} transition={ITEM_SPRING}>
             {body}
           </motion.div>
         ) : (
-          <div key={app.id} className="vk-picker-item">
-            {body}
-          </div>
+          <div key={app.id}>{body}</div>
         ),
       );
     }
   });
   return (
-    <div
-      data-picker-items=""
-      style={cards ? { display: 'grid', gridTemplateColumns: 'repeat(auto-fill, minmax(80px, 1fr))', rowGap: 6, columnGap: 10, padding: '8px 14px 4px' } : undefined}
-    >
+    <div data-picker-items="" className={cards ? 'vk-picker-grid' : undefined}>
       {animated ? <AnimatePresence initial={false}>{children}</AnimatePresence> : children}
+    </div>
+  );
+});
+
+interface LongListProps extends ListProps {
+  lines: readonly ListLine[];
+  height: number;
+  columns: number;
+  bandTop: number;
+  bandBottom: number;
+  currentCat: string | null;
+}
+
+/** A long list: only the lines near the view are drawn, at their offsets. */
+const LongPickerList = memo(function LongPickerList({ lines, height, columns, bandTop, bandBottom, currentCat, view, folderEmpty, renamingId, menuAppId, onAdd, onMenu }: LongListProps) {
+  const cards = view === 'cards';
+  const shown = linesInView(lines, bandTop, bandBottom);
+  return (
+    <div data-picker-items="" data-picker-long="" style={{ position: 'relative', height }}>
+      {shown.map((line) => {
+        const place: CSSProperties = { position: 'absolute', left: 0, right: 0, top: line.top, height: line.height };
+        if (line.kind === 'separator') return <div key={line.key} style={place}><div className="vk-picker-sep" /></div>;
+        if (line.kind === 'header') {
+          return (
+            <div
+              key={line.key}
+              className={cards ? 'vk-picker-head vk-picker-head-card' : 'vk-picker-head'}
+              data-picker-group={line.cat}
+              style={{ ...place, visibility: line.cat === currentCat ? 'hidden' : undefined }}
+            >
+              {line.label}
+            </div>
+          );
+        }
+        const items = line.apps.map((app) => (
+          <PickerItem key={app.id} app={app} folderEmpty={folderEmpty} renaming={renamingId === app.id} menuOpen={menuAppId === app.id} onAdd={onAdd} onMenu={onMenu} cards={cards} />
+        ));
+        return cards ? (
+          <div key={line.key} className="vk-picker-cardline" style={{ ...place, gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}>
+            {items}
+          </div>
+        ) : (
+          <div key={line.key} style={place}>
+            {items}
+          </div>
+        );
+      })}
     </div>
   );
 });
@@ -867,9 +924,10 @@ export function AppPicker({ allApps, selectedIds, onToggle, onClear, onCollapse,
   useOverlayScrollbar(scrollRef);
 
   const selectedSet = useMemo(() => new Set(selectedIds), [selectedIds]);
+  const sorted = useMemo(() => sortCatalogue(allApps, locale), [allApps, locale]);
   const listing = useMemo(
-    () => pickerListing({ allApps, selectedIds: selectedSet, query, sortMode, locale, t }),
-    [allApps, selectedSet, query, sortMode, locale, t],
+    () => pickerListing({ allApps, selectedIds: selectedSet, query, sortMode, locale, t }, sorted),
+    [allApps, selectedSet, query, sortMode, locale, t, sorted],
   );
 
   // Handlers read the latest props through refs, so the list's items keep
@@ -906,7 +964,16 @@ export function AppPicker({ allApps, selectedIds, onToggle, onClear, onCollapse,
     closeSearch();
   };
 
-  // Bottom fade and current category: direct style changes, at most once a frame.
+  // A long list draws only the lines near the view.
+  const [viewport, setViewport] = useState({ band: 0, height: 600, width: 480 });
+  const long = listing.shown.length > MOTION_LIMIT;
+  const columns = view === 'cards' ? cardColumns(viewport.width) : 1;
+  const layout = useMemo(() => (long ? listLines(listing, view === 'cards', columns) : null), [long, listing, view, columns]);
+  const layoutRef = useRef(layout);
+  layoutRef.current = layout;
+
+  // Bottom fade, current category and the long list's band: direct style
+  // changes and state only when something moved, at most once a frame.
   const frame = useRef(0);
   const listingRef = useRef(listing);
   listingRef.current = listing;
@@ -915,11 +982,21 @@ export function AppPicker({ allApps, selectedIds, onToggle, onClear, onCollapse,
     const sc = scrollRef.current;
     const content = contentRef.current;
     if (!sc || !content) return;
-    const mask = bottomFadeMask(sc.scrollTop, sc.clientHeight, sc.scrollHeight);
-    content.style.maskImage = mask;
-    content.style.setProperty('-webkit-mask-image', mask);
+    // The mask sits on the scroller (its visible box), not on the tall content.
+    const mask = bottomFadeMask(0, sc.clientHeight, sc.scrollHeight - sc.scrollTop);
+    sc.style.maskImage = mask;
+    sc.style.setProperty('-webkit-mask-image', mask);
+    const band = Math.floor(sc.scrollTop / BAND_STEP);
+    const height = sc.clientHeight;
+    const width = sc.clientWidth;
+    setViewport((v) => (v.band === band && v.height === height && v.width === width ? v : { band, height, width }));
     if (!listingRef.current.grouped) {
       setCurrentCat(null);
+      return;
+    }
+    const lines = layoutRef.current;
+    if (lines) {
+      setCurrentCat(currentCategoryAt(lines.lines, sc.scrollTop));
       return;
     }
     const top = sc.getBoundingClientRect().top;
@@ -1013,7 +1090,23 @@ export function AppPicker({ allApps, selectedIds, onToggle, onClear, onCollapse,
           style={{ position: 'absolute', inset: 0, overflowY: 'auto', overflowX: 'hidden' }}
         >
           <div ref={contentRef} key={sortMode} style={{ paddingBottom: 72 }}>
-            {showLoading || failed ? null : (
+            {showLoading || failed ? null : layout ? (
+              <LongPickerList
+                listing={listing}
+                lines={layout.lines}
+                height={layout.height}
+                columns={columns}
+                bandTop={viewport.band * BAND_STEP - BAND_STEP}
+                bandBottom={viewport.band * BAND_STEP + viewport.height + BAND_STEP * 2}
+                currentCat={currentCat}
+                view={view}
+                folderEmpty={selectedIds.length === 0}
+                renamingId={renamingId}
+                menuAppId={menu?.app.id ?? null}
+                onAdd={onAdd}
+                onMenu={onMenu}
+              />
+            ) : (
               <PickerList
                 listing={listing}
                 view={view}

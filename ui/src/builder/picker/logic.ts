@@ -66,52 +66,72 @@ export interface ListingInput {
 }
 
 /**
+ * The catalogue sorted once by label (locale-aware comparison is the costly
+ * part), with its categories in order of first occurrence; every query then
+ * only filters it.
+ */
+export interface SortedCatalogue {
+  allApps: readonly AppItem[];
+  byLabel: readonly AppItem[];
+  /** The lower-cased labels of `byLabel`. */
+  lower: readonly string[];
+  catOrder: readonly string[];
+  locale: string;
+}
+
+export function sortCatalogue(allApps: readonly AppItem[], locale: string): SortedCatalogue {
+  const cmp = collator(locale).compare;
+  const byLabel = [...allApps].sort((a, b) => cmp(a.label, b.label));
+  const seen = new Set<string>();
+  const catOrder: string[] = [];
+  for (const app of allApps) {
+    const cat = String(app.cat ?? '');
+    if (!seen.has(cat)) {
+      seen.add(cat);
+      catOrder.push(cat);
+    }
+  }
+  return { allApps, byLabel, lower: byLabel.map((a) => a.label.toLowerCase()), catOrder, locale };
+}
+
+/**
  * The picker's list: apps not in the folder that match the query (label,
  * category or localized category), grouped by category in the catalogue's
  * order with sort "category" and no query, otherwise flat by label
  * (descending for "za").
  */
-export function pickerListing({ allApps, selectedIds, query, sortMode, locale, t }: ListingInput): PickerListing {
+export function pickerListing({ allApps, selectedIds, query, sortMode, locale, t }: ListingInput, sorted?: SortedCatalogue): PickerListing {
+  const cat = sorted && sorted.allApps === allApps && sorted.locale === locale ? sorted : sortCatalogue(allApps, locale);
   const q = normalizeQuery(query);
-  const catText = new Map<string, string>();
-  const catMatches = (cat: string) => {
-    let hit = catText.get(cat);
+  const catText = new Map<string, boolean>();
+  const catMatches = (c: string) => {
+    let hit = catText.get(c);
     if (hit === undefined) {
-      hit = `${cat.toLowerCase()}\u0000${localizedCategory(t, cat).toLowerCase()}`;
-      catText.set(cat, hit);
+      hit = c.toLowerCase().includes(q) || localizedCategory(t, c).toLowerCase().includes(q);
+      catText.set(c, hit);
     }
-    return hit.includes(q);
+    return hit;
   };
   let matchCount = 0;
   const listed: AppItem[] = [];
-  for (const app of allApps) {
-    if (q && !(app.label.toLowerCase().includes(q) || catMatches(String(app.cat ?? '')))) continue;
+  for (let i = 0; i < cat.byLabel.length; i++) {
+    const app = cat.byLabel[i];
+    if (q && !(cat.lower[i].includes(q) || catMatches(String(app.cat ?? '')))) continue;
     matchCount++;
     if (!selectedIds.has(app.id)) listed.push(app);
   }
-  const cmp = collator(locale).compare;
   if (sortMode === 'category' && !q) {
-    const order: string[] = [];
     const byCat = new Map<string, AppItem[]>();
-    for (const app of allApps) {
-      const cat = String(app.cat ?? '');
-      if (!byCat.has(cat)) {
-        byCat.set(cat, []);
-        order.push(cat);
-      }
-    }
+    for (const c of cat.catOrder) byCat.set(c, []);
     for (const app of listed) byCat.get(String(app.cat ?? ''))!.push(app);
     const sections: PickerSection[] = [];
-    for (const cat of order) {
-      const apps = byCat.get(cat)!;
-      if (apps.length === 0) continue;
-      apps.sort((a, b) => cmp(a.label, b.label));
-      sections.push({ cat, label: localizedCategory(t, cat), apps });
+    for (const c of cat.catOrder) {
+      const apps = byCat.get(c)!;
+      if (apps.length > 0) sections.push({ cat: c, label: localizedCategory(t, c), apps });
     }
     return { grouped: true, sections, shown: sections.flatMap((s) => s.apps), matchCount };
   }
-  const sign = sortMode === 'za' ? -1 : 1;
-  listed.sort((a, b) => sign * cmp(a.label, b.label));
+  if (sortMode === 'za') listed.reverse();
   return { grouped: false, sections: [{ cat: null, label: '', apps: listed }], shown: listed, matchCount };
 }
 
@@ -192,6 +212,94 @@ export function currentCategory(headers: readonly { cat: string; top: number }[]
   for (const h of headers) {
     if (h.top < listTop) cur = h.cat;
     else break;
+  }
+  return cur;
+}
+
+// ---------------------------------------------------------------- long lists
+
+/** Heights of the list's parts in points (the stylesheet draws them so). */
+export const LIST_METRICS = {
+  rowHeight: 42.5,
+  rowHeader: 32,
+  cardHeight: 105,
+  cardGap: 6,
+  cardColumnGap: 10,
+  cardMinWidth: 80,
+  cardPadX: 14,
+  cardPadTop: 8,
+  cardPadBottom: 4,
+  cardHeader: 19,
+  cardSeparator: 12.5,
+} as const;
+
+export type ListLine =
+  | { kind: 'separator'; key: string; top: number; height: number }
+  | { kind: 'header'; key: string; cat: string; label: string; top: number; height: number }
+  | { kind: 'apps'; key: string; apps: AppItem[]; top: number; height: number };
+
+/** Cards per line for a list `width` points wide. */
+export function cardColumns(width: number): number {
+  const m = LIST_METRICS;
+  return Math.max(1, Math.floor((width - 2 * m.cardPadX + m.cardColumnGap) / (m.cardMinWidth + m.cardColumnGap)));
+}
+
+/**
+ * The lines of a long list with their offsets: one per row (rows view) or
+ * per line of cards, with the group headers (and, between card groups, a
+ * separator). Only the lines in view are drawn.
+ */
+export function listLines(listing: PickerListing, cards: boolean, columns: number): { lines: ListLine[]; height: number } {
+  const m = LIST_METRICS;
+  const lines: ListLine[] = [];
+  let y = cards ? m.cardPadTop : 0;
+  listing.sections.forEach((section, i) => {
+    if (listing.grouped && section.cat !== null) {
+      if (cards && i > 0) {
+        lines.push({ kind: 'separator', key: `s:${section.cat}`, top: y, height: m.cardSeparator });
+        y += m.cardSeparator;
+      }
+      const h = cards ? m.cardHeader : m.rowHeader;
+      lines.push({ kind: 'header', key: `h:${section.cat}`, cat: section.cat, label: section.label, top: y, height: h });
+      y += h;
+    }
+    if (cards) {
+      for (let k = 0; k < section.apps.length; k += columns) {
+        const apps = section.apps.slice(k, k + columns);
+        lines.push({ kind: 'apps', key: `a:${apps[0].id}`, apps, top: y, height: m.cardHeight });
+        y += m.cardHeight + m.cardGap;
+      }
+    } else {
+      for (const app of section.apps) {
+        lines.push({ kind: 'apps', key: app.id, apps: [app], top: y, height: m.rowHeight });
+        y += m.rowHeight;
+      }
+    }
+  });
+  if (cards) y += m.cardPadBottom;
+  return { lines, height: y };
+}
+
+/** The lines that meet the band [top, bottom] (binary search on their offsets). */
+export function linesInView(lines: readonly ListLine[], top: number, bottom: number): ListLine[] {
+  let lo = 0;
+  let hi = lines.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (lines[mid].top + lines[mid].height <= top) lo = mid + 1;
+    else hi = mid;
+  }
+  const out: ListLine[] = [];
+  for (let i = lo; i < lines.length && lines[i].top < bottom; i++) out.push(lines[i]);
+  return out;
+}
+
+/** The current category of a long list scrolled to `scrollTop`. */
+export function currentCategoryAt(lines: readonly ListLine[], scrollTop: number): string | null {
+  let cur: string | null = null;
+  for (const l of lines) {
+    if (l.top >= scrollTop) break;
+    if (l.kind === 'header') cur = l.cat;
   }
   return cur;
 }

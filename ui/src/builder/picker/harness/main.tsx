@@ -30,3 +30,9 @@ applyAccentVars();
 // Headless browsers open an audio context slowly; the sounds are not what is measured.
 if (new URLSearchParams(location.search).get('sounds') === '0') setSoundsOn(false);
 createRoot(document.getElementById('stage') as HTMLElement).render(<Harness />);
+// Diagnostic: without backdrop blur and masks (what they cost in software rendering).
+if (new URLSearchParams(location.search).get('plain') === '1') {
+  const st = document.createElement('style');
+  st.textContent = '[data-apps-picker], [data-apps-picker] * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; -webkit-mask-image: none !important; mask-image: none !important; }';
+  document.head.appendChild(st);
+}
