@@ -205,6 +205,19 @@ describe('AppPicker', () => {
     expect(shownIds()[0]).toBe('youtube');
   });
 
+  it('draws only the rows near the view of a long list, and adds from it', () => {
+    const many: AppItem[] = Array.from({ length: 300 }, (_, i) => ({ id: `app${i}`, label: `App ${String(i).padStart(3, '0')}`, bg: '#123456', cat: 'Utilities' }));
+    const spy = vi.fn();
+    render(<Harness list={many} onToggleSpy={spy} />);
+    expect(document.querySelector('[data-picker-long]')).not.toBeNull();
+    const drawn = shownIds();
+    expect(drawn.length).toBeGreaterThan(5);
+    expect(drawn.length).toBeLessThan(60);
+    expect(drawn[0]).toBe('app0');
+    fireEvent.click(row('app0')!);
+    expect(spy).toHaveBeenCalledWith('app0');
+  });
+
   it('renames an app from its context menu', () => {
     render(<Harness />);
     fireEvent.contextMenu(row('slack')!, { clientX: 30, clientY: 40 });

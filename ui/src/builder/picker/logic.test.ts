@@ -5,7 +5,13 @@ import {
   addAllDisabled,
   appsToAdd,
   bottomFadeMask,
+  cardColumns,
   currentCategory,
+  currentCategoryAt,
+  LIST_METRICS,
+  linesInView,
+  listLines,
+  sortCatalogue,
   emptyState,
   enterTarget,
   noWidow,
@@ -211,5 +217,51 @@ describe('drag bus and presses', () => {
     expect(bus.isActive()).toBe(true);
     expect(drag.up(200, 50)).toBe(true);
     expect(drop).toHaveBeenCalledWith(app, 200, 50);
+  });
+});
+
+describe('long lists', () => {
+  const m = LIST_METRICS;
+
+  it('lays out rows with their group headers, back to back', () => {
+    const l = listing('');
+    const { lines, height } = listLines(l, false, 1);
+    expect(lines).toHaveLength(l.sections.length + apps.length);
+    expect(lines[0]).toMatchObject({ kind: 'header', cat: 'Browsers', top: 0, height: m.rowHeader });
+    expect(lines[1]).toMatchObject({ kind: 'apps', top: m.rowHeader });
+    lines.slice(1).forEach((line, i) => expect(line.top).toBe(lines[i].top + lines[i].height));
+    expect(height).toBe(l.sections.length * m.rowHeader + apps.length * m.rowHeight);
+  });
+
+  it('puts cards in lines of the column count, separators between groups', () => {
+    const l = listing('');
+    const { lines } = listLines(l, true, 3);
+    const browsers = lines.filter((x) => x.kind === 'apps').slice(0, 2);
+    expect(browsers.map((x) => (x.kind === 'apps' ? x.apps.map((a) => a.id) : []))).toEqual([['arc', 'chrome', 'firefox'], ['safari']]);
+    expect(lines.filter((x) => x.kind === 'separator')).toHaveLength(l.sections.length - 1);
+    expect(cardColumns(28 + 80)).toBe(1);
+    expect(cardColumns(28 + 80 * 4 + 30)).toBe(4);
+    expect(cardColumns(10)).toBe(1);
+  });
+
+  it('finds the lines in view and the current category from the offsets', () => {
+    const { lines } = listLines(listing(''), false, 1);
+    const inView = linesInView(lines, 100, 300);
+    expect(inView[0].top).toBeLessThanOrEqual(100);
+    expect(inView[0].top + inView[0].height).toBeGreaterThan(100);
+    expect(inView.at(-1)!.top).toBeLessThan(300);
+    expect(linesInView(lines, 1e6, 1e6 + 100)).toEqual([]);
+    expect(currentCategoryAt(lines, 0)).toBeNull();
+    expect(currentCategoryAt(lines, 1)).toBe('Browsers');
+    const comm = lines.find((x) => x.kind === 'header' && x.cat === 'Communication')!;
+    expect(currentCategoryAt(lines, comm.top + 1)).toBe('Communication');
+  });
+
+  it('a sorted catalogue gives the same listing as sorting each time', () => {
+    const sorted = sortCatalogue(apps, 'en');
+    for (const [q, mode] of [['', 'category'], ['s', 'az'], ['', 'za'], ['dev', 'category']]) {
+      const input = { allApps: apps, selectedIds: new Set(['slack']), query: q, sortMode: mode, locale: 'en', t: (k: string) => tFor('en', k) };
+      expect(pickerListing(input, sorted)).toEqual(pickerListing(input));
+    }
   });
 });
