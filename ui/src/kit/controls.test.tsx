@@ -2,7 +2,8 @@ import { cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SegmentedControl, Slider, ToggleRow } from './controls';
 import { averageOpaqueColor, iconAverageColor } from './iconColor';
-import { pickGlyphIconId } from './glyphIds';
+import { pickGlyphIconId, randomGlyphIconId } from './glyphIds';
+import { ICON_PACKS } from '../tile/packs';
 import { segmentDividers, sliderPct, tooltipPlacement } from './styles';
 
 afterEach(cleanup);
@@ -160,6 +161,11 @@ describe('pickGlyphIconId', () => {
     ['compass when the first pack is empty', [{ id: 'x', icons: [] }], 0.3, 'compass'],
   ])('%s', (_n, packs, r, id) => {
     expect(pickGlyphIconId(packs, () => r)).toBe(id);
+  });
+
+  it('draws from the installed glyphs pack', () => {
+    const glyphs = ICON_PACKS.find((p) => p.id === 'glyphs')!;
+    expect(glyphs.icons.map((i) => i.id)).toContain(randomGlyphIconId());
   });
 
   it('never indexes past the end for a random value of 1', () => {

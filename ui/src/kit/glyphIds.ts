@@ -1,5 +1,7 @@
 // A random glyph for a new tile design.
 
+import { ICON_PACKS } from '../tile/packs';
+
 export interface IconPackLike {
   id: string;
   icons: readonly (string | { id: string })[];
@@ -21,13 +23,6 @@ export function pickGlyphIconId(packs: readonly IconPackLike[] | null | undefine
   return typeof icon === 'string' ? icon : icon.id;
 }
 
-let installedPacks: readonly IconPackLike[] | null = null;
-
-/** The tile module hands in its icon packs here (it builds on this kit). */
-export function registerIconPacks(packs: readonly IconPackLike[]): void {
-  installedPacks = packs;
-}
-
 export function randomGlyphIconId(): string {
-  return pickGlyphIconId(installedPacks);
+  return pickGlyphIconId(ICON_PACKS);
 }

@@ -43,7 +43,7 @@ export type {
   AppGlyphBadgeProps,
 } from './controls';
 export { iconAverageColor, averageOpaqueColor, NEUTRAL_ICON_COLOR } from './iconColor';
-export { randomGlyphIconId, pickGlyphIconId, registerIconPacks, type IconPackLike } from './glyphIds';
+export { randomGlyphIconId, pickGlyphIconId, type IconPackLike } from './glyphIds';
 export { AnimatedIcon, loadLottiePlayer, type AnimatedIconProps } from './AnimatedIcon';
 export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
 export * from './animations';
