@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { repoRoot, launchBrowser } from './lib.mjs';
+import { repoRoot, launchBrowser, startApp, openDesktop, windowFrame } from './lib.mjs';
 
 const { serveGlassHarness } = await import(pathToFileURL(join(repoRoot, 'ui', 'src', 'glass', 'harness', 'serve.mjs')).href);
 
@@ -171,5 +171,29 @@ test('twelve panes share one WebGL context and draw once', async () => {
     assert.equal((await stats(page)).draws, 12);
   } finally {
     await page.close();
+  }
+});
+
+test('the builder window draws its preview glass over the wallpaper, then rests', async () => {
+  const app = await startApp();
+  const page = await openDesktop(shared.chrome.browser, app);
+  try {
+    const frame = await windowFrame(page, 'main');
+    await frame.waitForFunction(() => window.__vkGlass?.stats.draws > 0 && window.__vkGlass.stats.idle, null, { timeout: 30000 });
+    const centres = await frame.evaluate(() =>
+      [...document.querySelectorAll('[data-preview-band] canvas[aria-hidden]')].map((c) => {
+        const px = c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data;
+        return { w: c.width, h: c.height, cw: c.clientWidth, alpha: px[3] };
+      }));
+    const drawn = centres.filter((c) => c.alpha === 255);
+    assert.ok(drawn.length > 0, JSON.stringify(centres));
+    assert.ok(drawn.every((c) => c.w >= c.cw), 'drawn at the element size times the pixel ratio');
+    const first = await frame.evaluate(() => window.__vkGlass.stats);
+    await sleep(1000);
+    const later = await frame.evaluate(() => window.__vkGlass.stats);
+    assert.equal(later.drawPasses, first.drawPasses, 'a still builder draws nothing more');
+  } finally {
+    await page.close();
+    await app.stop();
   }
 });
