@@ -6,6 +6,8 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { createPortal } from 'react-dom';
 import {
   FONT_STACK,
+  PREVIEW_BLUE_LUMA,
+  PREVIEW_BLUE_WALLPAPER,
   darkenHex,
   hexToRgba,
   playPop,
@@ -143,7 +145,6 @@ function DragGhost({ app, x, y, m, scale, spinning, textLight }: { app: AppItem;
     top: y,
     pointerEvents: 'none',
     zIndex: 9800,
-    zoom: scale,
   };
   let body;
   if (m.view === 'list') {
@@ -193,12 +194,22 @@ function DragGhost({ app, x, y, m, scale, spinning, textLight }: { app: AppItem;
     <div style={base} data-drag-ghost="">
       <div
         style={{
+          // Scaled about the pointer; the body below is placed relative to it.
+          transform: `scale(${scale})`,
+          transformOrigin: '0 0',
+          width: 0,
+          height: 0,
+        }}
+      >
+      <div
+        style={{
           animation: spinning ? 'vk-ghost-spin 1200ms linear infinite' : undefined,
           boxShadow: spinning ? '0 0 24px rgba(0,0,0,0.45)' : undefined,
           borderRadius: 16,
         }}
       >
         {body}
+      </div>
       </div>
     </div>
   );
@@ -354,7 +365,17 @@ export function EditorPreview(props: EditorPreviewProps) {
   const fill = popupFill(draft);
   const fillHex = popupEffectiveFillColor(fill);
   const liveBackdrop = props.liveBackdrop ?? false;
-  const colors = popupTextColors({ folder: draft, isDark, wallpaperLuma: wallpaperLuma ?? null, liveBackdrop } as Parameters<typeof popupTextColors>[0]);
+  // The luma of what the band shows: the wallpaper's, the blue picture's, or the window's in transparent mode.
+  const bandLuma = props.glassUrl
+    ? props.glassUrl === PREVIEW_BLUE_WALLPAPER
+      ? PREVIEW_BLUE_LUMA
+      : wallpaperLuma
+    : liveBackdrop
+      ? isDark
+        ? 28
+        : 245
+      : wallpaperLuma;
+  const colors = popupTextColors({ folder: draft, isDark, wallpaperLuma: bandLuma ?? null, liveBackdrop } as Parameters<typeof popupTextColors>[0]);
   const textLight = colors.primary === 'white' || colors.primary.startsWith('rgba(255');
   const round = Boolean(draft.roundIcons) || draft.style === 'round';
   const cw = cellWidth(m, cols);
@@ -375,10 +396,12 @@ export function EditorPreview(props: EditorPreviewProps) {
   useEffect(() => {
     const own = Boolean(draft.popupBgImage) || (draft.frostGlass && draft.surfaceTexture === 'noise') || Boolean(draft.bgFx && draft.bgFx.variant !== 'none');
     const want =
-      liveBackdrop && wallpaperLuma != null && (draft.fontColor ?? 'auto') === 'auto' && !own
-        ? `${colors.primary}|${colors.secondary}`
+      liveBackdrop && bandLuma != null && (draft.fontColor ?? 'auto') === 'auto' && !own
+        ? { primary: colors.primary, secondary: colors.secondary }
         : null;
-    if ((draft.resolvedFontColor ?? null) !== want) props.onUpdateDraft({ resolvedFontColor: want });
+    if (JSON.stringify(draft.resolvedFontColor ?? null) !== JSON.stringify(want)) {
+      props.onUpdateDraft({ resolvedFontColor: want as unknown as FolderRecord['resolvedFontColor'] });
+    }
   });
 
   // Title editing.

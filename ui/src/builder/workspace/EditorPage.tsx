@@ -9,17 +9,17 @@ import {
   currentWindow,
   isNativeShell,
   setWindowSizeAnimated,
+  TYPE_SCALE,
   trackEvent,
   useAppStore,
   useResolvedTheme,
+  useT,
   type AppItem,
   type FolderPatch,
   type InsertOptions,
   type ReorderOptions,
 } from '../../core';
 import { BrandButton } from '../../kit';
-import { TYPE_SCALE } from '../../core';
-import { useT } from '../../core';
 import { cutTitle } from '../preview/titleCut';
 import { addPageToDraft } from './addPage';
 import { CUSTOMIZE_COLUMN_WIDTH, creatorResize, fallbackResize, startupCreatorWidth } from './creatorWidth';
@@ -90,15 +90,6 @@ async function startupWidthCheck(): Promise<void> {
   } catch {
     /* ignored */
   }
-}
-
-function fisherYates<T>(list: readonly T[]): T[] {
-  const out = [...list];
-  for (let i = out.length - 1; i > 0; i--) {
-    const j = Math.floor(Math.random() * (i + 1));
-    [out[i], out[j]] = [out[j], out[i]];
-  }
-  return out;
 }
 
 export function EditorEmptyState({ onCreate }: { onCreate: () => void }) {
@@ -258,12 +249,6 @@ export function EditorPage() {
     const s = useAppStore.getState();
     addPageToDraft(s.draftFolder, s.draftFolder?.apps ?? [], s.updateDraft);
   }, []);
-  /** Handed to the customise panel once it exists. */
-  const onShuffleApps = useCallback(() => {
-    const d = useAppStore.getState().draftFolder;
-    if (d) useAppStore.getState().updateDraft({ apps: fisherYates(d.apps) });
-  }, []);
-  void onShuffleApps;
 
   const newFolder = () => {
     // Until the presets modal exists, a new folder starts blank.

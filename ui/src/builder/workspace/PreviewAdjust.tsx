@@ -3,7 +3,7 @@
 // the background switcher and the round glass buttons.
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { PREVIEW_BLUE_WALLPAPER, playTick, useAppStore, useResolvedTheme, useT, type AppData } from '../../core';
+import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useResolvedTheme, useT, type AppData } from '../../core';
 import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../preview/PreviewMenu';
@@ -484,7 +484,7 @@ export function CreatorModeSwitch() {
           playTick();
           const next = !useAppStore.getState().creatorMode;
           useAppStore.getState().setCreatorMode(next);
-          import('../../core').then((c) => c.trackEvent('creator_mode_toggled', { on: next }));
+          trackEvent('creator_mode_toggled', { on: next });
         }}
       >
         <svg width="19" height="12.5" viewBox="0 0 19 12.5" aria-hidden data-creator-on={on ? '' : undefined}>

@@ -7,6 +7,7 @@ import {
   TYPE_SCALE,
   playDelete,
   playTick,
+  selectActivePreset,
   trackEvent,
   useAppStore,
   useT,
@@ -95,9 +96,11 @@ function HeaderButton({ title, label, onClick, children, endRadius }: { title: s
 }
 
 /** The draft's cover: icon, name, preset line, pin button; right click renames. */
-export function DraftCoverCard({ presetName }: { presetName?: string | null }) {
+export function DraftCoverCard() {
   const t = useT();
   const draft = useAppStore((s) => s.draftFolder);
+  const preset = useAppStore(selectActivePreset);
+  const presetName = preset?.name ? t(preset.name) : null;
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
   const [renaming, setRenaming] = useState(false);
   const [text, setText] = useState('');
