@@ -187,6 +187,24 @@ describe('glass renderer passes', () => {
     expect(h.renderer.stats.draws).toBe(2);
   });
 
+  it('draws at most 30 passes a second while the light moves on every frame', async () => {
+    const h = harness();
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    const before = h.renderer.stats.drawPasses;
+    for (let i = 0; i < 120; i++) {
+      a.state.props = { wallpaperUrl: 'w.jpg', lightDirX: Math.cos(i / 10) * 0.55, lightDirY: Math.sin(i / 10) * 0.55 };
+      h.renderer.wake();
+      h.frame(1000 / 60);
+    }
+    const perSecond = (h.renderer.stats.drawPasses - before) / 2;
+    expect(perSecond).toBeLessThanOrEqual(30);
+    expect(perSecond).toBeGreaterThanOrEqual(29);
+  });
+
   it('keeps drawing while the light eases, then stops', async () => {
     const h = harness();
     const a = glassElement({ wallpaperUrl: 'w.jpg' });

@@ -347,7 +347,9 @@ export class GlassRenderer {
       }
     }
     const now = this.scheduler.now();
-    if (!ungated && !motionChanged && now - this.lastRender < FRAME_MS) return null;
+    // A millisecond of slack: frame times jitter, and two 60 Hz frames must
+    // make one 30 Hz pass rather than sometimes three.
+    if (!ungated && !motionChanged && now - this.lastRender < FRAME_MS - 1) return null;
     this.lastRender = now;
     this.stats.passes++;
     const drawn = this.pass(backend, params, now);
