@@ -3,7 +3,10 @@
 // Figures: the time of one full drawing pass (all 12 drawn), the drawing
 // passes over 5 s of a still page and over 5 s of a moving light, and the CPU
 // of Chromium's renderer and GPU processes over 10 s of the still page.
-// Usage: node bench/glass.mjs [passes]
+// With --builder it measures instead the CPU over 10 s of the still builder
+// window in the desktop page (the program started as the end-to-end tests do;
+// VK_UI_DIST picks a front end built elsewhere).
+// Usage: node bench/glass.mjs [passes] [--builder]
 import { readFileSync, readdirSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -13,7 +16,8 @@ import { setTimeout as sleep } from 'node:timers/promises';
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..');
 const { launchBrowser } = await import(pathToFileURL(join(repo, 'tests', 'e2e', 'lib.mjs')).href);
 const { serveGlassHarness } = await import(pathToFileURL(join(repo, 'ui', 'src', 'glass', 'harness', 'serve.mjs')).href);
-const fullPasses = Number(process.argv[2] || 20);
+const fullPasses = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 20);
+const builderMode = process.argv.includes('--builder');
 const ticks = Number(execSync('getconf CLK_TCK').toString().trim()) || 100;
 
 // Processes below a pid, with their command lines.
@@ -64,6 +68,27 @@ async function processCpu(ms) {
   procs.forEach((p, i) => byType.set(p.type, (byType.get(p.type) ?? 0) + (t1[i] - t0[i])));
   return [...byType].filter(([type]) => type !== 'zygote')
     .map(([type, t]) => `${type} ${((t / ticks / (ms / 1000)) * 100).toFixed(1)} %`).join(', ') + ' of one core';
+}
+
+if (builderMode) {
+  const { startApp, openDesktop, windowFrame } = await import(pathToFileURL(join(repo, 'tests', 'e2e', 'lib.mjs')).href);
+  const app = await startApp();
+  const chrome = await launchBrowser();
+  try {
+    const page = await openDesktop(chrome.browser, app);
+    const frame = await windowFrame(page, 'main');
+    await frame.waitForFunction(() => window.__vkGlass?.stats.draws > 0 && window.__vkGlass.stats.idle, null, { timeout: 60000 });
+    await sleep(3000);
+    const a = await frame.evaluate(() => window.__vkGlass.stats);
+    const cpu = await processCpu(10000);
+    const b = await frame.evaluate(() => window.__vkGlass.stats);
+    console.log(`still builder window (${b.draws} glass canvases drawn), 10 s: ${b.drawPasses - a.drawPasses} drawing passes, ` +
+      `${b.passes - a.passes} checks taking ${(b.loopMs - a.loopMs).toFixed(1)} ms; CPU ${cpu}`);
+  } finally {
+    await chrome.close();
+    await app.stop();
+  }
+  process.exit(0);
 }
 
 const site = await serveGlassHarness();
