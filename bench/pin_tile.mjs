@@ -1,0 +1,137 @@
+// One folder from "Pin to dock" in the builder to its tile in the simulated
+// Dock, as a person does it (a new folder, three applications from the
+// picker, the pin button), with the split of the time: bake, encode,
+// transfer and native pin, Dock restart. Then a push of ten pinned folders
+// (the pin button of a pinned folder publishes them all): all ten tiles with
+// one Dock restart.
+// Usage: node bench/pin_tile.mjs [folders]   (VK_BINARY, VK_UI_DIST as for the end-to-end tests)
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { startApp, launchBrowser, openDesktop, windowFrame } from '../tests/e2e/lib.mjs';
+
+const folders = Math.max(1, Number(process.argv[2] || 10));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function until(fn, timeout = 30000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const v = await fn();
+    if (v) return v;
+    await sleep(20);
+  }
+  throw new Error('timed out');
+}
+
+const app = await startApp();
+const chrome = await launchBrowser();
+const restarts = () => {
+  try {
+    return Number(readFileSync(join(app.home, '.sim', 'dock-restarts'), 'utf8').trim()) || 0;
+  } catch {
+    return 0; // no restart yet
+  }
+};
+try {
+  const page = await openDesktop(chrome.browser, app);
+  const logs = [];
+  page.on('console', (m) => logs.push({ at: Date.now(), text: m.text() }));
+  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
+  const frame = await windowFrame(page, 'main');
+  await frame.waitForSelector('[data-builder-shell]', { timeout: 15000 });
+  await frame.waitForSelector('[data-boot-overlay]', { state: 'detached', timeout: 15000 });
+  const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
+  await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
+
+  // The desktop page notes when the Dock draws a new count of our tiles.
+  await page.evaluate(() => {
+    window.vkBench = { changes: [] };
+    const box = document.getElementById('dock-sim-tiles');
+    new MutationObserver(() => {
+      const n = box.querySelectorAll('.sim-tile[data-kind="tile"]').length;
+      window.vkBench.changes.push({ at: performance.timeOrigin + performance.now(), n });
+    }).observe(box, { childList: true });
+  });
+  const tileCountSince = (since, n) =>
+    page.evaluate(({ since, n }) => window.vkBench.changes.find((c) => c.at >= since && c.n >= n) ?? null, { since, n });
+
+  await frame.click('[data-show-picker]');
+  const picker = frame.locator('[data-apps-picker]');
+  await picker.waitFor();
+  await picker.locator('button[title="Search apps"]').click();
+  const search = frame.locator('.vk-header-search-input');
+  const names = ['Calculator', 'Notes', 'Terminal', 'Safari', 'Mail', 'Maps', 'Music', 'Photos', 'Preview', 'Books'];
+
+  const singles = [];
+  for (let i = 0; i < folders; i++) {
+    if (i > 0) await frame.click('button[aria-label="Create new"]');
+    await frame.waitForSelector('[data-pin-state]', { state: 'attached', timeout: 10000 }).catch(() => {});
+    if (!(await search.isVisible())) {
+      if (!(await picker.isVisible())) await frame.click('[data-show-picker]');
+      if (!(await search.isVisible())) await picker.locator('button[title="Search apps"]').click();
+    }
+    for (let k = 0; k < 3; k++) {
+      await search.fill('');
+      await search.type(names[(i + k) % names.length].toLowerCase());
+      await picker.locator('[data-app-id]', { hasText: names[(i + k) % names.length] }).first().click();
+    }
+    await frame.waitForSelector('[data-pin-state="pin"]');
+    // Let the picker's own work settle, then time the pin alone.
+    await sleep(1500);
+    const mark = logs.length;
+    const before = restarts();
+    const clicked = await frame.evaluate(() => {
+      const b = document.querySelector('[data-pin-state="pin"]');
+      const at = performance.timeOrigin + performance.now();
+      b.click();
+      return at;
+    });
+    const shown = await until(() => tileCountSince(clicked, i + 1));
+    const text = (re) => logs.slice(mark).find((l) => re.test(l.text))?.text ?? '';
+    await until(() => text(/^\[dock\] Dock restarted in/), 5000).catch(() => {});
+    const num = (re, s) => Number((re.exec(s) ?? [])[1] ?? NaN);
+    const timing = text(/^\[dock-bake\] timing/);
+    const pinLine = text(/^\[pin\] .*: bake \d+ ms, pin \d+ ms/);
+    const row = {
+      total: shown.at - clicked,
+      bake: num(/bake (\d+) ms/, pinLine),
+      glass: num(/glass=(\d+)ms/, timing),
+      images: num(/images=(\d+)ms/, timing),
+      compose: num(/compose=(\d+)ms/, timing),
+      encode: num(/encode=(\d+)ms/, timing),
+      pin: num(/pin (\d+) ms/, pinLine),
+      restart: num(/Dock restarted in (\d+) ms/, text(/^\[dock\] Dock restarted in/)),
+      bytes: num(/\((\d+) bytes\)/, pinLine),
+      restarts: restarts() - before,
+    };
+    singles.push(row);
+    console.log(`folder ${i + 1}: ${Math.round(row.total)} ms to the tile (bake ${row.bake}: glass wait ${row.glass}, images ${row.images}, compose ${row.compose}, encode ${row.encode}; transfer + native pin ${row.pin}; Dock restart ${row.restart}; ${row.bytes} bytes; ${row.restarts} restart)`);
+  }
+  const m = (k) => Math.round(median(singles.map((r) => r[k])));
+  console.log(`\none folder, median of ${singles.length}: ${m('total')} ms from the click to its tile in the Dock (limit 1000)`);
+  console.log(`  bake ${m('bake')} ms (glass wait ${m('glass')}, image inlining ${m('images')}, composite ${m('compose')}, PNG encode ${m('encode')}), transfer + native pin ${m('pin')} ms, Dock restart ${m('restart')} ms, the Dock redrawing after the restart: the rest`);
+
+  if (folders >= 2) {
+    // The pin button of a pinned folder pushes: every in-Dock folder is baked
+    // and pinned again, and one Dock restart commits them.
+    await frame.waitForSelector('[data-pin-state="pinned"]');
+    await sleep(1500);
+    const mark = logs.length;
+    const before = restarts();
+    const clicked = await frame.evaluate(() => {
+      const b = document.querySelector('[data-pin-state]');
+      const at = performance.timeOrigin + performance.now();
+      b.click();
+      return at;
+    });
+    const committed = await until(() => logs.slice(mark).find((l) => /^\[dock\] committing \d+ tile changes in one restart$/.test(l.text)), 60000);
+    const shown = await until(() => tileCountSince(clicked, folders), 60000);
+    await until(() => logs.slice(mark).find((l) => /^\[dock\] Dock restarted in/.test(l.text)), 10000);
+    await sleep(500);
+    const n = await page.$$eval('#dock-sim-tiles .sim-tile[data-kind="tile"]', (els) => els.length);
+    console.log(`\npush of ${folders} folders: ${Math.round(shown.at - clicked)} ms from the click to all ${n} tiles drawn again (limit 6000); "${committed.text}"; Dock restarts: ${restarts() - before}`);
+  }
+} finally {
+  await chrome.close();
+  await app.stop();
+}
