@@ -1,11 +1,16 @@
 import { StrictMode } from 'react';
-import { describe, it, expect, beforeEach, afterEach } from 'vitest';
+import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
 import { render, screen, fireEvent, act, cleanup } from '@testing-library/react';
 import MainWindowRoot from './MainWindowRoot';
 import { PERSIST_KEY, _resetPersistedStore, _resetPersistence, _resetStore, _resetWrapperState, setSocketFactory, useAppStore } from '../core';
 import { _resetBootOnce } from './root/boot';
 import { _resetFolderShortcutSync } from './root/effects';
 import { enterShell, FakeNative } from '../test/fakeSocket';
+
+// The root's own behaviour, with the plain stand-in for the workspace and
+// without the Dock synchronisation (each has its own tests).
+vi.mock('./workspace/index.ts', async () => ({ BuilderShell: (await import('./root/FallbackBuilder')).FallbackBuilder }));
+vi.mock('../tile/sync/index.ts', () => ({ DockSync: () => null }));
 
 const wait = (ms: number) => act(async () => void (await new Promise((r) => setTimeout(r, ms))));
 

@@ -45,7 +45,9 @@ function lazyExport(modules: Record<string, Loader>, name: string): ComponentTyp
 const BuilderShell = lazyExport(workspaceModules, 'BuilderShell');
 const DockSync = lazyExport(dockSyncModules, 'DockSync');
 
-export default function MainWindowRoot() {
+// The root's effects live in a child that renders nothing, so that the store
+// values they follow re-render only it, never the workspace.
+function RootEffects(): null {
   useBoot();
   useDocumentState();
   useBodyClasses();
@@ -57,11 +59,16 @@ export default function MainWindowRoot() {
   useWallpaperRefresh();
   useUpdateTimer();
   usePermissionPrompts();
+  return null;
+}
+
+export default function MainWindowRoot() {
   // Until onboarding is part of the build, the builder stands in for it.
   const onboarding = useAppStore((s) => s.onboardingActive) && ONBOARDING_AVAILABLE;
 
   return (
     <>
+      <RootEffects />
       <ThemeSync />
       {onboarding ? null : (
         <>
