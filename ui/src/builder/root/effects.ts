@@ -180,7 +180,7 @@ export function useDocumentState(): void {
   useEffect(() => {
     const onMenu = (e: MouseEvent) => {
       const t = e.target as HTMLElement | null;
-      if (t?.closest?.('input, textarea, [contenteditable=""], [contenteditable="true"]')) return;
+      if (t?.isContentEditable || t?.closest?.('input, textarea, [contenteditable]:not([contenteditable="false"])')) return;
       e.preventDefault();
     };
     window.addEventListener('contextmenu', onMenu);
