@@ -10,7 +10,7 @@ import {
   type AppItem,
   type FolderRecord,
 } from '../../core';
-import { _resetBootOnce, afterHydration, armPermissionPrompts, whenHydrated } from './boot';
+import { _resetBootOnce, afterHydration, armPermissionPrompts, periodicUpdateCheck, whenHydrated } from './boot';
 import { createFolderShortcutSync } from './folderShortcuts';
 import { folderShortcutEntries, hoverItems, widenedWidth } from './nativeSync';
 import { createTrayActionGuard, handleTrayClick, runTrayAction, type TrayDeps } from './tray';
@@ -260,5 +260,22 @@ describe('Creator-mode widening', () => {
     [822, null, 1080],
   ])('from %i on a monitor of %s points: %s', (cur, mon, want) => {
     expect(widenedWidth(cur, mon)).toBe(want);
+  });
+});
+
+describe('periodic update check', () => {
+  it.each([
+    ['announces a new version', {}, { version: '2.0.0', notes: 'n' }, ['2.0.0'], '2.0.0'],
+    ['skips a skipped version', { skippedUpdateVersions: ['2.0.0'] }, { version: '2.0.0', notes: null }, [], null],
+    ['finds nothing', {}, null, [], null],
+    ['does not check in manual mode', { updateMode: 'manual' }, { version: '2.0.0', notes: null }, [], null],
+    ['keeps an update already known', { availableUpdateVersion: '1.9.0' }, { version: '2.0.0', notes: null }, [], '1.9.0'],
+  ] as const)('%s', async (_n, state, found, announced, stored) => {
+    useAppStore.setState(state as never);
+    const seen: string[] = [];
+    await periodicUpdateCheck(useAppStore, (v) => seen.push(v), async () => found);
+    expect(seen).toEqual(announced);
+    expect(st().availableUpdateVersion).toBe(stored);
+    expect(st().updateModalOpen).toBe(false);
   });
 });
