@@ -29,13 +29,14 @@ import {
   glassShadow,
   popupCornerRadius,
   popupEffectiveFillColor,
+  popupBackgroundImage,
   popupFill,
   popupMetrics,
   popupPaging,
   popupTextColors,
   type PopupMetrics,
 } from '../../popup/layout';
-import { GLASS_SURFACE_TONES } from '../../tile';
+import { GLASS_SURFACE_TONES, GRADIENT_PRESET_BY_ID, gradientStopAlpha, gradientStopsOriented } from '../../tile';
 import { LiquidGlass } from '../../glass';
 import { InlineNameInput, dragBus } from '../picker';
 import { SurfaceTexture } from '../../popup/view';
@@ -757,15 +758,29 @@ export function EditorPreview(props: EditorPreviewProps) {
   const cardFill = (() => {
     const opaque = draft.frostGlass && draft.surfaceTexture === 'noise';
     const op = Math.max(0, Math.min(1, fill.opacity ?? 0.55));
-    if (opaque) return { background: fillHex, backdropFilter: 'none' };
+    const matteF = Math.max(0, Math.min(100, draft.glassMatte ?? 0)) / 100;
+    const preset = fill.gradient ? GRADIENT_PRESET_BY_ID[fill.gradient] : undefined;
+    const flipped = draft.popupCustomized ? draft.popupGradientFlipped : draft.gradientFlipped;
+    const stops = preset ? gradientStopsOriented(preset.css, flipped) : [];
+    const gradient = (alphaOf: (a: number | undefined) => number) =>
+      `linear-gradient(135deg, ${stops.map((st) => `${hexToRgba(st.color, alphaOf(st.alpha))} ${Math.round(st.offset * 100)}%`).join(', ')})`;
+    if (opaque) {
+      return { background: stops.length >= 2 ? gradient((a) => a ?? 1) : fillHex, backdropFilter: 'none' };
+    }
     const tone = isDark ? GLASS_SURFACE_TONES.dark : GLASS_SURFACE_TONES.light;
     const blur = draft.frostGlass && draft.surfaceTexture === 'frost' ? 40 : 24;
     const hex = /^#[0-9a-f]{6}$/i.test(fillHex) ? fillHex : '#ffffff';
+    const own =
+      stops.length >= 2
+        ? gradient((a) => gradientStopAlpha(a, op, matteF))
+        : `linear-gradient(180deg, ${hexToRgba(hex, op)}, ${hexToRgba(darkenHex(hex, 0.93), op)})`;
     return {
-      background: `linear-gradient(180deg, ${hexToRgba(hex, op)}, ${hexToRgba(darkenHex(hex, 0.93), op)}), ${tone.fill}`,
+      background: `${own}, ${tone.fill}`,
       backdropFilter: `blur(${blur}px) saturate(106%) brightness(1.02)`,
     };
   })();
+  // The card's own picture, unless the liquid glass refracts it.
+  const bgImg = popupBackgroundImage(draft);
   const tone = isDark ? GLASS_SURFACE_TONES.dark : GLASS_SURFACE_TONES.light;
   // Liquid glass over the band's background (never with the opaque noise surface).
   const noise = draft.frostGlass && draft.surfaceTexture === 'noise';
@@ -1068,16 +1083,61 @@ export function EditorPreview(props: EditorPreviewProps) {
           />
         </div>
       ) : null}
+      {bgImg.image && !(glassOn && draft.liquidGlass) ? (
+        <div data-card-image="" style={{ position: 'absolute', inset: 0, borderRadius: radius, overflow: 'hidden', pointerEvents: 'none' }}>
+          <div
+            style={{
+              position: 'absolute',
+              inset: 0,
+              backgroundImage: `url("${bgImg.image}")`,
+              backgroundSize: 'cover',
+              backgroundPosition: 'center',
+              transform: bgImg.scale !== 100 ? `scale(${bgImg.scale / 100})` : undefined,
+              filter:
+                [
+                  bgImg.blur ? `blur(${bgImg.blur}px)` : '',
+                  bgImg.brightness !== 100 ? `brightness(${bgImg.brightness}%)` : '',
+                  bgImg.saturation !== 100 ? `saturate(${bgImg.saturation}%)` : '',
+                  bgImg.hue ? `hue-rotate(${bgImg.hue}deg)` : '',
+                ]
+                  .filter(Boolean)
+                  .join(' ') || undefined,
+            }}
+          />
+          {bgImg.warmth ? (
+            <div
+              style={{
+                position: 'absolute',
+                inset: 0,
+                background: bgImg.warmth > 0 ? '#ff8a3d' : '#4d9be8',
+                mixBlendMode: 'soft-light',
+                opacity: Math.min(1, Math.abs(bgImg.warmth) / 100),
+              }}
+            />
+          ) : null}
+        </div>
+      ) : null}
       {draft.strokeWidth && draft.strokeWidth > 0 ? (
         <div
-          style={{
-            position: 'absolute',
-            inset: 0,
-            borderRadius: radius,
-            border: `${draft.strokeWidth}px solid ${draft.strokeColor ?? 'white'}`,
-            pointerEvents: 'none',
-            zIndex: 10,
-          }}
+          data-card-stroke=""
+          style={
+            {
+              position: 'absolute',
+              inset: 0,
+              borderRadius: radius,
+              padding: draft.strokeWidth,
+              background:
+                draft.strokeColor2 || draft.strokeAnimated
+                  ? `conic-gradient(from var(--vk-stroke-a, 0deg), ${draft.strokeColor ?? 'white'}, ${draft.strokeColor2 ?? 'rgba(255,255,255,0.85)'}, ${draft.strokeColor ?? 'white'})`
+                  : draft.strokeColor ?? 'white',
+              WebkitMask: 'linear-gradient(#000 0 0) content-box, linear-gradient(#000 0 0)',
+              WebkitMaskComposite: 'xor',
+              maskComposite: 'exclude',
+              animation: draft.strokeAnimated ? 'vk-stroke-rot 4s linear infinite' : undefined,
+              pointerEvents: 'none',
+              zIndex: 10,
+            } as CSSProperties
+          }
         />
       ) : null}
       {headerShown ? (

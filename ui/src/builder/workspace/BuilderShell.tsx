@@ -51,6 +51,8 @@ export function BootOverlay() {
 }
 
 const SHELL_STYLE = `
+@property --vk-stroke-a { syntax: '<angle>'; inherits: false; initial-value: 0deg; }
+@keyframes vk-stroke-rot { to { --vk-stroke-a: 360deg; } }
 @keyframes vk-boot-spin { to { transform: rotate(360deg); } }
 @keyframes vk-ghost-spin { to { transform: rotate(360deg); } }
 @keyframes vk-fade-in { from { opacity: 0; } to { opacity: 1; } }

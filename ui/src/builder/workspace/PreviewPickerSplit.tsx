@@ -31,6 +31,7 @@ import {
   PICKER_SHARE_DEFAULT,
   STACKED_PICKER_SHARE,
   WHEEL_COOLDOWN_MS,
+  WHEEL_SCROLL_SUPPRESS_MS,
   WheelAccumulator,
   inFullscreenZone,
   pointerPercentFromBottom,
@@ -106,6 +107,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
   const lastP = useRef(PICKER_SHARE_DEFAULT);
   const wheel = useRef(new WheelAccumulator());
   const wheelBlockedUntil = useRef(0);
+  const pageWheelBlockedUntil = useRef(0);
   const restTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
   // The show-picker button appears a moment after the collapse.
@@ -174,12 +176,24 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
     const act = wheel.current.push(e.deltaY, collapsed);
     if (act === 'open') {
       wheelBlockedUntil.current = now + WHEEL_COOLDOWN_MS;
+      pageWheelBlockedUntil.current = now + WHEEL_SCROLL_SUPPRESS_MS;
       openPicker();
     } else if (act === 'collapse') {
       wheelBlockedUntil.current = now + WHEEL_COOLDOWN_MS;
       collapsePicker();
     }
   };
+
+  // Right after the wheel opened the picker, the same gesture must not scroll it.
+  useEffect(() => {
+    const el = columnRef.current;
+    if (!el) return undefined;
+    const onWheel = (e: WheelEvent) => {
+      if (performance.now() < pageWheelBlockedUntil.current) e.preventDefault();
+    };
+    el.addEventListener('wheel', onWheel, { capture: true, passive: false });
+    return () => el.removeEventListener('wheel', onWheel, { capture: true });
+  }, []);
 
   const onBandMove = (e: React.PointerEvent) => {
     const r = bandRef.current?.getBoundingClientRect();
