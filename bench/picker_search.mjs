@@ -30,7 +30,7 @@ const opt = (name, def) => {
 const pageKind = opt('page', 'harness');
 const rounds = Number(opt('rounds', 40));
 const query = opt('query', 'studi');
-// Harness only: drop backdrop blur and masks, to show what they cost in software rendering.
+// Drop the picker's backdrop blur and masks, to show what they cost in software rendering.
 const plain = args.includes('--plain');
 const APPS = 400;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -83,6 +83,13 @@ function installRecorder() {
       ch.port2.postMessage(0);
     });
   });
+}
+
+/** Diagnostic: the picker without backdrop blur and masks. */
+function dropGlassEffects() {
+  const st = document.createElement('style');
+  st.textContent = '[data-apps-picker], [data-apps-picker] * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; -webkit-mask-image: none !important; mask-image: none !important; }';
+  document.head.appendChild(st);
 }
 
 /** The same measurement on a bare text field: what the machine itself costs. */
@@ -173,6 +180,10 @@ async function benchBuilder() {
   try {
     const page = await openDesktop(chrome.browser, app);
     const main = await windowFrame(page, 'main');
+    // The simulated permission prompt of a first start sits over the window.
+    await page.getByRole('button', { name: 'Deny' }).click({ timeout: 5000 }).catch(() => {});
+    // A first start shows the picker collapsed: open it as a user does.
+    await main.getByRole('button', { name: /App Picker/i }).click({ timeout: 20000 });
     await main.waitForSelector('[data-apps-picker] [data-app-id]', { timeout: 20000 });
     // The list arrives from the native side: wait for the long list (more than
     // a screenful) and until its height stops changing.
@@ -185,9 +196,10 @@ async function benchBuilder() {
       await sleep(500);
     }
     const total = `${APPS} in the simulation (list ${Math.round(height)} points tall)`;
+    if (plain) await main.evaluate(dropGlassEffects);
     await main.evaluate(installRecorder);
     const listed = await typeRounds(main, page.keyboard);
-    report(await main.evaluate(() => window.vkPickerBench), 'builder (simulated desktop)', total, listed, await calibrate(chrome.browser));
+    report(await main.evaluate(() => window.vkPickerBench), `builder (simulated desktop${plain ? ', picker without blur and masks' : ''})`, total, listed, await calibrate(chrome.browser));
   } finally {
     await chrome.close();
     await app.stop();
