@@ -58,6 +58,14 @@ function mark(step: 'folder-data' | 'measure' | 'present' | 'frame' | 'reveal'):
   }
 }
 
+function isPointerOnCard(): boolean {
+  try {
+    return document.querySelector('[data-popup-card]')?.matches(':hover') === true;
+  } catch {
+    return false;
+  }
+}
+
 /** Test seam: forget the page-wide start-up. */
 export function _resetPopupRoot(): void {
   started = false;
@@ -176,7 +184,7 @@ export default function PopupWindowRoot() {
       mark('reveal');
       setRevealCount((n) => n + 1);
       void call('reveal_popup');
-      closer.current?.revealed();
+      closer.current?.revealed(isPointerOnCard());
       if (!revealedOnce.current) {
         revealedOnce.current = true;
         setTimeout(() => setLoading(false), SPINNER_END_MS);
@@ -298,6 +306,7 @@ export default function PopupWindowRoot() {
     // frame that answers it reveals the window.
     presentKey.current.forget();
     gate.current?.folderData();
+    closer.current?.opening();
     setReceived(f);
   }, []);
   const glassModeRef = useRef(glassMode);

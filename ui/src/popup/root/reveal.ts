@@ -133,9 +133,22 @@ export class LeaveCloser {
     private readonly close: () => void,
   ) {}
 
-  revealed(): void {
-    this.entered = false;
+  /**
+   * A reveal forgets the entry, unless the pointer already rests on the card
+   * (a second reveal of the same opening comes without a new enter).
+   */
+  revealed(pointerInside = false): void {
+    this.entered = pointerInside;
     this.revealedAt = this.timers.now();
+  }
+
+  /**
+   * A new opening: what the pointer did over the last one no longer counts
+   * (a reopened window may report a leave of its old place before its reveal).
+   */
+  opening(): void {
+    this.entered = false;
+    this.cancel();
   }
 
   enter(): void {

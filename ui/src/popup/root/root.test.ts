@@ -302,6 +302,34 @@ describe('close on mouse leave', () => {
     expect(close).toHaveBeenCalledTimes(closes ? 1 : 0);
   });
 
+  it('a reveal while the pointer rests on the card keeps the entry', () => {
+    const t = fakeTimers();
+    const close = vi.fn();
+    const c = new LeaveCloser(t.timers, close);
+    c.revealed();
+    c.enter();
+    t.advance(100);
+    c.revealed(true);
+    t.advance(700);
+    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    t.advance(CLOSE_DELAY_MS);
+    expect(close).toHaveBeenCalledTimes(1);
+  });
+
+  it('a new opening forgets the last one: a leave before its reveal closes nothing', () => {
+    const t = fakeTimers();
+    const close = vi.fn();
+    const c = new LeaveCloser(t.timers, close);
+    c.revealed();
+    c.enter();
+    t.advance(5000);
+    // Reopened at once by the native side, before the page reveals again.
+    c.opening();
+    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    t.advance(CLOSE_DELAY_MS * 2);
+    expect(close).not.toHaveBeenCalled();
+  });
+
   it('re-entering cancels the close; a reveal forgets the entry', () => {
     const t = fakeTimers();
     const close = vi.fn();
