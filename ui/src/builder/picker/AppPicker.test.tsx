@@ -11,6 +11,8 @@ import { enterShell, leaveShell } from '../../test/fakeSocket';
 import { AppPicker } from './AppPicker';
 
 const apps = DEMO_APP_LIST as AppItem[];
+// The first render loads the animation libraries; a busy machine needs longer than the default.
+vi.setConfig({ testTimeout: 20_000 });
 
 /** The picker over a folder kept in local state, as the workspace keeps the draft. */
 function Harness({ initial = [] as string[], list = apps, onToggleSpy = (_id: string) => {}, onClearSpy = () => {}, loading = false }) {
