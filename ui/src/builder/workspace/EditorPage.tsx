@@ -55,7 +55,8 @@ export async function resizeForCreatorMode(on: boolean): Promise<void> {
     const plan = creatorResize(on, width, outerX, monitor);
     if (plan.moveToX !== null) {
       try {
-        await win.setPosition(Math.round(plan.moveToX * scale), Math.round(outerY * scale));
+        // The shell places windows in logical points.
+        await win.setPosition(Math.round(plan.moveToX), Math.round(outerY));
       } catch {
         /* the move is a courtesy */
       }
@@ -103,6 +104,25 @@ export function EditorEmptyState({ onCreate }: { onCreate: () => void }) {
       <div style={{ width: 180 }}>
         <BrandButton label={t('sidebar.createNew')} icon={<PlusGlyph size={14} />} onClick={onCreate} />
       </div>
+    </div>
+  );
+}
+
+/** Where the settings view goes; until it exists, a title and the way back. */
+function SettingsPlace({ onClose }: { onClose: () => void }) {
+  const t = useT();
+  return (
+    <div data-settings-view="" style={{ flex: 1, display: 'flex', alignItems: 'center', gap: 12, alignSelf: 'flex-start', padding: '14px 20px 0 84px' }}>
+      <button
+        type="button"
+        title={t('settings.closeTip')}
+        aria-label={t('settings.closeAria')}
+        onClick={onClose}
+        style={{ width: 28, height: 28, border: 'none', borderRadius: 8, background: 'var(--bg-card-hover)', color: 'var(--text-primary)', cursor: 'pointer', fontSize: 16 }}
+      >
+        ‹
+      </button>
+      <div style={{ ...TYPE_SCALE.headline, color: 'var(--text-primary)' }}>{t('sidebar.settingsAria')}</div>
     </div>
   );
 }
@@ -311,13 +331,7 @@ export function EditorPage() {
           }}
         />
       </div>
-      {view === 'settings' ? (
-        <div data-settings-view="" style={{ flex: 1, display: 'flex', alignItems: 'flex-start', padding: 20 }}>
-          <button type="button" onClick={() => setView('editor')} style={{ border: 'none', background: 'var(--bg-card-hover)', borderRadius: 8, padding: '6px 12px', cursor: 'pointer', color: 'var(--text-primary)' }}>
-            ‹
-          </button>
-        </div>
-      ) : null}
+      {view === 'settings' ? <SettingsPlace onClose={() => setView('editor')} /> : null}
     </div>
   );
 }
