@@ -1236,7 +1236,7 @@ export function EditorPreview(props: EditorPreviewProps) {
             {extraHidden ? renderCell(extraHidden, pageApps.length, true) : null}
             {pickerDrag?.append ? placeholder : null}
             {pageApps.length === 0 ? (
-              <div style={{ gridColumn: `1 / span ${cols}`, textAlign: 'center', fontSize: 12, color: colors.primary, opacity: 0.8 }}>
+              <div style={{ gridColumn: `1 / span ${cols}`, gridRow: `1 / span ${Math.max(1, paging.displayRows)}`, alignSelf: 'center', textAlign: 'center', fontSize: 12, color: colors.primary, opacity: 0.8 }}>
                 {t('preview.dropApps')}
               </div>
             ) : null}
