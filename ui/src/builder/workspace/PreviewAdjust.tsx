@@ -3,7 +3,7 @@
 // the background switcher and the round glass buttons.
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useResolvedTheme, useT, type AppData } from '../../core';
+import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useIsRTL, useResolvedTheme, useT, type AppData } from '../../core';
 import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../preview/PreviewMenu';
@@ -317,6 +317,7 @@ function Swatch({ mode, wallpaperUrl }: { mode: BgMode; wallpaperUrl: string | n
 
 export function PreviewBackgroundSwitcher() {
   const t = useT();
+  const rtl = useIsRTL();
   const stored = useAppStore((s) => s.previewBgMode);
   const useUser = useAppStore((s) => s.useUserWallpaper);
   const wallpaperUrl = useAppStore((s) => s.wallpaperUrl);
@@ -343,7 +344,13 @@ export function PreviewBackgroundSwitcher() {
       onMouseLeave={() => {
         leave.current = setTimeout(() => setOpen(false), 450);
       }}
-      style={{ position: 'absolute', top: 10, insetInlineStart: 10, zIndex: 30, padding: open ? 32 : 0, margin: open ? -32 : 0 }}
+      style={{
+        position: 'absolute',
+        ...(rtl ? { bottom: 10, right: 10 } : { top: 10, left: 10 }),
+        zIndex: 30,
+        padding: open ? 32 : 0,
+        margin: open ? -32 : 0,
+      }}
     >
       <div
         style={{
