@@ -426,7 +426,7 @@ export default function PopupWindowRoot() {
   if (!folder) return <ThemeSync />;
 
   return (
-    <div data-popup-root="" data-reveals={revealCount} style={{ position: 'fixed', inset: 0, overflow: 'hidden' }}>
+    <div data-popup-root="" data-reveals={revealCount} data-backdrop-seq={backdrop.seq} style={{ position: 'fixed', inset: 0, overflow: 'hidden' }}>
       <ThemeSync />
       <div
         data-preview-band=""

@@ -1,0 +1,61 @@
+// The live backdrop behind the popup: with the glass over the windows behind
+// it, a capture of the screen is loaded by the popup page from its plain
+// path, even when that path holds "%41" and spaces (nothing is decoded that
+// was never encoded).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import { THREE, folderRecord, seedStore } from './popup-fixtures.mjs';
+
+const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
+  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
+  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
+
+// The temporary folder (and so every capture) lies under this home.
+const home = mkdtempSync(join(tmpdir(), 'vk e2e %41 backdrop-'));
+let app;
+let chrome;
+let page;
+
+before(async () => {
+  seedStore(home, [folderRecord('f_live0001', 'Live', THREE)], { dockGlassMode: 'windows' });
+  app = await startApp({ home });
+  chrome = await launchBrowser();
+  page = await openDesktop(chrome.browser, app);
+});
+
+after(async () => {
+  await page?.close();
+  await chrome?.close();
+  await app?.stop();
+  rmSync(home, { recursive: true, force: true });
+});
+
+test('the popup page loads the capture behind it from a path with "%41" and spaces', async () => {
+  const tokens = await windowTokens(page);
+  const main = await windowFrame(page, 'main');
+  const popup = await windowFrame(page, 'popup');
+  await page.evaluate(() => window.vkDesktop.call('sim:screen-recording', { granted: true }));
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: 'f_live0001', name: 'Live', png: PNG });
+  assert.ok(pinned.ok, JSON.stringify(pinned));
+  await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Live"]', { timeout: 10000 });
+  // Opened as a folder shortcut does: the road from the popup controller on
+  // is the tile click's.
+  const opened = await callFrom(main, tokens.main, 'open_folder_popup', { id: 'f_live0001' });
+  assert.ok('ok' in opened, JSON.stringify(opened));
+  await popup.waitForFunction(() => Number(document.querySelector('[data-popup-root]')?.getAttribute('data-backdrop-seq')) > 0,
+    null, { timeout: 10000 }).catch(() => {
+    assert.fail(`no backdrop loaded\n${app.stderr().split('\n').filter((l) => /popup|dock-click|capture|screen|backdrop/i.test(l)).join('\n')}`);
+  });
+  // And the popup is revealed over it.
+  for (let i = 0; i < 100; i++) {
+    const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
+    const w = snap.windows.find((x) => x.label === 'popup');
+    if (w.visible && w.alpha === 1) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(`the popup was not revealed\n${app.stderr()}`);
+});
