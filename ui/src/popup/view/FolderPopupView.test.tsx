@@ -56,7 +56,7 @@ function view(f: FolderRecord, over: Record<string, unknown> = {}) {
   return { ...r, props };
 }
 
-const key = (k: string, target: EventTarget = window) => act(() => void fireEvent.keyDown(target, { key: k }));
+const key = (k: string, target: Window | Element = window) => act(() => void fireEvent.keyDown(target, { key: k }));
 
 beforeEach(() => {
   _resetStore();
