@@ -60,7 +60,7 @@ try {
   await picker.waitFor();
   await picker.locator('button[title="Search apps"]').click();
   const search = frame.locator('.vk-header-search-input');
-  const names = ['Calculator', 'Notes', 'Terminal', 'Safari', 'Mail', 'Maps', 'Music', 'Photos', 'Preview', 'Books'];
+  const names = ['Calculator', 'Notes', 'Terminal', 'Safari', 'Mail', 'Maps', 'Music', 'Photos', 'Preview', 'Weather'];
 
   const singles = [];
   for (let i = 0; i < folders; i++) {

@@ -137,17 +137,29 @@ test('the main road from the builder to the Dock and back', { timeout: 300000 },
 
   await t.test('a click on an application in the popup launches it', async () => {
     const popup = await windowFrame(page, 'popup');
+    // The first opening shows the folder tips: read them to the end, as a person would.
+    for (let i = 0; i < 6 && (await popup.$('[data-folder-tour] [data-tour-button]')); i++) {
+      const tb = await popup.locator('[data-folder-tour] [data-tour-button]').boundingBox();
+      await page.mouse.click(tb.x + tb.width / 2, tb.y + tb.height / 2);
+      await sleep(400);
+    }
     const first = popup.locator('[data-popup-card] [data-app-cell] button').first();
     const label = await first.getAttribute('aria-label');
+    const id = await first.getAttribute('data-app-id');
     const b = await first.boundingBox();
     await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
     try {
       await page.waitForSelector('#sim-launched .launched', { timeout: 10000 });
     } catch (e) {
-      console.log(logs.filter((l) => /launch/i.test(l)).join('\n'));
+      console.log(logs.filter((l) => /launch|popup|hide/i.test(l)).slice(-15).join('\n'));
+      const opened = join(home, '.sim/opened.log');
+      console.log('opened.log:', existsSync(opened) ? readFileSync(opened, 'utf8') : '(none)');
+      console.log('popup visible:', await page.isVisible('.vk-frame[data-window="popup"]:not(.hidden)'));
       throw e;
     }
-    assert.match(await page.textContent('#sim-launched .launched'), new RegExp(label));
+    const launched = await page.textContent('#sim-launched .launched');
+    assert.ok(launched.includes(label) || launched.includes(id), `${launched} names ${label}`);
+    assert.ok(readFileSync(join(home, '.sim/opened.log'), 'utf8').includes(id));
     step(`launched ${label}`);
   });
 

@@ -390,6 +390,9 @@ bool handle_dock_command(shell::App& app, World& world, std::string_view cmd, co
   return false;
 }
 
+// The Dock redraws this soon after a restart (one small file read per tick).
+constexpr std::chrono::milliseconds kDockWatchEvery{50};
+
 void watch_dock(shell::App& app, World& world) {
   struct Watch {
     std::uint64_t seen = 0;
@@ -406,12 +409,12 @@ void watch_dock(shell::App& app, World& world) {
       self->seen = now;
       app.emit_to("desktop", "sim://dock", dock_tiles(world.root()));
     }
-    (void)app.loop().after(std::chrono::milliseconds(200), self->tick);
+    (void)app.loop().after(kDockWatchEvery, self->tick);
   };
   // The watch lives as long as the program: the closure keeps it.
   static std::vector<std::shared_ptr<Watch>> keep;
   keep.push_back(w);
-  (void)app.loop().after(std::chrono::milliseconds(200), w->tick);
+  (void)app.loop().after(kDockWatchEvery, w->tick);
 }
 
 }  // namespace vk::sim
