@@ -20,7 +20,7 @@ const fullPasses = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 
 const builderMode = process.argv.includes('--builder');
 const ticks = Number(execSync('getconf CLK_TCK').toString().trim()) || 100;
 
-// Processes below a pid, with their command lines.
+// Chromium's processes below a pid, with their types.
 function descendants(root) {
   const byParent = new Map();
   for (const d of readdirSync('/proc')) {
@@ -41,7 +41,9 @@ function descendants(root) {
       stack.push(c);
     }
   }
-  return out.map((pid) => {
+  return out.filter((pid) => {
+    try { return readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'chromium'; } catch { return false; }
+  }).map((pid) => {
     let cmd = '';
     try { cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' '); } catch { /* gone */ }
     return { pid, type: /--type=([\w-]+)/.exec(cmd)?.[1] ?? 'browser' };
@@ -64,10 +66,16 @@ async function processCpu(ms) {
   const t0 = procs.map((p) => cpuTicks(p.pid));
   await sleep(ms);
   const t1 = procs.map((p) => cpuTicks(p.pid));
+  const pct = (t) => `${((t / ticks / (ms / 1000)) * 100).toFixed(1)} %`;
   const byType = new Map();
-  procs.forEach((p, i) => byType.set(p.type, (byType.get(p.type) ?? 0) + (t1[i] - t0[i])));
+  procs.forEach((p, i) => {
+    if (!byType.has(p.type)) byType.set(p.type, []);
+    byType.get(p.type).push(t1[i] - t0[i]);
+  });
   return [...byType].filter(([type]) => type !== 'zygote')
-    .map(([type, t]) => `${type} ${((t / ticks / (ms / 1000)) * 100).toFixed(1)} %`).join(', ') + ' of one core';
+    .map(([type, list]) => `${type} ${pct(list.reduce((s, t) => s + t, 0))}` +
+      (list.length > 1 ? ` (${list.length} processes, busiest ${pct(Math.max(...list))})` : ''))
+    .join(', ') + ' of one core';
 }
 
 if (builderMode) {
@@ -92,19 +100,18 @@ if (builderMode) {
 }
 
 const site = await serveGlassHarness();
+// The same page without glass, in a browser of its own: what the page and
+// Chromium cost by themselves.
+{
+  const plainChrome = await launchBrowser();
+  const plain = await plainChrome.browser.newPage({ viewport: { width: 1000, height: 600 }, deviceScaleFactor: 1 });
+  await plain.goto(`${site.url}?scene=bench&glass=0`);
+  await sleep(6000);
+  console.log(`without glass, still page, 10 s: CPU ${await processCpu(10000)}`);
+  await plainChrome.close();
+}
 const chrome = await launchBrowser();
 try {
-  // The same page without glass: what the page and Chromium cost on their own.
-  const plainCpu = await (async () => {
-    const plain = await chrome.browser.newPage({ viewport: { width: 1000, height: 600 }, deviceScaleFactor: 1 });
-    await plain.goto(`${site.url}?scene=bench&glass=0`);
-    await sleep(5000);
-    const cpu = await processCpu(10000);
-    await plain.close();
-    return cpu;
-  })();
-  console.log(`without glass, still page, 10 s: CPU ${plainCpu}`);
-
   const page = await chrome.browser.newPage({ viewport: { width: 1000, height: 600 }, deviceScaleFactor: 1 });
   await page.goto(`${site.url}?scene=bench`);
   await page.waitForFunction(() => window.__vkGlass?.stats.draws >= 12, null, { timeout: 60000 });

@@ -95,9 +95,9 @@ test('a glass pane draws the wallpaper refracted at its bezel, then stops drawin
     assert.ok(logs.some((l) => /^\[glass\] texture loaded \d+x\d+ \(tex \d+x\d+\)/.test(l)), logs.join('\n'));
 
     const first = await stats(page);
-    await sleep(1000);
+    await sleep(2500);
     const later = await stats(page);
-    assert.ok(later.passes > first.passes + 2, 'the loop keeps checking');
+    assert.ok(later.passes > first.passes, 'the resting loop keeps checking');
     assert.equal(later.idle, true, 'a still page rests on slow checks, not on every animation frame');
     assert.equal(later.drawPasses, first.drawPasses, 'a still scene draws nothing after its first frame');
     assert.equal(later.draws, first.draws);

@@ -17,7 +17,7 @@ export const FRAME_MS = 1000 / 30;
 /** Quiet passes (nothing drawn, nothing moved) after which the loop rests. */
 export const IDLE_AFTER_PASSES = 10;
 /** Interval of the resting loop's checks, ms. */
-export const IDLE_CHECK_MS = 500;
+export const IDLE_CHECK_MS = 1000;
 /** Blur every surface has before its own extra blur, CSS px. */
 export const BASE_BLUR = 1.5;
 /** Tint amount range actually drawn. */
