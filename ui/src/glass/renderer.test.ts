@@ -269,6 +269,15 @@ describe('glass renderer passes', () => {
     document.body.style.transform = 'translateX(4px)';
     await h.flush();
     expect(h.onFrames).toBe(true);
+
+    // And so does the pointer (parallax follows it), until the last element leaves.
+    for (let i = 0; i < 12; i++) h.frame();
+    window.dispatchEvent(new Event('pointermove'));
+    expect(h.onFrames).toBe(true);
+    h.renderer.unregister(a.inst);
+    expect(h.running).toBe(false);
+    window.dispatchEvent(new Event('pointermove'));
+    expect(h.running).toBe(false);
   });
 
   it('skips zero-sized elements and orders the others by size', async () => {

@@ -90,7 +90,17 @@ const browserScheduler: FrameScheduler = {
 };
 
 /** Page events after which something behind or on a glass surface may move. */
-const WAKE_EVENTS = ['resize', 'scroll', 'pointermove', 'wheel', 'transitionrun', 'animationstart'] as const;
+const WAKE_EVENTS = [
+  'resize',
+  'scroll',
+  'pointermove',
+  'pointerout',
+  'pointerdown',
+  'wheel',
+  'keydown',
+  'transitionrun',
+  'animationstart',
+] as const;
 
 type Usable = 'unknown' | 'loading' | 'yes' | 'no';
 
