@@ -1,0 +1,59 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { _resetStore, newFolderRecord, useAppStore } from '../../core';
+import { MyFolders } from './Sidebar';
+import { localMidnight } from './ageGroups';
+
+const now = new Date(2026, 2, 10, 15, 0).getTime();
+const folder = (id: string, name: string, createdAt: number | undefined) =>
+  ({ ...newFolderRecord('en'), id, name, createdAt, apps: [{ id: 'a', label: 'A', bg: '#123456', cat: 'Utilities' }] }) as ReturnType<typeof newFolderRecord>;
+
+beforeEach(() => _resetStore());
+afterEach(cleanup);
+
+describe('MyFolders', () => {
+  it('groups the library under its age headings in store order', () => {
+    useAppStore.setState({
+      folders: [folder('f1', 'Old', undefined), folder('f2', 'Midnight', localMidnight(now)), folder('f3', 'Week', now - 3 * 86400000)],
+    });
+    const { container } = render(<MyFolders now={now} />);
+    const groups = [...container.querySelectorAll('[data-age-group]')].map((g) => [
+      g.getAttribute('data-age-group'),
+      g.querySelector('div')?.textContent,
+      [...g.querySelectorAll('[data-my-folder-name]')].map((n) => n.textContent),
+    ]);
+    expect(groups).toEqual([
+      ['today', 'Today', ['Midnight']],
+      ['week', 'This week', ['Week']],
+      ['earlier', 'Earlier', ['Old']],
+    ]);
+  });
+
+  it('deletes the selected folders silently in batch mode and leaves it', () => {
+    useAppStore.setState({ folders: [folder('f1', 'One', now), folder('f2', 'Two', now), folder('f3', 'Three', now)] });
+    const del = vi.fn();
+    useAppStore.setState({ deleteFolder: del } as never);
+    const { container, getByText } = render(<MyFolders now={now} />);
+    fireEvent.click(getByText('Select'));
+    expect(getByText('Select folders').closest('button')?.disabled).toBe(true);
+    fireEvent.click(container.querySelector('[data-my-folder="f1"]')!);
+    fireEvent.click(container.querySelector('[data-my-folder="f3"]')!);
+    fireEvent.click(getByText('Delete 2'));
+    expect(del.mock.calls).toEqual([
+      ['f1', { silent: true }],
+      ['f3', { silent: true }],
+    ]);
+    expect(getByText('Select')).toBeTruthy();
+  });
+
+  it('opens a folder with a click outside batch mode and shows the empty library', () => {
+    useAppStore.setState({ folders: [folder('f1', 'One', now)] });
+    const open = vi.fn();
+    useAppStore.setState({ setEditingId: open } as never);
+    const { container, getByText } = render(<MyFolders now={now} />);
+    fireEvent.click(container.querySelector('[data-my-folder="f1"]')!);
+    expect(open).toHaveBeenCalledWith('f1');
+    act(() => useAppStore.setState({ folders: [] }));
+    expect(getByText('No folders yet')).toBeTruthy();
+  });
+});
