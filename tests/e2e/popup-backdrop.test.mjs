@@ -19,12 +19,17 @@ const home = mkdtempSync(join(tmpdir(), 'vk e2e %41 backdrop-'));
 let app;
 let chrome;
 let page;
+// Files the pages asked for and did not get (a path decoded once too often).
+const missing = [];
 
 before(async () => {
   seedStore(home, [folderRecord('f_live0001', 'Live', THREE)], { dockGlassMode: 'windows' });
   app = await startApp({ home });
   chrome = await launchBrowser();
   page = await openDesktop(chrome.browser, app);
+  page.on('response', (r) => {
+    if (new URL(r.url()).pathname === '/file' && r.status() !== 200) missing.push(`${r.status()} ${r.url()}`);
+  });
 });
 
 after(async () => {
@@ -54,7 +59,10 @@ test('the popup page loads the capture behind it from a path with "%41" and spac
   for (let i = 0; i < 100; i++) {
     const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
     const w = snap.windows.find((x) => x.label === 'popup');
-    if (w.visible && w.alpha === 1) return;
+    if (w.visible && w.alpha === 1) {
+      assert.deepEqual(missing, [], 'every wallpaper and capture file loads');
+      return;
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
   assert.fail(`the popup was not revealed\n${app.stderr()}`);

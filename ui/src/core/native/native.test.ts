@@ -78,6 +78,11 @@ describe('inside the shell', () => {
     expect(await w.isSystemDefaultWallpaper()).toBe(false);
   });
 
+  it('takes a captured wallpaper\'s plain path as it stands', async () => {
+    shellWith(() => 'file:///tmp/home %41/T/vellumkite-wallpaper-1.png');
+    expect(await w.loadDesktopWallpaper()).toBe(`/file?path=${encodeURIComponent('/tmp/home %41/T/vellumkite-wallpaper-1.png')}`);
+  });
+
   it('turns wallpaper answers into file URLs, falling back to the stored wallpaper', async () => {
     const native = shellWith((cmd) => {
       if (cmd === 'capture_desktop_wallpaper') throw new Error('no capture');
@@ -86,6 +91,8 @@ describe('inside the shell', () => {
     expect(await w.loadDesktopWallpaper()).toBe('/file?path=%2FUsers%2Fme%2FPictures%2FMy%20Wall.heic');
     expect(native.calls.map((c) => c.cmd)).toEqual(['capture_desktop_wallpaper', 'get_desktop_wallpaper']);
     expect(w.wallpaperPathToUrl('/tmp/100%bad')).toBe('/file?path=%2Ftmp%2F100%25bad');
+    // A capture's path is plain: "%41" stays "%41".
+    expect(w.wallpaperPathToUrl('file:///tmp/a %41 b/w.png', false)).toBe(`/file?path=${encodeURIComponent('/tmp/a %41 b/w.png')}`);
     expect(w.wallpaperPathToUrl('')).toBeNull();
   });
 

@@ -55,14 +55,21 @@ export async function setTrayVisible(visible: boolean): Promise<void> {
   await nativeOr('set_tray_visible', { visible }, null);
 }
 
-/** A native wallpaper answer (path or file:// URL) as a URL the page can load. */
-export function wallpaperPathToUrl(answer: string | null | undefined): string | null {
+/**
+ * A native wallpaper answer (path or file:// URL) as a URL the page can load.
+ * `get_desktop_wallpaper` answers an encoded URL (the wallpaper store's
+ * form); a capture is answered as "file://" and the plain path, which must
+ * not be decoded (a "%41" in it would name another file): `encoded` false.
+ */
+export function wallpaperPathToUrl(answer: string | null | undefined, encoded = true): string | null {
   if (!answer) return null;
   let p = answer.startsWith('file://') ? answer.slice('file://'.length) : answer;
-  try {
-    p = decodeURIComponent(p);
-  } catch {
-    /* keep the text as it is */
+  if (encoded) {
+    try {
+      p = decodeURIComponent(p);
+    } catch {
+      /* keep the text as it is */
+    }
   }
   if (!p) return null;
   return convertFileSrc(p);
@@ -70,7 +77,7 @@ export function wallpaperPathToUrl(answer: string | null | undefined): string | 
 
 export async function loadDesktopWallpaper(): Promise<string | null> {
   if (!isNativeShell()) return null;
-  const captured = wallpaperPathToUrl(await nativeOr('capture_desktop_wallpaper', {}, null));
+  const captured = wallpaperPathToUrl(await nativeOr('capture_desktop_wallpaper', {}, null), false);
   if (captured) return captured;
   return wallpaperPathToUrl(await nativeOr('get_desktop_wallpaper', {}, null));
 }
