@@ -19,6 +19,7 @@ import { FolderIcon } from '../../tile';
 import { EditorPreview } from './EditorPreview';
 import { rubber, rubberToggle, sameFrame, stackToggleOnRelease, stageFit, tiltFactor } from './stageMath';
 import { PreviewMenu } from './PreviewMenu';
+import { startWindowDragFrom } from '../workspace/windowDrag';
 
 export interface PreviewStageProps {
   draft: FolderRecord;
@@ -388,6 +389,8 @@ export function PreviewStage(props: PreviewStageProps) {
       data-preview-band=""
       data-preview-stage=""
       data-stacked={stacked ? '' : undefined}
+      data-drag-region=""
+      onMouseDown={(e) => startWindowDragFrom(e)}
       onPointerMove={onStageMove}
       onPointerLeave={onStageLeave}
       style={{

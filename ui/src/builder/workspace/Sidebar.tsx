@@ -20,6 +20,7 @@ import { cutTitle } from '../preview/titleCut';
 import { PreviewMenu } from '../preview/PreviewMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
+import { startWindowDragFrom } from './windowDrag';
 
 export const SIDEBAR_WIDTH = 250;
 /** The window's own buttons sit at the top left of the sidebar; the header starts after them. */
@@ -486,7 +487,7 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
   };
   return (
     <aside data-sidebar="" style={panel}>
-      <div data-drag-region="" style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: TRAFFIC_LIGHTS_INSET }}>
+      <div data-drag-region="" onMouseDown={(e) => startWindowDragFrom(e)} style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: TRAFFIC_LIGHTS_INSET }}>
         <div style={{ display: 'flex', alignItems: 'center', gap: 4 }}>
           <HeaderButton title={t('sidebar.createTip')} label={t('sidebar.createNew')} onClick={onNewFolder}>
             <PlusGlyph />
