@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SegmentedControl, Slider, ToggleRow } from './controls';
+import { SegmentedControl, Slider, Switch, ToggleCard, ToggleRow } from './controls';
 import { averageOpaqueColor, iconAverageColor } from './iconColor';
 import { pickGlyphIconId, randomGlyphIconId } from './glyphIds';
 import { ICON_PACKS } from '../tile/packs';
@@ -81,6 +81,26 @@ describe('SegmentedControl', () => {
     expect(segmentDividers(4, 0)).toEqual([false, true, true]);
     expect(segmentDividers(4, 2)).toEqual([true, false, false]);
     expect(segmentDividers(3, -1)).toEqual([true, true]);
+  });
+});
+
+describe('Switch and ToggleCard', () => {
+  it('a switch reports the other state; disabled, nothing', () => {
+    const onChange = vi.fn();
+    const { getByRole, rerender } = render(<Switch on={false} onChange={onChange} />);
+    fireEvent.click(getByRole('switch'));
+    expect(onChange).toHaveBeenCalledWith(true);
+    rerender(<Switch on onChange={onChange} disabled />);
+    fireEvent.click(getByRole('switch'));
+    expect(onChange).toHaveBeenCalledTimes(1);
+  });
+
+  it('a card is one switch (no control nested in its button)', () => {
+    const onChange = vi.fn();
+    const { getAllByRole } = render(<ToggleCard title="Glass" subtext="Frosted" on onChange={onChange} />);
+    expect(getAllByRole('switch')).toHaveLength(1);
+    fireEvent.click(getAllByRole('switch')[0]);
+    expect(onChange).toHaveBeenCalledWith(false);
   });
 });
 

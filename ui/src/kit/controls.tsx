@@ -79,26 +79,17 @@ export interface SwitchProps {
 
 const SWITCH_EASE = '0.22s cubic-bezier(0.32, 0.72, 0, 1)';
 
-export function Switch({ on, onChange, disabled = false }: SwitchProps) {
+function SwitchTrack({ on, disabled }: { on: boolean; disabled: boolean }) {
   return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={on}
-      disabled={disabled}
-      onClick={(e) => {
-        e.stopPropagation();
-        if (!disabled) onChange?.(!on);
-      }}
+    <span
+      aria-hidden="true"
       style={{
         position: 'relative',
+        display: 'inline-block',
         flex: 'none',
         width: 34,
         height: 16,
-        padding: 0,
-        border: 'none',
         borderRadius: 8,
-        cursor: disabled ? 'default' : 'pointer',
         opacity: disabled ? 0.5 : 1,
         background: on ? BRAND.primary : 'var(--switch-track-off)',
         boxShadow: on ? 'inset 0 1px 0 rgba(255,255,255,0.25), inset 0 -1px 0 rgba(0,0,0,0.08)' : 'none',
@@ -118,6 +109,24 @@ export function Switch({ on, onChange, disabled = false }: SwitchProps) {
           transition: `left ${SWITCH_EASE}`,
         }}
       />
+    </span>
+  );
+}
+
+export function Switch({ on, onChange, disabled = false }: SwitchProps) {
+  return (
+    <button
+      type="button"
+      role="switch"
+      aria-checked={on}
+      disabled={disabled}
+      onClick={(e) => {
+        e.stopPropagation();
+        if (!disabled) onChange?.(!on);
+      }}
+      style={{ display: 'inline-flex', flex: 'none', padding: 0, border: 'none', background: 'transparent', cursor: disabled ? 'default' : 'pointer', lineHeight: 0 }}
+    >
+      <SwitchTrack on={on} disabled={disabled} />
     </button>
   );
 }
@@ -179,7 +188,7 @@ export function ToggleRow({ label, on, onChange, divider = true, pad = 8, disabl
       }}
     >
       <span style={{ minWidth: 0 }}>{label}</span>
-      <Switch on={on} disabled={disabled} onChange={() => toggle()} />
+      <SwitchTrack on={on} disabled={false} />
       {tipAt && disabled && disabledTip && typeof document !== 'undefined'
         ? createPortal(
             <div
@@ -239,7 +248,7 @@ export function ToggleCard({ title, subtext, on, onChange }: { title: ReactNode;
     >
       <span style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 12, ...body, fontWeight: 600 }}>
         <span>{title}</span>
-        <Switch on={on} onChange={() => toggle()} />
+        <SwitchTrack on={on} disabled={false} />
       </span>
       {subtext ? <span style={{ display: 'block', marginTop: 6, ...footnote, color: 'var(--text-medium)' }}>{subtext}</span> : null}
     </button>
