@@ -131,6 +131,59 @@ describe('FolderPopupView', () => {
   });
 });
 
+describe('detached drag', () => {
+  it('moves the window with the pointer and reports where it came to rest', async () => {
+    vi.useFakeTimers();
+    let rafs: (() => void)[] = [];
+    vi.stubGlobal('requestAnimationFrame', (cb: () => void) => rafs.push(cb));
+    const frame = () => {
+      const due = rafs;
+      rafs = [];
+      due.forEach((cb) => cb());
+    };
+    let moved: ((p: { x: number; y: number }) => void) | null = null;
+    const win = {
+      scaleFactor: vi.fn(async () => 2),
+      outerPosition: vi.fn(async () => ({ x: 400, y: 300 })),
+      setPosition: vi.fn(async () => undefined),
+      onMoved: vi.fn(async (cb: (p: { x: number; y: number }) => void) => {
+        moved = cb;
+        return () => undefined;
+      }),
+    };
+    const onFloatMoved = vi.fn();
+    const { container } = view(folder(2, { detached: true }), { detachedWindow: win, onFloatMoved });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    const card = container.querySelector('[data-popup-card]') as HTMLElement;
+    card.setPointerCapture = () => undefined;
+    const pointer = (type: string, x: number, y: number) => {
+      const e = new MouseEvent(type, { bubbles: true, button: 0, screenX: x, screenY: y });
+      Object.defineProperty(e, 'pointerId', { value: 1 });
+      card.dispatchEvent(e);
+    };
+    act(() => {
+      pointer('pointerdown', 100, 100);
+      pointer('pointermove', 130, 90);
+      frame();
+      pointer('pointerup', 130, 90);
+    });
+    // 800 x 600 physical pixels at scale 2 is 200 x 150 points; moved by (30, -10).
+    expect(win.setPosition).toHaveBeenLastCalledWith(230, 140);
+    act(() => moved?.({ x: 460, y: 280 }));
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(279);
+    });
+    expect(onFloatMoved).not.toHaveBeenCalled();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1);
+    });
+    expect(onFloatMoved).toHaveBeenCalledWith(230, 140);
+    vi.useRealTimers();
+  });
+});
+
 describe('backdrop luma image', () => {
   it('is loaded with anonymous cross-origin access, so that its pixels can be read', () => {
     const made: HTMLImageElement[] = [];
