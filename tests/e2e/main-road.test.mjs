@@ -4,7 +4,11 @@
 // open popup's tile closes it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import { folderRecord, seedStore, THREE } from './popup-fixtures.mjs';
 
 // A 2 x 2 red PNG.
 const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
@@ -35,6 +39,13 @@ async function dockClicks() {
   return main.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked'));
 }
 
+// A press and release at the tile's centre, at once (no wait for the tile's
+// hover animation to settle: the tests time their clicks).
+async function clickTile() {
+  const box = await tile.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 async function tileCentre() {
   const box = await tile.boundingBox();
   return { x: box.x + box.width / 2, top: box.y };
@@ -56,8 +67,13 @@ async function nextSecond() {
   await sleep(1000 - (Date.now() % 1000) + 50);
 }
 
+const home = mkdtempSync(join(tmpdir(), 'vk-e2e-road-'));
+
 before(async () => {
-  app = await startApp();
+  // The builder's library holds both folders the tests open: the page relays
+  // only folders it knows and hides the popup for any other.
+  seedStore(home, [folderRecord(FOLDER, 'Road', THREE), folderRecord('f_other001', 'Other', THREE.slice(0, 1))]);
+  app = await startApp({ home });
   chrome = await launchBrowser();
   page = await openDesktop(chrome.browser, app);
   tokens = await windowTokens(page);
@@ -72,7 +88,13 @@ before(async () => {
   }, tokens.main);
   const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: 'Road', png: PNG });
   assert.ok(pinned.ok, JSON.stringify(pinned));
-  tile = await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Road"]', { timeout: 10000 });
+  // A locator, not a handle: the Dock is drawn again whenever it restarts.
+  tile = page.locator('#dock-sim-tiles .sim-tile[data-title="Road"]');
+  await tile.waitFor({ timeout: 10000 });
+  // The builder's Dock synchronisation pins the library's folders too; let
+  // it finish (both tiles in place) before measuring where tiles sit.
+  await page.locator('#dock-sim-tiles .sim-tile[data-title="Other"]').waitFor({ timeout: 20000 });
+  await sleep(1500);
   // Let the page report the tiles' frames for the Accessibility lookup.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   await sleep(200);
@@ -82,6 +104,7 @@ after(async () => {
   await page?.close();
   await chrome?.close();
   await app?.stop();
+  rmSync(home, { recursive: true, force: true });
 });
 
 test('without a recent press the popup is anchored at the tile that Accessibility reports', async () => {
@@ -108,7 +131,7 @@ test('a click on the tile opens the popup above it; a quick second click changes
   await nextSecond();
   await sleep(550);
   const t0 = Date.now();
-  await tile.click();
+  await clickTile();
   await main.waitForFunction((n) => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked').length > n,
     before, { timeout: 5000 });
   const clicks = await dockClicks();
@@ -125,7 +148,7 @@ test('a click on the tile opens the popup above it; a quick second click changes
   // A second click within 700 ms: the press leaves the popup focused and the
   // click is debounced.
   await nextSecond();
-  await tile.click();
+  await clickTile();
   const apart = Date.now() - t0;
   assert.ok(apart < 700, `the second click came ${apart} ms after the first`);
   await sleep(400);
@@ -160,10 +183,10 @@ test('a click on the tile opens the popup above it; a quick second click changes
 
 test('a click on the tile of the open popup after the debounce closes it', async () => {
   await nextSecond();
-  await tile.click();
+  await clickTile();
   await waitPopup(true);
   await nextSecond();  // past 700 ms and a new click-file text
-  await tile.click();
+  await clickTile();
   await waitPopup(false);
   assert.match(app.stderr(), new RegExp(`\\[dock-click\\] toggle-off id=${FOLDER}`));
 });
