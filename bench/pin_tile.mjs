@@ -109,7 +109,10 @@ try {
   }
   const m = (k) => Math.round(median(singles.map((r) => r[k])));
   console.log(`\none folder, median of ${singles.length}: ${m('total')} ms from the click to its tile in the Dock (limit 1000)`);
-  console.log(`  bake ${m('bake')} ms (glass wait ${m('glass')}, image inlining ${m('images')}, composite ${m('compose')}, PNG encode ${m('encode')}), transfer + native pin ${m('pin')} ms, Dock restart ${m('restart')} ms, the Dock redrawing after the restart: the rest`);
+  console.log(`  of the new folder: bake ${m('bake')} ms (glass wait ${m('glass')}, image inlining ${m('images')}, composite ${m('compose')}, PNG encode ${m('encode')}), transfer + native pin ${m('pin')} ms; Dock restart ${m('restart')} ms`);
+  console.log('  the rest: the 300 ms debounce, the folders already in the Dock (the pin button publishes, so each is baked and pinned again), the Dock redrawing');
+  console.log(`  the first folder, alone in the Dock: ${Math.round(singles[0].total)} ms`);
+  console.log(`  (load average while measuring: ${(await import('node:os')).loadavg().map((x) => x.toFixed(1)).join(' ')})`);
 
   if (folders >= 2) {
     // The pin button of a pinned folder pushes: every in-Dock folder is baked
