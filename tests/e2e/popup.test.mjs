@@ -153,6 +153,15 @@ test('a tile click reveals the card above the tile, sized to it, with the names 
   assert.deepEqual(names, THREE.map(([, label]) => label));
   // Glass: the page's own glass canvas lies under the content.
   assert.ok(await popup.$('[data-popup-card] [data-popup-glass] canvas'), 'a glass canvas in the card');
+  // ...that the glass renderer has drawn the wallpaper into.
+  await popup.waitForFunction(() => {
+    const c = document.querySelector('[data-popup-card] [data-popup-glass] canvas');
+    if (!c || !c.width || !c.height) return false;
+    const d = c.getContext('2d')?.getImageData(0, 0, c.width, c.height).data;
+    if (!d) return false;
+    for (let i = 3; i < d.length; i += 4 * 97) if (d[i] > 0) return true;
+    return false;
+  }, null, { timeout: 10000 });
 
   // A click on Calculator launches it and hides the popup.
   const origin = await popupOrigin();
