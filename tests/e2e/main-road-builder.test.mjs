@@ -210,4 +210,28 @@ test('the main road from the builder to the Dock and back', { timeout: 300000 },
     assert.equal(await pinState(frame), 'pin');
     step('restarted');
   });
+
+  await t.test('a tile pinned before a restart is still in the Dock after it, its folder still pinned', async () => {
+    await frame.click('[data-pin-state="pin"]');
+    await until('the tile back in the Dock', async () => (await dockTiles(page)).includes('Road kit'), 20000);
+    await until('the pinned state', async () => (await pinState(frame)) === 'pinned');
+    await until('the saved pin', async () => /"inDock":\s*true/.test(readFileSync(storeFile, 'utf8').replace(/\\"/g, '"')));
+    await page.close();
+    await app.stop({ keepHome: true });
+    app = await startApp({ home });
+    ({ page, frame, logs } = await openBuilder());
+    assert.deepEqual(await dockTiles(page), ['Road kit']);
+    await frame.click('[data-sidebar] [role="tab"]:has-text("My folders")').catch(() => {});
+    const card = frame.locator('[data-my-folders] [data-my-folder]').first();
+    await card.waitFor({ timeout: 10000 });
+    await card.click();
+    await until('the pinned state after the restart', async () => (await pinState(frame)) === 'pinned');
+    // A page of a new run has no tile records of its own: the tile is taken
+    // as it stands, never refused as a flood nor taken out of the Dock.
+    await sleep(8000);
+    assert.deepEqual(await dockTiles(page), ['Road kit']);
+    assert.equal(await pinState(frame), 'pinned');
+    assert.ok(!logs.some((l) => l.includes('FLOOD GUARD') || l.includes('removed externally')));
+    step('kept across a restart');
+  });
 });
