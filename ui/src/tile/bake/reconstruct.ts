@@ -2,12 +2,11 @@
 // icons): the fallback when the bake of the rendered tile gives nothing.
 
 import { darkenHex, FOLDER_COLOR_BY_ID, hexToRgba, mixHex, ROUNDED_FONT_STACK, type FolderRecord, type TileDesign } from '../../core';
-import { tileGlyphColor } from '../colorRules';
+import { parseGradientStops, tileGlyphColor } from '../colorRules';
 import { DEFAULT_TILE_DESIGN, fitTileText, tileShowsContent, tileTextLines } from '../design';
 import { FOLDER_FRONT_RECT, FOLDER_SHAPE_PATH } from '../geometry';
 import { GRADIENT_PRESET_BY_ID, presetGradientCss } from '../gradients';
 import { EMOJI_FONT_FAMILY, FOLDER_OUTLINE_PATH, ICON_BY_ID } from '../packs';
-import { parseGradientStops } from '../colorRules';
 import { canvasToPng, canvasExportPng } from './encode';
 import {
   averageImageColor,

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { _resetStore, newFolderRecord, useAppStore, type AppItem, type AppState, type FolderRecord } from '../../core';
+import { _resetStore, newFolderRecord, previewBackgroundUrl, useAppStore, type AppItem, type AppState, type FolderRecord } from '../../core';
 import {
   connectDockSync,
   DockSyncEngine,
@@ -11,7 +11,6 @@ import {
   type PinOutcome,
 } from './engine';
 import { previewFxTuple, tileSignature, tileStem, type SignatureMap } from './signature';
-import { previewBackgroundUrl } from '../../core';
 
 const app = (id: string): AppItem => ({ id, label: id, bg: '#fff', cat: 'Utilities' });
 
@@ -92,6 +91,7 @@ beforeEach(() => {
   log = vi.spyOn(console, 'log').mockImplementation(() => {});
   warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   error = vi.spyOn(console, 'error').mockImplementation(() => {});
+  vi.spyOn(console, 'debug').mockImplementation(() => {});
 });
 
 afterEach(() => {

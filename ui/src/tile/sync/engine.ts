@@ -4,8 +4,7 @@
 // new pins, commits each run with one Dock restart, notices tiles removed by
 // hand and passes name changes to the tile bundles.
 
-import { tFor, type AppState, type FolderRecord } from '../../core';
-import { previewBackgroundUrl } from '../../core';
+import { previewBackgroundUrl, tFor, type AppState, type FolderRecord } from '../../core';
 import {
   PIN_FLOOD_LIMIT,
   previewFxTuple,
