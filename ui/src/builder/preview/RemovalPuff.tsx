@@ -2,7 +2,7 @@
 
 import { createPortal } from 'react-dom';
 import { motion } from 'framer-motion';
-import { soundsOn } from '../../core';
+import { playSound, soundsOn } from '../../core';
 
 export interface Puff {
   id: number;
@@ -21,16 +21,10 @@ export function puffColor(color: string | null | undefined): string {
   return `#${c.map((ch, i) => Math.round(ch * 0.35 + grey[i] * 0.65).toString(16).padStart(2, '0')).join('')}`;
 }
 
-let puffAudio: AudioContext | null = null;
-
-/** Band-passed noise sweeping down: a soft "puff". */
+/** Band-passed noise sweeping down: a soft "puff", on the page's one audio context. */
 export function playPuffSound(): void {
   if (!soundsOn()) return;
-  try {
-    const Ctor = (globalThis as unknown as { AudioContext?: typeof AudioContext }).AudioContext;
-    if (!Ctor) return;
-    puffAudio ??= new Ctor();
-    const ctx = puffAudio;
+  playSound((ctx, t0) => {
     const dur = 0.34;
     const buf = ctx.createBuffer(1, Math.ceil(ctx.sampleRate * dur), ctx.sampleRate);
     const data = buf.getChannelData(0);
@@ -40,7 +34,6 @@ export function playPuffSound(): void {
     const bp = ctx.createBiquadFilter();
     bp.type = 'bandpass';
     bp.Q.value = 1.3;
-    const t0 = ctx.currentTime;
     bp.frequency.setValueAtTime(1900, t0);
     bp.frequency.exponentialRampToValueAtTime(380, t0 + dur);
     const g = ctx.createGain();
@@ -50,9 +43,7 @@ export function playPuffSound(): void {
     src.connect(bp).connect(g).connect(ctx.destination);
     src.start(t0);
     src.stop(t0 + dur);
-  } catch {
-    /* sound is optional */
-  }
+  });
 }
 
 function Particles({ color }: { color: string }) {
