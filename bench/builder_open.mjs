@@ -5,10 +5,11 @@
 //
 // Uses the program in build/ (or VK_BINARY) and the front end it embeds (or
 // VK_UI_DIST), on a fresh simulated home seeded with the library.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser } from '../tests/e2e/lib.mjs';
+import { startApp, launchBrowser, writeStoredState } from '../tests/e2e/lib.mjs';
+import { NEW_FOLDER_LOOK } from '../tests/e2e/popup-fixtures.mjs';
 
 const RUNS = Number(process.argv[2] || 7);
 const FOLDERS = 50;
@@ -28,26 +29,10 @@ function library() {
       const label = APPS[(i + k) % APPS.length];
       return { id: label.toLowerCase(), label, bg: COLORS[(i + k) % COLORS.length], cat: 'Utilities' };
     }),
-    inDock: false,
-    style: 'ios',
-    bgColor: 'white',
-    bgOpacity: 0.85,
-    corners: 'med',
+    ...NEW_FOLDER_LOOK,
     tileDesign: { contentType: 'icon', icon: 'compass', text: '' },
-    popupColor: 'white',
-    popupOpacity: 0.55,
-    fontColor: 'auto',
-    frostGlass: true,
-    surfaceTexture: 'glass',
-    titleAlign: 'left',
-    gridCols: 'auto',
-    gridColsAutoCount: null,
-    gridColsPreferred: null,
-    showAppLabels: true,
-    appTileSize: 'medium',
-    appTileGap: 'normal',
   }));
-  return { state: { folders, creatorMode: true, onboardingComplete: true }, version: 6 };
+  return { folders, creatorMode: true, onboardingComplete: true };
 }
 
 // Runs in every frame before its scripts: marks when the workspace appears,
@@ -81,9 +66,7 @@ function marker() {
 }
 
 const home = mkdtempSync(join(tmpdir(), 'vk-bench-open-'));
-const dir = join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
-mkdirSync(dir, { recursive: true });
-writeFileSync(join(dir, 'persist.json'), JSON.stringify({ 'vellumkite-state': JSON.stringify(library()) }));
+writeStoredState(home, library());
 
 const app = await startApp({ home });
 const chrome = await launchBrowser();

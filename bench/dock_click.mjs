@@ -6,11 +6,9 @@
 // Usage: node bench/dock_click.mjs [clicks]   (after scripts/build.sh; about a second a click)
 import { readFileSync } from 'node:fs';
 import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from '../tests/e2e/lib.mjs';
+import { RED_PNG } from '../tests/e2e/popup-fixtures.mjs';
 
 const clicks = Number(process.argv[2] || 50);
-const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
-  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
-  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function cpuSeconds(pid) {
@@ -35,7 +33,7 @@ try {
     return new Promise((r) => { ws.onopen = r; });
   }, tokens.main);
   for (const [id, name] of [['f_bench001', 'Bench A'], ['f_bench002', 'Bench B']]) {
-    const r = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: PNG });
+    const r = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: RED_PNG });
     if (!r.ok) throw new Error(JSON.stringify(r));
   }
   await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Bench B"]', { timeout: 10000 });

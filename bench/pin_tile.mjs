@@ -7,21 +7,12 @@
 // Usage: node bench/pin_tile.mjs [folders]   (VK_BINARY, VK_UI_DIST as for the end-to-end tests)
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame } from '../tests/e2e/lib.mjs';
+import { startApp, launchBrowser, openDesktop, builderReady, sleep, until as untilOf } from '../tests/e2e/lib.mjs';
 
 const folders = Math.max(1, Number(process.argv[2] || 10));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-async function until(fn, timeout = 30000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    const v = await fn();
-    if (v) return v;
-    await sleep(20);
-  }
-  throw new Error('timed out');
-}
+const until = (fn, timeout = 30000) => untilOf('the bench step', fn, { timeout, every: 20 });
 
 const app = await startApp();
 const chrome = await launchBrowser();
@@ -36,12 +27,7 @@ try {
   const page = await openDesktop(chrome.browser, app);
   const logs = [];
   page.on('console', (m) => logs.push({ at: Date.now(), text: m.text() }));
-  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
-  const frame = await windowFrame(page, 'main');
-  await frame.waitForSelector('[data-builder-shell]', { timeout: 15000 });
-  await frame.waitForSelector('[data-boot-overlay]', { state: 'detached', timeout: 15000 });
-  const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
-  await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
+  const frame = await builderReady(page, { timeout: 15000 });
 
   // The desktop page notes when the Dock draws a new count of our tiles.
   await page.evaluate(() => {

@@ -16,14 +16,10 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const e2e = join(here, '..', 'tests', 'e2e');
-const { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } = await import(
-  pathToFileURL(join(e2e, 'lib.mjs')).href
-);
-const { folderRecord, seedStore, testRelay, THREE } = await import(pathToFileURL(join(e2e, 'popup-fixtures.mjs')).href);
+const { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, seedStore, popupWindow: popupWindowOf } =
+  await import(pathToFileURL(join(e2e, 'lib.mjs')).href);
+const { folderRecord, testRelay, THREE, RED_PNG } = await import(pathToFileURL(join(e2e, 'popup-fixtures.mjs')).href);
 
-const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
-  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
-  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor((s.length - 1) / 2)]; };
 const p99 = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.ceil(0.99 * s.length) - 1)]; };
@@ -43,7 +39,7 @@ try {
   const tokens = await windowTokens(page);
   const main = await windowFrame(page, 'main');
   const popup = await windowFrame(page, 'popup');
-  for (const [id, name] of FOLDERS) await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: PNG, restart: false });
+  for (const [id, name] of FOLDERS) await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
   await callFrom(main, tokens.main, 'restart_dock');
   if (process.env.VK_TEST_RELAY === '1') await testRelay(main, tokens.main, FOLDERS.map(([id, name, apps]) => folderRecord(id, name, apps)));
   // The main page's own socket stamps each dock-clicked event as it arrives.
@@ -60,7 +56,7 @@ try {
   for (const [, name] of FOLDERS) tiles[name] = await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${name}"]`, { timeout: 10000 });
   await sleep(500);
 
-  const popupWindow = async () => (await page.evaluate(() => window.vkDesktop.call('sim:snapshot'))).windows.find((w) => w.label === 'popup');
+  const popupWindow = () => popupWindowOf(page);
   const reveals = () => popup.evaluate(() => Number(document.querySelector('[data-popup-root]')?.getAttribute('data-reveals') ?? 0));
 
   // One opening: click, then poll until the page revealed, the window is at

@@ -7,10 +7,10 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame } from './lib.mjs';
+import { startApp, launchBrowser, openDesktop, builderReady, sleep, storeFile as storeFileOf } from './lib.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-builder-'));
-const storeFile = join(home, 'Users/me/Library/Application Support/com.vellumkite.app/persist.json');
+const storeFile = storeFileOf(home);
 let chrome;
 let app;
 
@@ -20,7 +20,6 @@ after(async () => {
   rmSync(home, { recursive: true, force: true });
 });
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Waits until the saved document holds `text` (the page saves a moment after a change).
 async function saved(text) {
@@ -35,14 +34,7 @@ async function saved(text) {
 
 async function openBuilder() {
   const page = await openDesktop(chrome.browser, app);
-  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 10000 });
-  const frame = await windowFrame(page, 'main');
-  await frame.waitForSelector('[data-builder-shell]', { timeout: 10000 });
-  await frame.waitForSelector('[data-boot-overlay]', { state: 'detached', timeout: 10000 });
-  // A moment after start the program asks for screen recording; answer it as
-  // a person would before working in the window beneath the dialog.
-  const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
-  await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
+  const frame = await builderReady(page);
   return { page, frame };
 }
 

@@ -1,7 +1,7 @@
 // Test driver for end-to-end tests: starts the program on a fresh simulated
 // home, opens its desktop page in headless Chromium and talks to the bridge.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -12,6 +12,23 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = join(here, '..', '..');
 export const binary = process.env.VK_BINARY || join(repoRoot, 'build', 'bin', 'vellumkite');
 const chromiumPath = process.env.VK_CHROMIUM || '/usr/bin/chromium';
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Where the page keeps its files under a simulated home.
+export const dataDir = (home) => join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
+export const storeFile = (home) => join(dataDir(home), 'persist.json');
+
+/** Writes the store file the page reads at start, as an earlier run left it. */
+export function writeStoredState(home, state) {
+  mkdirSync(dataDir(home), { recursive: true });
+  writeFileSync(storeFile(home), JSON.stringify({ 'vellumkite-state': JSON.stringify({ state, version: 6 }) }));
+}
+
+/** The library of `folders`, past onboarding and the folder tour, with `settings` on top. */
+export function seedStore(home, folders, settings = {}) {
+  writeStoredState(home, { folders, onboardingComplete: true, folderTourDone: true, ...settings });
+}
 
 // Starts the program; resolves when it prints its desktop address.
 export async function startApp({ home } = {}) {
@@ -115,4 +132,58 @@ export function sharedAppAndBrowser() {
     await shared.app?.stop();
   });
   return shared;
+}
+
+// The popup window as the simulated desktop reports it.
+export async function popupWindow(page) {
+  const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
+  return snap.windows.find((w) => w.label === 'popup');
+}
+
+// Waits until the popup window is visible (or hidden) and answers it;
+// `detail()` adds to the failure message.
+export async function waitPopup(page, visible, { tries = 150, every = 20, detail = () => '' } = {}) {
+  for (let i = 0; i < tries; i++) {
+    const p = await popupWindow(page);
+    if (p.visible === visible) return p;
+    await sleep(every);
+  }
+  throw new Error(`the popup did not become ${visible ? 'visible' : 'hidden'}\n${detail()}`);
+}
+
+// Polls `check` until it answers something truthy and answers that.
+export async function until(what, check, { timeout = 10000, every = 100 } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last) return last;
+    await sleep(every);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+}
+
+// Records the events that reach a window's page over a connection of its own
+// in `window.vkSeen`.
+export async function recordEvents(frame, token) {
+  await frame.evaluate((token) => {
+    window.vkSeen = [];
+    const ws = new WebSocket(`ws://${location.host}/bridge?token=${token}`);
+    window.vkTestSocket = ws;
+    ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.event) window.vkSeen.push(msg); };
+    return new Promise((r) => { ws.onopen = r; });
+  }, token);
+}
+
+// Waits for the builder window in an open desktop page: shown, its workspace
+// booted, and the screen-recording request a moment after start answered as
+// a person would before working beneath the dialog. Answers its frame.
+export async function builderReady(page, { timeout = 10000 } = {}) {
+  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout });
+  const frame = await windowFrame(page, 'main');
+  await frame.waitForSelector('[data-builder-shell]', { timeout });
+  await frame.waitForSelector('[data-boot-overlay]', { state: 'detached', timeout });
+  const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
+  await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
+  return frame;
 }

@@ -8,11 +8,14 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame } from './lib.mjs';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, builderReady, sleep, until as untilOf, dataDir as dataDirOf,
+  storeFile as storeFileOf,
+} from './lib.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-road-'));
-const dataDir = join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
-const storeFile = join(dataDir, 'persist.json');
+const dataDir = dataDirOf(home);
+const storeFile = storeFileOf(home);
 const tileDir = join(dataDir, 'PinnedDock');
 let chrome;
 let app;
@@ -23,31 +26,16 @@ after(async () => {
   rmSync(home, { recursive: true, force: true });
 });
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const t0 = Date.now();
 const step = (what) => process.env.VK_E2E_TRACE && console.log(`${((Date.now() - t0) / 1000).toFixed(1)} s  ${what}`);
 
-async function until(what, fn, timeout = 10000) {
-  const end = Date.now() + timeout;
-  let last;
-  while (Date.now() < end) {
-    last = await fn();
-    if (last) return last;
-    await sleep(100);
-  }
-  assert.fail(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
-}
+const until = (what, fn, timeout = 10000) => untilOf(what, fn, { timeout });
 
 async function openBuilder() {
   const page = await openDesktop(chrome.browser, app);
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
-  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 10000 });
-  const frame = await windowFrame(page, 'main');
-  await frame.waitForSelector('[data-builder-shell]', { timeout: 10000 });
-  await frame.waitForSelector('[data-boot-overlay]', { state: 'detached', timeout: 10000 });
-  const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
-  await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
+  const frame = await builderReady(page);
   return { page, frame, logs };
 }
 

@@ -7,13 +7,12 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
-import { folderRecord, seedStore, THREE } from './popup-fixtures.mjs';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow as popupWindowOf,
+  waitPopup as waitPopupOf, recordEvents,
+} from './lib.mjs';
+import { folderRecord, THREE, RED_PNG } from './popup-fixtures.mjs';
 
-// A 2 x 2 red PNG.
-const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
-  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
-  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 const FOLDER = 'f_road0001';
 // The primary screen's visible frame ends 78 points above its bottom; the
 // popup stands 10 points above that.
@@ -26,14 +25,10 @@ let main;
 let tokens;
 let tile;
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The program's popup log, for failure messages.
 const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup)/.test(l)).join('\n');
 
-async function popupWindow() {
-  const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
-  return snap.windows.find((w) => w.label === 'popup');
-}
+const popupWindow = () => popupWindowOf(page);
 
 async function dockClicks() {
   return main.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked'));
@@ -52,14 +47,7 @@ async function tileCentre() {
 }
 
 // Waits until the popup reports `visible`.
-async function waitPopup(visible) {
-  for (let i = 0; i < 100; i++) {
-    const p = await popupWindow();
-    if (p.visible === visible) return p;
-    await sleep(20);
-  }
-  assert.fail(`the popup did not become ${visible ? 'visible' : 'hidden'}\n${log()}`);
-}
+const waitPopup = (visible) => waitPopupOf(page, visible, { tries: 100, detail: log });
 
 // Seconds since the epoch change between two clicks of the tile: its script
 // writes the id and the whole second, so clicks within one second read as one.
@@ -79,14 +67,8 @@ before(async () => {
   tokens = await windowTokens(page);
   main = await windowFrame(page, 'main');
   // The builder page's own connection records the events that reach it.
-  await main.evaluate((token) => {
-    window.vkSeen = [];
-    const ws = new WebSocket(`ws://${location.host}/bridge?token=${token}`);
-    window.vkTestSocket = ws;
-    ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.event) window.vkSeen.push(msg); };
-    return new Promise((r) => { ws.onopen = r; });
-  }, tokens.main);
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: 'Road', png: PNG });
+  await recordEvents(main, tokens.main);
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: 'Road', png: RED_PNG });
   assert.ok(pinned.ok, JSON.stringify(pinned));
   // A locator, not a handle: the Dock is drawn again whenever it restarts.
   tile = page.locator('#dock-sim-tiles .sim-tile[data-title="Road"]');

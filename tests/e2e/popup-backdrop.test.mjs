@@ -7,12 +7,11 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
-import { THREE, folderRecord, seedStore } from './popup-fixtures.mjs';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow,
+} from './lib.mjs';
+import { THREE, folderRecord, RED_PNG } from './popup-fixtures.mjs';
 
-const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
-  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
-  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 
 // The temporary folder (and so every capture) lies under this home.
 const home = mkdtempSync(join(tmpdir(), 'vk e2e %41 backdrop-'));
@@ -44,7 +43,7 @@ test('the popup page loads the capture behind it from a path with "%41" and spac
   const main = await windowFrame(page, 'main');
   const popup = await windowFrame(page, 'popup');
   await page.evaluate(() => window.vkDesktop.call('sim:screen-recording', { granted: true }));
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: 'f_live0001', name: 'Live', png: PNG });
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: 'f_live0001', name: 'Live', png: RED_PNG });
   assert.ok(pinned.ok, JSON.stringify(pinned));
   await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Live"]', { timeout: 10000 });
   // Opened as a folder shortcut does: the road from the popup controller on
@@ -57,13 +56,12 @@ test('the popup page loads the capture behind it from a path with "%41" and spac
   });
   // And the popup is revealed over it.
   for (let i = 0; i < 100; i++) {
-    const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
-    const w = snap.windows.find((x) => x.label === 'popup');
+    const w = await popupWindow(page);
     if (w.visible && w.alpha === 1) {
       assert.deepEqual(missing, [], 'every wallpaper and capture file loads');
       return;
     }
-    await new Promise((r) => setTimeout(r, 50));
+    await sleep(50);
   }
   assert.fail(`the popup was not revealed\n${app.stderr()}`);
 });

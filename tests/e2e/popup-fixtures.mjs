@@ -1,32 +1,35 @@
-// Shared by the popup end-to-end test and the reveal benchmark: folder
-// records, the seeded store file, and a stand-in for the main page's relay.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+// Shared by the end-to-end tests and the benchmarks: folder records and a
+// stand-in for the main page's relay (the store file is written by lib.mjs).
+
+// A 2 x 2 red PNG, the picture of a pinned tile.
+export const RED_PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
+  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
+  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 
 export const THREE = [
   ['com.apple.Safari', 'Safari'],
   ['com.apple.calculator', 'Calculator'],
   ['com.apple.Notes', 'Notes'],
 ];
+
+// The look of a folder new in the builder (its draft's defaults).
+export const NEW_FOLDER_LOOK = {
+  inDock: false, style: 'ios', bgColor: 'white', bgOpacity: 0.85, corners: 'med',
+  tileDesign: { contentType: 'icon', icon: 'folder', text: '' },
+  popupColor: 'white', popupOpacity: 0.55, fontColor: 'auto', frostGlass: true, surfaceTexture: 'glass',
+  titleAlign: 'left', gridCols: 'auto', gridColsAutoCount: null, gridColsPreferred: null,
+  showAppLabels: true, appTileSize: 'medium', appTileGap: 'normal',
+};
+
+// A folder in the Dock with `apps` ([id, label] pairs), grey glass over blue.
 export function folderRecord(id, name, apps, extra = {}) {
   return {
+    ...NEW_FOLDER_LOOK,
     id, createdAt: Date.now(), name, inDock: true,
     apps: apps.map(([appId, label]) => ({ id: appId, label, bg: '#4a7bd0', cat: 'Utilities' })),
-    style: 'ios', bgColor: 'blue', bgOpacity: 1, corners: 'med',
-    tileDesign: { contentType: 'icon', icon: 'folder', text: '' },
-    popupColor: 'grey', popupOpacity: 0.35, fontColor: 'auto', frostGlass: false, surfaceTexture: 'glass',
-    titleAlign: 'center', gridCols: 'auto', gridColsAutoCount: null, gridColsPreferred: null,
-    showAppLabels: true, appTileSize: 'medium', appTileGap: 'normal',
+    bgColor: 'blue', bgOpacity: 1, popupColor: 'grey', popupOpacity: 0.35, frostGlass: false, titleAlign: 'center',
     ...extra,
   };
-}
-
-/** Writes the store file the page reads at start: the library and settings. */
-export function seedStore(home, folders, settings = {}) {
-  const dir = join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
-  mkdirSync(dir, { recursive: true });
-  const state = { folders, onboardingComplete: true, folderTourDone: true, ...settings };
-  writeFileSync(join(dir, 'persist.json'), JSON.stringify({ 'vellumkite-state': JSON.stringify({ state, version: 6 }) }));
 }
 
 // Answers each tile click with the folder as the main page's relay would

@@ -8,18 +8,16 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
-import { THREE, folderRecord, seedStore, testRelay } from './popup-fixtures.mjs';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow as popupWindowOf,
+  waitPopup,
+} from './lib.mjs';
+import { THREE, folderRecord, testRelay, RED_PNG } from './popup-fixtures.mjs';
 
-// A 2 x 2 red PNG.
-const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
-  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
-  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 
 // Thirty applications under ids the machine does not know (no icons).
 const THIRTY = Array.from({ length: 30 }, (_, i) => [`com.example.app${i}`, `App ${i + 1}`]);
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-popup-'));
 let app;
@@ -31,10 +29,7 @@ let tokens;
 
 const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup)/.test(l)).join('\n');
 
-async function popupWindow(p = page) {
-  const snap = await p.evaluate(() => window.vkDesktop.call('sim:snapshot'));
-  return snap.windows.find((w) => w.label === 'popup');
-}
+const popupWindow = () => popupWindowOf(page);
 
 async function waitFor(check, what, tries = 150) {
   for (let i = 0; i < tries; i++) {
@@ -83,12 +78,7 @@ async function revealed(before) {
   }, 'the popup was never revealed');
 }
 
-async function hidden() {
-  return waitFor(async () => {
-    const p = await popupWindow();
-    return p.visible ? null : p;
-  }, 'the popup never hid');
-}
+const hidden = () => waitPopup(page, false, { detail: log });
 
 before(async () => {
   seedStore(home, [
@@ -102,7 +92,7 @@ before(async () => {
   main = await windowFrame(page, 'main');
   popup = await windowFrame(page, 'popup');
   for (const [id, name] of [['f_three001', 'Three'], ['f_many0001', 'Many']]) {
-    const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: PNG, restart: false });
+    const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
     assert.ok(pinned.ok, JSON.stringify(pinned));
   }
   const restarted = await callFrom(main, tokens.main, 'restart_dock');

@@ -5,15 +5,15 @@
 // opens its popup.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, writeStoredState,
+  waitPopup as waitPopupOf, recordEvents,
+} from './lib.mjs';
+import { NEW_FOLDER_LOOK, RED_PNG } from './popup-fixtures.mjs';
 
-// A 2 x 2 red PNG.
-const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0, 0,
-  114, 182, 13, 36, 0, 0, 0, 17, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31, 132, 25, 96, 12, 0, 71, 202,
-  7, 249, 103, 89, 110, 183, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130];
 const FOLDER = 'f_root0001';
 const NAME = 'Werkzeug';
 
@@ -23,39 +23,20 @@ let chrome;
 let page;
 let popup;
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
 // The library as an earlier run saved it.
 function seedLibrary() {
-  const dir = join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
-  mkdirSync(dir, { recursive: true });
-  const state = {
+  writeStoredState(home, {
     locale: 'de',
     onboardingComplete: true,
     folders: [{
+      ...NEW_FOLDER_LOOK,
       id: FOLDER, createdAt: 1, name: NAME, inDock: true, shortcut: 'Alt+Ctrl+4',
       apps: [{ id: 'com.apple.mail', label: 'Mail', bg: '#1E88E5', cat: 'Communication' }],
-      style: 'ios', bgColor: 'white', bgOpacity: 0.85, corners: 'med',
-      tileDesign: { contentType: 'icon', icon: 'folder', text: '' }, popupColor: 'white', popupOpacity: 0.55,
-      fontColor: 'auto', frostGlass: true, surfaceTexture: 'glass', titleAlign: 'left', gridCols: 'auto',
-      gridColsAutoCount: null, gridColsPreferred: null, showAppLabels: true, appTileSize: 'medium', appTileGap: 'normal',
     }],
-  };
-  writeFileSync(join(dir, 'persist.json'), JSON.stringify({ 'vellumkite-state': JSON.stringify({ state, version: 6 }) }));
+  });
 }
 
-async function popupWindow() {
-  const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
-  return snap.windows.find((w) => w.label === 'popup');
-}
-
-async function waitPopup(visible) {
-  for (let i = 0; i < 150; i++) {
-    if ((await popupWindow()).visible === visible) return;
-    await sleep(20);
-  }
-  assert.fail(`the popup did not become ${visible ? 'visible' : 'hidden'}\n${app.stderr().slice(-3000)}`);
-}
+const waitPopup = (visible) => waitPopupOf(page, visible, { detail: () => app.stderr().slice(-3000) });
 
 // The folder-data events that reached the popup page so far.
 const folderData = () => popup.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://folder-data'));
@@ -80,15 +61,9 @@ before(async () => {
   const main = await windowFrame(page, 'main');
   popup = await windowFrame(page, 'popup');
   // The popup page's own connection records the events that reach it.
-  await popup.evaluate((token) => {
-    window.vkSeen = [];
-    const ws = new WebSocket(`ws://${location.host}/bridge?token=${token}`);
-    window.vkTestSocket = ws;
-    ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.event) window.vkSeen.push(msg); };
-    return new Promise((r) => { ws.onopen = r; });
-  }, tokens.popup);
+  await recordEvents(popup, tokens.popup);
   // The folder's tile, as a pin from the builder leaves it.
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: NAME, png: PNG });
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: NAME, png: RED_PNG });
   assert.ok(pinned.ok !== undefined, JSON.stringify(pinned));
   await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${NAME}"]`, { timeout: 10000 });
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
