@@ -4,8 +4,11 @@ const FALLBACK = 'rgb(128,128,128)';
 const edgeColors = new Map<string, string>();
 const inProgress = new Map<string, Promise<string>>();
 
-/** Mean colour of the opaque pixels on the ring one pixel inside a 28 x 28 image. */
-export function edgeColorFromPixels(data: ArrayLike<number>, size = 28): string {
+/**
+ * Mean colour of the opaque pixels on the ring two pixels in from the sides of
+ * a `size` x `size` RGBA image, else of all its opaque pixels; null when none is opaque.
+ */
+export function edgeRingColor(data: ArrayLike<number>, size = 28): string | null {
   let r = 0;
   let g = 0;
   let b = 0;
@@ -32,8 +35,13 @@ export function edgeColorFromPixels(data: ArrayLike<number>, size = 28): string 
   if (n === 0) {
     for (let y = 0; y < size; y++) for (let x = 0; x < size; x++) take(x, y);
   }
-  if (n === 0) return FALLBACK;
+  if (n === 0) return null;
   return `rgb(${Math.round(r / n)},${Math.round(g / n)},${Math.round(b / n)})`;
+}
+
+/** The edge colour of a 28 x 28 image; mid grey when no pixel is opaque. */
+export function edgeColorFromPixels(data: ArrayLike<number>, size = 28): string {
+  return edgeRingColor(data, size) ?? FALLBACK;
 }
 
 export function knownEdgeColor(url: string): string | undefined {
