@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FolderRecord } from '../../core/store/model';
+import { newFolderRecord } from '../../core/store/draft';
 
 // WebGL is not part of this test: the glass is a plain element.
 vi.mock('../../glass', async (orig) => ({
@@ -14,29 +15,19 @@ const { loadImageAnonymous } = await import('../root/luma');
 
 const apps = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `app.${i}`, label: `App ${i + 1}`, bg: '#336699', cat: 'x' }));
 const folder = (n: number, extra: Partial<FolderRecord> = {}) =>
-  ({
+  newFolderRecord('en', {
     id: 'f_test0001',
     name: 'Tools',
     apps: apps(n),
     inDock: true,
-    style: 'ios',
     bgColor: 'blue',
     bgOpacity: 1,
-    corners: 'med',
     popupColor: 'grey',
     popupOpacity: 0.4,
-    fontColor: 'auto',
     frostGlass: false,
-    surfaceTexture: 'glass',
     titleAlign: 'center',
-    gridCols: 'auto',
-    gridColsAutoCount: null,
-    gridColsPreferred: null,
-    showAppLabels: true,
-    appTileSize: 'medium',
-    appTileGap: 'normal',
     ...extra,
-  }) as unknown as FolderRecord;
+  });
 
 function view(f: FolderRecord, over: Record<string, unknown> = {}) {
   const props = {
