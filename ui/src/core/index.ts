@@ -1,6 +1,7 @@
 // The front-end foundation in one place, for the subsystems built on it.
 
 export * from './shell';
+export { makeCanvas } from './canvas';
 export * from './native/commands';
 export * from './native/wrappers';
 export { guessAppCategory, loadAppList, toAppEntry, queueIconFetch, onIconReady, cachedIcon } from './native/appList';

@@ -5,6 +5,7 @@
 
 import { isNativeShell } from '../shell';
 import { nativeOr } from './commands';
+import { makeCanvas } from '../canvas';
 
 export type LogoColor = 'green' | 'blue' | 'yellow' | 'red' | 'purple';
 
@@ -41,17 +42,9 @@ function roundRect(ctx: CanvasRenderingContext2D, x: number, y: number, w: numbe
 
 /** Draws the logo on a square canvas of `size` pixels; null without a 2-D canvas. */
 export function drawLogo(size: number, theme: 'light' | 'dark', color: LogoColor, second: boolean): HTMLCanvasElement | null {
-  if (typeof document === 'undefined') return null;
-  const c = document.createElement('canvas');
-  c.width = size;
-  c.height = size;
-  let ctx: CanvasRenderingContext2D | null = null;
-  try {
-    ctx = c.getContext('2d');
-  } catch {
-    ctx = null;
-  }
-  if (!ctx) return null;
+  const made = makeCanvas(size, size);
+  if (!made) return null;
+  const { canvas: c, ctx } = made;
   const s = size / 512;
   ctx.scale(s, s);
   // The rounded square, inset as the system's icon grid asks.

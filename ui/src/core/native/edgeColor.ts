@@ -1,5 +1,7 @@
 // The colour at an icon's edge, used to fill round and soft icon boxes.
 
+import { makeCanvas } from '../canvas';
+
 const FALLBACK = 'rgb(128,128,128)';
 const edgeColors = new Map<string, string>();
 const inProgress = new Map<string, Promise<string>>();
@@ -57,13 +59,10 @@ export function edgeColor(url: string): Promise<string> {
     const img = new Image();
     img.onload = () => {
       try {
-        const c = document.createElement('canvas');
-        c.width = 28;
-        c.height = 28;
-        const ctx = c.getContext('2d');
-        if (!ctx) return resolve(FALLBACK);
-        ctx.drawImage(img, 0, 0, 28, 28);
-        resolve(edgeColorFromPixels(ctx.getImageData(0, 0, 28, 28).data));
+        const c = makeCanvas(28, 28);
+        if (!c) return resolve(FALLBACK);
+        c.ctx.drawImage(img, 0, 0, 28, 28);
+        resolve(edgeColorFromPixels(c.ctx.getImageData(0, 0, 28, 28).data));
       } catch {
         resolve(FALLBACK);
       }

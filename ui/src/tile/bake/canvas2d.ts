@@ -1,6 +1,6 @@
 // 2-D canvas helpers of the bake: shapes, gradients, images.
 
-import { hexToRgba } from '../../core';
+import { hexToRgba, makeCanvas } from '../../core';
 import { gradientStopAlpha, gradientStopsOriented } from '../colorRules';
 
 export const TILE_SIDE = 1024;
@@ -8,19 +8,7 @@ export const TILE_RADIUS_FACTOR = 0.235;
 
 type Ctx = CanvasRenderingContext2D;
 
-export function makeCanvas(w: number, h: number): { canvas: HTMLCanvasElement; ctx: Ctx } | null {
-  if (typeof document === 'undefined') return null;
-  const canvas = document.createElement('canvas');
-  canvas.width = w;
-  canvas.height = h;
-  let ctx: Ctx | null = null;
-  try {
-    ctx = canvas.getContext('2d');
-  } catch {
-    ctx = null;
-  }
-  return ctx ? { canvas, ctx } : null;
-}
+export { makeCanvas };
 
 /** A rounded square (or rectangle) path: four arcs, clockwise from (x + r, y). */
 export function roundedRectPath(ctx: Ctx, x: number, y: number, w: number, h: number, r: number): void {
