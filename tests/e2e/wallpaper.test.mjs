@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedAppAndBrowser, openDesktop, windowFrame, callFrom, windowTokens } from './lib.mjs';
+import { sharedAppAndBrowser, openDesktop, windowFrame, callFrom, windowTokens, recordEvents } from './lib.mjs';
 
 const shared = sharedAppAndBrowser();
 
@@ -10,13 +10,7 @@ test('changing the wallpaper in the desktop page reaches the pages, and the new 
   const main = await windowFrame(page, 'main');
 
   // Listen on the builder page's own connection.
-  await main.evaluate((token) => {
-    window.vkSeen = [];
-    const ws = new WebSocket(`ws://${location.host}/bridge?token=${token}`);
-    window.vkTestSocket = ws;
-    ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.event) window.vkSeen.push(msg.event); };
-    return new Promise((r) => { ws.onopen = r; });
-  }, tokens.main);
+  await recordEvents(main, tokens.main);
 
   const before = await callFrom(main, tokens.main, 'get_desktop_wallpaper');
   assert.ok(before.ok, JSON.stringify(before));
@@ -33,7 +27,7 @@ test('changing the wallpaper in the desktop page reaches the pages, and the new 
     }
   }
   assert.ok(clicked);
-  await main.waitForFunction(() => window.vkSeen.includes('vellumkite://wallpaper-changed'), null, { timeout: 5000 });
+  await main.waitForFunction(() => window.vkSeen.some((e) => e.event === 'vellumkite://wallpaper-changed'), null, { timeout: 5000 });
 
   const after = await callFrom(main, tokens.main, 'get_desktop_wallpaper');
   assert.ok(after.ok, JSON.stringify(after));
