@@ -38,6 +38,12 @@ try {
       window.vkBench.changes.push({ at: performance.timeOrigin + performance.now(), n });
     }).observe(box, { childList: true });
   });
+  // Clicks the element at `selector` from inside the builder page; answers when, in ms since the epoch.
+  const clickStamped = (selector) => frame.evaluate((selector) => {
+    const at = performance.timeOrigin + performance.now();
+    document.querySelector(selector).click();
+    return at;
+  }, selector);
   const tileCountSince = (since, n) =>
     page.evaluate(({ since, n }) => window.vkBench.changes.find((c) => c.at >= since && c.n >= n) ?? null, { since, n });
 
@@ -66,12 +72,7 @@ try {
     await sleep(1500);
     const mark = logs.length;
     const before = restarts();
-    const clicked = await frame.evaluate(() => {
-      const b = document.querySelector('[data-pin-state="pin"]');
-      const at = performance.timeOrigin + performance.now();
-      b.click();
-      return at;
-    });
+    const clicked = await clickStamped('[data-pin-state="pin"]');
     const shown = await until(() => tileCountSince(clicked, i + 1));
     const text = (re) => logs.slice(mark).find((l) => re.test(l.text))?.text ?? '';
     await until(() => text(/^\[dock\] Dock restarted in/), 5000).catch(() => {});
@@ -107,12 +108,7 @@ try {
     await sleep(1500);
     const mark = logs.length;
     const before = restarts();
-    const clicked = await frame.evaluate(() => {
-      const b = document.querySelector('[data-pin-state]');
-      const at = performance.timeOrigin + performance.now();
-      b.click();
-      return at;
-    });
+    const clicked = await clickStamped('[data-pin-state]');
     const committed = await until(() => logs.slice(mark).find((l) => /^\[dock\] committing \d+ tile changes in one restart$/.test(l.text)), 60000);
     const shown = await until(() => tileCountSince(clicked, folders), 60000);
     await until(() => logs.slice(mark).find((l) => /^\[dock\] Dock restarted in/.test(l.text)), 10000);
