@@ -91,6 +91,13 @@ std::optional<std::string> str(plist_t node) {
   return out;
 }
 
+// A plain path from the Dock's list, without its trailing slashes.
+std::string plain_path(std::string_view path) {
+  std::string out(path);
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 std::string decode_url(std::string_view url) {
   while (url.starts_with("file://")) url.remove_prefix(7);
   std::string out;
@@ -166,9 +173,13 @@ std::vector<Tile> read_tiles(const fs::path& root) {
         continue;
       }
       plist_t data = get(entry, "tile-data", PLIST_DICT);
-      auto url = str(get(get(data, "file-data", PLIST_DICT), "_CFURLString", PLIST_STRING));
+      plist_t file = get(data, "file-data", PLIST_DICT);
+      auto url = str(get(file, "_CFURLString", PLIST_STRING));
       if (!url) continue;
-      t.path = decode_url(*url);
+      // Type 0 is a plain path (what our tiles write), 15 a file URL.
+      uint64_t url_type = 15;
+      if (plist_t k = get(file, "_CFURLStringType", PLIST_UINT)) plist_get_uint_val(k, &url_type);
+      t.path = url_type == 0 ? plain_path(*url) : decode_url(*url);
       t.host = host_of(root, t.path);
       t.label = str(get(data, "file-label", PLIST_STRING)).value_or(fs::path(t.path).stem().string());
       t.kind = std::string(list) == "persistent-others"          ? "other"
