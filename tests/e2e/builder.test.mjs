@@ -20,7 +20,6 @@ after(async () => {
   rmSync(home, { recursive: true, force: true });
 });
 
-
 // Waits until the saved document holds `text` (the page saves a moment after a change).
 async function saved(text) {
   for (let i = 0; i < 100; i++) {

@@ -12,7 +12,6 @@ import {
 } from './lib.mjs';
 import { THREE, folderRecord, RED_PNG } from './popup-fixtures.mjs';
 
-
 // The temporary folder (and so every capture) lies under this home.
 const home = mkdtempSync(join(tmpdir(), 'vk e2e %41 backdrop-'));
 let app;

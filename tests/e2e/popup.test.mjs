@@ -14,10 +14,8 @@ import {
 } from './lib.mjs';
 import { THREE, folderRecord, testRelay, RED_PNG } from './popup-fixtures.mjs';
 
-
 // Thirty applications under ids the machine does not know (no icons).
 const THIRTY = Array.from({ length: 30 }, (_, i) => [`com.example.app${i}`, `App ${i + 1}`]);
-
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-popup-'));
 let app;
