@@ -55,19 +55,23 @@ import { dotWindow, trimmedPages } from './stageMath';
 import { cutTitle, TITLE_MAX_CHARS } from './titleCut';
 import { RemovalPuff, playPuffSound, type Puff } from './RemovalPuff';
 
-export interface EditorPreviewProps {
+/** The edits of the draft that the previews and the band hand up. */
+export interface DraftEditHandlers {
+  onUpdateName: (name: string) => void;
+  onReorderApps: (from: number, to: number, options?: ReorderOptions) => void;
+  onInsertAppAt: (appId: string, index: number, options?: InsertOptions) => void;
+  onRemoveApp: (appId: string) => void;
+  onUpdateDraft: (patch: FolderPatch) => void;
+}
+
+export interface EditorPreviewProps extends DraftEditHandlers {
   draft: FolderRecord;
   apps: AppItem[];
   theme: 'light' | 'dark';
   lifted?: boolean;
   active?: boolean;
   onClick?: () => void;
-  onUpdateName: (name: string) => void;
-  onReorderApps: (from: number, to: number, options?: ReorderOptions) => void;
-  onInsertAppAt: (appId: string, index: number, options?: InsertOptions) => void;
-  onRemoveApp: (appId: string) => void;
   onAddPage?: () => void;
-  onUpdateDraft: (patch: FolderPatch) => void;
   onNameEditingChange?: (editing: boolean) => void;
   fitScale: number;
   effZoom: number;

@@ -9,19 +9,16 @@ import {
   useAppStore,
   useT,
   type AppItem,
-  type FolderPatch,
   type FolderRecord,
-  type InsertOptions,
-  type ReorderOptions,
 } from '../../core';
 import { popupCardHeight, popupCardWidth, popupMetrics, popupPaging, popupCornerRadius } from '../../popup/layout';
 import { FolderIcon } from '../../tile';
-import { EditorPreview } from './EditorPreview';
+import { EditorPreview, type DraftEditHandlers } from './EditorPreview';
 import { rubber, rubberToggle, sameFrame, stackToggleOnRelease, stageFit, tiltFactor } from './stageMath';
 import { PreviewMenu } from './PreviewMenu';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 
-export interface PreviewStageProps {
+export interface PreviewStageProps extends DraftEditHandlers {
   draft: FolderRecord;
   apps: AppItem[];
   focus: null | 'folder';
@@ -31,12 +28,7 @@ export interface PreviewStageProps {
   stacked: boolean;
   resizing: boolean;
   onPickFocus: (f: null | 'folder') => void;
-  onUpdateName: (name: string) => void;
-  onReorderApps: (from: number, to: number, options?: ReorderOptions) => void;
-  onInsertAppAt: (appId: string, index: number, options?: InsertOptions) => void;
-  onRemoveApp: (appId: string) => void;
   onAddPage?: () => void;
-  onUpdateDraft: (patch: FolderPatch) => void;
   onNameEditingChange?: (editing: boolean) => void;
   onTileStackChange?: (stacked: boolean) => void;
   onRequestAppPicker?: () => void;

@@ -10,14 +10,12 @@ import {
   useAppStore,
   useT,
   type AppItem,
-  type FolderPatch,
   type FolderRecord,
-  type InsertOptions,
-  type ReorderOptions,
 } from '../../core';
 import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
 import { PreviewStage } from '../preview/PreviewStage';
+import type { DraftEditHandlers } from '../preview/EditorPreview';
 import {
   BandGlass,
   CreatorModeSwitch,
@@ -40,7 +38,7 @@ import {
   splitHeights,
 } from './splitMath';
 
-export interface PreviewPickerSplitProps {
+export interface PreviewPickerSplitProps extends DraftEditHandlers {
   draft: FolderRecord;
   apps: AppItem[];
   allApps: AppItem[];
@@ -48,14 +46,9 @@ export interface PreviewPickerSplitProps {
   activeTarget: 'popup' | 'icon' | null;
   theme: 'light' | 'dark';
   onPickFocus: (f: null | 'folder') => void;
-  onUpdateName: (name: string) => void;
   onToggleApp: (id: string) => void;
   onClearApps: () => void;
-  onRemoveApp: (id: string) => void;
-  onReorderApps: (from: number, to: number, options?: ReorderOptions) => void;
-  onInsertAppAt: (id: string, index: number, options?: InsertOptions) => void;
   onAddPage: () => void;
-  onUpdateDraft: (patch: FolderPatch) => void;
   onNameEditingChange: (editing: boolean) => void;
   nameEditing: boolean;
   settingsOpen: boolean;
