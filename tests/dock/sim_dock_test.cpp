@@ -95,6 +95,21 @@ TEST_F(SimDock, ClickingATileRunsItsLauncher) {
   EXPECT_FALSE(click_dock_tile(sim.world(), 999).ok());
 }
 
+// Our tiles' entries hold a plain path (type 0): nothing in it is decoded, so
+// a tile under a folder whose name holds "%41" is found and clicked.
+TEST(SimDockPaths, PlainPathEntriesAreNotDecoded) {
+  test::SimApp sim({.root_prefix = "vk test %41"});
+  auto pinned = sim.call("pin_folder_to_dock", {{"id", "f_pct1"}, {"name", "Pct"}, {"png", bytes_json(png_of(8, 8))}});
+  ASSERT_TRUE(pinned.ok()) << pinned.error();
+  auto tiles = dock_tiles(sim.root()).as_array();
+  std::optional<std::size_t> index;
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    if (tiles[i].at("kind") == "tile" && tiles[i].at("label").as_string() == "Pct") index = i;
+  ASSERT_TRUE(index);
+  ASSERT_TRUE(click_dock_tile(sim.world(), *index).ok());
+  EXPECT_EQ(slurp(*sim.app().data_dir() / "PinnedDock/.click").substr(0, 7), "f_pct1\n");
+}
+
 TEST_F(SimDock, RemovingATileByHand) {
   auto pinned = sim.call("pin_folder_to_dock", {{"id", "f_k3j9"}, {"name", "Games"}, {"png", bytes_json(png_of(32, 32))}});
   ASSERT_TRUE(pinned.ok()) << pinned.error();

@@ -17,7 +17,7 @@ fs::path make_temp_dir(std::string_view prefix) {
   return fs::path(made);
 }
 
-SimApp::SimApp(Options opts) : root_(make_temp_dir("vk-test")), config_(builder::build_config()) {
+SimApp::SimApp(Options opts) : root_(make_temp_dir(opts.root_prefix)), config_(builder::build_config()) {
   world_ = std::make_unique<sim::World>(
       sim::WorldOptions{.root = root_, .simtool = VK_SIMTOOL_PATH, .with_data_dir = opts.with_data_dir});
   if (auto r = world_->seed(); !r) std::abort();

@@ -17,6 +17,7 @@ class SimApp {
   struct Options {
     bool with_data_dir = true;
     bool create_windows = true;
+    std::string root_prefix = "vk-test";  // the temporary root's name starts with this
   };
   SimApp() : SimApp(Options{}) {}
   explicit SimApp(Options opts);
