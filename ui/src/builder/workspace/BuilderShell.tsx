@@ -3,16 +3,13 @@
 
 import { useEffect, useLayoutEffect, useState } from 'react';
 import { useAppStore } from '../../core';
+import { ANIM_SPINNER, AnimatedIcon } from '../../kit';
 import { EditorPage } from './EditorPage';
 import { isSettingsKey } from './keyboard';
 
+/** The circle spinner: a looping line drawing in the tertiary text colour. */
 function Spinner() {
-  return (
-    <svg width="40" height="40" viewBox="0 0 40 40" aria-hidden style={{ color: 'var(--text-tertiary)', animation: 'vk-boot-spin 0.9s linear infinite' }}>
-      <circle cx="20" cy="20" r="15" fill="none" stroke="currentColor" strokeOpacity="0.25" strokeWidth="3" />
-      <path d="M20 5a15 15 0 0 1 15 15" fill="none" stroke="currentColor" strokeWidth="3" strokeLinecap="round" />
-    </svg>
-  );
+  return <AnimatedIcon data={ANIM_SPINNER} size={40} autoplay loop colorVar="--text-tertiary" />;
 }
 
 /** Covers the shell until the store is booted; fades out, then unmounts. */
@@ -53,7 +50,6 @@ export function BootOverlay() {
 const SHELL_STYLE = `
 @property --vk-stroke-a { syntax: '<angle>'; inherits: false; initial-value: 0deg; }
 @keyframes vk-stroke-rot { to { --vk-stroke-a: 360deg; } }
-@keyframes vk-boot-spin { to { transform: rotate(360deg); } }
 @keyframes vk-ghost-spin { to { transform: rotate(360deg); } }
 @keyframes vk-fade-in { from { opacity: 0; } to { opacity: 1; } }
 @keyframes vk-pill-rise { from { opacity: 0; transform: translate(-50%, 6px) scale(0.92); } to { opacity: 1; transform: translate(-50%, 0) scale(1); } }

@@ -3,6 +3,7 @@
 
 import { useState } from 'react';
 import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../../core';
+import { ANIM_UPDATE, AnimatedIcon } from '../../kit';
 
 export type PinState = 'pin' | 'refresh' | 'pinned';
 
@@ -31,20 +32,9 @@ function Star({ size, opacity }: { size: number; opacity: number }) {
   );
 }
 
-/** Two arrows chasing each other; turns once on each click. */
+/** The update arrow; plays once on each click. */
 function UpdateArrows({ size, turn }: { size: number; turn: number }) {
-  return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      aria-hidden
-      style={{ transform: `rotate(${turn * 360}deg)`, transition: turn ? 'transform 0.7s cubic-bezier(0.32,0.72,0,1)' : undefined }}
-    >
-      <path d="M19 12a7 7 0 0 1-12 4.9M5 12a7 7 0 0 1 12-4.9" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" />
-      <path d="M17 3v4.2h-4.2M7 21v-4.2h4.2" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" />
-    </svg>
-  );
+  return <AnimatedIcon data={ANIM_UPDATE} size={size} playToken={turn} colorVar="--brand-primary" />;
 }
 
 export function PinButton() {

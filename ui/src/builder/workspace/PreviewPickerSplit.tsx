@@ -12,7 +12,7 @@ import {
   type AppItem,
   type FolderRecord,
 } from '../../core';
-import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
+import { ANIM_SEARCH_LIST, AnimatedIcon, PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
 import { PreviewStage } from '../preview/PreviewStage';
 import type { DraftEditHandlers } from '../preview/EditorPreview';
@@ -59,17 +59,14 @@ const EASE = 'cubic-bezier(0.32, 0.72, 0, 1)';
 const BAND_SHADOW = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04), 0 8px 24px rgba(0,0,0,0.06)';
 const BAND_SHADOW_OPEN = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04)';
 
-function SearchListGlyph() {
-  return (
-    <svg width="14" height="14" viewBox="0 0 14 14" aria-hidden>
-      <circle cx="5.5" cy="5.5" r="3.6" fill="none" stroke="currentColor" strokeWidth="1.5" />
-      <path d="M8.2 8.2l3.3 3.3" stroke="currentColor" strokeWidth="1.5" strokeLinecap="round" />
-    </svg>
-  );
+/** The search list, played once each time the pointer comes over the button. */
+function SearchListGlyph({ playToken }: { playToken: number }) {
+  return <AnimatedIcon data={ANIM_SEARCH_LIST} size={14} playToken={playToken} colorVar="--glass-bar-fg" />;
 }
 
 export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
   const t = useT();
+  const [searchPlay, setSearchPlay] = useState(0);
   const creator = useAppStore((s) => s.creatorMode);
   const ratePromptVisible = useAppStore((s) => s.ratePromptVisible);
   const tint = useAppStore((s) => s.previewBgTint);
@@ -285,6 +282,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
             data-tip-anchor="apppicker"
             data-show-picker=""
             title={t('picker.show')}
+            onPointerEnter={() => setSearchPlay((n) => n + 1)}
             onClick={(e) => {
               e.stopPropagation();
               openPickerNow();
@@ -314,7 +312,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
             }}
           >
             <BandGlass />
-            <SearchListGlyph />
+            <SearchListGlyph playToken={searchPlay} />
             {t('picker.showLabel')}
           </button>
         ) : null}
