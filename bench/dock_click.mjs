@@ -5,11 +5,10 @@
 // read as one).
 // Usage: node bench/dock_click.mjs [clicks]   (after scripts/build.sh; about a second a click)
 import { readFileSync } from 'node:fs';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens } from '../tests/e2e/lib.mjs';
+import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, nextSecond, sleep } from '../tests/e2e/lib.mjs';
 import { RED_PNG } from '../tests/e2e/popup-fixtures.mjs';
 
 const clicks = Number(process.argv[2] || 50);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function cpuSeconds(pid) {
   const f = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
@@ -47,7 +46,7 @@ try {
 
   const latencies = [];
   for (let i = 0; i < clicks; i++) {
-    await sleep(1000 - (Date.now() % 1000) + 30);
+    await nextSecond(30);
     const title = i % 2 === 0 ? 'Bench A' : 'Bench B';
     const before = await main.evaluate(() => window.vkArrivals.length);
     const start = await page.evaluate((title) => {

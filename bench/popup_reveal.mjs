@@ -16,11 +16,10 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const e2e = join(here, '..', 'tests', 'e2e');
-const { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, seedStore, popupWindow: popupWindowOf } =
+const { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, seedStore, popupWindow: popupWindowOf, nextSecond, sleep } =
   await import(pathToFileURL(join(e2e, 'lib.mjs')).href);
 const { folderRecord, testRelay, THREE, RED_PNG } = await import(pathToFileURL(join(e2e, 'popup-fixtures.mjs')).href);
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor((s.length - 1) / 2)]; };
 const p99 = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.ceil(0.99 * s.length) - 1)]; };
 
@@ -103,7 +102,7 @@ try {
     await callFrom(main, tokens.main, 'hide_folder_popup');
     for (let i = 0; i < 100 && (await popupWindow()).visible; i++) await sleep(10);
     // Past the same-second text of the tile's click file and the debounce.
-    await sleep(1000 - (Date.now() % 1000) + 30);
+    await nextSecond(30);
   }
 
   // The page's first opening also ends its start-up spinner (900 ms after the

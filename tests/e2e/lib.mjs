@@ -15,6 +15,11 @@ const chromiumPath = process.env.VK_CHROMIUM || '/usr/bin/chromium';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Waits `margin` ms into the next whole second. A tile's click script writes
+// the folder id and the whole second, so two clicks of one tile within one
+// second read as one.
+export const nextSecond = (margin = 50) => sleep(1000 - (Date.now() % 1000) + margin);
+
 // Where the page keeps its files under a simulated home.
 export const dataDir = (home) => join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
 export const storeFile = (home) => join(dataDir(home), 'persist.json');

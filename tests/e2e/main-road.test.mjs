@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow as popupWindowOf,
-  waitPopup as waitPopupOf, recordEvents,
+  waitPopup as waitPopupOf, recordEvents, nextSecond,
 } from './lib.mjs';
 import { folderRecord, THREE, RED_PNG } from './popup-fixtures.mjs';
 
@@ -48,12 +48,6 @@ async function tileCentre() {
 
 // Waits until the popup reports `visible`.
 const waitPopup = (visible) => waitPopupOf(page, visible, { tries: 100, detail: log });
-
-// Seconds since the epoch change between two clicks of the tile: its script
-// writes the id and the whole second, so clicks within one second read as one.
-async function nextSecond() {
-  await sleep(1000 - (Date.now() % 1000) + 50);
-}
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-road-'));
 

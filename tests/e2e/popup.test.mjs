@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow as popupWindowOf,
-  waitPopup,
+  waitPopup, nextSecond,
 } from './lib.mjs';
 import { THREE, folderRecord, testRelay, RED_PNG } from './popup-fixtures.mjs';
 
@@ -36,12 +36,6 @@ async function waitFor(check, what, tries = 150) {
     await sleep(20);
   }
   assert.fail(`${what}\n${log()}`);
-}
-
-// Seconds since the epoch change between two clicks of one tile (the
-// launcher writes the id and the whole second).
-async function nextSecond() {
-  await sleep(1000 - (Date.now() % 1000) + 50);
 }
 
 async function tileOf(title) {
