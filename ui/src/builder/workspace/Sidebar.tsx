@@ -5,6 +5,7 @@ import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNod
 import {
   FONT_STACK,
   TYPE_SCALE,
+  isNativeShell,
   playDelete,
   playTick,
   selectActivePreset,
@@ -20,6 +21,7 @@ import { cutTitle } from '../preview/titleCut';
 import { PreviewMenu } from '../preview/PreviewMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
+import { onPinResult } from '../../tile/sync/outcomes';
 import { startWindowDragFrom } from './windowDrag';
 
 export const SIDEBAR_WIDTH = 250;
@@ -110,16 +112,37 @@ export function DraftCoverCard() {
   const hasApps = (draft?.apps.length ?? 0) > 0;
   const pinned = hasApps && draft?.inDock !== false;
   const wasPinned = useRef(pinned);
+  const awaitingPin = useRef(false);
+  const flashTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const draftId = draft?.id;
+  const setFlash = (on: boolean) => {
+    if (flashTimer.current) clearTimeout(flashTimer.current);
+    flashTimer.current = on ? setTimeout(() => setJustPinned(false), 2500) : null;
+    setJustPinned(on);
+  };
+  // The folder just went into the Dock. Outside the shell that is all there
+  // is to it; inside, "Pinned!" waits until the Dock synchronisation has
+  // pinned the tile (a failed pin shows its warning instead, and a later
+  // successful retry still says "Pinned!").
   useEffect(() => {
     if (pinned && !wasPinned.current) {
-      setJustPinned(true);
-      const timer = setTimeout(() => setJustPinned(false), 2500);
-      wasPinned.current = pinned;
-      return () => clearTimeout(timer);
+      if (isNativeShell()) awaitingPin.current = true;
+      else setFlash(true);
     }
+    if (!pinned) awaitingPin.current = false;
     wasPinned.current = pinned;
-    return undefined;
   }, [pinned]);
+  useEffect(() => {
+    if (!isNativeShell() || !draftId) return undefined;
+    return onPinResult((r) => {
+      if (r.id !== draftId || !r.ok || !awaitingPin.current) return;
+      awaitingPin.current = false;
+      setFlash(true);
+    });
+  }, [draftId]);
+  useEffect(() => () => {
+    if (flashTimer.current) clearTimeout(flashTimer.current);
+  }, []);
   useEffect(() => {
     if (renaming) {
       input.current?.focus();

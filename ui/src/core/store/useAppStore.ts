@@ -326,7 +326,9 @@ export const useAppStore = create<AppState>()((set, get) => {
       if (wasOff) {
         afterChange(() => {
           playTick();
-          get().showToast(tFor(get().locale, 'toast.pinned', { name: f.name }));
+          // Inside the shell the Dock synchronisation announces the pin once
+          // the tile exists (and a failure instead when it does not).
+          if (!isNativeShell()) get().showToast(tFor(get().locale, 'toast.pinned', { name: f.name }));
         });
       }
     },

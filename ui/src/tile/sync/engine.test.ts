@@ -11,6 +11,7 @@ import {
   type PinOutcome,
 } from './engine';
 import { previewFxTuple, tileSignature, tileStem, type SignatureMap } from './signature';
+import { onPinResult, type PinResult } from './outcomes';
 
 const app = (id: string): AppItem => ({ id, label: id, bg: '#fff', cat: 'Utilities' });
 
@@ -260,6 +261,27 @@ describe('mends', () => {
     expect(h.calls.slice(2)).toEqual(['pin:f1', 'restart']);
     expect([...h.stored.keys()]).toEqual(['f1']);
     expect(useAppStore.getState().dockTileStale).toBe(false);
+  });
+
+  it('announces a pin only once the tile exists, a failed one never, and not the re-pins of a push', async () => {
+    h = harness();
+    h.pin = async (f) => (f.id === 'bad' ? { kind: 'failed' } : { kind: 'pinned', path: `/tiles/${f.id}.app` });
+    const results: PinResult[] = [];
+    const off = onPinResult((r) => results.push(r));
+    h.engine.start();
+    set({ folders: [folder('f1'), folder('bad')] });
+    await settle();
+    const texts = () => useAppStore.getState().toasts.map((t) => t.text);
+    expect(results).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false }]);
+    expect(texts()).toEqual([
+      'Pinned “Folder f1” to your Dock',
+      'Couldn’t pin “Folder bad” to your Dock — it will be tried again',
+    ]);
+    push();
+    await settle();
+    expect(results.slice(2)).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false }]);
+    expect(texts()).toHaveLength(2);
+    off();
   });
 
   it('keeps the signature when an unpin fails and tries again on the next run', async () => {

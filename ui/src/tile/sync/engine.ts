@@ -4,6 +4,7 @@
 // new pins, commits each run with one Dock restart, notices tiles removed by
 // hand and passes name changes to the tile bundles.
 
+import { emitPinResult } from './outcomes';
 import { previewBackgroundUrl, tFor, type AppState, type FolderRecord } from '../../core';
 import {
   PIN_FLOOD_LIMIT,
@@ -195,6 +196,7 @@ export class DockSyncEngine {
         const out = await deps.bakeAndPin(folder, false);
         if (out.kind === 'failed') {
           failed++;
+          emitPinResult({ id, ok: false });
           console.warn(`[dock] pin failed for ${id} — trying again on the next run`);
           if (!this.failedPins.has(id)) {
             this.failedPins.add(id);
@@ -205,6 +207,12 @@ export class DockSyncEngine {
         }
         this.failedPins.delete(id);
         if (out.kind === 'pinned') changes++;
+        // A folder newly in the Dock is announced once its tile exists.
+        if (entry === undefined) {
+          const st = deps.getState();
+          st.showToast(tFor(st.locale, 'toast.pinned', { name: folder.name || 'Folder' }));
+        }
+        emitPinResult({ id, ok: true });
         this.sigs.set(id, sig);
         this.save();
       } else {

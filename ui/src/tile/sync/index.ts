@@ -1,6 +1,7 @@
 // Dock synchronisation: folders that want to be in the Dock become tiles.
 
 export { DockSync } from './DockSync';
+export { onPinResult, emitPinResult, type PinResult } from './outcomes';
 export { bakeAndPinFolder, currentApps } from './pin';
 export { DockSyncEngine, connectDockSync, type PinOutcome } from './engine';
 export { dockPinnedStems, pinFolderToDock, renameDockTile, restartDock, unpinFolderFromDock } from './commands';
