@@ -245,7 +245,9 @@ export function PreviewBackgroundImage({ url, offsetX, blur }: { url: string | n
     <div data-preview-bg="" style={{ position: 'absolute', inset: 0, overflow: 'hidden', borderRadius: 'inherit', pointerEvents: 'none' }}>
       {layers.current
         ? img(layers.current, {
-            animation: blur === 0 && layers.current === first.current ? 'vk-bg-in 0.5s cubic-bezier(0.22,0.61,0,1) both' : undefined,
+            // Not held after the end: a held end keyframe leaves a zero blur
+            // on the whole band, which still costs a filter pass every frame.
+            animation: blur === 0 && layers.current === first.current ? 'vk-bg-in 0.5s cubic-bezier(0.22,0.61,0,1) backwards' : undefined,
           })
         : null}
       {layers.next ? img(layers.next, { opacity: layers.nextVisible ? 1 : 0, transition: 'opacity 280ms ease' }) : null}
