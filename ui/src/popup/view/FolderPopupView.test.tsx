@@ -122,6 +122,34 @@ describe('FolderPopupView', () => {
   });
 });
 
+describe('background motion', () => {
+  it('asks for no animation frames once it has come to rest, and wakes when the pointer leaves', () => {
+    let rafs: (() => void)[] = [];
+    vi.stubGlobal('requestAnimationFrame', (cb: () => void) => rafs.push(cb));
+    // Runs frames until none is asked for; answers how many ran.
+    const settle = () => {
+      let n = 0;
+      while (rafs.length && n < 1000) {
+        const due = rafs;
+        rafs = [];
+        act(() => due.forEach((cb) => cb()));
+        n++;
+      }
+      return n;
+    };
+    // A laid-out card: the size measurement does not look again on later frames.
+    const box = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 0, 300, 200));
+    view(folder(3));
+    expect(settle()).toBeLessThan(1000);
+    expect(rafs).toHaveLength(0);
+    act(() => void document.documentElement.dispatchEvent(new Event('pointerleave')));
+    expect(rafs.length).toBeGreaterThan(0);
+    expect(settle()).toBeLessThan(1000);
+    expect(rafs).toHaveLength(0);
+    box.mockRestore();
+  });
+});
+
 describe('detached drag', () => {
   it('moves the window with the pointer and reports where it came to rest', async () => {
     vi.useFakeTimers();

@@ -271,22 +271,34 @@ export function FolderPopupView(props: FolderPopupViewProps) {
   const targetRef = useRef<Motion>({ scale: zoom, shiftX: 0, shiftY: 0 });
   const motionInputs = useRef({ zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert });
   motionInputs.current = { zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert };
+  // Starts the easing loop when it rests; set by the loop's effect below.
+  const wakeMotion = useRef<() => void>(() => {});
   useEffect(() => {
     motionRef.current = { ...motionRef.current, scale: zoom };
+    wakeMotion.current();
   }, [entranceKey]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
     targetRef.current = {
       ...targetRef.current,
       scale: zoom + (editing && !reducedMotion && !liveBackdrop ? 0.1 : 0),
     };
+    wakeMotion.current();
   }, [zoom, editing, reducedMotion, liveBackdrop]);
   useEffect(() => {
+    // Eases toward the target on animation frames and rests once there: an
+    // idle popup asks for no frames. A new target wakes it.
     let id = 0;
     const tick = () => {
-      motionRef.current = stepMotion(motionRef.current, targetRef.current);
-      id = requestAnimationFrame(tick);
+      const next = stepMotion(motionRef.current, targetRef.current);
+      const moving = next !== motionRef.current;
+      motionRef.current = next;
+      id = moving ? requestAnimationFrame(tick) : 0;
     };
-    id = requestAnimationFrame(tick);
+    const wake = () => {
+      if (!id) id = requestAnimationFrame(tick);
+    };
+    wakeMotion.current = wake;
+    wake();
     const onMove = (e: PointerEvent) => {
       const mi = motionInputs.current;
       if (mi.reducedMotion || mi.editing || mi.liveBackdrop || maxShift(mi.zoom) <= 0) return;
@@ -306,14 +318,18 @@ export function FolderPopupView(props: FolderPopupViewProps) {
         invert: mi.parallaxInvert,
       });
       targetRef.current = { ...targetRef.current, ...shift };
+      wake();
     };
     const onLeave = () => {
       targetRef.current = { ...targetRef.current, shiftX: 0, shiftY: 0 };
+      wake();
     };
     window.addEventListener('pointermove', onMove);
     document.documentElement.addEventListener('pointerleave', onLeave);
     return () => {
       cancelAnimationFrame(id);
+      id = 0;
+      wakeMotion.current = () => {};
       window.removeEventListener('pointermove', onMove);
       document.documentElement.removeEventListener('pointerleave', onLeave);
     };
