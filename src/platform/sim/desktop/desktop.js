@@ -162,11 +162,49 @@ function displayStyles() {
   document.head.appendChild(st);
 }
 
+// The windows' vibrancy shows the desktop picture blurred. A live
+// backdrop-filter under a whole window is blurred again on every frame by
+// Chromium's software compositor (the one headless tests run), which no Mac
+// does; so the picture is blurred once per change and laid under the windows
+// at its place on the screen. Until then, or if that fails, the live blur stays.
+let blurredFor = null;
+function blurDesktopPicture(url) {
+  if (!url || url === blurredFor) return;
+  blurredFor = url;
+  const screen = document.getElementById('screen');
+  const img = new Image();
+  img.onload = () => {
+    if (blurredFor !== url) return;
+    try {
+      const w = screen.clientWidth;
+      const h = screen.clientHeight;
+      const c = document.createElement('canvas');
+      c.width = Math.round(w / 4);
+      c.height = Math.round(h / 4);
+      const ctx = c.getContext('2d');
+      // Cover, as the desktop draws it; blurred at a quarter of the size
+      // (30 points become 7.5 pixels) and scaled back up.
+      const scale = Math.max(c.width / img.naturalWidth, c.height / img.naturalHeight);
+      const dw = img.naturalWidth * scale;
+      const dh = img.naturalHeight * scale;
+      ctx.filter = 'blur(7.5px)';
+      ctx.drawImage(img, (c.width - dw) / 2, (c.height - dh) / 2, dw, dh);
+      screen.style.setProperty('--vk-desktop-blurred', `url("${c.toDataURL('image/png')}")`);
+      screen.classList.add('vibrancy-still');
+    } catch {
+      screen.classList.remove('vibrancy-still');
+    }
+  };
+  img.onerror = () => screen.classList.remove('vibrancy-still');
+  img.src = url;
+}
+
 function renderDisplays(model) {
   displayModel = model;
   displayStyles();
   const wp = document.getElementById('wallpaper');
   if (model.wallpaperUrl) wp.style.backgroundImage = `url("${model.wallpaperUrl}")`;
+  blurDesktopPicture(model.wallpaperUrl);
 
   let strip = document.getElementById('display-strip');
   if (!strip) {
