@@ -9,8 +9,8 @@ import { enterShell, FakeNative } from '../test/fakeSocket';
 
 // The root's own behaviour, with the plain stand-in for the workspace and
 // without the Dock synchronisation (each has its own tests).
-vi.mock('./workspace/index.ts', async () => ({ BuilderShell: (await import('./root/FallbackBuilder')).FallbackBuilder }));
-vi.mock('../tile/sync/index.ts', () => ({ DockSync: () => null }));
+vi.mock('./workspace', async () => ({ BuilderShell: (await import('../test/StandInBuilder')).StandInBuilder }));
+vi.mock('../tile/sync', () => ({ DockSync: () => null }));
 
 const wait = (ms: number) => act(async () => void (await new Promise((r) => setTimeout(r, ms))));
 

@@ -3,7 +3,7 @@
 // the shortcuts, and mounts the workspace and the Dock synchronisation. It
 // renders no layout of its own.
 
-import { Suspense, lazy, type ComponentType } from 'react';
+import { Suspense, lazy } from 'react';
 import { ThemeSync, useAppStore } from '../core';
 import {
   ONBOARDING_AVAILABLE,
@@ -19,31 +19,10 @@ import {
   useUpdateTimer,
   useWallpaperRefresh,
 } from './root/effects';
-import { FallbackBuilder } from './root/FallbackBuilder';
 
-type Loader = () => Promise<Record<string, unknown>>;
-
-// Pieces that load where first needed; until one is part of the build the
-// root goes without it (the workspace has a plain stand-in).
-const workspaceModules = import.meta.glob(['./workspace/index.ts', './workspace/index.tsx']) as Record<string, Loader>;
-const dockSyncModules = import.meta.glob(['../tile/sync/index.ts', '../tile/sync/index.tsx']) as Record<string, Loader>;
-
-function lazyExport(modules: Record<string, Loader>, name: string): ComponentType | null {
-  const load = Object.values(modules)[0];
-  if (!load) return null;
-  return lazy(async () => {
-    const m = await load();
-    const C = m[name] as ComponentType | undefined;
-    if (typeof C !== 'function' && (typeof C !== 'object' || C === null)) {
-      console.warn(`[vk] ${name} is not part of this build`);
-      return { default: (() => null) as ComponentType };
-    }
-    return { default: C };
-  });
-}
-
-const BuilderShell = lazyExport(workspaceModules, 'BuilderShell');
-const DockSync = lazyExport(dockSyncModules, 'DockSync');
+// The workspace and the Dock synchronisation load where first needed.
+const BuilderShell = lazy(() => import('./workspace').then((m) => ({ default: m.BuilderShell })));
+const DockSync = lazy(() => import('../tile/sync').then((m) => ({ default: m.DockSync })));
 
 // The root's effects live in a child that renders nothing, so that the store
 // values they follow re-render only it, never the workspace.
@@ -72,12 +51,10 @@ export default function MainWindowRoot() {
       <ThemeSync />
       {onboarding ? null : (
         <>
-          <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}>{BuilderShell ? <BuilderShell /> : <FallbackBuilder />}</Suspense>
-          {DockSync ? (
-            <Suspense fallback={null}>
-              <DockSync />
-            </Suspense>
-          ) : null}
+          <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}><BuilderShell /></Suspense>
+          <Suspense fallback={null}>
+            <DockSync />
+          </Suspense>
         </>
       )}
     </>

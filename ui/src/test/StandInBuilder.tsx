@@ -1,6 +1,5 @@
-// Shown in place of the builder workspace while it is not part of the build
-// (or while it loads): the folder list with a "New folder" button, so that a
-// new user never faces an empty window.
+// A plain stand-in for the builder workspace in the root's tests: the folder
+// list with a "New folder" button and the language menu.
 
 import { useMemo, type CSSProperties } from 'react';
 import {
@@ -13,8 +12,8 @@ import {
   useAppStore,
   useT,
   type LocaleCode,
-} from '../../core';
-import { startNewFolder } from './tray';
+} from '../core';
+import { startNewFolder } from '../builder/root/tray';
 
 const page: CSSProperties = {
   boxSizing: 'border-box',
@@ -35,7 +34,7 @@ const button: CSSProperties = {
   cursor: 'pointer',
 };
 
-export function FallbackBuilder() {
+export function StandInBuilder() {
   const t = useT();
   const locale = useAppStore((s) => s.locale);
   const folders = useAppStore((s) => s.folders);
