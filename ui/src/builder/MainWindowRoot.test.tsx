@@ -37,7 +37,8 @@ describe('when the builder starts outside the shell', () => {
     render(<MainWindowRoot />);
     await wait(20);
     expect(useAppStore.getState()._hasHydrated).toBe(true);
-    expect(screen.getByText('Work')).toBeTruthy();
+    // The workspace loads on its own; wait for it rather than for a fixed time.
+    expect(await screen.findByText('Work')).toBeTruthy();
     fireEvent.click(screen.getByText('New folder'));
     expect(screen.getAllByText('New folder').length).toBe(2);
     expect(useAppStore.getState().pendingNameEdit).toBe(true);
