@@ -177,7 +177,12 @@ export default function PopupWindowRoot() {
   receivedRef.current = received;
 
   const closer = useRef<LeaveCloser | null>(null);
-  if (!closer.current) closer.current = new LeaveCloser(browserTimers, hidePopup);
+  // Every hide this page asks for forgets the pointer's entry first.
+  const hideSelf = useCallback(() => {
+    closer.current?.hidden();
+    hidePopup();
+  }, []);
+  if (!closer.current) closer.current = new LeaveCloser(browserTimers, hideSelf);
   const gate = useRef<RevealGate | null>(null);
   if (!gate.current) {
     gate.current = new RevealGate(browserTimers, () => {
@@ -326,6 +331,10 @@ export default function PopupWindowRoot() {
     gate.current?.frameArrived(f);
   });
 
+  // The native side hid the window (a second click on its tile, a press
+  // elsewhere) and took its focus with it.
+  useShellEvent('shell://window-blur', () => closer.current?.hidden());
+
   const backdropSeq = useRef(0);
   useShellEvent(POPUP_BACKDROP, (payload) => {
     const url = backdropUrl(payload);
@@ -396,15 +405,18 @@ export default function PopupWindowRoot() {
     const id = receivedRef.current?.id ?? folder?.id;
     if (!id) return;
     send(popupNav(target, id));
-    if (!detachedRef.current) hidePopup();
-  }, [folder?.id]);
+    if (!detachedRef.current) hideSelf();
+  }, [folder?.id, hideSelf]);
 
   const onLaunchApp = useCallback((app: AppItem) => {
     void launchApp(app, {
       native: isNativeShell(),
       closeAfterLaunch: settingsRef.current.closeAfterLaunch,
       detached: detachedRef.current,
-      hide: () => call('hide_folder_popup'),
+      hide: () => {
+        closer.current?.hidden();
+        return call('hide_folder_popup');
+      },
       invoke: (cmd, args) => invoke(cmd, args),
       warn: (...a) => console.warn(...a),
     });
@@ -435,7 +447,7 @@ export default function PopupWindowRoot() {
       >
         <FolderPopupView
           folder={folder}
-          onClose={hidePopup}
+          onClose={hideSelf}
           onLaunchApp={onLaunchApp}
           onOpenEditor={() => navigateTo('editor')}
           hoverIconZoom={settings.hoverIconZoom}

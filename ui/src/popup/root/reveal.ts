@@ -151,6 +151,17 @@ export class LeaveCloser {
     this.cancel();
   }
 
+  /**
+   * The window went away (the page hid it, or the native side did and took
+   * its focus): the entry and any close on its way are forgotten. A leave
+   * reported afterwards, or a close timer still running when the window is
+   * opened again, would otherwise hide the next opening.
+   */
+  hidden(): void {
+    this.entered = false;
+    this.cancel();
+  }
+
   enter(): void {
     this.entered = true;
     this.cancel();

@@ -330,6 +330,23 @@ describe('close on mouse leave', () => {
     expect(close).not.toHaveBeenCalled();
   });
 
+  it('a hide forgets the entry and the close on its way: a leave after it closes nothing', () => {
+    const t = fakeTimers();
+    const close = vi.fn();
+    const c = new LeaveCloser(t.timers, close);
+    c.revealed();
+    c.enter();
+    t.advance(700);
+    // Left, then hidden (a launch) before the close fell due.
+    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    c.hidden();
+    t.advance(CLOSE_DELAY_MS * 2);
+    // The pointer moving on to the Dock reports a late leave.
+    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    t.advance(CLOSE_DELAY_MS * 2);
+    expect(close).not.toHaveBeenCalled();
+  });
+
   it('re-entering cancels the close; a reveal forgets the entry', () => {
     const t = fakeTimers();
     const close = vi.fn();
