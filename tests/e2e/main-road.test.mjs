@@ -104,36 +104,36 @@ test('a click on the tile opens the popup above it; a quick second click changes
   const before = (await dockClicks()).length;
   // Late in a second, so that the second click below falls into the next one
   // (another click-file text) within 700 ms.
+  const centre = await tileCentre();
   await nextSecond();
   await sleep(550);
   const t0 = Date.now();
   await clickTile();
+  // A second click within 700 ms (checked only after it, so that the checks
+  // of the first take none of that time): the press leaves the popup focused
+  // and the click is debounced.
+  await nextSecond();
+  await clickTile();
+  const apart = Date.now() - t0;
+  assert.ok(apart < 700, `the second click came ${apart} ms after the first`);
+
   await main.waitForFunction((n) => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked').length > n,
     before, { timeout: 5000 });
-  const clicks = await dockClicks();
-  assert.equal(clicks.length, before + 1);
-  assert.equal(clicks.at(-1).payload, FOLDER);
-
   const shown = await waitPopup(true);
-  const centre = await tileCentre();
   assert.equal(shown.focused, true);
   assert.ok(Math.abs(shown.x + shown.w / 2 - centre.x) <= 1, `popup ${shown.x}+${shown.w}/2, tile ${centre.x}`);
   assert.equal(shown.y + shown.h, POPUP_BOTTOM);
   assert.ok(shown.y + shown.h < centre.top, 'the popup stands above the tile');
 
-  // A second click within 700 ms: the press leaves the popup focused and the
-  // click is debounced.
-  await nextSecond();
-  await clickTile();
-  const apart = Date.now() - t0;
-  assert.ok(apart < 700, `the second click came ${apart} ms after the first`);
   await sleep(400);
   assert.match(app.stderr(), new RegExp(`\\[dock-click\\] debounce same-gesture close re-fire \\(gap \\d+ms\\) id=${FOLDER}`),
     log());
   const still = await popupWindow();
   assert.deepEqual({ x: still.x, y: still.y, visible: still.visible, focused: still.focused },
     { x: shown.x, y: shown.y, visible: true, focused: true });
-  assert.equal((await dockClicks()).length, before + 1);
+  const clicks = await dockClicks();
+  assert.equal(clicks.length, before + 1);
+  assert.equal(clicks.at(-1).payload, FOLDER);
 
   // The press recorder saw the press on the tile: a click handed over now
   // (another folder, the mouse moved away without a press) is anchored there.
