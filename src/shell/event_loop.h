@@ -1,5 +1,6 @@
 // The main thread's event loop: tasks posted from any thread run there in
 // order; timers fire there. Work asked for on the main thread runs at once.
+// A task, timer or handler that throws is logged and the loop goes on.
 #pragma once
 
 #include <chrono>

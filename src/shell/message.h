@@ -9,6 +9,7 @@
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +27,36 @@ boost::json::value bytes_placeholder(std::size_t size);
 
 struct Request {
   boost::json::value id;
+  // The id as the answer repeats it: a number's text exactly as sent, or the
+  // string as JSON.
+  std::string id_json;
   std::string cmd;
   boost::json::object args;
   Attachments attachments;
 };
 
-// Parses `{"id":..,"cmd":"..","args":{..}}`. Arrays of integers 0 to 255 that
-// are direct argument values are collected straight into `attachments`
-// instead of a JSON tree; any other array stays JSON, so decoding errors read
-// the same either way.
-Result<Request> parse_request(std::string_view text);
+// Parses `{"id":..,"cmd":"..","args":{..}}`. The id is any JSON number or
+// string; `args` is an object or absent. Arrays of integers 0 to 255 that are
+// direct argument values are collected straight into `attachments` instead of
+// a JSON tree; any other array stays JSON, so decoding errors read the same
+// either way.
+// When the text is not such a request, `id_json` (if given) receives the id
+// to answer the error with, or stays empty when the text holds no usable id
+// (the frame is then only logged).
+Result<Request> parse_request(std::string_view text, std::string* id_json = nullptr);
+
+// JSON text of `v`, refused when it holds a number that is not finite (JSON
+// has no spelling for them).
+Result<std::string> to_json_text(const boost::json::value& v);
+
+// The answer frame: {"id":<id_json>,"ok":<result>} or {"id":..,"err":"<text>"}.
+// A result that JSON cannot carry is answered as an error.
+std::string answer_frame(std::string_view id_json, const Result<boost::json::value>& result);
+
+// An event frame: {"event":..,"payload":..} plus "source" when given. Numbers
+// that are not finite in the payload are sent as null (and logged).
+std::string event_frame(std::string_view name, const boost::json::value& payload,
+                        std::optional<std::string_view> source = std::nullopt);
 
 // A binary frame: u32 little-endian request id, u8 key length, the key, then
 // the bytes.

@@ -3,11 +3,30 @@
 #include <sodium.h>
 
 #include <boost/json.hpp>
+#include <exception>
 
+#include "common/log.h"
 #include "shell/bridge.h"
 #include "shell/plugins/plugins.h"
 
 namespace vk::shell {
+
+namespace {
+
+// Called inside a catch block.
+void command_failed(std::string_view cmd, const Responder& resolver) {
+  std::string text = "Command " + std::string(cmd) + " failed";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text.append(": ").append(e.what());
+  } catch (...) {
+  }
+  log_line("dispatch", resolver.answered() ? text + " (it had answered already)" : text);
+  resolver.reject(std::move(text));
+}
+
+}  // namespace
 
 Runtime::Runtime(const Config& config, platform::Platform platform)
     : config_(config),
@@ -102,7 +121,7 @@ void Runtime::deliver(RunEvent ev) {
 
 void Runtime::dispatch(std::string_view window, std::string_view cmd,
                        const boost::json::object& args, Responder resolver,
-                       Attachments* attachments) {
+                       Attachments* attachments) try {
   if (window == "desktop") {
     if (desktop_ && cmd.starts_with("sim:")) {
       desktop_(*app_, cmd, args, resolver);
@@ -134,6 +153,10 @@ void Runtime::dispatch(std::string_view window, std::string_view cmd,
     if (invoke_(*app_, msg)) return;
   }
   resolver.reject("Command " + std::string(cmd) + " not found");
+} catch (...) {
+  // Nothing a handler throws leaves here: the call is answered with an error,
+  // or only logged when it had been answered already.
+  command_failed(cmd, resolver);
 }
 
 }  // namespace vk::shell

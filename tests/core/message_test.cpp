@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cmath>
 
+#include "common/utf8.h"
 #include "core/registry.h"
 
 namespace json = boost::json;
@@ -62,6 +64,137 @@ TEST(ParseRequest, RefusesMalformedMessages) {
   for (const char* text : {"", "[1]", "{\"id\":1}", "{\"cmd\":\"x\"}", "{\"id\":1,\"cmd\":2}", "{\"id\":1,\"cmd\":\"x\""}) {
     EXPECT_FALSE(parse_request(text).ok()) << text;
   }
+}
+
+// What a text frame decodes to: a request, or an error answered under the id
+// it names (empty: no usable id, the frame is only logged).
+TEST(ParseRequest, HostileFramesAreRefusedWithTheIdToAnswer) {
+  const std::string deep_args = R"({"id":5,"cmd":"x","args":{"a":)" + std::string(200, '[') + std::string(200, ']') + "}}";
+  const std::string deep_first = std::string(100000, '[');
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string id_json;  // as the answer repeats it
+  };
+  const Case cases[] = {
+      // Any JSON number or string is an id, repeated exactly as written.
+      {R"({"id":-1,"cmd":"x"})", true, "-1"},
+      {R"({"id":1e400,"cmd":"x"})", true, "1e400"},
+      {R"({"id":-1E+400,"cmd":"x"})", true, "-1E+400"},
+      {R"({"id":123456789012345678901234567890,"cmd":"x"})", true, "123456789012345678901234567890"},
+      {R"({"id":18446744073709551615,"cmd":"x"})", true, "18446744073709551615"},
+      {R"({"id":-0.0,"cmd":"x"})", true, "-0.0"},
+      {R"({"id":2.50,"cmd":"x"})", true, "2.50"},
+      {R"({"id":"r-1","cmd":"x"})", true, R"("r-1")"},
+      {R"({"id":"a\"\u00e9\n","cmd":"x"})", true, "\"a\\\"\u00e9\\n\""},
+      {R"({"id":"","cmd":"x"})", true, R"("")"},
+      {R"({"\u0069d":4,"cmd":"x"})", true, "4"},
+      {R"({"id":1,"id":"two","cmd":"x"})", true, R"("two")"},  // the last one counts, as in the tree
+      {R"({"cmd":"x","args":{},"id":9})", true, "9"},
+      // No usable id: nothing to answer.
+      {"", false, ""},
+      {"   ", false, ""},
+      {"[1]", false, ""},
+      {"5", false, ""},
+      {R"("id")", false, ""},
+      {R"({"cmd":"x"})", false, ""},
+      {R"({"id":null,"cmd":"x"})", false, ""},
+      {R"({"id":true,"cmd":"x"})", false, ""},
+      {R"({"id":{},"cmd":"x"})", false, ""},
+      {R"({"id":[1],"cmd":"x"})", false, ""},
+      {R"({"id":{"id":1},"cmd":"x"})", false, ""},
+      {R"({"args":{"id":5},"cmd":"x"})", false, ""},  // an id deeper down is not the request's
+      {R"({"id":1,"id":null,"cmd":"x"})", false, ""},
+      {R"({"id":"\ud800","cmd":"x"})", false, ""},  // a lone surrogate
+      {"{\"id\":\"\xff\",\"cmd\":\"x\"}", false, ""},
+      {R"({"id":01,"cmd":"x"})", false, ""},  // not the id 0
+      {R"({"id":"a"x,"cmd":"x"})", false, ""},
+      {R"({"id":1 2})", false, ""},
+      {R"({"id":NaN,"cmd":"x"})", false, ""},
+      {R"({"id":Infinity,"cmd":"x"})", false, ""},
+      {deep_first, false, ""},
+      // An id read before the fault: the error goes back under it.
+      {R"({"id":1e400})", false, "1e400"},
+      {R"({"id":1})", false, "1"},
+      {R"({"id":1,"cmd":2})", false, "1"},
+      {R"({"id":1,"cmd":null})", false, "1"},
+      {R"({"id":"s","cmd":"x","args":[1,2]})", false, R"("s")"},
+      {R"({"id":1,"cmd":"x","args":null})", false, "1"},
+      {R"({"id":1,"cmd":"x","args":"a"})", false, "1"},
+      {deep_args, false, "5"},
+      {"{\"id\":2,\"cmd\":\"\xff\"}", false, "2"},
+      {"{\"id\":2,\"cmd\":\"\xed\xa0\x80\"}", false, "2"},  // an encoded surrogate
+      {R"({"id":2,"cmd":"\udc00"})", false, "2"},
+      {R"({"id":3,"cmd":"x"})", true, "3"},
+      {R"({"id":3,"cmd":"x"} {})", false, "3"},
+      {R"({"id":3,"cmd":"x",)", false, "3"},
+      {R"({"id":3,"cmd":"x","args":{"png":[1,2,)", false, "3"},
+  };
+  for (const auto& c : cases) {
+    std::string id_json = "unset";
+    auto r = parse_request(c.text, &id_json);
+    const std::string shown = c.text.substr(0, 80);
+    EXPECT_EQ(r.ok(), c.ok) << shown;
+    if (r.ok()) {
+      EXPECT_EQ(r->id_json, c.id_json) << shown;
+      EXPECT_TRUE(id_json.empty()) << shown;
+    } else {
+      EXPECT_FALSE(r.error().empty()) << shown;
+      EXPECT_EQ(id_json, c.id_json) << shown << ": " << r.error();
+    }
+  }
+}
+
+TEST(ParseRequest, ErrorsSayWhatIsWrong) {
+  auto why = [](std::string_view text) {
+    auto r = parse_request(text);
+    return r.ok() ? std::string("ok") : r.error();
+  };
+  EXPECT_EQ(why(R"({"id":null,"cmd":"x"})"), "a request id must be a number or a string");
+  EXPECT_EQ(why(R"({"cmd":"x"})"), "a request needs an id");
+  EXPECT_EQ(why(R"({"id":1})"), "a request needs a cmd");
+  EXPECT_EQ(why(R"({"id":1,"cmd":[]})"), "the cmd of a request must be a string");
+  EXPECT_EQ(why(R"({"id":1,"cmd":"x","args":7})"), "the args of a request must be an object");
+  EXPECT_EQ(why("[]"), "a request must be a JSON object");
+  EXPECT_TRUE(why("{").starts_with("the request is")) << why("{");
+}
+
+// Every frame that goes out parses as strict JSON, whatever the id or value.
+TEST(Frames, AnswersRepeatTheIdAndAreAlwaysJson) {
+  auto parses = [](const std::string& text) {
+    json::error_code ec;
+    auto v = json::parse(text, ec);
+    return ec ? json::value(json::string("not JSON: " + text)) : v;
+  };
+  EXPECT_EQ(vk::shell::answer_frame("1e400", json::value(7)), R"({"id":1e400,"ok":7})");
+  EXPECT_EQ(vk::shell::answer_frame(R"("a")", vk::err("no")), R"({"id":"a","err":"no"})");
+  EXPECT_EQ(vk::shell::answer_frame("-1", json::value(nullptr)), R"({"id":-1,"ok":null})");
+
+  // A result JSON cannot carry is answered as an error.
+  for (double d : {INFINITY, -INFINITY, NAN}) {
+    json::value result = json::object{{"list", json::array{1, json::object{{"x", d}}}}};
+    auto text = vk::shell::answer_frame("4", result);
+    auto v = parses(text);
+    ASSERT_TRUE(v.is_object()) << text;
+    EXPECT_EQ(v.at("id"), 4);
+    EXPECT_TRUE(v.as_object().contains("err")) << text;
+    EXPECT_FALSE(vk::shell::to_json_text(result).ok());
+  }
+
+  // Stray bytes in a native text (a file name) are mended, not sent raw.
+  auto text = vk::shell::answer_frame("5", vk::err("cannot read /Applications/\xff\xfe.app"));
+  EXPECT_TRUE(vk::is_valid_utf8(text)) << text;
+  EXPECT_EQ(parses(text).at("err"), "cannot read /Applications/\uFFFD\uFFFD.app");
+  auto ok_text = vk::shell::answer_frame("6", json::value("a\xc3"));
+  EXPECT_TRUE(vk::is_valid_utf8(ok_text)) << ok_text;
+  EXPECT_TRUE(parses(ok_text).is_object()) << ok_text;
+}
+
+TEST(Frames, EventsSendNumbersThatAreNotFiniteAsNull) {
+  json::value payload = json::object{{"a", INFINITY}, {"b", json::array{1.5, NAN, 2}}, {"c", "x"}};
+  auto text = vk::shell::event_frame("e", payload, "main");
+  EXPECT_EQ(text, R"({"event":"e","payload":{"a":null,"b":[1.5E0,null,2],"c":"x"},"source":"main"})");
+  EXPECT_EQ(vk::shell::event_frame("e", json::value(3)), R"({"event":"e","payload":3})");
 }
 
 TEST(BinaryPart, ReadsRequestIdKeyAndBytes) {
