@@ -10,8 +10,19 @@ namespace {
 
 constexpr std::string_view kGroup = "event";
 
-// Names made of letters, digits and "-/:_"; the "shell://" and "sim://"
-// prefixes belong to the native side.
+// Whether `name` begins with `prefix` (lower case) in any case.
+bool starts_with_any_case(std::string_view name, std::string_view prefix) {
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Names made of letters, digits and "-/:_."; the "shell://" and "sim://"
+// prefixes belong to the native side, in whatever case a page spells them.
 Status check_event_name(std::string_view name) {
   if (name.empty()) return err("event name must not be empty");
   if (name.size() > 256) return err("event name is too long");
@@ -20,7 +31,7 @@ Status check_event_name(std::string_view name) {
               c == '/' || c == ':' || c == '_' || c == '.';
     if (!ok) return err("event name may only hold letters, digits and - / : _ .");
   }
-  if (name.starts_with("shell://") || name.starts_with("sim://")) {
+  if (starts_with_any_case(name, "shell://") || starts_with_any_case(name, "sim://")) {
     return err("event name " + std::string(name) + " is reserved for the native side");
   }
   return {};
