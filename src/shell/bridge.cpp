@@ -13,9 +13,12 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
 #include <deque>
-#include <fstream>
-#include <sstream>
+#include <list>
 #include <unordered_set>
+
+#include "common/log.h"
+#include "shell/local_file.h"
+#include "shell/pending_parts.h"
 
 namespace vk::shell {
 
@@ -29,7 +32,11 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t kHttpBodyLimit = 64 * 1024;
+// Writing one answer; reading a request has the shorter limit of BridgeLimits.
 constexpr auto kHttpTimeout = std::chrono::seconds(30);
+// A WebSocket read buffer that grew past this for one large message is freed
+// after it, rather than kept at its largest for the life of the session.
+constexpr std::size_t kReadBufferKeep = 64 * 1024;
 constexpr std::string_view kDesktopLabel = "desktop";
 
 bool same_secret(std::string_view a, std::string_view b) {
@@ -120,18 +127,39 @@ std::string_view file_content_type(const std::filesystem::path& p) {
 }  // namespace
 
 class WsSession;
+class HttpSession;
 
 struct Bridge::Impl : std::enable_shared_from_this<Bridge::Impl> {
   Runtime& rt;
   BridgeOptions opts;
+  const BridgeLimits& limits;
   tcp::acceptor acceptor;
   unsigned short port = 0;
   std::string session_secret = Runtime::random_token();
   std::vector<std::weak_ptr<WsSession>> sessions;
+  // Unclaimed binary frames of every socket together.
+  PendingBudget budget;
+  // Open HTTP connections (not yet upgraded), oldest first; each session
+  // keeps its own position and leaves the list when it closes.
+  std::list<HttpSession*> http_sessions;
+  std::size_t unauthenticated = 0;
+  net::steady_timer accept_timer;
+  std::chrono::milliseconds accept_delay{0};
+  Bridge::Stats counters;  // the running totals (the rest is counted on demand)
 
-  Impl(Runtime& r, BridgeOptions o) : rt(r), opts(o), acceptor(r.loop().io()) {}
+  Impl(Runtime& r, BridgeOptions o)
+      : rt(r),
+        opts(o),
+        limits(opts.limits),
+        acceptor(r.loop().io()),
+        budget(opts.limits.total_pending_bytes, opts.limits.total_pending_frames),
+        accept_timer(r.loop().io()) {}
 
   void accept();
+  void accept_failed(const beast::error_code& ec);
+  // Closes the oldest connection that has not shown a token or the session
+  // cookie; false when there is none.
+  bool close_oldest_unauthenticated();
   std::string csp(bool desktop) const;
   bool host_ok(std::string_view host) const;
   bool origin_ok(std::string_view origin) const;
@@ -181,7 +209,11 @@ std::string Bridge::Impl::csp(bool desktop) const {
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
   WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label)
-      : bridge_(std::move(bridge)), ws_(std::move(socket)), label_(std::move(label)) {}
+      : bridge_(std::move(bridge)),
+        ws_(std::move(socket)),
+        label_(std::move(label)),
+        pending_(bridge_->budget, bridge_->limits),
+        expiry_(ws_.get_executor()) {}
 
   const std::string& label() const { return label_; }
 
@@ -204,11 +236,15 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   void do_read() {
     buffer_.clear();
+    if (buffer_.capacity() > kReadBufferKeep) buffer_.shrink_to_fit();
     ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::on_read, shared_from_this()));
   }
 
   void on_read(beast::error_code ec, std::size_t) {
-    if (ec) return;  // closed, or a message over the size cap
+    if (ec) {  // closed, or a message over the size cap
+      pending_.clear();
+      return;
+    }
     if (ws_.got_text()) {
       handle_text(std::string_view(static_cast<const char*>(buffer_.data().data()), buffer_.size()));
     } else {
@@ -217,41 +253,69 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     do_read();
   }
 
-  // A byte array that belongs to the request sent right after it.
+  // A byte array that belongs to the request sent right after it. It waits
+  // for that request within the caps and the time limit, else it is dropped
+  // (the request then fails for want of its bytes).
   void handle_binary(const std::uint8_t* data, std::size_t size) {
     auto part = parse_binary_part(data, size);
     if (!part) return;
-    if (pending_bytes_ + part->bytes.size() > 2 * bridge_->opts.max_message_bytes) return;
-    pending_bytes_ += part->bytes.size();
-    pending_[part->request_id][part->key] = std::move(part->bytes);
+    if (!pending_.add(std::move(*part), PendingParts::Clock::now())) {
+      ++bridge_->counters.dropped_frames;
+      if (!told_dropped_) {
+        told_dropped_ = true;
+        log_line("bridge", "a page of " + label_ + " sent more binary frames than are kept for their requests; "
+                           "dropping the excess");
+      }
+      return;
+    }
+    arm_expiry();
+  }
+
+  // Drops the frames whose request did not come in time.
+  void arm_expiry() {
+    if (expiry_armed_) return;
+    auto at = pending_.next_expiry();
+    if (!at) return;
+    expiry_armed_ = true;
+    expiry_.expires_at(*at);
+    expiry_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->expiry_armed_ = false;
+      if (ec) return;
+      self->bridge_->counters.expired_frames += self->pending_.expire(PendingParts::Clock::now());
+      self->arm_expiry();
+    });
+  }
+
+  // The binary frames sent for this request, when its id can carry them
+  // (whole numbers that fit the frame header).
+  void claim_parts(Request& req) {
+    std::optional<std::uint32_t> id;
+    if (req.id.is_int64() && req.id.get_int64() >= 0 && req.id.get_int64() <= UINT32_MAX) {
+      id = static_cast<std::uint32_t>(req.id.get_int64());
+    } else if (req.id.is_uint64() && req.id.get_uint64() <= UINT32_MAX) {
+      id = static_cast<std::uint32_t>(req.id.get_uint64());
+    }
+    if (id) pending_.claim(*id, req.attachments);
   }
 
   void handle_text(std::string_view text) {
-    auto parsed = parse_request(text);
-    if (!parsed) return;
-    Request& req = *parsed;
-    if (req.id.is_int64() || req.id.is_uint64()) {
-      auto n = req.id.to_number<std::uint64_t>();
-      if (auto it = pending_.find(static_cast<std::uint32_t>(n)); it != pending_.end()) {
-        for (auto& [key, bytes] : it->second) {
-          pending_bytes_ -= bytes.size();
-          req.attachments[key] = std::move(bytes);
-        }
-        pending_.erase(it);
-      }
+    std::string bad_id;
+    auto parsed = parse_request(text, &bad_id);
+    if (!parsed) {
+      // Answered when the frame names an id, else only logged.
+      log_line("bridge", label_ + ": refused a frame: " + parsed.error());
+      if (!bad_id.empty()) send(std::make_shared<const std::string>(answer_frame(bad_id, err(parsed.error()))));
+      return;
     }
+    Request& req = *parsed;
+    claim_parts(req);
     std::weak_ptr<WsSession> weak = shared_from_this();
-    Responder responder([weak, id = req.id](Result<json::value> r) {
+    Responder responder([weak, id = req.id_json](Result<json::value> r) {
       auto self = weak.lock();
       if (!self) return;
-      json::object answer;
-      answer["id"] = id;
-      if (r) {
-        answer["ok"] = std::move(r.value());
-      } else {
-        answer["err"] = r.error();
-      }
-      auto out = std::make_shared<const std::string>(json::serialize(answer));
+      auto out = std::make_shared<const std::string>(answer_frame(id, r));
       // Answers may come from other threads; writes happen on the main loop.
       self->bridge_->rt.loop().run_on_main([self, out] { self->send(out); });
     });
@@ -278,8 +342,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::string label_;
   beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> queue_;
-  std::map<std::uint32_t, Attachments> pending_;
-  std::size_t pending_bytes_ = 0;
+  PendingParts pending_;
+  net::steady_timer expiry_;
+  bool expiry_armed_ = false;
+  bool told_dropped_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -288,23 +354,56 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket)
-      : bridge_(std::move(bridge)), stream_(std::move(socket)) {}
+      : bridge_(std::move(bridge)), stream_(std::move(socket)) {
+    place_ = bridge_->http_sessions.insert(bridge_->http_sessions.end(), this);
+    ++bridge_->unauthenticated;
+  }
+  ~HttpSession() { untrack(); }
 
   void run() { do_read(); }
+
+  bool authenticated() const { return authenticated_; }
+
+  // Ends the connection now (its pending operations finish as cancelled).
+  void close() {
+    untrack();
+    beast::error_code ignored;
+    stream_.socket().close(ignored);
+  }
 
  private:
   using Response = http::response<http::string_body>;
 
+  // Leaves the bridge's list of open connections (once).
+  void untrack() {
+    if (!tracked_) return;
+    tracked_ = false;
+    if (!authenticated_) --bridge_->unauthenticated;
+    bridge_->http_sessions.erase(place_);
+  }
+
+  // The connection showed a token or the session cookie: it is a page's and
+  // is not closed to make room for others.
+  void mark_authenticated() {
+    if (authenticated_) return;
+    authenticated_ = true;
+    if (tracked_) --bridge_->unauthenticated;
+  }
+
   void do_read() {
     parser_.emplace();
     parser_->body_limit(kHttpBodyLimit);
-    stream_.expires_after(kHttpTimeout);
+    // The whole request must be in within this time, or the connection goes.
+    stream_.expires_after(bridge_->limits.request_timeout);
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&HttpSession::on_read, shared_from_this()));
   }
 
   void on_read(beast::error_code ec, std::size_t) {
-    if (ec) return;
+    if (ec) {
+      if (ec == beast::error::timeout) ++bridge_->counters.request_timeouts;
+      return;
+    }
     auto req = parser_->release();
     if (!bridge_->host_ok(req[http::field::host])) return send(plain(req, http::status::forbidden, "forbidden host"));
     auto origin = req[http::field::origin];
@@ -325,7 +424,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     std::string label = tok == t.query.end() ? "" : bridge_->label_for(tok->second);
     if (label.empty()) return send(plain(req, http::status::forbidden, "forbidden"));
     stream_.expires_never();
+    untrack();
     auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label);
+    std::erase_if(bridge_->sessions, [](const auto& w) { return w.expired(); });
     bridge_->sessions.push_back(ws);
     ws->run(std::move(req));
   }
@@ -373,6 +474,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     auto tok_it = t.query.find("token");
     std::string label = tok_it == t.query.end() ? "" : bridge_->label_for(tok_it->second);
     bool has_cookie = same_secret(cookie_value(req[http::field::cookie], "vk_session"), bridge_->session_secret);
+    if (has_cookie || !label.empty()) mark_authenticated();
     const Config& cfg = bridge_->rt.app().config();
 
     // The simulated desktop page.
@@ -391,18 +493,16 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     if (t.path == "/file") {
       auto p = t.query.find("path");
-      if (p == t.query.end() || !bridge_->rt.app().file_allowed(p->second)) {
-        return plain(req, http::status::not_found, "not found");
-      }
-      std::ifstream in(p->second, std::ios::binary);
-      if (!in) return plain(req, http::status::not_found, "not found");
-      std::ostringstream ss;
-      ss << in.rdbuf();
+      if (p == t.query.end()) return plain(req, http::status::not_found, "not found");
+      const App& app = bridge_->rt.app();
+      auto body = read_handed_out_file(
+          p->second, [&](const std::filesystem::path& normal) { return app.file_allowed(normal); });
+      if (!body) return plain(req, http::status::not_found, "not found");
       Response res{http::status::ok, req.version()};
       res.set(http::field::content_type, file_content_type(p->second));
       res.set(http::field::cache_control, "no-store");
       res.set("X-Content-Type-Options", "nosniff");
-      res.body() = ss.str();
+      res.body() = std::move(body.value());
       res.keep_alive(req.keep_alive());
       res.prepare_payload();
       return res;
@@ -440,6 +540,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void send(Response res) {
     auto sp = std::make_shared<Response>(std::move(res));
     bool close = sp->need_eof();
+    stream_.expires_after(kHttpTimeout);
     http::async_write(stream_, *sp,
                       [self = shared_from_this(), sp, close](beast::error_code ec, std::size_t) {
                         if (ec || close) {
@@ -455,6 +556,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  std::list<HttpSession*>::iterator place_;
+  bool tracked_ = true;
+  bool authenticated_ = false;
 };
 
 }  // namespace vk::shell
@@ -472,13 +576,53 @@ const Asset* HttpSession::desktop_asset(std::string_view path) {
 
 void Bridge::Impl::accept() {
   acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
-    if (!ec) {
-      beast::error_code ignored;
-      socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(self, std::move(socket))->run();
+    if (!self->acceptor.is_open()) return;
+    if (ec) return self->accept_failed(ec);
+    self->accept_delay = {};
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    std::make_shared<HttpSession>(self, std::move(socket))->run();
+    while (self->unauthenticated > self->limits.max_unauthenticated && self->close_oldest_unauthenticated()) {
+      ++self->counters.evicted_connections;
     }
-    if (self->acceptor.is_open()) self->accept();
+    self->accept();
   });
+}
+
+// A failed accept is not retried at once: with no file descriptor left the
+// same failure would come back in a tight loop. A connection that has not
+// shown a token makes room for the next attempt; without one the loop waits,
+// longer while the failures last.
+void Bridge::Impl::accept_failed(const beast::error_code& ec) {
+  ++counters.accept_errors;
+  bool no_descriptors = ec == beast::errc::too_many_files_open || ec == beast::errc::too_many_files_open_in_system;
+  if (no_descriptors && close_oldest_unauthenticated()) {
+    ++counters.evicted_connections;
+    accept();
+    return;
+  }
+  bool first = accept_delay.count() == 0;
+  accept_delay = first ? limits.accept_backoff_min : std::min(accept_delay * 2, limits.accept_backoff_max);
+  if (first) {
+    log_line("bridge", "cannot accept a connection (" + ec.message() + "); retrying in " +
+                           std::to_string(accept_delay.count()) + " ms");
+  }
+  ++counters.accept_backoffs;
+  accept_timer.expires_after(accept_delay);
+  accept_timer.async_wait([self = shared_from_this()](beast::error_code wait_ec) {
+    if (wait_ec || !self->acceptor.is_open()) return;
+    self->accept();
+  });
+}
+
+bool Bridge::Impl::close_oldest_unauthenticated() {
+  for (auto* s : http_sessions) {
+    if (!s->authenticated()) {
+      s->close();
+      return true;
+    }
+  }
+  return false;
 }
 
 Bridge::Bridge(Runtime& rt, BridgeOptions opts) : impl_(std::make_shared<Impl>(rt, opts)) {}
@@ -486,6 +630,18 @@ Bridge::Bridge(Runtime& rt, BridgeOptions opts) : impl_(std::make_shared<Impl>(r
 Bridge::~Bridge() {
   beast::error_code ignored;
   impl_->acceptor.close(ignored);
+  impl_->accept_timer.cancel();
+}
+
+Bridge::Stats Bridge::stats() const {
+  Stats s = impl_->counters;
+  s.pending_frames = impl_->budget.frames();
+  s.pending_bytes = impl_->budget.bytes();
+  s.http_connections = impl_->http_sessions.size();
+  s.unauthenticated_connections = impl_->unauthenticated;
+  s.ws_sessions = static_cast<std::size_t>(
+      std::count_if(impl_->sessions.begin(), impl_->sessions.end(), [](const auto& w) { return !w.expired(); }));
+  return s;
 }
 
 Result<unsigned short> Bridge::listen() {
@@ -503,19 +659,12 @@ Result<unsigned short> Bridge::listen() {
 }
 
 void Bridge::send_event(std::string_view target, std::string_view name, const json::value& payload) {
-  json::object msg;
-  msg["event"] = name;
-  msg["payload"] = payload;
-  impl_->deliver(target, std::make_shared<const std::string>(json::serialize(msg)));
+  impl_->deliver(target, std::make_shared<const std::string>(event_frame(name, payload)));
 }
 
 void Bridge::send_page_event(std::string_view target, std::string_view name, const json::value& payload,
                              std::string_view source) {
-  json::object msg;
-  msg["event"] = name;
-  msg["payload"] = payload;
-  msg["source"] = source;
-  impl_->deliver(target, std::make_shared<const std::string>(json::serialize(msg)));
+  impl_->deliver(target, std::make_shared<const std::string>(event_frame(name, payload, source)));
 }
 
 void Bridge::Impl::deliver(std::string_view target, const std::shared_ptr<const std::string>& text) {

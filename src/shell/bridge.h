@@ -25,6 +25,23 @@ class Bridge final : public PageSink, public PageEventSink {
   void send_page_event(std::string_view target, std::string_view name,
                        const boost::json::value& payload, std::string_view source) override;
 
+  // What the bridge holds and has refused so far, from its own accounting.
+  struct Stats {
+    std::size_t pending_frames = 0;  // binary frames waiting for their request, all sockets
+    std::size_t pending_bytes = 0;   // what they count against the caps
+    std::size_t dropped_frames = 0;  // refused over a cap
+    std::size_t expired_frames = 0;  // dropped when their request did not come in time
+    std::size_t http_connections = 0;             // open, not upgraded
+    std::size_t unauthenticated_connections = 0;  // of those, without a token or cookie yet
+    std::size_t ws_sessions = 0;
+    std::size_t request_timeouts = 0;     // connections closed for an incomplete request
+    std::size_t evicted_connections = 0;  // closed to make room
+    std::size_t accept_errors = 0;
+    std::size_t accept_backoffs = 0;  // waits before the next accept
+  };
+  // Main thread.
+  Stats stats() const;
+
   struct Impl;
 
  private:

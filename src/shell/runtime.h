@@ -14,6 +14,7 @@
 
 #include "common/result.h"
 #include "shell/app.h"
+#include "shell/bridge_limits.h"
 #include "shell/message.h"
 
 namespace vk::shell {
@@ -93,6 +94,7 @@ class PageEventSink {
 struct BridgeOptions {
   unsigned short port = 0;  // 0: any free port
   std::size_t max_message_bytes = 32u << 20;
+  BridgeLimits limits;
 };
 
 class Runtime {
