@@ -81,7 +81,7 @@ Result<unsigned short> Runtime::start_bridge(BridgeOptions opts) {
   return port;
 }
 
-Status Runtime::start(RunEventHandler on_event) {
+Status Runtime::start(RunEventHandler on_event) try {
   on_event_ = std::move(on_event);
   for (auto& p : plugins_) p->init(*app_);
   app_->create_windows([] { return random_token(); });
@@ -92,6 +92,11 @@ Status Runtime::start(RunEventHandler on_event) {
   }
   deliver(RunEvent::Ready);
   return {};
+} catch (const std::exception& e) {
+  // The loop would log it and go on without the setup done: a failed start.
+  return err(std::string("setup threw: ") + e.what());
+} catch (...) {
+  return err("setup threw");
 }
 
 int Runtime::run(RunEventHandler on_event) {
