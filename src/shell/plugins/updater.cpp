@@ -271,7 +271,7 @@ class UpdaterPlugin final : public Plugin {
     get.accept = "application/octet-stream";
     std::string window(call.window);
     std::string key = app.config().updater.public_key;
-    constexpr std::string_view kEvent = "shell://updater-download";
+    static constexpr std::string_view kEvent = "shell://updater-download";
     App* a = &app;
     get.on_start = [a, window](std::optional<std::uint64_t> len) {
       json::object data;
