@@ -1,5 +1,8 @@
 #include "backdrop/wallpaper_store.h"
 
+#include "common/log.h"
+#include "dock/plist_util.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -18,6 +21,12 @@ using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 PlistPtr parse_plist(const char* data, std::uint64_t size) {
   if (size == 0 || size > UINT32_MAX) return nullptr;
+  // libplist asserts on texts holding U+0000 when they are read: such a
+  // store (or embedded list) counts as unreadable.
+  if (auto checked = dock::plist::check_text_objects(std::string_view(data, size)); !checked) {
+    log_line("wallpaper", "store not used: " + checked.error());
+    return nullptr;
+  }
   plist_t out = nullptr;
   plist_from_memory(data, static_cast<std::uint32_t>(size), &out);
   return PlistPtr(out);
@@ -82,16 +91,11 @@ std::optional<std::string> search(plist_t value, std::uint8_t depth, const PathE
       if (!it) return std::nullopt;
       std::optional<std::string> hit;
       for (;;) {
-        char* key = nullptr;
+        // The key is compared in place: copying it out asserts on damaged keys.
         plist_t item = nullptr;
-        plist_dict_next_item(value, it, &key, &item);
-        if (!item) {
-          std::free(key);
-          break;
-        }
-        bool skip = key && std::string_view(key) == "SystemDefault";
-        std::free(key);
-        if (skip) continue;
+        plist_dict_next_item(value, it, nullptr, &item);
+        if (!item) break;
+        if (plist_key_val_compare(plist_dict_item_get_key(item), "SystemDefault") == 0) continue;
         hit = search(item, depth, exists, nesting + 1);
         if (hit) break;
       }

@@ -1,5 +1,6 @@
 #include "dock/dock_list.h"
 
+#include "common/log.h"
 #include "common/utf8.h"
 #include "dock/file_io.h"
 #include "dock/plist_util.h"
@@ -190,7 +191,11 @@ Result<std::string> export_dock_list(shell::App& app, const fs::path& file) {
   auto out = VK_TRY(app.platform().tools->run("defaults", {"export", "com.apple.dock", file.string()}));
   if (out.status != 0) return err("defaults export failed");
   auto bytes = VK_TRY(read_file(file));
-  VK_TRY(parse_root(bytes));
+  if (auto root = parse_root(bytes); !root) {
+    // A damaged list is never edited; callers see it as unreadable.
+    log_line("dock", "Dock list not used: " + root.error());
+    return std::move(root).take_error();
+  }
   return bytes;
 }
 

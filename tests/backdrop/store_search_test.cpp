@@ -140,6 +140,22 @@ TEST(WallpaperStoreSearch, ReadsTheFixtureStoresXmlAndBinary) {
   EXPECT_EQ(find_wallpaper_in_store(read("Index.plist"), existing({})), std::nullopt);
 }
 
+TEST(WallpaperStoreSearch, AStoreWithANulInAKeyCountsAsMissing) {
+  // A binary store whose only key holds U+0000: libplist would assert when
+  // the key is read. The answer is that of a missing store.
+  std::ifstream in(std::string(VK_FIXTURES_DIR) + "/hostile/wallpaper-store-nul-key.plist", std::ios::binary);
+  const std::vector<std::uint8_t> hostile(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  ASSERT_FALSE(hostile.empty());
+  const auto always = [](const std::string&) { return true; };
+  EXPECT_EQ(find_wallpaper_in_store(hostile, always), std::nullopt);
+
+  // Embedded in a sound store, only that branch is passed over.
+  Plist root(plist_new_array());
+  plist_array_append_item(root.get(), plist_new_data(reinterpret_cast<const char*>(hostile.data()), hostile.size()));
+  plist_array_append_item(root.get(), plist_new_string("/u/after.png"));
+  EXPECT_EQ(find_wallpaper_in_store(to_bin(root.get()), always), "file:///u/after.png");
+}
+
 TEST(PercentDecode, DecodesPairsAndCopiesTheRest) {
   const std::pair<std::string, std::string> cases[] = {
       {"%41%62", "Ab"},       {"a%20b", "a b"},      {"%", "%"},           {"%4", "%4"},

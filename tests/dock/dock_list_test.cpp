@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "dock/dock_list.h"
@@ -195,6 +196,65 @@ TEST(DockListFixtures, BinaryAndXmlReadAlike) {
   EXPECT_EQ(*a, (std::vector<std::string>{
                     "/Users/me/Library/Application Support/com.vellumkite.app/PinnedDock/Work.app",
                     "/Users/me/Library/Application Support/com.vellumkite.app/PinnedDock/Design Tools.app"}));
+}
+
+// The list as libplist writes it in binary form.
+std::string to_binary(std::string_view xml) {
+  auto root = plist::parse(xml);
+  char* data = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(root->get(), &data, &len);
+  std::string out(data, len);
+  std::free(data);
+  return out;
+}
+
+// `bytes` with the first "#" replaced by a zero byte.
+std::string with_nul(std::string bytes) {
+  bytes[bytes.find('#')] = '\0';
+  return bytes;
+}
+
+// A binary list with the UTF-16 unit of its first "\u00e9" (00 E9) made U+0000.
+std::string with_utf16_nul(std::string bytes) {
+  bytes[bytes.find(std::string("\x00\xE9", 2)) + 1] = '\0';
+  return bytes;
+}
+
+TEST(DockListHostile, TextsHoldingNulAreRefusedBeforeLibplistReadsThem) {
+  // libplist keeps such texts, then asserts when one is read: every edit
+  // must answer an unreadable list instead.
+  std::ifstream in(std::string(VK_FIXTURES_DIR) + "/hostile/dock-list-nul-url.plist", std::ios::binary);
+  const std::string fixture_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(fixture_bytes.empty());
+  const std::pair<const char*, std::string> cases[] = {
+      {"binary, UTF-16 tile URL (fixture)", fixture_bytes},
+      {"binary, ASCII URL with its length after the marker",
+       with_nul(to_binary(list_of({"/t/PinnedDock/A#.app"})))},
+      {"binary, short ASCII key", with_nul(to_binary(list_of({"/t/PinnedDock/A.app"}, "<key>k#</key><true/>")))},
+      {"binary, UTF-16 key",
+       with_utf16_nul(to_binary(list_of({"/t/PinnedDock/A.app"}, "<key>\xC3\xA9</key><true/>")))},
+      {"XML, raw NUL in the URL", with_nul(list_of({"/t/PinnedDock/A#.app"}))},
+  };
+  for (const auto& [name, bytes] : cases) {
+    EXPECT_FALSE(plist::check_text_objects(bytes).ok()) << name;
+    EXPECT_FALSE(plist::parse(bytes).ok()) << name;
+    EXPECT_FALSE(tile_paths(bytes).ok()) << name;
+    EXPECT_FALSE(upsert_entry(bytes, "/t/PinnedDock/A.app", "A").ok()) << name;
+    EXPECT_FALSE(remove_entries(bytes, "/t/PinnedDock/A.app").ok()) << name;
+    EXPECT_FALSE(dedupe_entries(bytes).ok()) << name;
+  }
+}
+
+TEST(DockListHostile, SoundTextsStillRead) {
+  // UTF-16 texts hold zero bytes in their code units; only U+0000 counts.
+  for (const std::string& bytes : {fixture("com.apple.dock.plist"), fixture("com.apple.dock.xml.plist"),
+                                   to_binary(list_of({"/t/PinnedDock/Caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xAE.app"}))}) {
+    EXPECT_TRUE(plist::check_text_objects(bytes).ok());
+    EXPECT_TRUE(tile_paths(bytes).ok());
+  }
+  EXPECT_EQ(*tile_paths(to_binary(list_of({"/t/PinnedDock/Caf\xC3\xA9.app"}))),
+            std::vector<std::string>{"/t/PinnedDock/Caf\xC3\xA9.app"});
 }
 
 TEST(DockListFixtures, EditsKeepEverythingElse) {

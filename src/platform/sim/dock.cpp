@@ -84,11 +84,10 @@ plist_t get(plist_t dict, const char* key, plist_type type) {
 
 std::optional<std::string> str(plist_t node) {
   if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
-  char* s = nullptr;
-  plist_get_string_val(node, &s);
-  std::string out = s ? s : "";
-  std::free(s);
-  return out;
+  // Read with its length: libplist asserts when a text holds U+0000.
+  uint64_t len = 0;
+  const char* s = plist_get_string_ptr(node, &len);
+  return s ? std::string(s, static_cast<std::size_t>(len)) : std::string();
 }
 
 // A plain path from the Dock's list, without its trailing slashes.
