@@ -39,12 +39,12 @@ std::optional<std::string> plist_string(const fs::path& file, const char* key) {
   if (plist_get_node_type(root) == PLIST_DICT) {
     plist_t node = plist_dict_get_item(root, key);
     if (node && plist_get_node_type(node) == PLIST_STRING) {
-      char* s = nullptr;
-      plist_get_string_val(node, &s);
-      if (s) {
-        out = std::string(s);
-        std::free(s);
-      }
+      // Read with its length: libplist asserts when a text holds U+0000,
+      // and a bundle with such a value has none.
+      uint64_t len = 0;
+      const char* s = plist_get_string_ptr(node, &len);
+      if (s && std::string_view(s, static_cast<std::size_t>(len)).find('\0') == std::string_view::npos)
+        out = std::string(s, static_cast<std::size_t>(len));
     }
   }
   plist_free(root);
