@@ -43,7 +43,9 @@ Result<platform::RgbaImage> icns_largest_image(std::span<const std::uint8_t> byt
   std::optional<platform::RgbaImage> best;
   for (const auto& e : elements) {
     if (e.data.size() < 8 || std::memcmp(e.data.data(), kPngSig, 8) != 0) continue;
-    auto img = png_decode(e.data);
+    // An element declaring more than an icon's size is passed over before it
+    // is decoded.
+    auto img = png_decode(e.data, kMaxIconSide);
     if (!img) continue;
     if (!best || static_cast<long>(img->width) * img->height > static_cast<long>(best->width) * best->height)
       best = std::move(*img);

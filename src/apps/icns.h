@@ -20,8 +20,9 @@ struct IcnsElement {
 // The elements of an icon file. Errors: not an icon file, or an element that
 // runs past the end.
 Result<std::vector<IcnsElement>> icns_parse(std::span<const std::uint8_t> bytes);
-// The largest PNG image of the file, decoded. Elements in older formats are
-// skipped; an error when no PNG element decodes.
+// The largest PNG image of the file, decoded. Elements in older formats, and
+// PNG elements declaring more than 4096 pixels a side, are skipped; an error
+// when no PNG element decodes.
 Result<platform::RgbaImage> icns_largest_image(std::span<const std::uint8_t> bytes);
 // An icon file of the elements, in the given order.
 std::vector<std::uint8_t> icns_build(const std::vector<IcnsElement>& elements);

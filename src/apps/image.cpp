@@ -9,8 +9,8 @@
 
 namespace vk::apps {
 
-Result<RgbaImage> png_decode(std::span<const std::uint8_t> png) {
-  auto img = VK_TRY(vk::png_decode(png));
+Result<RgbaImage> png_decode(std::span<const std::uint8_t> png, std::uint32_t max_side) {
+  auto img = VK_TRY(vk::png_decode(png, max_side));
   return RgbaImage{img.width, img.height, std::move(img.rgba)};
 }
 

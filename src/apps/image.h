@@ -14,8 +14,12 @@ namespace vk::apps {
 
 using platform::RgbaImage;
 
-// A PNG of any colour type decoded to 8-bit RGBA.
-Result<RgbaImage> png_decode(std::span<const std::uint8_t> png);
+// The largest side an icon image may declare.
+inline constexpr std::uint32_t kMaxIconSide = 4096;
+
+// A PNG of any colour type decoded to 8-bit RGBA. Images declaring more than
+// `max_side` pixels on a side are refused from their header.
+Result<RgbaImage> png_decode(std::span<const std::uint8_t> png, std::uint32_t max_side = kMaxIconSide);
 // An 8-bit RGBA PNG of the image.
 Result<std::vector<std::uint8_t>> png_encode(const RgbaImage& image);
 

@@ -80,6 +80,8 @@ Status set_window_size_animated(shell::App& app, double width, double height, do
 
 Status set_dock_icon(shell::App& app, const std::string& png_base64) {
   auto bytes = VK_TRY(base64_decode(png_base64));
+  // The declared size is checked before anything decodes the image.
+  VK_TRY(check_icon_image(bytes));
   auto* kit = app.platform().appkit;
   // Only an image that decodes may replace the kept copy and the icon.
   if (!kit || !kit->image_decodes(bytes)) return err("could not decode icon image");
@@ -99,7 +101,7 @@ void apply_dock_icon(shell::App& app, const std::optional<fs::path>& path) {
     std::ifstream in(*path, std::ios::binary);
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  if (bytes.empty()) bytes = builtin_dock_icon();
+  if (bytes.empty() || !check_icon_image(bytes)) bytes = builtin_dock_icon();
   if (!app.loop().on_main_thread()) return;
   auto* kit = app.platform().appkit;
   if (!kit) return;

@@ -2,6 +2,7 @@
 
 #include "apps/draw.h"
 #include "apps/image.h"
+#include "common/png.h"
 
 namespace vk::builder {
 
@@ -26,6 +27,13 @@ std::vector<std::uint8_t> draw_icon() {
   return png ? std::move(*png) : std::vector<std::uint8_t>{};
 }
 }  // namespace
+
+Status check_icon_image(std::span<const std::uint8_t> png) {
+  if (!png_declared_size(png)) return err("could not decode icon image");
+  if (auto checked = png_check_size(png, kMaxIconSide); !checked)
+    return err("could not decode icon image: " + checked.error());
+  return {};
+}
 
 const std::vector<std::uint8_t>& builtin_dock_icon() {
   static const std::vector<std::uint8_t> icon = draw_icon();

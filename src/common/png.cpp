@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,12 +16,40 @@ struct CtxFree {
 using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
 
 Error png_error(int rc) { return err(std::string("png: ") + spng_strerror(rc)); }
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 }  // namespace
 
-Result<PngImage> png_decode(std::span<const std::uint8_t> png) {
+Result<PngSize> png_declared_size(std::span<const std::uint8_t> png) {
+  // Signature, then the first chunk: length 13, "IHDR", width, height.
+  if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0) return err("png: not a PNG image");
+  if (be32(png.data() + 8) != 13 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+    return err("png: no image header");
+  PngSize size{be32(png.data() + 16), be32(png.data() + 20)};
+  if (size.width == 0 || size.height == 0 || size.width > 0x7FFFFFFFu || size.height > 0x7FFFFFFFu)
+    return err("png: invalid image size");
+  return size;
+}
+
+Status png_check_size(std::span<const std::uint8_t> png, std::uint32_t max_side) {
+  auto size = VK_TRY(png_declared_size(png));
+  if (size.width > max_side || size.height > max_side) {
+    return err("png: image of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+               " pixels is larger than " + std::to_string(max_side) + " x " + std::to_string(max_side));
+  }
+  return {};
+}
+
+Result<PngImage> png_decode(std::span<const std::uint8_t> png, std::uint32_t max_side) {
+  if (max_side > kPngMaxSide) max_side = kPngMaxSide;
+  VK_TRY(png_check_size(png, max_side));
   Ctx ctx(spng_ctx_new(0));
   if (!ctx) return err("png decoder unavailable");
-  spng_set_image_limits(ctx.get(), 16384, 16384);
+  spng_set_image_limits(ctx.get(), max_side, max_side);
   spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
   if (int rc = spng_set_png_buffer(ctx.get(), png.data(), png.size())) return png_error(rc);
   spng_ihdr ihdr{};

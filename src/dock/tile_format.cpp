@@ -1,5 +1,7 @@
 #include "dock/tile_format.h"
 
+#include "common/png.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -97,6 +99,16 @@ Status check_folder_name(std::string_view name) {
   return {};
 }
 
+Status check_tile_image(std::span<const std::uint8_t> png) {
+  auto size = png_declared_size(png);
+  if (!size) return {};
+  if (size->width > kTileImageSide || size->height > kTileImageSide) {
+    return err("tile image too large: " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+               " pixels (at most " + std::to_string(kTileImageSide) + " x " + std::to_string(kTileImageSide) + ")");
+  }
+  return {};
+}
+
 std::string tile_file_name(std::string_view name) {
   std::string s(name);
   for (char& c : s) {
@@ -106,6 +118,12 @@ std::string tile_file_name(std::string_view name) {
   while (!v.empty() && v.front() == '.') v.remove_prefix(1);
   while (!v.empty() && v.back() == '.') v.remove_suffix(1);
   v = trim_space(v);
+  // Dots and spaces in turn (". .x") would still leave a leading dot: a
+  // hidden bundle. Names that already start otherwise keep their old form.
+  while (!v.empty() && v.front() == '.') {
+    while (!v.empty() && v.front() == '.') v.remove_prefix(1);
+    v = trim_space(v);
+  }
   if (v.empty()) return std::string(kFallbackTileName);
   return std::string(v);
 }

@@ -47,6 +47,12 @@ std::string bundle_identifier(std::string_view stem);
 Status check_folder_id(std::string_view id);
 // Names become file names and property-list text: NUL is refused.
 Status check_folder_name(std::string_view name);
+// The side of the tile image the page bakes; a tile image may not declare
+// more on either side.
+inline constexpr std::uint32_t kTileImageSide = 1024;
+// A PNG tile image larger than the tile is refused from its header, before
+// any tool decodes it. Bytes that are no PNG are left to the icon tools.
+Status check_tile_image(std::span<const std::uint8_t> png);
 // The bundle's file name without ".app".
 std::string tile_file_name(std::string_view name);
 // Whether a bundle's file stem is `file_name` or `file_name` + " " + digits.

@@ -42,8 +42,38 @@ TEST(TileNames, TileFileName) {
       {". x .", "x"},
       {"/.hidden/", "hidden"},
       {"a.b", "a.b"},
+      // Dots and spaces in turn never leave a hidden name.
+      {". .x", "x"},
+      {".\xC2\xA0.hidden", "hidden"},
+      {"...x", "x"},
+      {".hidden", "hidden"},
+      {":.:.:", "Vellumkite"},
+      {". . .", "Vellumkite"},
+      // Other names keep the form stored bundles carry.
+      {"x. .", "x."},
+      {"a .b", "a .b"},
+      {"x .", "x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(tile_file_name(c.name), c.file) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(tile_file_name(c.name), c.file) << c.name;
+    EXPECT_NE(tile_file_name(c.name).front(), '.') << c.name;
+  }
+}
+
+TEST(TileNames, TileImagesLargerThanTheTileAreRefused) {
+  auto header = [](std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {w, h})
+      for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+    b.insert(b.end(), {8, 6, 0, 0, 0});
+    return b;
+  };
+  EXPECT_TRUE(check_tile_image(header(1024, 1024)).ok());
+  EXPECT_TRUE(check_tile_image(header(64, 64)).ok());
+  // Bytes that are no PNG are left to the icon tools.
+  EXPECT_TRUE(check_tile_image(std::vector<std::uint8_t>{1, 2, 3}).ok());
+  EXPECT_EQ(check_tile_image(header(1025, 1024)).error(), "tile image too large: 1025 x 1024 pixels (at most 1024 x 1024)");
+  EXPECT_FALSE(check_tile_image(header(1024, 16384)).ok());
 }
 
 TEST(TileNames, SameNameVariants) {
