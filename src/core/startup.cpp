@@ -106,6 +106,8 @@ Status setup_app(shell::App& app) {
   if (dock::dedupe_dock_tiles(app)) {
     (void)app.platform().tools->run("killall", {"Dock"});
   }
+  // Bundles a pin never finished go; listed ones are put back in place.
+  (void)dock::clean_tile_folder(app);
 
   // 13. The popup's glass or vibrancy, and its corners.
   if (auto* popup_win = app.window("popup")) {

@@ -1,6 +1,8 @@
 #include "dock/tiles.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 
 #include "common/clock.h"
 #include "common/log.h"
@@ -18,6 +20,13 @@ namespace vk::dock {
 namespace {
 
 constexpr std::string_view kDefaultsFailed = "defaults write (persistent-apps) failed";
+
+// Names in the tile folder that are never bundles. A pin builds its bundle
+// under kStagingPrefix + key and, when it replaces a bundle, moves the old
+// one to kAsidePrefix + key while the new one takes its place; the key comes
+// from the bundle's file name.
+constexpr std::string_view kStagingPrefix = ".vk-build-";
+constexpr std::string_view kAsidePrefix = ".vk-old-";
 
 std::string lossy(const fs::path& p) { return utf8_lossy(p.native()); }
 
@@ -40,6 +49,22 @@ void remove_tree(const fs::path& p) {
 bool path_exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);
+}
+
+std::string work_key(const fs::path& bundle) {
+  const std::string name = bundle.filename().native();
+  auto h = siphash13(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// A bundle with its icon, property list and launcher.
+bool bundle_complete(const fs::path& bundle) {
+  std::error_code ec;
+  const fs::path contents = bundle / "Contents";
+  return fs::is_regular_file(contents / "Resources" / "icon.icns", ec) &&
+         fs::is_regular_file(contents / "Info.plist", ec) && fs::is_regular_file(contents / "MacOS" / "launch", ec);
 }
 
 std::uint64_t now_seconds() {
@@ -129,12 +154,16 @@ bool contains(const std::vector<std::string>& v, std::string_view s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-// Writes the bundle's icon, texts and script (step 10 of a pin).
-Status build_bundle(shell::App& app, const fs::path& bundle, const std::string& id, const std::string& stem,
+// Writes the bundle's icon, texts and script (step 10 of a pin) into a new
+// folder `staging`; the bundle is complete once this succeeds.
+Status build_bundle(shell::App& app, const fs::path& staging, const std::string& id, const std::string& stem,
                     const std::string& name, const std::string& bundle_name, const std::string& identifier,
                     const fs::path& click_file, const std::vector<std::uint8_t>& png) {
-  const fs::path contents = bundle / "Contents";
+  const fs::path contents = staging / "Contents";
   const fs::path resources = contents / "Resources";
+  remove_tree(staging);
+  VK_TRY(make_dirs(contents / "MacOS"));
+  VK_TRY(make_dirs(resources));
 
   // 1. Working folder with the master image.
   auto tmp = VK_TRY(private_temp_dir(*app.platform().files));
@@ -176,15 +205,49 @@ Status build_bundle(shell::App& app, const fs::path& bundle, const std::string& 
   std::error_code ec;
   fs::permissions(launch, fs::perms(0755), fs::perm_options::replace, ec);
   if (ec) return sys_error(ec, launch);
-
-  // 7. Let the system notice the new icon.
-  run_ignored(app, "touch", {icns.string()});
-  run_ignored(app, "touch", {bundle.string()});
-  run_ignored(app, kLsregister, {"-f", bundle.string()});
   return {};
 }
 
+// Puts the built bundle at its path. A bundle already there is moved aside
+// first and removed once the new one stands; the start-up clean-up puts a
+// bundle back when the process ended between the two moves.
+Status install_bundle(const fs::path& staging, const fs::path& bundle) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(bundle, ec))) {
+    fs::rename(staging, bundle, ec);
+    if (ec) return sys_error(ec, bundle);
+    return {};
+  }
+  const fs::path aside = tile_aside_path(bundle);
+  remove_tree(aside);
+  fs::rename(bundle, aside, ec);
+  if (ec) return sys_error(ec, bundle);
+  fs::rename(staging, bundle, ec);
+  if (ec) {
+    std::error_code back;
+    fs::rename(aside, bundle, back);
+    return sys_error(ec, bundle);
+  }
+  remove_tree(aside);
+  return {};
+}
+
+// Step 7 of the build: let the system notice the new icon.
+void register_bundle(shell::App& app, const fs::path& bundle) {
+  run_ignored(app, "touch", {(bundle / "Contents" / "Resources" / "icon.icns").string()});
+  run_ignored(app, "touch", {bundle.string()});
+  run_ignored(app, kLsregister, {"-f", bundle.string()});
+}
+
 }  // namespace
+
+fs::path tile_staging_path(const fs::path& bundle) {
+  return bundle.parent_path() / (std::string(kStagingPrefix) + work_key(bundle));
+}
+
+fs::path tile_aside_path(const fs::path& bundle) {
+  return bundle.parent_path() / (std::string(kAsidePrefix) + work_key(bundle));
+}
 
 std::optional<fs::path> find_tile_bundle(const fs::path& dir, std::string_view identifier) {
   std::error_code ec;
@@ -206,6 +269,7 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
   log_line("pin", "invoked id=" + id + " name=" + name + " (" + std::to_string(png.size()) + " png bytes)");
   VK_TRY(check_folder_id(id));
   VK_TRY(check_folder_name(name));
+  VK_TRY(check_tile_image(png));
 
   const std::string stem = sanitize_id(id);
   const fs::path tile_dir = VK_TRY(tile_dir_of(app));
@@ -225,8 +289,6 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
   const fs::path bundle = choose_bundle_path(tile_dir, file_name, stem, identifier);
   if (previous && same_path(*previous, bundle)) previous.reset();
   const fs::path contents = bundle / "Contents";
-  VK_TRY(make_dirs(contents / "MacOS"));
-  VK_TRY(make_dirs(contents / "Resources"));
 
   const std::string bundle_name = bundle_name_of(bundle, name);
   const std::string hash = pin_hash(png, name, bundle_name);
@@ -254,10 +316,25 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
     return bundle_text;
   }
 
+  // The bundle is built under a temporary name and takes its place only once
+  // it is complete and in the Dock list: a pin that stops half-way leaves the
+  // working tile as it was and nothing under the bundle's name.
   const fs::path click_file = tile_dir / ".click";
-  VK_TRY(build_bundle(app, bundle, id, stem, name, bundle_name, identifier, click_file, png));
+  const fs::path staging = tile_staging_path(bundle);
+  if (auto built = build_bundle(app, staging, id, stem, name, bundle_name, identifier, click_file, png); !built) {
+    remove_tree(staging);
+    return std::move(built).take_error();
+  }
   log_line("pin", "building dock tile for '" + name + "' at " + bundle_text);
-  if (!upsert_dock_entry(app, bundle_text, name)) return err(std::string(kDefaultsFailed));
+  if (!upsert_dock_entry(app, bundle_text, name)) {
+    remove_tree(staging);
+    return err(std::string(kDefaultsFailed));
+  }
+  if (auto installed = install_bundle(staging, bundle); !installed) {
+    remove_tree(staging);
+    return std::move(installed).take_error();
+  }
+  register_bundle(app, bundle);
   retire_previous();
   run_ignored(app, "killall", {"iconservicesd"});
   if (restart) run_ignored(app, "killall", {"Dock"});
@@ -297,6 +374,61 @@ Status rename_dock_tile(shell::App& app, const std::string& id, const std::strin
   run_ignored(app, "touch", {bundle->string()});
   run_ignored(app, kLsregister, {"-f", bundle->string()});
   return {};
+}
+
+std::vector<std::string> clean_tile_folder(shell::App& app) {
+  std::vector<std::string> removed;
+  auto dir = tile_dir_of(app);
+  std::error_code ec;
+  if (!dir || !fs::is_directory(*dir, ec)) return removed;
+  auto tmp = private_temp_dir(*app.platform().files);
+  if (!tmp) return removed;
+  auto bytes = export_dock_list(app, *tmp / "vk-dock-clean.plist");
+  auto paths = bytes ? tile_paths(*bytes) : Result<std::vector<std::string>>(err(bytes.error()));
+  if (!paths) {
+    // Without the list no bundle is known to be out of the Dock.
+    log_line("pin", "tile folder not cleaned: " + paths.error());
+    return removed;
+  }
+  std::set<std::string> listed;
+  for (const auto& p : *paths) listed.insert(fs::path(p).filename().native());
+
+  // A listed bundle missing from its place: a pin stopped between moving the
+  // old bundle aside and putting the new one there. A complete new or old
+  // bundle takes the place again.
+  for (const auto& name : listed) {
+    if (name.empty() || name == "." || name == ".." || !name.ends_with(".app")) continue;
+    const fs::path bundle = *dir / name;
+    if (fs::exists(fs::symlink_status(bundle, ec))) continue;
+    for (const fs::path& found : {tile_staging_path(bundle), tile_aside_path(bundle)}) {
+      if (!bundle_complete(found)) continue;
+      fs::rename(found, bundle, ec);
+      if (!ec) {
+        log_line("pin", "put back tile bundle " + lossy(bundle));
+        break;
+      }
+    }
+  }
+
+  std::vector<fs::path> doomed;
+  fs::directory_iterator it(*dir, ec);
+  if (ec) return removed;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path& p = it->path();
+    const std::string name = p.filename().native();
+    if (name.starts_with(kStagingPrefix) || name.starts_with(kAsidePrefix)) {
+      doomed.push_back(p);
+    } else if (p.extension() == ".app" && !listed.count(name) && !bundle_complete(p)) {
+      doomed.push_back(p);
+    }
+  }
+  for (const auto& p : doomed) {
+    log_line("pin", "removing unfinished tile bundle " + lossy(p));
+    remove_tree(p);
+    removed.push_back(p.filename().native());
+  }
+  return removed;
 }
 
 bool dedupe_dock_tiles(shell::App& app) {

@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "dock/dock_list.h"
@@ -192,8 +193,10 @@ TEST_F(Tiles, SweepIsSkippedWhenTheDockListCannotBeRead) {
   auto r = pin("f_mine", "Games", png_a);
   EXPECT_EQ(r.error(), "defaults write (persistent-apps) failed");
   EXPECT_NE(slurp(tile_dir() / "Games.app/Contents/Info.plist").find("f-other"), std::string::npos);
-  // The other folder's bundle was not taken over either.
-  EXPECT_TRUE(fs::exists(tile_dir() / "Games 2.app"));
+  // The other folder's bundle was not taken over either: the pin built
+  // "Games 2.app" and, without its Dock entry, kept nothing of it.
+  EXPECT_FALSE(fs::exists(tile_dir() / "Games 2.app"));
+  EXPECT_FALSE(fs::exists(tile_staging_path(tile_dir() / "Games 2.app")));
   heal("defaults export");
   EXPECT_EQ(sim.call("dock_pinned_stems")->as_array().size(), 0u);
 }
@@ -387,6 +390,94 @@ TEST(TilesAtStart, RepeatedTilesAreRemovedAndTheDockRestarted) {
     EXPECT_EQ(st::read_counter(sim.root(), "dock-restarts"), repeated ? 1u : 0u);
     EXPECT_EQ(sim::dock_tiles(sim.root()).as_array().size(), 1u);
   }
+}
+
+std::vector<std::uint8_t> png_bytes(int width, int height) {
+  sim::Rgba img;
+  img.width = width;
+  img.height = height;
+  img.px.assign(static_cast<std::size_t>(width) * height * 4, 200);
+  auto bytes = sim::encode_png(img);
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
+TEST(TilesAtStart, UnfinishedBundlesGoAndListedOnesStay) {
+  test::SimApp sim({.create_windows = false});
+  const fs::path dir = *sim.app().data_dir() / "PinnedDock";
+  int n = 0;
+  for (const char* name : {"Games", "Work", "Music"}) {
+    auto r = pin_folder_to_dock(sim.app(), "f_" + std::to_string(++n), name, png_bytes(64, 64), false);
+    ASSERT_TRUE(r.ok()) << r.error();
+  }
+  // A re-pin of "Work" stopped between moving the old bundle aside and
+  // putting the new one in its place.
+  fs::rename(dir / "Work.app", tile_aside_path(dir / "Work.app"));
+  // A pin stopped half-way through its build.
+  fs::create_directories(tile_staging_path(dir / "New.app") / "Contents/MacOS");
+  // A bundle half-built in place by an older build, not in the Dock.
+  fs::create_directories(dir / "Half.app/Contents/Resources");
+  write_text(dir / "Half.app/Contents/Info.plist", "<string>com.vellumkite.pinned.f-9</string>");
+  // A listed bundle that lost a file stays: the Dock shows it.
+  fs::remove(dir / "Music.app/Contents/Resources/icon.icns");
+  // A complete bundle out of the Dock stays (a later pin of its name sweeps it).
+  fs::copy(dir / "Games.app", dir / "Old.app", fs::copy_options::recursive);
+
+  ASSERT_TRUE(sim.runtime().start([](shell::App&, shell::RunEvent) {}).ok());
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"Games.app", "Work.app", "Music.app", "Old.app"}));
+  EXPECT_TRUE(fs::exists(dir / "Work.app/Contents/MacOS/launch"));
+  EXPECT_EQ(read_pinned_stems(sim.app()).value(), (std::vector<std::string>{"f-1", "f-2", "f-3"}));
+}
+
+TEST(TilesAtStart, NothingIsRemovedWithoutAReadableDockList) {
+  for (bool hostile : {false, true}) {
+    test::SimApp sim({.create_windows = false});
+    const fs::path dir = *sim.app().data_dir() / "PinnedDock";
+    fs::create_directories(dir / "Half.app/Contents/MacOS");
+    if (hostile) {
+      // A tile URL holding U+0000: libplist would assert on reading it.
+      fs::create_directories(st::prefs_file(sim.root(), "com.apple.dock").parent_path());
+      fs::copy_file(std::string(VK_FIXTURES_DIR) + "/hostile/dock-list-nul-url.plist",
+                    st::prefs_file(sim.root(), "com.apple.dock"), fs::copy_options::overwrite_existing);
+    } else {
+      sim.world().tools().inject_failure("defaults export", 1, "injected\n");
+    }
+    ASSERT_TRUE(sim.runtime().start([](shell::App&, shell::RunEvent) {}).ok()) << hostile;
+    EXPECT_TRUE(fs::exists(dir / "Half.app")) << hostile;
+    EXPECT_TRUE(clean_tile_folder(sim.app()).empty()) << hostile;
+    EXPECT_FALSE(sim.call("dock_pinned_stems").ok()) << hostile;
+  }
+}
+
+TEST_F(Tiles, APinBuildsUnderATemporaryNameAndReplacesWhole) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  const fs::path games = tile_dir() / "Games.app";
+  write_text(games / "Contents/Resources/stray", "from an older build");
+  auto r = pin("f_1", "Games", png_b);
+  ASSERT_TRUE(r.ok()) << r.error();
+  // The new bundle took the old one's place as a whole; no temporary folder is left.
+  EXPECT_FALSE(fs::exists(games / "Contents/Resources/stray"));
+  EXPECT_TRUE(fs::exists(games / "Contents/MacOS/launch"));
+  EXPECT_FALSE(fs::exists(tile_staging_path(games)));
+  EXPECT_FALSE(fs::exists(tile_aside_path(games)));
+  // A failed build leaves no temporary folder and the working bundle as it was.
+  fail("iconutil");
+  EXPECT_FALSE(pin("f_2", "Work", png_a).ok());
+  EXPECT_FALSE(fs::exists(tile_dir() / "Work.app"));
+  EXPECT_FALSE(fs::exists(tile_staging_path(tile_dir() / "Work.app")));
+}
+
+TEST_F(Tiles, TileImagesLargerThanTheTileAreRefusedBeforeAnyTool) {
+  auto as_json = [](const std::vector<std::uint8_t>& bytes) {
+    json::array out;
+    for (auto c : bytes) out.push_back(static_cast<std::int64_t>(c));
+    return out;
+  };
+  auto r = pin("f_1", "Big", as_json(png_bytes(1025, 1)));
+  EXPECT_EQ(r.error(), "tile image too large: 1025 x 1 pixels (at most 1024 x 1024)");
+  EXPECT_FALSE(fs::exists(tile_dir()));
+  EXPECT_TRUE(pin("f_1", "Big", as_json(png_bytes(1024, 1))).ok());
 }
 
 TEST(TilesWithoutDataDir, CommandsFail) {
