@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <sstream>
 
 #include "plugin_app.h"
@@ -211,6 +214,196 @@ TEST(Store, AFileThatIsNotAnObjectIsKeptAside) {
   auto rid = load(a);
   EXPECT_EQ(*a.call("plugin:store|length", {{"rid", rid}}), 0);
   EXPECT_EQ(read_text(a.data_dir() / "persist.json.corrupt"), "{ not json");
+}
+
+
+void write_text(const fs::path& p, std::string_view text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// Every entry under `root` (links not followed): its kind, and a file's
+// text or a link's target.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    auto rel = fs::relative(it->path(), root).string();
+    if (it->is_symlink()) {
+      out[rel] = "link " + fs::read_symlink(it->path()).string();
+    } else if (it->is_directory()) {
+      out[rel] = "folder";
+    } else if (!it->is_regular_file()) {
+      out[rel] = "special";
+    } else {
+      out[rel] = "file " + read_text(it->path());
+    }
+  }
+  return out;
+}
+
+TEST(Store, OpensOnlyItsOwnFilesAndLeavesEverythingElseAsItIs) {
+  PluginApp a;
+  const fs::path data = a.data_dir();
+  const fs::path outside = a.root() / "outside";
+  // The program's files beside the store, and files outside the data directory.
+  write_text(data / "PinnedDock" / "Work.app" / "Contents" / "MacOS" / "launch", "#!/bin/sh\nopen -g x\n");
+  write_text(data / "PinnedDock" / "Work.app" / "Contents" / "Info.plist", "<plist/>");
+  write_text(data / "dock-icon.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  write_text(data / "persist-backup.json", R"({"vellumkite-state":"backup"})");
+  write_text(outside / "x.json", "outside, not JSON");
+  write_text(a.root() / "abs.json", "not JSON either");
+  write_text(outside / "target.json", R"({"secret":1})");
+  fs::create_symlink(outside / "target.json", data / "ok.json");
+  fs::create_symlink(outside / "missing.json", data / "dangling.json");
+  fs::create_directories(data / "folder.json");
+  fs::create_directories(data / "dir");
+  ::mkfifo((data / "fifo.json").c_str(), 0644);
+  write_text(data / "persist.json", R"({"kept":true})");
+
+  const std::string refused[] = {
+      "PinnedDock",
+      "PinnedDock/",
+      "dock-icon.png",
+      "PinnedDock/Work.app/Contents/MacOS/launch",
+      "PinnedDock/Work.app/Contents/Info.plist",
+      "persist-backup.json",
+      "Persist-Backup.JSON",
+      "../outside/x.json",
+      "../x.json",
+      (a.root() / "abs.json").string(),
+      "/abs.json",
+      "dir/",
+      "dir",
+      "dir/x.json",
+      "folder.json",
+      "ok.json",
+      "dangling.json",
+      "fifo.json",
+      ".json",
+      ".hidden.json",
+      "persist.json.corrupt",
+      "persist.json.tmp",
+      std::string("ok\0.json", 8),
+      std::string("a\0b.json", 8),
+      "a\nb.json",
+      "a\x1f.json",
+      "a\x7f.json",
+      "caf\xc3\xa9.json",
+      "a\\b.json",
+      "",
+  };
+  auto state = [&] {
+    auto all = snapshot(data);
+    for (auto& [rel, what] : snapshot(outside)) all["../outside/" + rel] = what;
+    all["../abs.json"] = read_text(a.root() / "abs.json");
+    return all;
+  };
+  const auto before = state();
+  for (const auto& path : refused) {
+    auto r = a.call("plugin:store|load", {{"path", path}});
+    ASSERT_FALSE(r) << path;
+    EXPECT_FALSE(r.error().empty()) << path;
+    auto held = a.call("plugin:store|get_store", {{"path", path}});
+    EXPECT_TRUE(!held || held->is_null()) << path;
+    EXPECT_EQ(state(), before) << path;
+  }
+  // The refusals name the reason.
+  EXPECT_EQ(a.call("plugin:store|load", {{"path", "PinnedDock"}}).error(),
+            "store path must be a file name ending in \".json\"");
+  EXPECT_EQ(a.call("plugin:store|load", {{"path", "../x.json"}}).error(),
+            "store path must be a file name directly in the data directory");
+  EXPECT_EQ(a.call("plugin:store|load", {{"path", "a\nb.json"}}).error(),
+            "store path must not contain control characters");
+  EXPECT_EQ(a.call("plugin:store|load", {{"path", "persist-backup.json"}}).error(),
+            "persist-backup.json is the program's file, not a store");
+  EXPECT_EQ(a.call("plugin:store|load", {{"path", "ok.json"}}).error(),
+            (data / "ok.json").string() + " is a symbolic link, not a store file; it is left as it is");
+  EXPECT_EQ(a.call("plugin:store|load", {{"path", "folder.json"}}).error(),
+            (data / "folder.json").string() + " is a folder, not a store file; it is left as it is");
+
+  // Store files of any allowed name open; the existing one keeps its data.
+  for (const char* path : {"persist.json", "other store_2.json", "a.b-c.json"}) {
+    EXPECT_TRUE(a.call("plugin:store|load", {{"path", path}})) << path;
+  }
+  auto rid = load(a);
+  EXPECT_EQ(*a.call("plugin:store|get", {{"rid", rid}, {"key", "kept"}}), json::parse("[true, true]"));
+  EXPECT_EQ(state(), before);
+}
+
+TEST(Store, NumbersThatAreNotFiniteAreRefusedAndNeverWritten) {
+  PluginApp a;
+  auto rid = load(a);
+  ASSERT_TRUE(set(a, rid, "kept", json::parse(R"({"n":[1.5,-2]})")));
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    json::value value;
+    const char* where;
+  };
+  const Case cases[] = {
+      {inf, "value"},
+      {-inf, "value"},
+      {nan, "value"},
+      {json::array{1, 2, inf}, "value[2]"},
+      {json::object{{"a", json::object{{"b", json::array{0, nan}}}}}, "value.a.b[1]"},
+      {json::array{json::array{json::array{-inf}}}, "value[0][0][0]"},
+  };
+  for (const auto& c : cases) {
+    auto r = a.call("plugin:store|set", {{"rid", rid}, {"key", "bad"}, {"value", c.value}});
+    ASSERT_FALSE(r) << c.where;
+    EXPECT_EQ(r.error(), std::string("invalid args `value` for command `plugin:store|set`: numbers must be finite (") +
+                             c.where + " is not)");
+  }
+  EXPECT_EQ(*a.call("plugin:store|has", {{"rid", rid}, {"key", "bad"}}), false);
+  ASSERT_TRUE(a.call("plugin:store|save", {{"rid", rid}}));
+  EXPECT_EQ(json::parse(read_text(a.data_dir() / "persist.json")), json::parse(R"({"kept":{"n":[1.5,-2]}})"));
+}
+
+TEST(Store, AnOutOfRangeNumberInTheFileIsWrittenBackAsValidJson) {
+  PluginApp a;
+  fs::path file = a.data_dir() / "persist.json";
+  // Parsed as infinity; written back, it must still be JSON.
+  write_text(file, R"({"big":1e400,"list":[-1e400,3],"keep":"me"})");
+  auto rid = load(a);
+  ASSERT_TRUE(set(a, rid, "more", 1));
+  ASSERT_TRUE(a.call("plugin:store|save", {{"rid", rid}}));
+  json::error_code ec;
+  auto saved = json::parse(read_text(file), ec);
+  ASSERT_FALSE(ec) << read_text(file);
+  EXPECT_EQ(saved, json::parse(R"({"big":null,"list":[null,3],"keep":"me","more":1})"));
+  // A reload keeps the store instead of moving it aside.
+  ASSERT_TRUE(a.call("plugin:store|reload", {{"rid", rid}}));
+  EXPECT_EQ(*a.call("plugin:store|get", {{"rid", rid}, {"key", "keep"}}), json::parse(R"(["me", true])"));
+  EXPECT_FALSE(fs::exists(a.data_dir() / "persist.json.corrupt"));
+}
+
+TEST(Store, TemporariesLeftByAnInterruptedSaveAreRemovedOnFirstLoad) {
+  PluginApp a;
+  const fs::path data = a.data_dir();
+  write_text(data / "persist.json", R"({"saved":1})");
+  write_text(data / "persist.json.tmp", R"({"saved":1,"tor)");
+  write_text(data / "other.json.tmp", "");
+  write_text(a.root() / "outside.txt", "keep");
+  fs::create_symlink(a.root() / "outside.txt", data / "linked.json.tmp");
+  // Not the store's: another writer's temporary, other names, a folder.
+  const fs::path kept[] = {
+      data / "persist-backup.json.tmp", data / "dock-icon.png.tmp", data / "notes.tmp",
+      data / ".hidden.json.tmp",        data / "PinnedDock" / "x.json.tmp",
+  };
+  for (const auto& p : kept) write_text(p, "x");
+  fs::create_directories(data / "folder.json.tmp");
+
+  // Another command does not touch the folder; the first load does.
+  EXPECT_EQ(*a.call("plugin:store|get_store", {{"path", "persist.json"}}), json::value(nullptr));
+  EXPECT_TRUE(fs::exists(data / "persist.json.tmp"));
+  auto rid = load(a);
+  EXPECT_FALSE(fs::exists(data / "persist.json.tmp"));
+  EXPECT_FALSE(fs::exists(data / "other.json.tmp"));
+  EXPECT_FALSE(fs::is_symlink(data / "linked.json.tmp"));
+  EXPECT_EQ(read_text(a.root() / "outside.txt"), "keep");
+  for (const auto& p : kept) EXPECT_EQ(read_text(p), "x") << p;
+  EXPECT_TRUE(fs::is_directory(data / "folder.json.tmp"));
+  EXPECT_EQ(*a.call("plugin:store|get", {{"rid", rid}, {"key", "saved"}}), json::parse("[1, true]"));
 }
 
 }  // namespace

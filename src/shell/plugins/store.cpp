@@ -3,8 +3,20 @@
 // 100 ms after the last one (one write per burst), by writing a temporary
 // file and renaming it over the old one. Pending saves are flushed when the
 // program exits or restarts.
-#include <fstream>
-#include <sstream>
+//
+// The data directory also holds the program's own files (the tile bundles,
+// the Dock icon, the backup of the store), so a page names a store by a plain
+// "<name>.json" file name and the plug-in touches nothing else: no folders,
+// no symbolic links, no file of the program's.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/log.h"
@@ -19,26 +31,172 @@ namespace json = boost::json;
 namespace fs = std::filesystem;
 constexpr std::string_view kGroup = "store";
 
+constexpr std::string_view kStoreSuffix = ".json";
+// replace_file writes "<file>.tmp" and renames it into place.
+constexpr std::string_view kTempSuffix = ".tmp";
+// ".json" files in the data directory that the program writes itself.
+constexpr std::array<std::string_view, 1> kProgramFiles = {"persist-backup.json"};
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// A store's file name: "<name>.json" directly in the data directory, of
+// letters, digits, spaces, '.', '-' and '_', not hidden and not one of the
+// program's files. Plain ASCII keeps case-insensitive file systems from
+// matching a program file under another spelling.
+Status check_store_name(std::string_view name) {
+  if (name.empty()) return err("store path must not be empty");
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f) return err("store path must not contain control characters");
+  }
+  if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+    return err("store path must be a file name directly in the data directory");
+  }
+  if (name.size() > 255) return err("store path is too long");
+  if (name.front() == '.') return err("store path must not start with a dot");
+  if (name.size() <= kStoreSuffix.size() || !name.ends_with(kStoreSuffix)) {
+    return err("store path must be a file name ending in \".json\"");
+  }
+  for (unsigned char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+              c == '.' || c == '-' || c == '_';
+    if (!ok) return err("store path may hold only letters, digits, spaces, '.', '-' and '_'");
+  }
+  for (auto reserved : kProgramFiles) {
+    if (ascii_iequal(name, reserved)) return err(std::string(name) + " is the program's file, not a store");
+  }
+  return {};
+}
+
+// Where in a value the first number that is not finite sits ("value.a[2]"),
+// if any. JSON has no infinity or NaN. Iterative: values can nest deeply.
+std::optional<std::string> non_finite_at(const json::value& root, std::string_view root_name) {
+  std::vector<std::pair<const json::value*, std::string>> todo{{&root, std::string(root_name)}};
+  while (!todo.empty()) {
+    auto [v, where] = std::move(todo.back());
+    todo.pop_back();
+    if (v->is_double() && !std::isfinite(v->get_double())) return where;
+    if (v->is_array()) {
+      const auto& arr = v->get_array();
+      for (std::size_t i = arr.size(); i-- > 0;) todo.emplace_back(&arr[i], where + "[" + std::to_string(i) + "]");
+    } else if (v->is_object()) {
+      for (const auto& kv : v->get_object()) todo.emplace_back(&kv.value(), where + "." + std::string(kv.key()));
+    }
+  }
+  return std::nullopt;
+}
+
+// Replaces every number that is not finite by null, as JSON.stringify does.
+void null_non_finite(json::value& root) {
+  std::vector<json::value*> todo{&root};
+  while (!todo.empty()) {
+    json::value* v = todo.back();
+    todo.pop_back();
+    if (v->is_double() && !std::isfinite(v->get_double())) {
+      *v = nullptr;
+    } else if (v->is_array()) {
+      for (auto& e : v->get_array()) todo.push_back(&e);
+    } else if (v->is_object()) {
+      for (auto& kv : v->get_object()) todo.push_back(&kv.value());
+    }
+  }
+}
+
+// The store's text on disk: always valid JSON. Numbers that are not finite
+// are refused when set; one that still got in is written as null.
+std::string serialize_store(const json::object& data) {
+  json::value whole(data);
+  if (auto where = non_finite_at(whole, "store")) {
+    log_line("store", "a number that is not finite at " + *where + " is written as null");
+    null_non_finite(whole);
+  }
+  return json::serialize(whole);
+}
+
+// The store file's text. A missing file is no text; a link, a folder or
+// anything else that is not a plain file is refused and left alone.
+Result<std::optional<std::string>> read_store_file(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::optional<std::string>{};
+    return err("cannot read " + file.string() + ": " + std::strerror(errno));
+  }
+  if (S_ISLNK(st.st_mode)) return err(file.string() + " is a symbolic link, not a store file; it is left as it is");
+  if (S_ISDIR(st.st_mode)) return err(file.string() + " is a folder, not a store file; it is left as it is");
+  if (!S_ISREG(st.st_mode)) return err(file.string() + " is not a plain file; it is left as it is");
+  // No link followed and no wait on a FIFO swapped in since the check.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::optional<std::string>{};
+    return err("cannot read " + file.string() + ": " + std::strerror(errno));
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return err(file.string() + " is not a plain file; it is left as it is");
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      return err("cannot read " + file.string() + ": " + why);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return std::optional<std::string>(std::move(text));
+}
+
+// Removes the temporaries a save left when the program was killed during it:
+// "<store file>.tmp" directly in `dir`, plain files or links (the link
+// itself), nothing else.
+void remove_stale_temporaries(const fs::path& dir) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string name = it->path().filename().string();
+    if (name.size() <= kTempSuffix.size() || !name.ends_with(kTempSuffix)) continue;
+    if (!check_store_name(std::string_view(name).substr(0, name.size() - kTempSuffix.size()))) continue;
+    std::error_code kind_ec;
+    auto st = it->symlink_status(kind_ec);
+    if (kind_ec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+    if (::unlink(it->path().c_str()) == 0) {
+      log_line("store", "removed " + it->path().string() + ", left by an interrupted save");
+    } else {
+      log_line("store", "cannot remove " + it->path().string() + ": " + std::strerror(errno));
+    }
+  }
+}
+
 class Store : public std::enable_shared_from_this<Store> {
  public:
   Store(App& app, fs::path file, std::chrono::milliseconds delay) : app_(app), file_(std::move(file)), delay_(delay) {}
 
-  // Reads the file; a missing file is an empty store. A file that is not a
-  // JSON object is kept beside it (".corrupt") and the store starts empty.
+  // Reads the file; a missing file is an empty store. A store file that is
+  // not a JSON object is kept beside it (".corrupt") and the store starts
+  // empty. Anything that is not a plain file is refused and left alone.
   Status load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) {
+    auto text = VK_TRY(read_store_file(file_));
+    if (!text) {
       data_.clear();
       return {};
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return err("cannot read " + file_.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return err("cannot read " + file_.string());
     json::error_code jec;
-    json::value v = json::parse(ss.str(), jec);
+    json::value v = json::parse(*text, jec);
     if (jec || !v.is_object()) {
+      std::error_code ec;
       fs::path aside = file_;
       aside += ".corrupt";
       fs::rename(file_, aside, ec);
@@ -68,7 +226,7 @@ class Store : public std::enable_shared_from_this<Store> {
   Status save() {
     if (timer_) timer_->cancel();
     timer_.reset();
-    VK_TRY(replace_file(file_, json::serialize(data_)));
+    VK_TRY(replace_file(file_, serialize_store(data_)));
     dirty_ = false;
     return {};
   }
@@ -91,18 +249,12 @@ class Store : public std::enable_shared_from_this<Store> {
   std::shared_ptr<EventLoop::Timer> timer_;
 };
 
-// A store name: a relative path inside the data directory, without "..".
+// A store name: a file name of the store's own in the data directory.
 Result<fs::path> store_path(App& app, std::string_view name) {
-  if (name.empty()) return err("store path must not be empty");
-  if (name.size() > 255 || name.find('\0') != std::string_view::npos) return err("store path is not valid");
-  fs::path rel(name);
-  if (rel.is_absolute()) return err("store path must be a file name inside the data directory");
-  for (const auto& part : rel) {
-    if (part == ".." || part == ".") return err("store path must be a file name inside the data directory");
-  }
+  VK_TRY(check_store_name(name));
   auto dir = app.data_dir();
   if (!dir) return err("the data directory cannot be resolved");
-  return (*dir / rel).lexically_normal();
+  return *dir / std::string(name);
 }
 
 class StorePlugin final : public Plugin {
@@ -133,6 +285,11 @@ class StorePlugin final : public Plugin {
       auto name = str_arg(a, "path");
       if (!name) return err(bad_arg(kGroup, cmd, "path", "expected a string"));
       auto path = VK_TRY(store_path(app, *name));
+      if (!swept_ && cmd == "load") {
+        // No store is open yet, so no save of ours is under way.
+        swept_ = true;
+        remove_stale_temporaries(path.parent_path());
+      }
       auto it = stores_.find(path.string());
       std::shared_ptr<Store> store;
       if (it != stores_.end()) {
@@ -169,6 +326,11 @@ class StorePlugin final : public Plugin {
     if (cmd == "set") {
       auto k = VK_TRY(key());
       auto it = a.find("value");
+      if (it != a.end()) {
+        if (auto where = non_finite_at(it->value(), "value")) {
+          return err(bad_arg(kGroup, cmd, "value", "numbers must be finite (" + *where + " is not)"));
+        }
+      }
       data[k] = it == a.end() ? json::value(nullptr) : it->value();
       store->changed();
       return json::value(nullptr);
@@ -217,6 +379,7 @@ class StorePlugin final : public Plugin {
   }
 
   StoreOptions opts_;
+  bool swept_ = false;  // stale temporaries removed
   std::map<std::string, std::shared_ptr<Store>> stores_;
 };
 
