@@ -359,12 +359,13 @@ TEST(Store, NumbersThatAreNotFiniteAreRefusedAndNeverWritten) {
   EXPECT_EQ(json::parse(read_text(a.data_dir() / "persist.json")), json::parse(R"({"kept":{"n":[1.5,-2]}})"));
 }
 
-TEST(Store, AnOutOfRangeNumberInTheFileIsWrittenBackAsValidJson) {
+TEST(Store, AnOutOfRangeNumberInTheFileReadsAsNullAndIsWrittenBackAsValidJson) {
   PluginApp a;
   fs::path file = a.data_dir() / "persist.json";
   // Parsed as infinity; written back, it must still be JSON.
   write_text(file, R"({"big":1e400,"list":[-1e400,3],"keep":"me"})");
   auto rid = load(a);
+  EXPECT_EQ(*a.call("plugin:store|get", {{"rid", rid}, {"key", "big"}}), json::parse("[null, true]"));
   ASSERT_TRUE(set(a, rid, "more", 1));
   ASSERT_TRUE(a.call("plugin:store|save", {{"rid", rid}}));
   json::error_code ec;

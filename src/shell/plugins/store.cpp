@@ -111,12 +111,15 @@ void null_non_finite(json::value& root) {
 // The store's text on disk: always valid JSON. Numbers that are not finite
 // are refused when set; one that still got in is written as null.
 std::string serialize_store(const json::object& data) {
-  json::value whole(data);
-  if (auto where = non_finite_at(whole, "store")) {
-    log_line("store", "a number that is not finite at " + *where + " is written as null");
-    null_non_finite(whole);
+  for (const auto& kv : data) {
+    if (auto where = non_finite_at(kv.value(), kv.key())) {
+      log_line("store", "a number that is not finite at " + *where + " is written as null");
+      json::value copy(data);
+      null_non_finite(copy);
+      return json::serialize(copy);
+    }
   }
-  return json::serialize(whole);
+  return json::serialize(data);
 }
 
 // The store file's text. A missing file is no text; a link, a folder or
@@ -204,6 +207,12 @@ class Store : public std::enable_shared_from_this<Store> {
       log_line("store", file_.string() + " was not a JSON object; kept as " + aside.string());
       data_.clear();
       return {};
+    }
+    // A number too large for a double reads as infinity, which JSON cannot
+    // carry back to a page or to the file.
+    if (auto where = non_finite_at(v, "store")) {
+      log_line("store", file_.string() + ": the number at " + *where + " is out of range; read as null");
+      null_non_finite(v);
     }
     data_ = std::move(v.as_object());
     return {};
