@@ -28,6 +28,18 @@ std::string_view last_component(std::string_view path) {
 Result<plist::Node> parse_root(std::string_view exported) {
   auto root = VK_TRY(plist::parse(exported));
   if (plist_get_node_type(root.get()) != PLIST_DICT) return err("Dock list root is not a dictionary");
+  // A damaged list naming "persistent-apps" twice: an edit and a later read
+  // could each take another of the arrays, so it is not used.
+  int lists = 0;
+  plist_dict_iter it = nullptr;
+  plist_dict_new_iter(root.get(), &it);
+  for (plist_t v = nullptr; it;) {
+    plist_dict_next_item(root.get(), it, nullptr, &v);
+    if (!v) break;
+    if (plist_key_val_compare(plist_dict_item_get_key(v), "persistent-apps") == 0) ++lists;
+  }
+  std::free(it);
+  if (lists > 1) return err("Dock list names persistent-apps more than once");
   return root;
 }
 

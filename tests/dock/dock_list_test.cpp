@@ -34,6 +34,17 @@ std::string list_of(std::initializer_list<const char*> urls, const char* before 
   return x;
 }
 
+// The list as libplist writes it in binary form.
+std::string to_binary(std::string_view xml) {
+  auto root = plist::parse(xml);
+  char* data = nullptr;
+  uint32_t len = 0;
+  plist_to_bin(root->get(), &data, &len);
+  std::string out(data, len);
+  std::free(data);
+  return out;
+}
+
 std::vector<std::string> root_keys(std::string_view bytes) {
   auto root = plist::parse(bytes);
   std::vector<std::string> keys;
@@ -152,9 +163,20 @@ TEST(DockListEdits, UpsertAppendsOrRepairsTheList) {
   EXPECT_EQ(urls(*repaired).size(), 1u);
 }
 
+// A binary list whose root names "persistent-apps" twice (XML cannot say
+// that: its reader keeps one), as a damaged file could.
+std::string twice_persistent_apps() {
+  auto bytes = to_binary(list_of({"/t/PinnedDock/B.app"}, "<key>persistent-appz</key><array/>"));
+  bytes[bytes.find("persistent-appz") + 14] = 's';
+  return bytes;
+}
+
 TEST(DockListEdits, UnreadableLists) {
   for (std::string bad : {std::string(), std::string("not a plist"),
-                          std::string("<plist version=\"1.0\"><array/></plist>")}) {
+                          std::string("<plist version=\"1.0\"><array/></plist>"),
+                          // A binary list naming persistent-apps twice: an edit and
+                          // the next read could take different arrays.
+                          twice_persistent_apps()}) {
     EXPECT_FALSE(upsert_entry(bad, "/t/PinnedDock/A.app", "A").ok()) << bad;
     EXPECT_FALSE(remove_entries(bad, "/t/PinnedDock/A.app").ok()) << bad;
     EXPECT_FALSE(dedupe_entries(bad).ok()) << bad;
@@ -196,17 +218,6 @@ TEST(DockListFixtures, BinaryAndXmlReadAlike) {
   EXPECT_EQ(*a, (std::vector<std::string>{
                     "/Users/me/Library/Application Support/com.vellumkite.app/PinnedDock/Work.app",
                     "/Users/me/Library/Application Support/com.vellumkite.app/PinnedDock/Design Tools.app"}));
-}
-
-// The list as libplist writes it in binary form.
-std::string to_binary(std::string_view xml) {
-  auto root = plist::parse(xml);
-  char* data = nullptr;
-  uint32_t len = 0;
-  plist_to_bin(root->get(), &data, &len);
-  std::string out(data, len);
-  std::free(data);
-  return out;
 }
 
 // `bytes` with the first "#" replaced by a zero byte.
