@@ -378,7 +378,7 @@ TEST(Store, AnOutOfRangeNumberInTheFileReadsAsNullAndIsWrittenBackAsValidJson) {
   EXPECT_FALSE(fs::exists(a.data_dir() / "persist.json.corrupt"));
 }
 
-TEST(Store, TemporariesLeftByAnInterruptedSaveAreRemovedOnFirstLoad) {
+TEST(Store, TemporariesLeftByAnInterruptedSaveAreRemovedAtStart) {
   PluginApp a;
   const fs::path data = a.data_dir();
   write_text(data / "persist.json", R"({"saved":1})");
@@ -394,17 +394,19 @@ TEST(Store, TemporariesLeftByAnInterruptedSaveAreRemovedOnFirstLoad) {
   for (const auto& p : kept) write_text(p, "x");
   fs::create_directories(data / "folder.json.tmp");
 
-  // Another command does not touch the folder; the first load does.
-  EXPECT_EQ(*a.call("plugin:store|get_store", {{"path", "persist.json"}}), json::value(nullptr));
-  EXPECT_TRUE(fs::exists(data / "persist.json.tmp"));
-  auto rid = load(a);
+  // The next start of the program on the same data directory.
+  const shell::Config config = builder::build_config();
+  shell::Runtime next(config, a.world().platform());
+  next.plugin(shell::plugins::make_store_plugin());
+  auto started = next.start(nullptr);
+  ASSERT_TRUE(started) << started.error();
   EXPECT_FALSE(fs::exists(data / "persist.json.tmp"));
   EXPECT_FALSE(fs::exists(data / "other.json.tmp"));
   EXPECT_FALSE(fs::is_symlink(data / "linked.json.tmp"));
   EXPECT_EQ(read_text(a.root() / "outside.txt"), "keep");
   for (const auto& p : kept) EXPECT_EQ(read_text(p), "x") << p;
   EXPECT_TRUE(fs::is_directory(data / "folder.json.tmp"));
-  EXPECT_EQ(*a.call("plugin:store|get", {{"rid", rid}, {"key", "saved"}}), json::parse("[1, true]"));
+  EXPECT_EQ(read_text(data / "persist.json"), R"({"saved":1})");
 }
 
 }  // namespace

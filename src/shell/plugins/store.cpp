@@ -273,6 +273,8 @@ class StorePlugin final : public Plugin {
 
   void init(App& app) override {
     app.on_exit([this] { flush_all(); });
+    // At start no store is open, so no save of ours is under way.
+    if (auto dir = app.data_dir()) remove_stale_temporaries(*dir);
   }
 
   void handle(App& app, const PluginCall& call) override {
@@ -294,11 +296,6 @@ class StorePlugin final : public Plugin {
       auto name = str_arg(a, "path");
       if (!name) return err(bad_arg(kGroup, cmd, "path", "expected a string"));
       auto path = VK_TRY(store_path(app, *name));
-      if (!swept_ && cmd == "load") {
-        // No store is open yet, so no save of ours is under way.
-        swept_ = true;
-        remove_stale_temporaries(path.parent_path());
-      }
       auto it = stores_.find(path.string());
       std::shared_ptr<Store> store;
       if (it != stores_.end()) {
@@ -388,7 +385,6 @@ class StorePlugin final : public Plugin {
   }
 
   StoreOptions opts_;
-  bool swept_ = false;  // stale temporaries removed
   std::map<std::string, std::shared_ptr<Store>> stores_;
 };
 
