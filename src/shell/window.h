@@ -30,6 +30,10 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
+// The standard buttons of a titled window, left to right.
+enum class WindowButton { Close = 0, Minimize = 1, Zoom = 2 };
+inline constexpr int kWindowButtonCount = 3;
+
 // A window as the built-in configuration describes it.
 struct WindowConfig {
   std::string label;
@@ -101,8 +105,14 @@ class Window {
   bool visible() const { return visible_; }
   void show();
   void hide();
+  // A minimised window sits in the Dock: it stays shown but is off the
+  // screen, loses key focus and cannot take it until it is restored.
+  bool minimized() const { return minimized_; }
+  void minimize();
+  void unminimize();
   bool focused() const { return focused_; }
   // Gives the window key focus; the previously focused window loses it.
+  // Nothing happens while the window is minimised.
   void set_focus();
   void set_focused_state(bool focused);  // the platform reports focus changes
   void close();                          // a close request, as from the close button
@@ -119,8 +129,33 @@ class Window {
   void set_appearance(std::optional<std::string> a);
   bool zoom_enabled() const { return zoom_enabled_; }
   void set_zoom_enabled(bool on);
-  std::optional<Point> traffic_lights() const { return traffic_lights_; }
-  void set_traffic_lights(Point p);
+  // --- The standard window buttons ---------------------------------------
+  // A button's frame is in the coordinates of its container, the title-bar
+  // view across the top of the window: points, origin at the container's
+  // bottom-left corner, y growing upwards. Windows without decorations have
+  // no buttons. The window lays the buttons out again (back to its own spot
+  // for them) on every resize, appearance change and focus gain; a button
+  // pinned by constraints is laid out where they say instead.
+  //
+  // The button's frame; nullopt when the window has no such button.
+  std::optional<Rect> button_frame(WindowButton b) const;
+  // The size of the button's container; nullopt when the window has no such
+  // button or the button is in no container.
+  std::optional<Size> button_container(WindowButton b) const;
+  // Moves the button (its frame's origin, container coordinates) until the
+  // next layout. Nothing when the window has no such button.
+  void set_button_origin(WindowButton b, Point origin);
+  // Pins the button's left edge at `left` and its top edge at `top` points
+  // from the container's top-left corner, now and at every later layout.
+  void pin_button(WindowButton b, double left, double top);
+  bool button_pinned(WindowButton b) const;
+  // The simulator's side: a button taken off the window, or out of its
+  // container.
+  void remove_button(WindowButton b);
+  void detach_button(WindowButton b);
+  // Where the close button's top-left corner is, from the top-left corner of
+  // the title area; nullopt without a close button in a container.
+  std::optional<Point> traffic_lights() const;
   double scale_factor() const { return scale_factor_; }
 
   // Visual-effect view behind the content: material number (AppKit's
@@ -142,8 +177,17 @@ class Window {
   boost::json::value snapshot() const;
 
  private:
+  struct Button {
+    bool present = true;
+    bool in_container = true;
+    Rect frame;
+    std::optional<Point> pin;  // left, top from the container's top-left
+  };
   void changed();
   void apply_frame(Rect r, bool animated);
+  double button_container_height() const;
+  // Puts every button back at the window's own spot, or where its pin says.
+  void layout_buttons();
 
   WindowConfig config_;
   std::string token_;
@@ -152,6 +196,7 @@ class Window {
   std::optional<Size> min_size_;
   bool resizable_;
   bool visible_ = false;
+  bool minimized_ = false;
   bool focused_ = false;
   bool always_on_top_;
   double alpha_ = 1.0;
@@ -159,7 +204,7 @@ class Window {
   bool corner_continuous_ = false;
   std::optional<std::string> appearance_;
   bool zoom_enabled_;
-  std::optional<Point> traffic_lights_;
+  Button buttons_[kWindowButtonCount];
   double scale_factor_ = 2.0;
   std::optional<int> vibrancy_;
   bool glass_view_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "builder/chrome.h"
 #include "common/clock.h"
 #include "sim_app.h"
 
@@ -71,12 +72,21 @@ TEST_F(Setup, RunsAndLeavesTheWindowsHiddenAndStyled) {
 }
 
 TEST_F(Setup, GlassFlagMustBeExactlyOne) {
-  for (const char* value : {"1 ", "true", "01", ""}) {
+  struct Case {
+    const char* value;
+    bool glass;
+  };
+  const Case cases[] = {{"1", true}, {"1 ", false}, {"true", false}, {"01", false}, {"", false}};
+  for (const auto& c : cases) {
     SimApp sim;
-    sim.world().files().set_env("VELLUMKITE_REAL_GLASS", std::string(value));
+    // The system offers the glass view, so only the flag decides.
+    sim.world().appkit().set_glass_available(true);
+    sim.world().files().set_env("VELLUMKITE_REAL_GLASS", std::string(c.value));
     ASSERT_TRUE(vk::core::setup_app(sim.app()).ok());
-    EXPECT_FALSE(vk::core::popup_real_glass()) << value;
-    EXPECT_EQ(sim.app().window("popup")->vibrancy(), 6) << value;
+    auto* popup = sim.app().window("popup");
+    EXPECT_EQ(vk::core::popup_real_glass(), c.glass) << c.value;
+    EXPECT_EQ(popup->glass_view(), c.glass) << c.value;
+    EXPECT_EQ(popup->vibrancy(), c.glass ? std::nullopt : std::optional<int>(6)) << c.value;
   }
 }
 
@@ -125,11 +135,11 @@ TEST_F(Setup, ButtonsGoBackAfterResizeFocusAndThemeButNotFocusLoss) {
   auto* main = sim.app().window("main");
   using K = vk::shell::WindowEventKind;
   for (K kind : {K::Resized, K::ScaleFactorChanged, K::ThemeChanged, K::Focused}) {
-    main->set_traffic_lights({7, 7});
+    vk::builder::position_traffic_lights(*main, 7, 7);
     main->dispatch(kind);
     EXPECT_EQ(*main->traffic_lights(), (vk::shell::Point{20, 20}));
   }
-  main->set_traffic_lights({7, 7});
+  vk::builder::position_traffic_lights(*main, 7, 7);
   main->dispatch(K::Unfocused);
   EXPECT_EQ(*main->traffic_lights(), (vk::shell::Point{7, 7}));
 }

@@ -134,6 +134,20 @@ bool handle_appkit_command(shell::App& app, World& world, std::string_view cmd, 
     }
     return true;
   }
+  if (cmd == "sim:window-minimize") {
+    // The window's minimise button, or the system's Minimize command: the
+    // window goes to the Dock until the program restores it.
+    auto* w = app.window(str(a, "label"));
+    if (!w) {
+      r.reject("window not found");
+    } else if (!w->button_frame(shell::WindowButton::Minimize)) {
+      r.reject("window has no minimise button");
+    } else {
+      w->minimize();
+      r.resolve(nullptr);
+    }
+    return true;
+  }
   return false;
 }
 

@@ -1,6 +1,7 @@
 // The desktop page's side of the simulated AppKit services: the status-bar
 // item and its menu, the sharing picker, the own Dock icon, the global
-// accent setting, and the popup's loss of focus.
+// accent setting, the popup's loss of focus, and a window minimised by the
+// user.
 #pragma once
 
 #include <boost/json/object.hpp>

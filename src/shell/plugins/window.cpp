@@ -83,8 +83,7 @@ class WindowPlugin final : public Plugin {
     if (cmd == "show") return w->show(), r.resolve(nullptr);
     if (cmd == "hide") return w->hide(), r.resolve(nullptr);
     if (cmd == "set_focus") return w->set_focus(), r.resolve(nullptr);
-    // Neither page window can be minimised; there is nothing to restore.
-    if (cmd == "unminimize") return r.resolve(nullptr);
+    if (cmd == "unminimize") return w->unminimize(), r.resolve(nullptr);
     // The simulated desktop moves windows itself; a real window server would
     // start a drag with the mouse here.
     if (cmd == "start_dragging") return r.resolve(nullptr);

@@ -59,12 +59,17 @@ function frameFor(w) {
   }
   let lights = null;
   if (w.decorations) {
+    // The three buttons, each drawn at the frame the window model gives it.
     lights = document.createElement('div');
     lights.className = 'vk-lights';
-    lights.innerHTML = '<span class="close" title="Close"></span><span class="min"></span><span class="zoom"></span>';
+    lights.innerHTML = '<span class="close" title="Close"></span><span class="min" title="Minimize"></span><span class="zoom"></span>';
     lights.querySelector('.close').addEventListener('click', (e) => {
       e.stopPropagation();
       call('sim:window-close', { label: w.label });
+    });
+    lights.querySelector('.min').addEventListener('click', (e) => {
+      e.stopPropagation();
+      call('sim:window-minimize', { label: w.label });
     });
     el.appendChild(lights);
   }
@@ -93,14 +98,23 @@ function render(model) {
     s.borderRadius = `${w.cornerRadius}px`;
     s.zIndex = String(w.alwaysOnTop ? 3000 + z : z);
     z += 1;
-    f.el.classList.toggle('hidden', !w.visible);
+    f.el.classList.toggle('hidden', !w.visible || !!w.minimized);
     f.el.classList.toggle('shadow', !!w.shadow);
     f.el.classList.toggle('dark', w.appearance === 'dark');
     f.el.classList.toggle('focused', !!w.focused);
     f.vib.style.display = w.vibrancy != null && !w.glass ? 'block' : 'none';
-    if (f.lights && w.trafficLights) {
-      f.lights.style.left = `${w.trafficLights[0]}px`;
-      f.lights.style.top = `${w.trafficLights[1]}px`;
+    if (f.lights) {
+      const kinds = { close: '.close', minimize: '.min', zoom: '.zoom' };
+      for (const [kind, sel] of Object.entries(kinds)) {
+        const span = f.lights.querySelector(sel);
+        const b = (w.buttons || []).find((x) => x.kind === kind);
+        span.style.display = b ? 'block' : 'none';
+        if (!b) continue;
+        span.style.left = `${b.x}px`;
+        span.style.top = `${b.y}px`;
+        span.style.width = `${b.w}px`;
+        span.style.height = `${b.h}px`;
+      }
       f.lights.querySelector('.zoom').classList.toggle('enabled', !!w.zoomEnabled);
     }
   }
