@@ -1,7 +1,9 @@
 #include "dock/click_track.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -41,21 +43,58 @@ void Sampler::sample(platform::Input& input, std::uint64_t now) {
   was_down_ = down;
 }
 
+namespace {
+
+// The recorder thread. The App keeps it as managed state, so it is stopped
+// and joined when the App goes, while the Input it samples still exists.
+class Recorder {
+ public:
+  explicit Recorder(platform::Input& input) : input_(input) {}
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+  ~Recorder() {
+    {
+      std::lock_guard lock(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  // Throws std::system_error when the thread cannot start.
+  void start() { thread_ = std::thread([this] { run(); }); }
+
+ private:
+  void run() {
+    Sampler sampler;
+    std::unique_lock lock(mu_);
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(kSampleMs), [this] { return stop_; })) {
+      lock.unlock();
+      sampler.sample(input_, now_ms());
+      lock.lock();
+    }
+  }
+
+  platform::Input& input_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
 void spawn(shell::App& app) {
   platform::Input* input = app.platform().input;
   if (!input) return;  // a platform without a pointer has nothing to record
+  auto recorder = std::make_shared<Recorder>(*input);
   try {
-    std::thread([input] {
-      Sampler sampler;
-      for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
-        sampler.sample(*input, now_ms());
-      }
-    }).detach();
+    recorder->start();
   } catch (const std::system_error&) {
     std::fprintf(stderr, "failed to spawn thread\n");
     std::exit(101);
   }
+  // A recorder started before is stopped when this one takes its place.
+  app.manage(std::move(recorder));
 }
 
 std::optional<double> band_press_x(std::optional<Press> press, std::uint64_t now, std::uint64_t age_limit,

@@ -36,7 +36,8 @@ class Sampler {
   bool was_down_ = false;
 };
 
-// Starts the recorder thread (runs until the process ends). Stops the
+// Starts the recorder thread. It belongs to `app`: it is stopped and joined
+// when the App is destroyed (or the recorder is started again). Stops the
 // program with "failed to spawn thread" when the thread cannot start.
 void spawn(shell::App& app);
 

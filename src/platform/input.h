@@ -12,8 +12,8 @@
 //
 // Threading: any thread. The Accessibility calls are synchronous requests
 // to the Dock process, made on the caller's thread. An Input handed out in a
-// Platform stays valid until the process ends (the mouse-press recorder
-// samples it from a thread that is never joined).
+// Platform must outlive the App that holds it: the mouse-press recorder
+// samples it from its own thread until the App stops and joins it.
 #pragma once
 
 #include <optional>

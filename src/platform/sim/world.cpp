@@ -123,7 +123,7 @@ World::World(WorldOptions opts)
       files_(opts_),
       tools_(opts_),
       screens_(opts_.root, files_),
-      input_(new SimInput(opts_.root)),
+      input_(std::make_unique<SimInput>(opts_.root)),
       appkit_(files_) {}
 
 platform::Platform World::platform() {
@@ -132,7 +132,7 @@ platform::Platform World::platform() {
   p.tools = &tools_;
   p.appkit = &appkit_;
   p.screens = &screens_;
-  p.input = input_;
+  p.input = input_.get();
   return p;
 }
 

@@ -101,8 +101,9 @@ class World {
   SimFiles files_;
   SimTools tools_;
   SimScreens screens_;
-  // Never deleted: the mouse-press recorder samples it until the process ends.
-  SimInput* input_;
+  // Outlives every App on this world's platform (the mouse-press recorder
+  // samples it until its App stops it).
+  std::unique_ptr<SimInput> input_;
   SimAppKit appkit_;
 };
 
