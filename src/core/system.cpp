@@ -75,6 +75,7 @@ Status show_share_sheet(shell::App& app, const std::string& url) {
   if (!kit) return err("ns_window: no native window");
   if (!app.loop().on_main_thread()) return err("must run on main thread");
   auto bounds = anchor->frame();
+  if (!kit->has_content_view("share-anchor")) return err("no content view");
   if (!kit->url_parses(url)) return err("bad url");
   return kit->show_sharing_picker("share-anchor", url, bounds.w, bounds.h, 3);
 }

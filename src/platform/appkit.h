@@ -79,6 +79,8 @@ class AppKit {
   virtual std::optional<PixelRect> status_item_rect(std::string_view id) const = 0;
 
   // --- Sharing picker -----------------------------------------------------
+  // Whether window `window` has a content view (`contentView` not nil).
+  virtual bool has_content_view(std::string_view window) const = 0;
   // Whether `NSURL URLWithString:` makes a URL of the text (false: nil).
   virtual bool url_parses(std::string_view url) const = 0;
   // Shows the picker for `url` hanging from window `window`'s content view,

@@ -96,6 +96,18 @@ TEST(ShareSheet, BadUrlLeavesTheAnchorShown) {
   EXPECT_EQ(sim.call("show_share_sheet", {{"url", "https://x/%zz"}}).error(), "bad url");
 }
 
+TEST(ShareSheet, ChecksTheContentViewBeforeTheUrl) {
+  test::SimApp sim;
+  sim.world().appkit().set_content_view("share-anchor", false);
+  for (const char* url : {"not a url", "https://a.b"}) {
+    EXPECT_EQ(sim.call("show_share_sheet", {{"url", url}}).error(), "no content view") << url;
+  }
+  EXPECT_TRUE(sim.app().window("share-anchor")->visible());
+  EXPECT_FALSE(sim.world().appkit().last_picker().open);
+  sim.world().appkit().set_content_view("share-anchor", true);
+  EXPECT_EQ(sim.call("show_share_sheet", {{"url", "not a url"}}).error(), "bad url");
+}
+
 TEST(ShareSheet, NeedsTheAnchorWindow) {
   test::SimApp sim({.create_windows = false});
   EXPECT_EQ(sim.call("show_share_sheet", {{"url", "https://a.b"}}).error(), "share-anchor window not found");

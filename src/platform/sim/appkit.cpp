@@ -145,6 +145,19 @@ Status SimAppKit::deliver_click(std::string_view id, const platform::StatusItemE
   return {};
 }
 
+bool SimAppKit::has_content_view(std::string_view window) const {
+  return without_content_view_.find(window) == without_content_view_.end();
+}
+
+void SimAppKit::set_content_view(std::string_view window, bool present) {
+  if (present) {
+    if (auto it = without_content_view_.find(window); it != without_content_view_.end())
+      without_content_view_.erase(it);
+  } else {
+    without_content_view_.emplace(window);
+  }
+}
+
 // NSURL's parser (RFC 3986): only the allowed ASCII characters, "%" followed
 // by two hexadecimal digits, at most one "#".
 bool SimAppKit::url_parses(std::string_view url) const {
@@ -167,7 +180,7 @@ bool SimAppKit::url_parses(std::string_view url) const {
 
 Status SimAppKit::show_sharing_picker(std::string_view window, std::string_view url, double bounds_w,
                                       double bounds_h, int edge) {
-  if (bounds_w < 0 || bounds_h < 0) return err("no content view");
+  if (!has_content_view(window) || bounds_w < 0 || bounds_h < 0) return err("no content view");
   picker_ = Picker{std::string(window), std::string(url), edge, true};
   changed();
   return {};

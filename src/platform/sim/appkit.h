@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "platform/appkit.h"
 namespace vk::sim {
@@ -32,6 +33,7 @@ class SimAppKit final : public platform::AppKit {
   Status set_menu_on_left_click(std::string_view id, bool on) override;
   std::optional<platform::PixelRect> status_item_rect(std::string_view id) const override;
 
+  bool has_content_view(std::string_view window) const override;
   bool url_parses(std::string_view url) const override;
   Status show_sharing_picker(std::string_view window, std::string_view url, double bounds_w,
                              double bounds_h, int edge) override;
@@ -51,6 +53,8 @@ class SimAppKit final : public platform::AppKit {
   // Called after every change the desktop page mirrors.
   void set_change_hook(std::function<void()> hook) { change_hook_ = std::move(hook); }
   void set_glass_available(bool on) { glass_available_ = on; }
+  // Takes away (or gives back) a window's content view.
+  void set_content_view(std::string_view window, bool present);
   // The desktop page laid the item out at `rect` (physical pixels).
   void set_status_item_rect(std::string_view id, platform::PixelRect rect);
   // The user chose a menu entry / clicked the item. Errors: no such item or
@@ -90,6 +94,7 @@ class SimAppKit final : public platform::AppKit {
   std::vector<std::uint8_t> icon_;
   unsigned icon_version_ = 0;
   bool glass_available_ = false;
+  std::set<std::string, std::less<>> without_content_view_;
   std::function<void()> change_hook_;
 };
 
