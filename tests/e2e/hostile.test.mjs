@@ -9,7 +9,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, symlinkSync, unlinkSync, writeFileSync,
+  copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, symlinkSync, unlinkSync, writeFileSync,
 } from 'node:fs';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
@@ -19,7 +19,7 @@ import { dataDir, sleep, until } from './lib.mjs';
 import { RED_PNG } from './popup-fixtures.mjs';
 import {
   MB, OP, RawPage, bytesPart, capFlood, cpuMs, emptyFrameFlood, findUnder, frame, pageStillAnswers, peakRssDuring,
-  rssBytes, settledRss, startProgram, treePrint, windowTokensOf,
+  rssBytes, settledRss, startProgram, treePrint, windowTokensOf, zeroPng,
 } from './hostile-lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -30,11 +30,19 @@ const PNG = Buffer.from(RED_PNG);
 let shared = null;
 async function program() {
   if (shared?.app.alive()) return shared;
-  const app = await startProgram();
+  const app = await launch();
   shared = { app, tokens: await windowTokensOf(app) };
   return shared;
 }
-after(async () => { await shared?.app.stop(); });
+
+// Every program a case starts is ended after the last case, whatever failed.
+const launched = [];
+async function launch(opts) {
+  const app = await startProgram(opts);
+  launched.push(app);
+  return app;
+}
+after(async () => { for (const app of launched) await app.stop(); });
 
 // The program is running and a page's request on a new connection is answered.
 async function assertStillServes(app, tokens) {
@@ -94,7 +102,7 @@ const REQUESTS = [
     (m) => m.json?.id === 14],
 ];
 
-test('requests with hostile ids and arguments are answered as valid JSON with their ids as sent, and the program stays up', { todo: 'waits for the dispatch mend (ids, exceptions)' }, async (t) => {
+test('requests with hostile ids and arguments are answered as valid JSON with their ids as sent, and the program stays up', async (t) => {
   for (const [what, text, check] of REQUESTS) {
     await t.test(what, async () => {
       const { app, tokens } = await program();
@@ -114,7 +122,7 @@ test('requests with hostile ids and arguments are answered as valid JSON with th
   }
 });
 
-test('event names that the native side reserves are refused in any case', { todo: 'waits for the event-name mend' }, async (t) => {
+test('event names that the native side reserves are refused in any case', async (t) => {
   const { app, tokens } = await program();
   const page = await RawPage.open(app, tokens.main);
   for (const event of ['SHELL://window-focus', 'Shell://menu', 'SIM://model', 'sIm://dock']) {
@@ -179,7 +187,7 @@ test('frames that break the WebSocket protocol close at most their own connectio
 // ---------------------------------------------------------------------------
 // The store plug-in and the program's own files.
 
-test("the store refuses the program's own files, folders and paths outside its folder, and leaves them untouched", { todo: 'waits for the store path mend' }, async (t) => {
+test("the store refuses the program's own files, folders and paths outside its folder, and leaves them untouched", async (t) => {
   const { app, tokens } = await program();
   const data = dataDir(app.home);
   const page = await RawPage.open(app, tokens.main);
@@ -246,7 +254,7 @@ test("the store refuses the program's own files, folders and paths outside its f
   await assertStillServes(app, tokens);
 });
 
-test('numbers JSON cannot hold are refused when set and never reach the file', { todo: 'waits for the non-finite number mend' }, async (t) => {
+test('numbers JSON cannot hold are refused when set and never reach the file', async (t) => {
   const { app, tokens } = await program();
   const file = join(dataDir(app.home), 'numbers.json');
   const page = await RawPage.open(app, tokens.main);
@@ -277,7 +285,7 @@ test('numbers JSON cannot hold are refused when set and never reach the file', {
 // Frames in the suite's flood; bench/hostile_memory.mjs sends more.
 const EMPTY_FRAMES = 100000;
 
-test(`${EMPTY_FRAMES} empty byte arrays with 255-byte keys that no request claims are not kept`, { todo: 'waits for the binary-frame cap mend' }, async () => {
+test(`${EMPTY_FRAMES} empty byte arrays with 255-byte keys that no request claims are not kept`, async () => {
   const { app, tokens } = await program();
   await pageStillAnswers(app, tokens.main);
   const baseline = rssBytes(app.pid);
@@ -290,7 +298,7 @@ test(`${EMPTY_FRAMES} empty byte arrays with 255-byte keys that no request claim
   await assertMemoryBack(app, baseline, 'after the flood');
 });
 
-test('several connections at the cap of unclaimed byte arrays give their memory back', async () => {
+test('byte arrays that no request claims are dropped within seconds, however many connections send them', async () => {
   const { app, tokens } = await program();
   await pageStillAnswers(app, tokens.main);
   const baseline = rssBytes(app.pid);
@@ -298,12 +306,16 @@ test('several connections at the cap of unclaimed byte arrays give their memory 
   // Past the cap of a connection: 72 MB each in 8 MB arrays.
   await Promise.all(pages.map((p) => capFlood(p, 72 * MB)));
   await assertStillServes(app, tokens);
+  // The connections stay open: the arrays go when their requests do not come.
+  const rss = await settledRss(app.pid, baseline, { timeout: 15000 });
+  assert.ok(rss - baseline <= 20 * MB,
+    `with the connections open: resident memory ${(rss / MB).toFixed(1)} MB, ${(baseline / MB).toFixed(1)} MB before`);
   for (const p of pages) p.destroy();
   await assertMemoryBack(app, baseline, 'after the connections closed');
 });
 
-test('with 256 open files, 400 connections that never send a request neither block pages nor spin, and are closed', { todo: 'waits for the accept back-off and half-open mend' }, async () => {
-  const app = await startProgram({ nofile: 256 });
+test('with 256 open files, 400 connections that never send a request neither block pages nor spin, and are closed', async () => {
+  const app = await launch({ nofile: 256 });
   const sockets = [];
   try {
     const tokens = await windowTokensOf(app);
@@ -334,10 +346,37 @@ test('with 256 open files, 400 connections that never send a request neither blo
   }
 });
 
+// A PNG of 16384 x 16384 pixels, 1 MB in the file and 1 GB decoded.
+test('images that declare more pixels than a command takes are refused before they are decoded', async (t) => {
+  const { app, tokens } = await program();
+  const page = await RawPage.open(app, tokens.main);
+  const bomb = zeroPng(16384, 16384);
+  const iconFile = join(dataDir(app.home), 'dock-icon.png');
+  const calls = [
+    ['set_dock_icon', () => page.call('set_dock_icon', { pngBase64: bomb.toString('base64') }, { timeout: 30000 })],
+    ['pin_folder_to_dock', () => page.callWithBytes('pin_folder_to_dock', { id: 'f_bigtile1', name: 'Big' }, 'png', bomb,
+      { timeout: 30000 })],
+  ];
+  for (const [cmd, call] of calls) {
+    await t.test(cmd, async () => {
+      await pageStillAnswers(app, tokens.main);
+      const icon = treePrint(iconFile);
+      const baseline = rssBytes(app.pid);
+      const { peak, result } = await peakRssDuring(app.pid, call);
+      assert.match(result.err ?? '', /16384/, JSON.stringify(result));
+      assert.ok(peak - baseline < 64 * MB, `resident memory rose by ${((peak - baseline) / MB).toFixed(0)} MB`);
+      assert.equal(treePrint(iconFile), icon, 'the kept Dock icon is unchanged');
+      await assertMemoryBack(app, baseline, cmd);
+    });
+  }
+  page.destroy();
+  await assertStillServes(app, tokens);
+});
+
 // ---------------------------------------------------------------------------
 // The local-file route and links.
 
-test('the local-file route serves a handed-out file only as itself, never through a link', { todo: 'waits for the local-file route mend' }, async () => {
+test('the local-file route serves a handed-out file only as itself, never through a link', async () => {
   const { app, tokens } = await program();
   const page = await RawPage.open(app, tokens.main);
   const url = (await page.call('get_desktop_wallpaper')).ok;
@@ -393,11 +432,11 @@ const DAMAGED = [
 ];
 
 for (const [what, name, place, cmd] of DAMAGED) {
-  test(`a start with ${what} comes up and answers`, { todo: 'waits for the property-list checks' }, async () => {
+  test(`a start with ${what} comes up and answers`, async () => {
     const home = mkdtempSync(join(tmpdir(), 'vk-hostile-damaged-'));
     mkdirSync(dirname(join(home, place)), { recursive: true });
     copyFileSync(fixture(name), join(home, place));
-    const app = await startProgram({ home });
+    const app = await launch({ home });
     try {
       const tokens = await windowTokensOf(app);
       const page = await RawPage.open(app, tokens.main);
@@ -415,11 +454,12 @@ for (const [what, name, place, cmd] of DAMAGED) {
 // ---------------------------------------------------------------------------
 // SIGKILL in the middle of saves and pins, then a start on the same home.
 
-test('a kill during a burst of store saves loses nothing answered as saved and leaves no temporary file', { todo: 'waits for the stale .tmp clean-up' }, async () => {
+test('a kill during a burst of store saves loses nothing answered as saved and leaves no temporary file', async (t) => {
   const home = mkdtempSync(join(tmpdir(), 'vk-hostile-kill-'));
   const data = dataDir(home);
+  let app;
   try {
-    let app = await startProgram({ home });
+    app = await launch({ home });
     let tokens = await windowTokensOf(app);
     let page = await RawPage.open(app, tokens.main);
     const rid = (await page.call('plugin:store|load', { path: 'burst.json' })).ok;
@@ -432,6 +472,9 @@ test('a kill during a burst of store saves loses nothing answered as saved and l
     }
     await page.write(Buffer.concat(burst));
     await page.waitFor('the tenth save', (m) => m.json?.id === 'save-10', 30000);
+    // The kill lands while a save writes its temporary file, when it can.
+    const writing = join(data, 'burst.json.tmp');
+    await until('a save to be under way', () => existsSync(writing), { timeout: 5000, every: 1 }).catch(() => {});
     await app.kill9();
     const saved = page.messages.filter((m) => /^save-\d+$/.test(m.json?.id) && m.json.ok === null)
       .map((m) => Number(m.json.id.slice(5)));
@@ -440,9 +483,10 @@ test('a kill during a burst of store saves loses nothing answered as saved and l
     // A kill a moment later, inside the write, would have left the temporary
     // file beside the store: make sure the start below meets one.
     const leftover = findUnder(data, (n) => n.endsWith('.tmp'));
+    t.diagnostic(`killed after save ${last}; the kill left ${leftover.length ? leftover.map((f) => basename(f)).join(', ') : 'no temporary file'}`);
     if (leftover.length === 0) writeFileSync(join(data, 'burst.json.tmp'), '{"big":"b');
 
-    app = await startProgram({ home });
+    app = await launch({ home });
     tokens = await windowTokensOf(app);
     await until('the temporary files to be cleaned', () => findUnder(data, (n) => n.endsWith('.tmp')).length === 0,
       { timeout: 5000 }).catch(() => assert.deepEqual(findUnder(data, (n) => n.endsWith('.tmp')), []));
@@ -453,52 +497,54 @@ test('a kill during a burst of store saves loses nothing answered as saved and l
     assert.equal(entries.big.length, 4 * MB);
     page.destroy();
     await assertStillServes(app, tokens);
-    await app.stop();
   } finally {
+    await app?.stop();
     rmSync(home, { recursive: true, force: true });
   }
 });
 
-test('a kill during a pin leaves no half-built tile bundle after the next start, and keeps the pinned one', { todo: 'waits for the half-built bundle clean-up' }, async () => {
+test('a kill during a pin leaves no half-built tile bundle after the next start, and keeps the pinned one', async (t) => {
   const home = mkdtempSync(join(tmpdir(), 'vk-hostile-killpin-'));
   const tileDir = join(dataDir(home), 'PinnedDock');
-  const inDock = async (app) => {
-    const desk = await RawPage.open(app, app.desktopToken);
-    const tiles = (await desk.call('sim:dock-tiles')).ok;
-    desk.destroy();
-    return tiles.map((tile) => tile.path);
-  };
+  const entries = () => (existsSync(tileDir) ? readdirSync(tileDir) : []);
+  const complete = (b) => ['Resources/icon.icns', 'Info.plist', 'MacOS/launch'].every((f) => existsSync(join(b, 'Contents', f)));
+  let app;
   try {
-    let app = await startProgram({ home });
+    app = await launch({ home });
     let tokens = await windowTokensOf(app);
     const page = await RawPage.open(app, tokens.main);
     const kept = await page.callWithBytes('pin_folder_to_dock', { id: 'f_killpin01', name: 'Kept' }, 'png', PNG, { timeout: 30000 });
     assert.equal(typeof kept.ok, 'string', JSON.stringify(kept));
 
-    // The second pin is killed once its bundle folder stands.
-    const torn = join(tileDir, 'Torn.app');
+    // The second pin is killed as soon as anything of its own shows in the
+    // tile folder, long before its bundle is complete.
+    const known = new Set(entries());
     const pinning = page.callWithBytes('pin_folder_to_dock', { id: 'f_killpin02', name: 'Torn' }, 'png', PNG, { timeout: 30000 })
       .catch(() => null);
-    await until('the second bundle to be started', () => existsSync(torn), { timeout: 30000, every: 2 });
+    const started = await until('the second pin to start building', () => entries().filter((n) => !known.has(n)).join(),
+      { timeout: 30000, every: 2 });
     await app.kill9();
     await pinning;
-    assert.ok(!page.messages.some((m) => m.json?.ok === torn), 'the kill came before the second pin was answered');
-    // A kill at another moment of the build leaves the bundle in this state.
-    if (!existsSync(torn)) mkdirSync(join(torn, 'Contents', 'MacOS'), { recursive: true });
+    assert.ok(!page.messages.some((m) => m.json?.id === page.lastBytesId), `the kill came after the second pin was answered`);
+    const left = entries().filter((n) => !known.has(n));
+    t.diagnostic(`killed once ${started} stood; the kill left ${left.join(', ') || 'nothing'}`);
+    // A kill at another moment of a build in place leaves a bundle like this.
+    if (left.length === 0) mkdirSync(join(tileDir, 'Torn.app', 'Contents', 'MacOS'), { recursive: true });
 
-    app = await startProgram({ home });
+    app = await launch({ home });
     tokens = await windowTokensOf(app);
-    await until('the half-built bundle to be removed', () => !existsSync(torn), { timeout: 5000 })
-      .catch(() => assert.fail(`${torn} is still there`));
-    const dock = await inDock(app);
+    const desk = await RawPage.open(app, app.desktopToken);
+    const dock = (await desk.call('sim:dock-tiles')).ok.map((tile) => tile.path);
+    desk.destroy();
     assert.ok(dock.includes(kept.ok), `the pinned tile is still in the Dock: ${JSON.stringify(dock)}`);
-    assert.ok(existsSync(join(kept.ok, 'Contents', 'MacOS', 'launch')), 'the pinned bundle is whole');
-    for (const b of findUnder(tileDir, (n) => n.endsWith('.app'))) {
-      if (dirname(b) === tileDir) assert.ok(dock.includes(b), `${b} is in the Dock`);
-    }
+    assert.ok(complete(kept.ok), 'the pinned bundle is whole');
+    // Left in the tile folder: the click file and whole bundles in the Dock.
+    const stray = () => entries().filter((n) => n !== '.click' && !(dock.includes(join(tileDir, n)) && complete(join(tileDir, n))));
+    await until('the unfinished bundle to be removed', () => stray().length === 0, { timeout: 5000 })
+      .catch(() => assert.deepEqual(stray(), [], `the kill came once ${started} stood`));
     await assertStillServes(app, tokens);
-    await app.stop();
   } finally {
+    await app?.stop();
     rmSync(home, { recursive: true, force: true });
   }
 });
