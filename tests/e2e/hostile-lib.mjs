@@ -6,7 +6,6 @@ import { spawn } from 'node:child_process';
 import { randomBytes, createHash } from 'node:crypto';
 import { existsSync, lstatSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync } from 'node:fs';
 import net from 'node:net';
-import zlib from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { binary, sleep } from './lib.mjs';
@@ -77,11 +76,6 @@ export function cpuMs(pid) {
   // utime and stime are fields 14 and 15 of the whole line (11 and 12 here).
   const ticks = Number(fields[11]) + Number(fields[12]);
   return (ticks * 1000) / 100;
-}
-
-/** Open file descriptors of a process. */
-export function openFds(pid) {
-  return readdirSync(`/proc/${pid}/fd`).length;
 }
 
 /**
@@ -195,7 +189,6 @@ export class RawPage {
     this.socket = socket;
     socket.setNoDelay(true);
     this.messages = [];
-    this.closeFrame = null;
     this.closed = new Promise((r) => socket.once('close', r));
     this.isClosed = false;
     this.closed.then(() => { this.isClosed = true; this.#wake(); });
@@ -259,7 +252,7 @@ export class RawPage {
   #onFrame(fin, op, payload) {
     if (op === OP.ping) { this.write(frame(OP.pong, payload)); return; }
     if (op === OP.pong) return;
-    if (op === OP.close) { this.closeFrame = payload; return; }
+    if (op === OP.close) return;  // the server closes the socket next
     if (op !== OP.continuation) this.#fragmentOp = op;
     this.#fragments.push(payload);
     if (!fin) return;
@@ -281,8 +274,7 @@ export class RawPage {
   write(bytes) {
     return new Promise((resolve) => {
       if (this.socket.destroyed) return resolve(false);
-      const ok = this.socket.write(bytes, () => resolve(true));
-      if (!ok) this.socket.once('drain', () => {});
+      this.socket.write(bytes, () => resolve(true));
     });
   }
 
@@ -318,17 +310,6 @@ export class RawPage {
     this.lastBytesId = id;
     await this.sendBinary(bytesPart(id, key, bytes));
     return this.call(cmd, { ...args, [key]: { $bytes: bytes.length } }, { ...opts, id });
-  }
-
-  /** Resolves whether the socket closed within `timeout` ms. */
-  async closesWithin(timeout) {
-    return Promise.race([this.closed.then(() => true), sleep(timeout).then(() => false)]);
-  }
-
-  close() {
-    this.socket.end(frame(OP.close, Buffer.from([0x03, 0xe8])));
-    this.socket.destroySoon?.();
-    return this.closed;
   }
 
   destroy() {
@@ -422,49 +403,4 @@ export async function capFlood(page, total, { each = 8 * MB, firstId = 1 } = {})
   for (let sent = 0, id = firstId; sent < total && !page.isClosed; sent += each, id++) {
     await page.sendBinary(bytesPart(id, 'png', bytes), { maskKey: 0 });
   }
-}
-
-// ---------------------------------------------------------------------------
-// Images.
-
-function pngChunk(type, data) {
-  const len = Buffer.alloc(4);
-  len.writeUInt32BE(data.length);
-  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(zlib.crc32(body));
-  return Buffer.concat([len, body, crc]);
-}
-
-/**
- * A valid RGBA PNG of `width` x `height` black, transparent pixels whose
- * pixel data is one deflate stream of zeros: small in the file (about a
- * thousandth of its decoded size), large once decoded.
- */
-export function zeroPng(width, height) {
-  const rowBytes = 1 + width * 4;  // the filter byte (0: none) and the pixels
-  const rowsPerPart = Math.max(1, Math.floor((4 * MB) / rowBytes));
-  // Full flushes end each part on a byte boundary without back-references
-  // into the part before, so one compressed part repeats.
-  const flush = { level: 9, finishFlush: zlib.constants.Z_FULL_FLUSH };
-  const part = zlib.deflateRawSync(Buffer.alloc(rowsPerPart * rowBytes), flush);
-  const parts = [];
-  let rows = 0;
-  for (; rows + rowsPerPart <= height; rows += rowsPerPart) parts.push(part);
-  if (rows < height) parts.push(zlib.deflateRawSync(Buffer.alloc((height - rows) * rowBytes), flush));
-  parts.push(zlib.deflateRawSync(Buffer.alloc(0)));  // the final, empty block
-  // Adler-32 of all-zero data: A = 1, B = the length (both modulo 65521).
-  const total = BigInt(rowBytes) * BigInt(height);
-  const adler = Buffer.alloc(4);
-  adler.writeUInt32BE(Number(((total % 65521n) << 16n) | 1n));
-  const idat = Buffer.concat([Buffer.from([0x78, 0xda]), ...parts, adler]);
-  const ihdr = Buffer.alloc(13);
-  ihdr.writeUInt32BE(width, 0);
-  ihdr.writeUInt32BE(height, 4);
-  ihdr[8] = 8;  // bits per sample
-  ihdr[9] = 6;  // RGBA
-  return Buffer.concat([
-    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), pngChunk('IHDR', ihdr), pngChunk('IDAT', idat),
-    pngChunk('IEND', Buffer.alloc(0)),
-  ]);
 }

@@ -14,16 +14,16 @@ import {
 import net from 'node:net';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join, relative, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { dataDir, sleep, until } from './lib.mjs';
+import { dataDir, repoRoot, sleep, until } from './lib.mjs';
 import { RED_PNG } from './popup-fixtures.mjs';
 import {
   MB, OP, RawPage, bytesPart, capFlood, cpuMs, emptyFrameFlood, findUnder, frame, pageStillAnswers, peakRssDuring,
-  rssBytes, settledRss, startProgram, treePrint, windowTokensOf, zeroPng,
+  rssBytes, settledRss, startProgram, treePrint, windowTokensOf,
 } from './hostile-lib.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
 const PNG = Buffer.from(RED_PNG);
+// Damaged and hostile inputs kept beside the native tests' fixtures.
+const fixture = (name) => join(repoRoot, 'tests', 'fixtures', 'hostile', name);
 
 // One program for the cases that need no start of their own. A case that
 // ended it fails on its own; the next case gets a fresh program.
@@ -73,33 +73,37 @@ async function sendAndProbe(page, text) {
 // ---------------------------------------------------------------------------
 // Requests: ids of every kind are echoed as sent, and no request ends the program.
 
-// [what, request text, check of its answer (null: any valid answer, or none)]
+// The answer's id as the page wrote it, and its error.
+const answered = (idText, err = /./) => (m) => new RegExp(`^\\{"id":${idText.replace(/[.+]/g, '\\$&')},`).test(m.text) && err.test(m.json?.err ?? '');
+const notFound = /^Command x not found$/;
+
+// [what, request text, check of its answer (null: none needed, any must be JSON)]
 const REQUESTS = [
-  ['a negative id', '{"id":-1,"cmd":"x"}', (m) => /^\{"id":-1,/.test(m.text) && m.json?.err === 'Command x not found'],
-  ['an id beyond any double', '{"id":1e400,"cmd":"x"}', (m) => m.json !== undefined && 'err' in m.json],
-  ['an id beyond any double, without a command', '{"id":1e400}', null],
-  ['the largest 64-bit id', '{"id":18446744073709551615,"cmd":"x"}', (m) => /^\{"id":18446744073709551615,/.test(m.text)],
-  ['the smallest 64-bit id', '{"id":-9223372036854775808,"cmd":"x"}', (m) => /^\{"id":-9223372036854775808,/.test(m.text)],
-  ['an id past 64 bits', '{"id":18446744073709551616,"cmd":"x"}', (m) => m.json?.err === 'Command x not found'],
-  ['a fractional id', '{"id":0.25,"cmd":"x"}', (m) => m.json?.id === 0.25],
-  ['a text id with a NUL', '{"id":"a\\u0000é","cmd":"x"}', (m) => m.json?.id === 'a\u0000é'],
+  ['a negative id', '{"id":-1,"cmd":"x"}', answered('-1', notFound)],
+  ['an id beyond any double', '{"id":1e400,"cmd":"x"}', answered('1e400', notFound)],
+  ['an id beyond any double, without a command', '{"id":1e400}', answered('1e400')],
+  ['the largest 64-bit id', '{"id":18446744073709551615,"cmd":"x"}', answered('18446744073709551615', notFound)],
+  ['the smallest 64-bit id', '{"id":-9223372036854775808,"cmd":"x"}', answered('-9223372036854775808', notFound)],
+  ['an id past 64 bits', '{"id":18446744073709551616,"cmd":"x"}', answered('18446744073709551616', notFound)],
+  ['a fractional id', '{"id":0.25,"cmd":"x"}', answered('0.25', notFound)],
+  ['a text id with a NUL', '{"id":"a\\u0000é","cmd":"x"}', (m) => m.json?.id === 'a\u0000é' && m.json.err === 'Command x not found'],
   ['an object as id', '{"id":{"a":[1]},"cmd":"x"}', null],
   ['not JSON', '{"id":', null],
   ['an array', '[1,2]', null],
-  ['a command that is not text', '{"id":5,"cmd":5}', null],
-  ['arguments that are not an object', '{"id":6,"cmd":"get_app_version","args":[1]}', (m) => m.json?.id === 6],
-  ['nesting deeper than the parser takes',
-    `{"id":7,"cmd":"x","args":{"a":${'['.repeat(20000)}${']'.repeat(20000)}}}`, null],
-  ['a resource id of -1', '{"id":8,"cmd":"plugin:resources|close","args":{"rid":-1}}', (m) => m.json?.id === 8],
-  ['an infinite resource id', '{"id":9,"cmd":"plugin:store|get","args":{"rid":1e400,"key":"k"}}', (m) => m.json?.id === 9 && 'err' in m.json],
-  ['a fractional resource id', '{"id":10,"cmd":"plugin:store|get","args":{"rid":0.5,"key":"k"}}', (m) => m.json?.id === 10],
-  ['a resource id past 64 bits', '{"id":11,"cmd":"plugin:menu|popup","args":{"rid":1e30}}', (m) => m.json?.id === 11],
+  ['a command that is not text', '{"id":5,"cmd":5}', answered('5')],
+  ['arguments that are not an object', '{"id":6,"cmd":"get_app_version","args":[1]}', answered('6')],
+  ['nesting deeper than the parser takes', `{"id":7,"cmd":"x","args":{"a":${'['.repeat(20000)}${']'.repeat(20000)}}}`, null],
+  ['a resource id of -1', '{"id":8,"cmd":"plugin:resources|close","args":{"rid":-1}}', answered('8')],
+  ['an infinite resource id', '{"id":9,"cmd":"plugin:store|get","args":{"rid":1e400,"key":"k"}}', answered('9')],
+  ['a fractional resource id', '{"id":10,"cmd":"plugin:store|get","args":{"rid":0.5,"key":"k"}}', answered('10')],
+  ['a resource id past 64 bits', '{"id":11,"cmd":"plugin:menu|popup","args":{"rid":1e30}}', answered('11')],
   ['a byte array placeholder without bytes',
-    '{"id":12,"cmd":"pin_folder_to_dock","args":{"id":"f_nobytes1","name":"N","png":{"$bytes":99}}}', (m) => m.json?.id === 12 && 'err' in m.json],
+    '{"id":12,"cmd":"pin_folder_to_dock","args":{"id":"f_nobytes1","name":"N","png":{"$bytes":99}}}', answered('12')],
   ['an infinite window width', '{"id":13,"cmd":"set_window_size_animated","args":{"width":1e400,"height":1,"minWidth":1}}',
-    (m) => m.json?.id === 13 && 'err' in m.json],
+    answered('13')],
+  // The event reaches the sender too, its payload as JSON.
   ['an event payload beyond any double', '{"id":14,"cmd":"plugin:event|emit","args":{"event":"x","payload":[1e400]}}',
-    (m) => m.json?.id === 14],
+    (m) => m.json?.event === 'x'],
 ];
 
 test('requests with hostile ids and arguments are answered as valid JSON with their ids as sent, and the program stays up', async (t) => {
@@ -174,9 +178,9 @@ test('frames that break the WebSocket protocol close at most their own connectio
       const page = await RawPage.open(app, tokens.main);
       await page.write(bytes());
       await page.write(frame(OP.text, PROBE));
-      const answered = await page.waitFor('the probe', (m) => m.json?.id === 'after', 5000).then(() => true, () => false);
-      if (stays) assert.ok(answered, 'the connection still answers');
-      else assert.ok(answered || page.isClosed, 'the connection either answers or is closed');
+      const probed = await page.waitFor('the probe', (m) => m.json?.id === 'after', 5000).then(() => true, () => false);
+      if (stays) assert.ok(probed, 'the connection still answers');
+      else assert.ok(probed || page.isClosed, 'the connection either answers or is closed');
       assert.ok(page.messages.every((m) => m.json !== undefined), 'every answer is JSON');
       page.destroy();
       await assertStillServes(app, tokens);
@@ -346,11 +350,11 @@ test('with 256 open files, 400 connections that never send a request neither blo
   }
 });
 
-// A PNG of 16384 x 16384 pixels, 1 MB in the file and 1 GB decoded.
+// A PNG of 16384 x 16384 pixels, 32 KB in the file and 1 GB decoded.
 test('images that declare more pixels than a command takes are refused before they are decoded', async (t) => {
   const { app, tokens } = await program();
   const page = await RawPage.open(app, tokens.main);
-  const bomb = zeroPng(16384, 16384);
+  const bomb = readFileSync(fixture('png-16384x16384.png'));
   const iconFile = join(dataDir(app.home), 'dock-icon.png');
   const calls = [
     ['set_dock_icon', () => page.call('set_dock_icon', { pngBase64: bomb.toString('base64') }, { timeout: 30000 })],
@@ -423,7 +427,6 @@ test('the local-file route serves a handed-out file only as itself, never throug
 // ---------------------------------------------------------------------------
 // Damaged system files at start.
 
-const fixture = (name) => join(here, 'fixtures-hostile', name);
 const DAMAGED = [
   ['a wallpaper store with U+0000 in a key', 'wallpaper-store-nul-key.plist',
     'Users/me/Library/Application Support/com.apple.wallpaper/Store/Index.plist', 'get_desktop_wallpaper'],
