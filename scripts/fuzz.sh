@@ -72,8 +72,10 @@ if [ "$mode" = merge ]; then
     out="$work/$t/merged"
     rm -rf "$out"
     mkdir -p "$out" "$work/$t/corpus"
-    # Inputs that once crashed stay whatever the coverage says.
-    "$build/bin/fuzz_$t" -merge=1 "$out" "$src" "$work/$t/corpus" >"$work/$t/merge.log" 2>&1 ||
+    # Edges only (no hit counts): a corpus small enough to keep in the tree.
+    # Inputs that once crashed (crash-*) stay whatever the coverage says.
+    "$build/bin/fuzz_$t" -merge=1 -use_counters=0 -use_value_profile=0 "$out" "$src" "$work/$t/corpus" \
+      >"$work/$t/merge.log" 2>&1 ||
       { echo "$t: merge failed, see $work/$t/merge.log" >&2; continue; }
     declare -A keep=()
     for f in "$out"/*; do
@@ -83,9 +85,12 @@ if [ "$mode" = merge ]; then
     done
     for f in "$src"/*; do
       [ -e "$f" ] || continue
-      case "$(basename "$f")" in crash-*) continue ;; esac
       h="$(sha1sum <"$f" | cut -c1-40)"
-      if [ -n "${keep[$h]:-}" ]; then unset "keep[$h]"; else rm "$f"; fi
+      if [ -n "${keep[$h]:-}" ]; then
+        unset "keep[$h]"
+      else
+        case "$(basename "$f")" in crash-*) ;; *) rm "$f" ;; esac
+      fi
     done
     for h in "${!keep[@]}"; do cp "${keep[$h]}" "$src/$h"; done
     unset keep
