@@ -143,23 +143,24 @@ test('event names that the native side reserves are refused in any case', async 
 });
 
 // WebSocket frames that break the protocol: the connection may be closed, the
-// program stays. [what, bytes, whether the connection must stay usable]
+// program stays. [what, bytes, the ids that must be answered on the same
+// connection (null: it may be closed instead)]
 const PROBE = JSON.stringify({ id: 'after', cmd: 'get_app_version' });
 const BROKEN_FRAMES = [
-  ['an unmasked client frame', () => frame(OP.text, PROBE, { mask: false }), false],
-  ['a reserved opcode', () => frame(3, 'x'), false],
-  ['reserved bits set', () => frame(OP.text, PROBE, { rsv: 4 }), false],
-  ['text that is not UTF-8', () => frame(OP.text, Buffer.from([0x7b, 0xff, 0xfe, 0x7d])), false],
-  ['a fragmented ping', () => frame(OP.ping, 'x', { fin: false }), false],
-  ['a ping over 125 bytes', () => frame(OP.ping, Buffer.alloc(200)), false],
-  ['a continuation without a start', () => frame(OP.continuation, 'x'), false],
-  ['a close frame of one byte', () => frame(OP.close, Buffer.from([3])), false],
-  ['a length of 2^63 - 1', () => frame(OP.text, Buffer.alloc(0), { declaredLength: 2n ** 63n - 1n }), false],
-  ['a text frame over the message cap', () => frame(OP.text, Buffer.alloc(0), { declaredLength: 1n << 31n }), false],
-  ['a binary frame shorter than its header', () => frame(OP.binary, Buffer.from([1, 0, 0])), true],
-  ['a binary frame whose key runs past its end', () => frame(OP.binary, Buffer.from([1, 0, 0, 0, 200, 65])), true],
-  ['a binary frame with an empty key', () => frame(OP.binary, Buffer.from([1, 0, 0, 0, 0, 1, 2])), true],
-  ['a binary frame for the largest request id', () => frame(OP.binary, bytesPart(0xffffffff, 'png', PNG)), true],
+  ['an unmasked client frame', () => frame(OP.text, PROBE, { mask: false }), null],
+  ['a reserved opcode', () => frame(3, 'x'), null],
+  ['reserved bits set', () => frame(OP.text, PROBE, { rsv: 4 }), null],
+  ['text that is not UTF-8', () => frame(OP.text, Buffer.from([0x7b, 0xff, 0xfe, 0x7d])), null],
+  ['a fragmented ping', () => frame(OP.ping, 'x', { fin: false }), null],
+  ['a ping over 125 bytes', () => frame(OP.ping, Buffer.alloc(200)), null],
+  ['a continuation without a start', () => frame(OP.continuation, 'x'), null],
+  ['a close frame of one byte', () => frame(OP.close, Buffer.from([3])), null],
+  ['a length of 2^63 - 1', () => frame(OP.text, Buffer.alloc(0), { declaredLength: 2n ** 63n - 1n }), null],
+  ['a text frame over the message cap', () => frame(OP.text, Buffer.alloc(0), { declaredLength: 1n << 31n }), null],
+  ['a binary frame shorter than its header', () => frame(OP.binary, Buffer.from([1, 0, 0])), ['after']],
+  ['a binary frame whose key runs past its end', () => frame(OP.binary, Buffer.from([1, 0, 0, 0, 200, 65])), ['after']],
+  ['a binary frame with an empty key', () => frame(OP.binary, Buffer.from([1, 0, 0, 0, 0, 1, 2])), ['after']],
+  ['a binary frame for the largest request id', () => frame(OP.binary, bytesPart(0xffffffff, 'png', PNG)), ['after']],
   ['a request in 200 fragments', () => {
     const text = Buffer.from(JSON.stringify({ id: 'frag', cmd: 'get_app_version', pad: 'p'.repeat(200) }));
     const parts = [];
@@ -168,19 +169,22 @@ const BROKEN_FRAMES = [
       parts.push(frame(i === 0 ? OP.text : OP.continuation, slice, { fin: i === 199 }));
     }
     return Buffer.concat(parts);
-  }, true],
+  }, ['frag', 'after']],
 ];
 
 test('frames that break the WebSocket protocol close at most their own connection', async (t) => {
   const { app, tokens } = await program();
-  for (const [what, bytes, stays] of BROKEN_FRAMES) {
+  for (const [what, bytes, ids] of BROKEN_FRAMES) {
     await t.test(what, async () => {
       const page = await RawPage.open(app, tokens.main);
       await page.write(bytes());
       await page.write(frame(OP.text, PROBE));
       const probed = await page.waitFor('the probe', (m) => m.json?.id === 'after', 5000).then(() => true, () => false);
-      if (stays) assert.ok(probed, 'the connection still answers');
-      else assert.ok(probed || page.isClosed, 'the connection either answers or is closed');
+      if (ids) {
+        for (const id of ids) assert.ok(page.messages.some((m) => m.json?.id === id && 'ok' in m.json), `${id} answered`);
+      } else {
+        assert.ok(probed || page.isClosed, 'the connection either answers or is closed');
+      }
       assert.ok(page.messages.every((m) => m.json !== undefined), 'every answer is JSON');
       page.destroy();
       await assertStillServes(app, tokens);
