@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "plugin_app.h"
+#include "shell/plugins/support.h"
 
 namespace vk::test {
 namespace {
@@ -345,3 +347,31 @@ TEST(Autostart, PerUserLaunchAgent) {
 
 }  // namespace
 }  // namespace vk::test
+
+TEST(Files, ReplacingNeverWritesThroughALinkAtTheTemporaryName) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("vk-replace-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    std::ofstream(dir / "outside.txt") << "keep";
+    std::ofstream(dir / "settings.json") << "{}";
+  }
+  fs::create_symlink(dir / "outside.txt", dir / "settings.json.tmp");
+
+  auto replaced = vk::shell::plugins::replace_file(dir / "settings.json", R"({"a":1})");
+  EXPECT_FALSE(replaced);
+  std::stringstream outside, kept;
+  outside << std::ifstream(dir / "outside.txt").rdbuf();
+  kept << std::ifstream(dir / "settings.json").rdbuf();
+  EXPECT_EQ(outside.str(), "keep");
+  EXPECT_EQ(kept.str(), "{}");
+
+  // Without the link the file is replaced.
+  fs::remove(dir / "settings.json.tmp");
+  ASSERT_TRUE(vk::shell::plugins::replace_file(dir / "settings.json", R"({"a":1})"));
+  std::stringstream now;
+  now << std::ifstream(dir / "settings.json").rdbuf();
+  EXPECT_EQ(now.str(), R"({"a":1})");
+  fs::remove_all(dir);
+}

@@ -35,11 +35,13 @@ Status replace_file(const fs::path& path, std::string_view data) {
   if (ec) return err("cannot create " + path.parent_path().string() + ": " + ec.message());
   fs::path tmp = path;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A link planted at the temporary's name is never written through.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return err("cannot write " + tmp.string() + ": " + std::strerror(errno));
   Status wrote = write_all(fd, data);
   if (wrote && ::fsync(fd) != 0) wrote = err(std::strerror(errno));
-  ::close(fd);
+  // Some file systems report a failed write only when the file is closed.
+  if (::close(fd) != 0 && wrote) wrote = err(std::strerror(errno));
   if (!wrote) {
     fs::remove(tmp, ec);
     return err("cannot write " + tmp.string() + ": " + wrote.error());
