@@ -83,8 +83,9 @@ struct Conversation {
       first.claim(static_cast<std::uint32_t>(n), req->attachments);
     }
     // The answer echoes the id; a result JSON cannot carry becomes an error.
+    // (Compared as text: the JSON reader takes "0e400" for NaN.)
     auto answer = parse_frame(answer_frame(req->id_json, json::value(nullptr)));
-    VK_FUZZ_CHECK(answer.at("id") == json::parse(req->id_json));
+    VK_FUZZ_CHECK(json::serialize(answer.at("id")) == json::serialize(json::parse(req->id_json)));
     auto echoed = parse_frame(answer_frame(req->id_json, json::value(req->args)));
     VK_FUZZ_CHECK(echoed.as_object().contains("ok") || echoed.as_object().contains("err"));
     parse_frame(answer_frame(req->id_json, vk::err(req->cmd)));
