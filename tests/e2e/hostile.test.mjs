@@ -327,6 +327,8 @@ test('with 256 open files, 400 connections that never send a request neither blo
   const sockets = [];
   try {
     const tokens = await windowTokensOf(app);
+    await pageStillAnswers(app, tokens.main);
+    const baseline = rssBytes(app.pid);
     for (let i = 0; i < 400; i++) {
       const s = net.connect({ host: '127.0.0.1', port: app.port });
       s.on('error', () => {});
@@ -348,6 +350,7 @@ test('with 256 open files, 400 connections that never send a request neither blo
     await until('the silent connections to be closed', () => sockets.every((s) => s.closedByServer), { timeout: 40000, every: 200 })
       .catch((e) => { throw new Error(`${e.message}; ${sockets.filter((s) => !s.closedByServer).length} of 400 still open`); });
     await assertStillServes(app, tokens);
+    await assertMemoryBack(app, baseline, 'after the connections were closed');
   } finally {
     for (const s of sockets) s.destroy();
     await app.stop();
