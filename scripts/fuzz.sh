@@ -29,7 +29,7 @@ jobs="${VK_FUZZ_JOBS:-3}"
 fuzz_dir="$root/tests/fuzz"
 
 usage() {
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 
@@ -119,14 +119,15 @@ fuzz_one() {
 report_one() {
   local t="$1" dir="$work/$1" log="$work/$1/log"
   local execs rate corp
+  # The final statistics; in fork mode, or for a run cut short, the last
+  # status line ("#N ... corp: units[/bytes] ... exec/s[:] N").
   execs="$(awk '/^stat::number_of_executed_units:/ {n = $2} END {print n}' "$log")"
   rate="$(awk '/^stat::average_exec_per_sec:/ {n = $2} END {print n}' "$log")"
-  if [ -z "$execs" ]; then
-    # Fork mode, or a run cut short: the last status line.
-    execs="$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')"
-    rate="$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | awk '{print $2}')"
-  fi
-  corp="$(grep -o 'corp: [0-9]*/[0-9]*[a-zA-Z]*' "$log" | tail -1 | cut -d' ' -f2)"
+  local status
+  status="$(grep -E '^#[0-9]+' "$log" | tail -1 || true)"
+  [ -n "$execs" ] || execs="$(sed -E 's/^#([0-9]+).*/\1/' <<<"$status")"
+  [ -n "$rate" ] || rate="$(sed -nE 's/.*exec\/s:? ([0-9]+).*/\1/p' <<<"$status")"
+  corp="$(sed -nE 's/.*corp: ([0-9]+(\/[0-9]+[a-zA-Z]*)?).*/\1/p' <<<"$status")"
   local findings=0
   for a in "$dir"/artifacts/*; do
     [ -e "$a" ] || continue
