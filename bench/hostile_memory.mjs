@@ -71,8 +71,10 @@ rows.push(await measure(`${halfOpen} half-open connections, open-file limit 256`
 }, { nofile: 256 }));
 
 const mb = (b) => (b / MB).toFixed(1);
-console.log('| flood | before (MB) | peak (MB) | after (MB) | back within 20 MB | flood sent in (ms) | a page answered after the flood in (ms) |');
+console.log('| flood | before (MB) | peak (MB) | after (MB) | back within 20 MB | flood sent in (ms) '
+  + '| a page answered after the flood in (ms) |');
 console.log('|---|---|---|---|---|---|---|');
 for (const r of rows) {
-  console.log(`| ${r.name} | ${mb(r.before)} | ${mb(r.peak)} | ${mb(r.after)} | ${r.back ? 'yes' : 'no'} | ${r.floodMs} | ${r.answers ? r.answerMs : 'no answer'} |`);
+  console.log(`| ${r.name} | ${mb(r.before)} | ${mb(r.peak)} | ${mb(r.after)} | ${r.back ? 'yes' : 'no'} | ${r.floodMs} `
+    + `| ${r.answers ? r.answerMs : 'no answer'} |`);
 }

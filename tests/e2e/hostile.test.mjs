@@ -9,7 +9,8 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, symlinkSync, unlinkSync, writeFileSync,
+  copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, symlinkSync, unlinkSync,
+  writeFileSync,
 } from 'node:fs';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
@@ -74,7 +75,8 @@ async function sendAndProbe(page, text) {
 // Requests: ids of every kind are echoed as sent, and no request ends the program.
 
 // The answer's id as the page wrote it, and its error.
-const answered = (idText, err = /./) => (m) => new RegExp(`^\\{"id":${idText.replace(/[.+]/g, '\\$&')},`).test(m.text) && err.test(m.json?.err ?? '');
+const answered = (idText, err = /./) => (m) =>
+  new RegExp(`^\\{"id":${idText.replace(/[.+]/g, '\\$&')},`).test(m.text) && err.test(m.json?.err ?? '');
 const notFound = /^Command x not found$/;
 
 // [what, request text, check of its answer (null: none needed, any must be JSON)]
@@ -86,7 +88,8 @@ const REQUESTS = [
   ['the smallest 64-bit id', '{"id":-9223372036854775808,"cmd":"x"}', answered('-9223372036854775808', notFound)],
   ['an id past 64 bits', '{"id":18446744073709551616,"cmd":"x"}', answered('18446744073709551616', notFound)],
   ['a fractional id', '{"id":0.25,"cmd":"x"}', answered('0.25', notFound)],
-  ['a text id with a NUL', '{"id":"a\\u0000é","cmd":"x"}', (m) => m.json?.id === 'a\u0000é' && m.json.err === 'Command x not found'],
+  ['a text id with a NUL', '{"id":"a\\u0000é","cmd":"x"}',
+    (m) => m.json?.id === 'a\u0000é' && m.json.err === 'Command x not found'],
   ['an object as id', '{"id":{"a":[1]},"cmd":"x"}', null],
   ['not JSON', '{"id":', null],
   ['an array', '[1,2]', null],
@@ -106,7 +109,7 @@ const REQUESTS = [
     (m) => m.json?.event === 'x'],
 ];
 
-test('requests with hostile ids and arguments are answered as valid JSON with their ids as sent, and the program stays up', async (t) => {
+test('hostile ids and arguments are answered as valid JSON with the ids as sent, and the program stays up', async (t) => {
   for (const [what, text, check] of REQUESTS) {
     await t.test(what, async () => {
       const { app, tokens } = await program();
@@ -137,7 +140,8 @@ test('event names that the native side reserves are refused in any case', async 
       assert.ok(other.err, JSON.stringify(other));
     });
   }
-  assert.ok(!page.messages.some((m) => m.json?.event && /^(shell|sim):\/\//i.test(m.json.event)), 'no reserved event reached the page');
+  const reserved = page.messages.filter((m) => m.json?.event && /^(shell|sim):\/\//i.test(m.json.event));
+  assert.deepEqual(reserved, [], 'no reserved event reached the page');
   page.destroy();
   await assertStillServes(app, tokens);
 });
@@ -199,7 +203,8 @@ test("the store refuses the program's own files, folders and paths outside its f
   const { app, tokens } = await program();
   const data = dataDir(app.home);
   const page = await RawPage.open(app, tokens.main);
-  const pinned = await page.callWithBytes('pin_folder_to_dock', { id: 'f_hostile01', name: 'Hostile' }, 'png', PNG, { timeout: 30000 });
+  const pinned = await page.callWithBytes('pin_folder_to_dock', { id: 'f_hostile01', name: 'Hostile' }, 'png', PNG,
+    { timeout: 30000 });
   assert.equal(typeof pinned.ok, 'string', JSON.stringify(pinned));
   const icon = await page.call('set_dock_icon', { pngBase64: PNG.toString('base64') });
   assert.ok(!icon.err, JSON.stringify(icon));
@@ -269,7 +274,9 @@ test('numbers JSON cannot hold are refused when set and never reach the file', a
   const rid = (await page.call('plugin:store|load', { path: 'numbers.json' })).ok;
   assert.equal(typeof rid, 'number');
   assert.deepEqual((await page.call('plugin:store|set', { rid, key: 'kept', value: 1.5 })).ok, null);
-  const values = [['1e400', '1e400'], ['-1e400', '-1e400'], ['inside an array', '[1,1e400]'], ['deep in an object', '{"a":{"b":-1e999}}']];
+  const values = [
+    ['1e400', '1e400'], ['-1e400', '-1e400'], ['inside an array', '[1,1e400]'], ['deep in an object', '{"a":{"b":-1e999}}'],
+  ];
   for (const [what, value] of values) {
     await t.test(what, async () => {
       const id = `nf-${what}`;
@@ -493,7 +500,8 @@ test('a kill during a burst of store saves loses nothing answered as saved and l
     // A kill a moment later, inside the write, would have left the temporary
     // file beside the store: make sure the start below meets one.
     const leftover = findUnder(data, (n) => n.endsWith('.tmp'));
-    t.diagnostic(`killed after save ${last}; the kill left ${leftover.length ? leftover.map((f) => basename(f)).join(', ') : 'no temporary file'}`);
+    const names = leftover.map((f) => basename(f)).join(', ');
+    t.diagnostic(`killed after save ${last}; the kill left ${names || 'no temporary file'}`);
     if (leftover.length === 0) writeFileSync(join(data, 'burst.json.tmp'), '{"big":"b');
 
     app = await launch({ home });
