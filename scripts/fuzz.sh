@@ -107,6 +107,13 @@ fuzz_one() {
   rm -rf "$dir/artifacts"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   local extra=()
+  # Token dictionaries of the targets that read JSON or property lists.
+  local dict=""
+  case "$t" in
+    message | command_args) dict="$fuzz_dir/json.dict" ;;
+    dock_list | wallpaper_store) dict="$fuzz_dir/plist.dict" ;;
+  esac
+  [ -z "$dict" ] || extra+=(-dict="$dict")
   if [ "${VK_FUZZ_KEEP_GOING:-0}" = 1 ]; then
     extra+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
   fi
