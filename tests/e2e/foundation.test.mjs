@@ -39,6 +39,7 @@ test('requests without the token, from a foreign origin or for files never hande
     const ws = new WebSocket(`ws://${location.host}/bridge`);
     ws.onopen = () => res(false);
     ws.onerror = () => res(true);
+    setTimeout(() => res('neither opened nor refused within 20 s'), 20000);
   }));
   assert.equal(refused, true);
   await page.close();
@@ -55,6 +56,7 @@ test('a foreign page cannot open the bridge even with a token', async () => {
     const ws = new WebSocket(`ws://127.0.0.1:${port}/bridge?token=${token}`);
     ws.onopen = () => res(false);
     ws.onerror = () => res(true);
+    setTimeout(() => res('neither opened nor refused within 20 s'), 20000);
   }), { port: shared.app.port, token: tokens.main });
   assert.equal(refused, true);
   await page.close();

@@ -103,9 +103,15 @@ export async function windowFrame(page, label) {
 export async function callFrom(frameOrPage, token, cmd, args = {}) {
   return frameOrPage.evaluate(async ({ token, cmd, args }) => {
     const ws = new WebSocket(`ws://${location.host}/bridge?token=${encodeURIComponent(token)}`);
-    await new Promise((res, rej) => { ws.onopen = res; ws.onerror = () => rej(new Error('socket refused')); });
-    const answer = await new Promise((res) => {
-      ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.id === 1) res(msg); };
+    await new Promise((res, rej) => {
+      setTimeout(() => rej(new Error('the socket did not open within 20 s')), 20000);
+      ws.onopen = res;
+      ws.onerror = () => rej(new Error('socket refused'));
+    });
+    const answer = await new Promise((res, rej) => {
+      const timer = setTimeout(() => rej(new Error(`no answer to ${cmd} within 20 s`)), 20000);
+      ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.id === 1) { clearTimeout(timer); res(msg); } };
+      ws.onclose = () => rej(new Error(`the socket closed before the answer to ${cmd}`));
       ws.send(JSON.stringify({ id: 1, cmd, args }));
     });
     ws.close();
