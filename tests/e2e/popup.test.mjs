@@ -187,6 +187,8 @@ test('thirty applications page with the wheel and the dots', async () => {
   await page.mouse.move(origin.x + shown.w / 2, origin.y + shown.h / 2, { steps: 3 });
   await page.mouse.wheel(0, 60);
   await waitFor(async () => (await current()) === 1, 'the wheel did not turn the page');
+  // ...and did not move the screen under the popup.
+  assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop), 0);
 
   const first = await dots[0].boundingBox();
   await page.mouse.click(first.x + first.width / 2, first.y + first.height / 2);

@@ -77,6 +77,11 @@ function frameFor(w) {
     const cur = frames.get(w.label);
     if (cur && !cur.model.focused) call('sim:window-focus', { label: w.label });
   }, true);
+  // A wheel over a window never moves the screen: this page is taller than
+  // the screen (the panels below it), and a window's page that cannot scroll
+  // would hand its wheel on to this one.
+  el.addEventListener('mouseenter', () => { document.documentElement.style.overflow = 'hidden'; });
+  el.addEventListener('mouseleave', () => { document.documentElement.style.overflow = ''; });
   document.getElementById('windows').appendChild(el);
   f = { el, vib, iframe, lights, model: w };
   frames.set(w.label, f);
