@@ -1,5 +1,7 @@
 #include "dock/file_io.h"
 
+#include "common/fd.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,22 +17,13 @@ Error sys_error(const std::filesystem::path& p) {
 }  // namespace
 
 Result<std::string> read_file(const std::filesystem::path& p) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return sys_error(p);
+  UniqueFd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return sys_error(p);
   std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      auto e = sys_error(p);
-      ::close(fd);
-      return e;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+  if (int e = read_all_fd(fd.get(), out); e != 0) {
+    errno = e;
+    return sys_error(p);
   }
-  ::close(fd);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/local_file.h"
 
+#include "common/fd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,21 +15,6 @@ namespace vk::shell {
 namespace fs = std::filesystem;
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 // Opens a regular file for reading without following a link in the last
 // component (and without blocking on a pipe someone put there); -1 otherwise.
@@ -59,22 +46,6 @@ std::optional<std::string> real_path_of(int fd) {
 #endif
 }
 
-Result<std::string> read_all(int fd, std::size_t size_hint) {
-  std::string out;
-  out.reserve(size_hint);
-  char buf[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return err("not found");
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  return out;
-}
-
 }  // namespace
 
 Result<std::string> read_handed_out_file(const fs::path& requested,
@@ -85,17 +56,19 @@ Result<std::string> read_handed_out_file(const fs::path& requested,
   if (!issued(normal)) return not_found;
 
   struct stat st {};
-  Fd opened(open_regular(requested, st));
+  UniqueFd opened(open_regular(requested, st));
   if (!opened.ok()) return not_found;
   // The file at the handed-out path itself, for comparison.
   struct stat want {};
-  Fd at_issued(open_regular(normal, want));
+  UniqueFd at_issued(open_regular(normal, want));
   if (!at_issued.ok() || want.st_dev != st.st_dev || want.st_ino != st.st_ino) return not_found;
   auto real = real_path_of(opened.get());
   auto real_issued = real_path_of(at_issued.get());
   if (real != real_issued) return not_found;
 
-  return read_all(opened.get(), static_cast<std::size_t>(st.st_size));
+  std::string out;
+  if (read_all_fd(opened.get(), out, static_cast<std::size_t>(st.st_size)) != 0) return not_found;
+  return out;
 }
 
 }  // namespace vk::shell

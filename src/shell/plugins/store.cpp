@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/fd.h"
 #include "common/log.h"
 #include "shell/plugins/plugins.h"
 #include "shell/plugins/support.h"
@@ -134,29 +135,18 @@ Result<std::optional<std::string>> read_store_file(const fs::path& file) {
   if (S_ISDIR(st.st_mode)) return err(file.string() + " is a folder, not a store file; it is left as it is");
   if (!S_ISREG(st.st_mode)) return err(file.string() + " is not a plain file; it is left as it is");
   // No link followed and no wait on a FIFO swapped in since the check.
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.ok()) {
     if (errno == ENOENT) return std::optional<std::string>{};
     return err("cannot read " + file.string() + ": " + std::strerror(errno));
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return err(file.string() + " is not a plain file; it is left as it is");
   }
   std::string text;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      return err("cannot read " + file.string() + ": " + why);
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
+  if (int e = read_all_fd(fd.get(), text, static_cast<std::size_t>(st.st_size)); e != 0) {
+    return err("cannot read " + file.string() + ": " + std::strerror(e));
   }
-  ::close(fd);
   return std::optional<std::string>(std::move(text));
 }
 
