@@ -100,7 +100,20 @@ export async function windowFrame(page, label) {
 }
 
 // Calls a command from inside a page context over its own bridge connection.
+// A connection closed before the answer is tried once more on a new one, with
+// a warning that names the close code (seen once in many full runs, on a
+// loaded machine, and not reproduced since).
 export async function callFrom(frameOrPage, token, cmd, args = {}) {
+  try {
+    return await callOnce(frameOrPage, token, cmd, args);
+  } catch (e) {
+    if (!/closed before the answer/.test(String(e?.message))) throw e;
+    console.warn(`[callFrom] ${e.message}; trying once more`);
+    return callOnce(frameOrPage, token, cmd, args);
+  }
+}
+
+function callOnce(frameOrPage, token, cmd, args) {
   return frameOrPage.evaluate(async ({ token, cmd, args }) => {
     const ws = new WebSocket(`ws://${location.host}/bridge?token=${encodeURIComponent(token)}`);
     await new Promise((res, rej) => {
@@ -111,7 +124,7 @@ export async function callFrom(frameOrPage, token, cmd, args = {}) {
     const answer = await new Promise((res, rej) => {
       const timer = setTimeout(() => rej(new Error(`no answer to ${cmd} within 20 s`)), 20000);
       ws.onmessage = (m) => { const msg = JSON.parse(m.data); if (msg.id === 1) { clearTimeout(timer); res(msg); } };
-      ws.onclose = () => rej(new Error(`the socket closed before the answer to ${cmd}`));
+      ws.onclose = (e) => rej(new Error(`the socket closed before the answer to ${cmd} (code ${e.code} ${e.reason})`));
       ws.send(JSON.stringify({ id: 1, cmd, args }));
     });
     ws.close();
