@@ -59,8 +59,9 @@ export interface BgFx {
   speed?: number;
   scale?: number;
   angle?: number;
-  pattern?: string;
-  weather?: string;
+  pattern?: number;
+  weather?: boolean;
+  blur?: number;
   color1?: string;
   color2?: string;
   color3?: string;

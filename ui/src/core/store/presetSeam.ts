@@ -6,6 +6,7 @@ import type { FolderRecord, TileDesign, TileStyle } from './model';
 export interface StylePreset {
   id: string;
   name?: string;
+  label?: string;
   group?: string | null;
   style: TileStyle;
   popupColor: string;

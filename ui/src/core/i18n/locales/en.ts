@@ -497,7 +497,7 @@ export const en: Record<string, string> = {
   'presetGroup.Color Glass': 'Color Glass',
   'presetGroup.Themes': 'Themes',
   'presetGroup.Atmosphere': 'Atmosphere',
-  'presetGroup.Special': 'Special',
+  'presetGroup.Special': 'Cosmic',
   'presetGroup.Candy': 'Candy',
   'presetGroup.Textures': 'Textures',
 
