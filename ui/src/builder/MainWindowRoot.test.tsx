@@ -52,6 +52,15 @@ describe('when the builder starts outside the shell', () => {
     expect(document.documentElement.dir).toBe('rtl');
   });
 
+  it('shows the toast of a deleted folder', async () => {
+    localStorage.setItem(PERSIST_KEY, stored({ folders: [WORK], locale: 'en', onboardingComplete: true }));
+    render(<MainWindowRoot />);
+    expect(await screen.findByText('Work')).toBeTruthy();
+    act(() => useAppStore.getState().deleteFolder(WORK.id));
+    const toast = await screen.findByText('Deleted “Work”');
+    expect(toast.closest('[role="status"]')).toBeTruthy();
+  });
+
   it('matches the application shortcuts on the page\'s own key presses by physical key', async () => {
     localStorage.setItem(PERSIST_KEY, stored({ folders: [], onboardingComplete: true }));
     render(<MainWindowRoot />);

@@ -19,6 +19,7 @@ import {
   useUpdateTimer,
   useWallpaperRefresh,
 } from './root/effects';
+import { ToastHost } from './toasts/ToastHost';
 
 // The workspace and the Dock synchronisation load where first needed.
 const BuilderShell = lazy(() => import('./workspace').then((m) => ({ default: m.BuilderShell })));
@@ -49,6 +50,7 @@ export default function MainWindowRoot() {
     <>
       <RootEffects />
       <ThemeSync />
+      <ToastHost />
       {onboarding ? null : (
         <>
           <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}><BuilderShell /></Suspense>

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { enterShell } from '../../test/fakeSocket';
-import { emitPinResult } from '../../tile/sync/outcomes';
+import { _resetPinFailures, emitPinResult, forgetPinFailure } from '../../tile/sync/outcomes';
 import { DraftCoverCard } from './Sidebar';
 
 vi.mock('../../tile', () => ({ FolderIcon: () => null }));
@@ -14,6 +14,7 @@ afterEach(() => cleanup());
 describe('the cover card inside the shell', () => {
   beforeEach(() => {
     _resetStore();
+    _resetPinFailures();
     enterShell('main');
     useAppStore.setState({ draftFolder: { ...newFolderRecord('en', { id: 'f_cover001' }), apps: [app], inDock: false } });
   });
@@ -38,5 +39,25 @@ describe('the cover card inside the shell', () => {
     expect(container.textContent).not.toContain('Pinned!');
     act(() => emitPinResult({ id: 'f_cover001', ok: true }));
     expect(container.textContent).toContain('Pinned!');
+  });
+
+  it('keeps the unpinned look and offers the pin again while the last pin failed', () => {
+    const { container } = render(<DraftCoverCard />);
+    const state = () => container.querySelector('[data-pin-state]')?.getAttribute('data-pin-state');
+    const card = () => container.querySelector('[data-draft-cover]') as HTMLElement;
+    putInDock();
+    expect(state()).toBe('pinned');
+    act(() => emitPinResult({ id: 'f_cover001', ok: false, reason: 'Dock is busy' }));
+    expect(state()).toBe('pin');
+    expect(card().style.background).toBe('var(--bg-card-hover)');
+    // Clicking offers the pin again: a push that retries it.
+    const seq = useAppStore.getState().dockPushSeq;
+    act(() => card().click());
+    expect(useAppStore.getState().dockPushSeq).toBe(seq + 1);
+    act(() => emitPinResult({ id: 'f_cover001', ok: true }));
+    expect(state()).toBe('pinned');
+    act(() => emitPinResult({ id: 'f_cover001', ok: false }));
+    act(() => forgetPinFailure('f_cover001'));
+    expect(state()).toBe('pinned');
   });
 });

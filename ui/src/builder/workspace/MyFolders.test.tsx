@@ -3,15 +3,35 @@ import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore } from '../../core';
 import { MyFolders } from './Sidebar';
 import { localMidnight } from './ageGroups';
+import { _resetPinFailures, emitPinResult } from '../../tile/sync/outcomes';
 
 const now = new Date(2026, 2, 10, 15, 0).getTime();
 const folder = (id: string, name: string, createdAt: number | undefined) =>
   ({ ...newFolderRecord('en'), id, name, createdAt, apps: [{ id: 'a', label: 'A', bg: '#123456', cat: 'Utilities' }] }) as ReturnType<typeof newFolderRecord>;
 
-beforeEach(() => _resetStore());
+beforeEach(() => {
+  _resetStore();
+  _resetPinFailures();
+});
 afterEach(cleanup);
 
 describe('MyFolders', () => {
+  it('offers "Pin to Dock" again for a folder whose pin failed, and pushes to retry it', () => {
+    useAppStore.setState({ folders: [{ ...folder('f1', 'One', now), inDock: true }] });
+    const { container, getByText, queryByText } = render(<MyFolders now={now} />);
+    const card = container.querySelector('[data-my-folder="f1"]') as HTMLElement;
+    const menu = () => fireEvent.contextMenu(card, { clientX: 10, clientY: 10 });
+    expect(card.hasAttribute('data-in-dock')).toBe(true);
+    act(() => emitPinResult({ id: 'f1', ok: false, reason: 'refused' }));
+    expect(card.hasAttribute('data-in-dock')).toBe(false);
+    menu();
+    expect(queryByText('Unpin from Dock')).toBeNull();
+    const seq = useAppStore.getState().dockPushSeq;
+    fireEvent.click(getByText('Pin to Dock'));
+    expect(useAppStore.getState().dockPushSeq).toBe(seq + 1);
+    expect(useAppStore.getState().folders[0].inDock).toBe(true);
+  });
+
   it('groups the library under its age headings in store order', () => {
     useAppStore.setState({
       folders: [folder('f1', 'Old', undefined), folder('f2', 'Midnight', localMidnight(now)), folder('f3', 'Week', now - 3 * 86400000)],

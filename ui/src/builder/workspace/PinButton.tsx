@@ -4,11 +4,13 @@
 import { useState } from 'react';
 import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../../core';
 import { ANIM_UPDATE, AnimatedIcon } from '../../kit';
+import { usePinFailed } from '../../tile/sync/outcomes';
 
 export type PinState = 'pin' | 'refresh' | 'pinned';
 
-export function pinStateOf(draft: Pick<FolderRecord, 'inDock'> | null | undefined, dockTileStale: boolean): PinState {
-  if (!draft || draft.inDock === false) return 'pin';
+/** A folder whose last pin failed offers to pin again, never the pinned look. */
+export function pinStateOf(draft: Pick<FolderRecord, 'inDock'> | null | undefined, dockTileStale: boolean, pinFailed = false): PinState {
+  if (!draft || draft.inDock === false || pinFailed) return 'pin';
   return dockTileStale ? 'refresh' : 'pinned';
 }
 
@@ -42,11 +44,12 @@ export function PinButton() {
   const draft = useAppStore((s) => s.draftFolder);
   const stale = useAppStore((s) => s.dockTileStale);
   const hint = useAppStore((s) => s.pinHintActive);
+  const failed = usePinFailed(draft?.id);
   const [hover, setHover] = useState(false);
   const [turn, setTurn] = useState(0);
   const hasApps = (draft?.apps.length ?? 0) > 0;
   if (!hasApps && !hint) return null;
-  const state = pinStateOf(draft, stale);
+  const state = pinStateOf(draft, stale, failed);
   const label = t(LABEL_KEYS[state]);
   const brand = 'var(--brand-primary)';
   const color = hint ? brand : state === 'pin' ? 'var(--text-tertiary)' : brand;

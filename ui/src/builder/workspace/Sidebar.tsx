@@ -21,7 +21,7 @@ import { cutTitle } from '../preview/titleCut';
 import { PreviewMenu } from '../preview/PreviewMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
-import { onPinResult } from '../../tile/sync/outcomes';
+import { onPinResult, usePinFailed } from '../../tile/sync/outcomes';
 import { startWindowDragFrom } from './windowDrag';
 
 export const SIDEBAR_WIDTH = 250;
@@ -110,8 +110,11 @@ export function DraftCoverCard() {
   const [justPinned, setJustPinned] = useState(false);
   const input = useRef<HTMLInputElement>(null);
   const hasApps = (draft?.apps.length ?? 0) > 0;
-  const pinned = hasApps && draft?.inDock !== false;
-  const wasPinned = useRef(pinned);
+  // A folder whose last pin failed has no tile: it never looks pinned.
+  const failed = usePinFailed(draft?.id);
+  const wanted = hasApps && draft?.inDock !== false;
+  const pinned = wanted && !failed;
+  const wasWanted = useRef(wanted);
   const awaitingPin = useRef(false);
   const flashTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const draftId = draft?.id;
@@ -125,13 +128,13 @@ export function DraftCoverCard() {
   // pinned the tile (a failed pin shows its warning instead, and a later
   // successful retry still says "Pinned!").
   useEffect(() => {
-    if (pinned && !wasPinned.current) {
+    if (wanted && !wasWanted.current) {
       if (isNativeShell()) awaitingPin.current = true;
       else setFlash(true);
     }
-    if (!pinned) awaitingPin.current = false;
-    wasPinned.current = pinned;
-  }, [pinned]);
+    if (!wanted) awaitingPin.current = false;
+    wasWanted.current = wanted;
+  }, [wanted]);
   useEffect(() => {
     if (!isNativeShell() || !draftId) return undefined;
     return onPinResult((r) => {
@@ -284,11 +287,14 @@ function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRec
   const [hover, setHover] = useState(false);
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
   const s = useAppStore.getState;
+  const failed = usePinFailed(folder.id);
+  const inDock = folder.inDock !== false && !failed;
   return (
     <div
       role="button"
       tabIndex={0}
       data-my-folder={folder.id}
+      data-in-dock={inDock ? '' : undefined}
       title={folder.name || t('sidebar.newFolder')}
       onMouseEnter={() => setHover(true)}
       onMouseLeave={() => setHover(false)}
@@ -334,10 +340,14 @@ function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRec
             { id: 'dup', label: t('card.duplicate'), onSelect: () => s().duplicateFolder(folder.id) },
             {
               id: 'pin',
-              label: folder.inDock === false ? t('card.pin') : t('card.unpin'),
+              label: inDock ? t('card.unpin') : t('card.pin'),
               onSelect: () => {
                 if (folder.inDock === false) {
                   s().pinFolder(folder.id);
+                  trackEvent('pin_to_dock', { via: 'my_folders' });
+                } else if (failed) {
+                  // Still wanted in the Dock but without a tile: try again now.
+                  s().requestDockPush();
                   trackEvent('pin_to_dock', { via: 'my_folders' });
                 } else s().unpinFolder(folder.id);
               },

@@ -61,6 +61,8 @@ describe('PinButton', () => {
     expect(pinStateOf({ inDock: false }, true)).toBe('pin');
     expect(pinStateOf({ inDock: true }, true)).toBe('refresh');
     expect(pinStateOf({ inDock: true }, false)).toBe('pinned');
+    expect(pinStateOf({ inDock: true }, true, true)).toBe('pin');
+    expect(pinStateOf({ inDock: true }, false, true)).toBe('pin');
   });
 });
 

@@ -135,6 +135,7 @@ export interface AppActions {
   setShortcut(action: ShortcutAction, accel: string): void;
   resetShortcuts(): void;
   showToast(text: string, kind?: Toast['kind']): void;
+  dismissToast(id: string): void;
   checkForUpdatesNow(): Promise<boolean>;
   openUpdateModal(): void;
   closeUpdateModal(): void;
@@ -588,6 +589,9 @@ export const useAppStore = create<AppState>()((set, get) => {
       setTimeout(() => {
         set((s) => (s.toasts.some((t) => t.id === id) ? { toasts: s.toasts.filter((t) => t.id !== id) } : {}));
       }, TOAST_LIFETIME_MS);
+    },
+    dismissToast(id) {
+      set((s) => (s.toasts.some((t) => t.id === id) ? { toasts: s.toasts.filter((t) => t.id !== id) } : {}));
     },
     async checkForUpdatesNow() {
       const found = await checkForUpdate();

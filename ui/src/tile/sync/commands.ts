@@ -4,17 +4,35 @@
 
 import { invoke, isNativeShell } from '../../core';
 
-/** Pins (or refreshes) a folder's tile; the bundle path, or null when it failed. */
-export async function pinFolderToDock(id: string, name: string, png: Uint8Array, restart = true): Promise<string | null> {
-  if (!isNativeShell()) return null;
+export type PinAnswer = { path: string } | { error: string };
+
+function errorText(e: unknown): string {
+  if (e instanceof Error) return e.message;
+  if (typeof e === 'string') return e;
+  try {
+    return JSON.stringify(e);
+  } catch {
+    return String(e);
+  }
+}
+
+/** Pins (or refreshes) a folder's tile: the bundle path, or why it failed. */
+export async function pinTile(id: string, name: string, png: Uint8Array, restart = true): Promise<PinAnswer> {
+  if (!isNativeShell()) return { error: 'not running in the app' };
   try {
     // A Uint8Array travels as one binary frame ahead of the request.
     const path = await invoke<string>('pin_folder_to_dock', { id, name, png, restart });
-    return typeof path === 'string' && path ? path : null;
+    return typeof path === 'string' && path ? { path } : { error: 'no tile was made' };
   } catch (e) {
     console.error('pin_folder_to_dock failed', e);
-    return null;
+    return { error: errorText(e) };
   }
+}
+
+/** Pins (or refreshes) a folder's tile; the bundle path, or null when it failed. */
+export async function pinFolderToDock(id: string, name: string, png: Uint8Array, restart = true): Promise<string | null> {
+  const answer = await pinTile(id, name, png, restart);
+  return 'path' in answer ? answer.path : null;
 }
 
 export async function restartDock(): Promise<void> {

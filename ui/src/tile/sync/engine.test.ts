@@ -232,7 +232,7 @@ describe('mends', () => {
 
   it('records no signature for a failed pin, tells the user once and tries again', async () => {
     h = harness();
-    h.pin = async () => ({ kind: 'failed' });
+    h.pin = async () => ({ kind: 'failed', reason: 'Dock is busy' });
     const toasts: string[] = [];
     const off = useAppStore.subscribe((s, p) => {
       if (s.toasts.length > p.toasts.length) toasts.push(s.toasts[s.toasts.length - 1].text);
@@ -244,7 +244,7 @@ describe('mends', () => {
     expect(h.stored.size).toBe(0);
     expect(useAppStore.getState().dockTileStale).toBe(true);
     expect(useAppStore.getState().toasts.map((t) => [t.text, t.kind])).toEqual([
-      ['Couldn’t pin “Folder f1” to your Dock — it will be tried again', 'warning'],
+      ['Couldn’t pin “Folder f1” to your Dock (Dock is busy) — it will be tried again', 'warning'],
     ]);
     expect(warn).toHaveBeenCalledWith('[dock] pin failed for f1 — trying again on the next run');
 
@@ -272,14 +272,14 @@ describe('mends', () => {
     set({ folders: [folder('f1'), folder('bad')] });
     await settle();
     const texts = () => useAppStore.getState().toasts.map((t) => t.text);
-    expect(results).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false }]);
+    expect(results).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false, reason: 'unknown error' }]);
     expect(texts()).toEqual([
       'Pinned “Folder f1” to your Dock',
-      'Couldn’t pin “Folder bad” to your Dock — it will be tried again',
+      'Couldn’t pin “Folder bad” to your Dock (unknown error) — it will be tried again',
     ]);
     push();
     await settle();
-    expect(results.slice(2)).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false }]);
+    expect(results.slice(2)).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false, reason: 'unknown error' }]);
     expect(texts()).toHaveLength(2);
     off();
   });

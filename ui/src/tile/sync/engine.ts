@@ -4,7 +4,7 @@
 // new pins, commits each run with one Dock restart, notices tiles removed by
 // hand and passes name changes to the tile bundles.
 
-import { emitPinResult } from './outcomes';
+import { emitPinResult, forgetPinFailure } from './outcomes';
 import { previewBackgroundUrl, tFor, type AppState, type FolderRecord } from '../../core';
 import {
   PIN_FLOOD_LIMIT,
@@ -24,7 +24,7 @@ export const RENAME_DEBOUNCE_MS = 400;
 /** A run whose pins failed is repeated after this long. */
 export const PIN_RETRY_MS = 15_000;
 
-export type PinOutcome = { kind: 'pinned'; path: string } | { kind: 'skipped' } | { kind: 'failed' };
+export type PinOutcome = { kind: 'pinned'; path: string } | { kind: 'skipped' } | { kind: 'failed'; reason?: string };
 
 export interface DockSyncDeps {
   getState(): AppState;
@@ -147,7 +147,11 @@ export class DockSyncEngine {
     const wanted = new Map<string, FolderRecord>();
     for (const f of s.folders) if (f.inDock) wanted.set(f.id, f);
     if (s.draftFolder?.inDock) wanted.set(s.draftFolder.id, s.draftFolder);
-    for (const id of [...this.failedPins]) if (!wanted.has(id)) this.failedPins.delete(id);
+    for (const id of [...this.failedPins]) {
+      if (wanted.has(id)) continue;
+      this.failedPins.delete(id);
+      forgetPinFailure(id);
+    }
 
     let stale = false;
     const bg = previewBackgroundUrl(s);
@@ -196,12 +200,13 @@ export class DockSyncEngine {
         const out = await deps.bakeAndPin(folder, false);
         if (out.kind === 'failed') {
           failed++;
-          emitPinResult({ id, ok: false });
+          const reason = out.reason || 'unknown error';
+          emitPinResult({ id, ok: false, reason });
           console.warn(`[dock] pin failed for ${id} — trying again on the next run`);
           if (!this.failedPins.has(id)) {
             this.failedPins.add(id);
             const st = deps.getState();
-            st.showToast(tFor(st.locale, 'toast.pinFailed', { name: folder.name || 'Folder' }), 'warning');
+            st.showToast(tFor(st.locale, 'toast.pinFailed', { name: folder.name || 'Folder', reason }), 'warning');
           }
           continue;
         }

@@ -16,7 +16,7 @@ function steps(over: Partial<PinSteps> = {}): PinSteps & { calls: string[] } {
     letter: vi.fn(() => PNG),
     pin: vi.fn(async (id: string, name: string, png: Uint8Array, restart?: boolean) => {
       calls.push(`${id}:${name}:${png.length}:${restart}`);
-      return `/tiles/${name}.app`;
+      return { path: `/tiles/${name}.app` };
     }),
     ...over,
   };
@@ -63,9 +63,12 @@ describe('bakeAndPinFolder', () => {
     expect(console.warn).toHaveBeenCalledWith('[pin] refusing to pin empty folder', 'f_1');
   });
 
-  it('reports a pin that answered no bundle path as failed', async () => {
-    const s = steps({ bake: vi.fn(async () => PNG), pin: vi.fn(async () => null) });
-    expect(await bakeAndPinFolder(folder(), false, s)).toEqual({ kind: 'failed' });
+  it('reports a refused pin as failed, with the reason the native side gave', async () => {
+    const s = steps({ bake: vi.fn(async () => PNG), pin: vi.fn(async () => ({ error: 'Dock preferences are not writable' })) });
+    expect(await bakeAndPinFolder(folder(), false, s)).toEqual({ kind: 'failed', reason: 'Dock preferences are not writable' });
+    const none = steps({ letter: vi.fn(() => null) });
+    expect(await bakeAndPinFolder(folder(), false, none)).toEqual({ kind: 'failed', reason: 'no tile image could be made' });
+    expect(none.pin).not.toHaveBeenCalled();
   });
 });
 

@@ -6,7 +6,7 @@ import { bakeFolderIcon } from '../bake/bake';
 import { coverImagePng } from '../bake/cover';
 import { letterTileCanvas, tileLetter } from '../bake/letter';
 import { renderTileCanvas } from '../bake/reconstruct';
-import { pinFolderToDock } from './commands';
+import { pinTile, type PinAnswer } from './commands';
 import type { PinOutcome } from './engine';
 import { folderHex, previewFxTuple } from './signature';
 
@@ -15,7 +15,7 @@ export interface PinSteps {
   cover: typeof coverImagePng;
   reconstruct: typeof renderTileCanvas;
   letter: typeof letterTileCanvas;
-  pin: typeof pinFolderToDock;
+  pin: typeof pinTile;
 }
 
 const defaultSteps: PinSteps = {
@@ -23,7 +23,7 @@ const defaultSteps: PinSteps = {
   cover: coverImagePng,
   reconstruct: renderTileCanvas,
   letter: letterTileCanvas,
-  pin: pinFolderToDock,
+  pin: pinTile,
 };
 
 /** The folder's apps with their current labels and icons from the loaded list. */
@@ -46,15 +46,16 @@ export async function bakeAndPinFolder(folder: FolderRecord, restart: boolean, s
   const s = useAppStore.getState();
   const apps = currentApps(folder, s.nativeApps, s.appRenames);
   const background = previewBackgroundUrl(s);
-  const done = (path: string | null): PinOutcome => (path ? { kind: 'pinned', path } : { kind: 'failed' });
+  const done = (answer: PinAnswer | null): PinOutcome =>
+    answer === null ? { kind: 'failed', reason: 'no tile image could be made' } : 'path' in answer ? { kind: 'pinned', path: answer.path } : { kind: 'failed', reason: answer.error };
 
   const t0 = performance.now();
   const baked = await steps.bake(folder, apps, background, s.iconBakeFrame, previewFxTuple(s));
   if (baked && baked.length > 0) {
     const t1 = performance.now();
-    const path = await steps.pin(folder.id, name, baked, restart);
+    const answer = await steps.pin(folder.id, name, baked, restart);
     console.debug(`[pin] ${folder.id}: bake ${Math.round(t1 - t0)} ms, pin ${Math.round(performance.now() - t1)} ms (${baked.length} bytes)`);
-    return done(path);
+    return done(answer);
   }
 
   if (folder.bgImage) {

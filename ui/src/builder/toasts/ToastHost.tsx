@@ -1,0 +1,95 @@
+// The store's short notifications, stacked at the top of the builder window.
+
+import { useLayoutEffect } from 'react';
+import { useAppStore } from '../../core';
+import type { Toast } from '../../core/store/state';
+import { installToastKeyframes, toastGlyph, type ToastGlyph } from './toastLook';
+
+function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
+  return (
+    <svg width={16} height={16} viewBox="0 0 16 16" aria-hidden style={{ flex: 'none' }} data-toast-glyph={glyph}>
+      <circle cx={8} cy={8} r={8} fill={color} />
+      {glyph === 'check' ? (
+        <path d="M4.6 8.3l2.2 2.2 4.6-4.8" fill="none" stroke="white" strokeWidth={1.7} strokeLinecap="round" strokeLinejoin="round" />
+      ) : glyph === 'info' ? (
+        <>
+          <circle cx={8} cy={4.7} r={1.05} fill="white" />
+          <rect x={7.1} y={6.8} width={1.8} height={5} rx={0.9} fill="white" />
+        </>
+      ) : (
+        <>
+          <rect x={7.1} y={3.6} width={1.8} height={5.6} rx={0.9} fill="white" />
+          <circle cx={8} cy={11.6} r={1.05} fill="white" />
+        </>
+      )}
+    </svg>
+  );
+}
+
+function ToastPill({ toast }: { toast: Toast }) {
+  const { glyph, color } = toastGlyph(toast.kind);
+  return (
+    <div
+      data-toast={toast.kind}
+      style={{
+        // The stack is centred with a translate, so the entrance animates the
+        // pill's own offset from its place in the column.
+        position: 'relative',
+        left: '50%',
+        transform: 'translate(-50%, 0)',
+        display: 'flex',
+        alignItems: 'center',
+        gap: 8,
+        width: 'max-content',
+        maxWidth: 'calc(100vw - 48px)',
+        borderRadius: 100,
+        padding: '9px 16px 9px 13px',
+        background: 'var(--bg-menu)',
+        backdropFilter: 'blur(28px) saturate(100%)',
+        WebkitBackdropFilter: 'blur(28px) saturate(100%)',
+        border: '0.5px solid var(--border)',
+        boxShadow: 'inset 0 0.5px 0 var(--glass-highlight), var(--shadow-soft)',
+        fontSize: 13,
+        color: 'var(--text-primary)',
+        whiteSpace: 'nowrap',
+        overflow: 'hidden',
+        textOverflow: 'ellipsis',
+        animation: 'vk-toast-in 280ms cubic-bezier(0.16, 1, 0.3, 1)',
+        boxSizing: 'border-box',
+      }}
+    >
+      <Glyph glyph={glyph} color={color} />
+      <span data-toast-text="" style={{ overflow: 'hidden', textOverflow: 'ellipsis' }}>
+        {toast.text}
+      </span>
+    </div>
+  );
+}
+
+export function ToastHost() {
+  const toasts = useAppStore((s) => s.toasts);
+  useLayoutEffect(() => installToastKeyframes(), []);
+  if (toasts.length === 0) return null;
+  return (
+    <div
+      data-toast-host=""
+      role="status"
+      aria-live="polite"
+      style={{
+        position: 'fixed',
+        top: 40,
+        left: 0,
+        right: 0,
+        display: 'flex',
+        flexDirection: 'column',
+        gap: 8,
+        zIndex: 600,
+        pointerEvents: 'none',
+      }}
+    >
+      {toasts.map((t) => (
+        <ToastPill key={t.id} toast={t} />
+      ))}
+    </div>
+  );
+}
