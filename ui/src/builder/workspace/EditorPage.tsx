@@ -24,6 +24,7 @@ import { cutTitle } from '../preview/titleCut';
 import { addPageToDraft } from './addPage';
 import { CUSTOMIZE_COLUMN_WIDTH, creatorResize, fallbackResize, startupCreatorWidth } from './creatorWidth';
 import { editorKeyAction } from './keyboard';
+import { CustomizePanel } from '../../panels/customise';
 import { PreviewPickerSplit } from './PreviewPickerSplit';
 import { FolderOutline, PlusGlyph, Sidebar } from './Sidebar';
 
@@ -265,6 +266,17 @@ export function EditorPage() {
   const onRemoveApp = useCallback((id: string) => useAppStore.getState().removeAppFromDraft(id), []);
   const onUpdateDraft = useCallback((patch: FolderPatch) => useAppStore.getState().updateDraft(patch), []);
   const onUpdateName = useCallback((name: string) => useAppStore.getState().updateDraft({ name: cutTitle(name) }), []);
+  const onShuffleApps = useCallback(() => {
+    const s = useAppStore.getState();
+    const apps = s.draftFolder?.apps ?? [];
+    if (apps.length < 2) return;
+    const next = apps.slice();
+    for (let i = next.length - 1; i > 0; i--) {
+      const j = Math.floor(Math.random() * (i + 1));
+      [next[i], next[j]] = [next[j], next[i]];
+    }
+    s.updateDraft({ apps: next });
+  }, []);
   const onAddPage = useCallback(() => {
     const s = useAppStore.getState();
     addPageToDraft(s.draftFolder, s.draftFolder?.apps ?? [], s.updateDraft);
@@ -328,8 +340,20 @@ export function EditorPage() {
             opacity: creator ? 1 : 0,
             pointerEvents: creator ? 'auto' : 'none',
             overflow: customOverflow && creator ? 'visible' : 'hidden',
+            display: 'flex',
           }}
-        />
+        >
+          {creator && draft && view === 'editor' ? (
+            <CustomizePanel
+              draft={draft}
+              activeTab={tab}
+              onTabChange={setTab}
+              onUpdateDraft={onUpdateDraft}
+              onShuffleApps={onShuffleApps}
+              onAddPage={onAddPage}
+            />
+          ) : null}
+        </div>
       </div>
       {view === 'settings' ? <SettingsPlace onClose={() => setView('editor')} /> : null}
     </div>

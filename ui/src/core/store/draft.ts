@@ -96,9 +96,12 @@ export function applyDraftPatch(s: AppData, patch: FolderPatch): Partial<AppData
 export function recordedDraftChange(s: AppData, patch: FolderPatch, now: number): Partial<AppData> {
   if (!s.draftFolder) return {};
   const out = applyDraftPatch(s, patch);
-  if (now - s.draftHistAt >= HISTORY_GAP_MS) {
+  // A gesture takes at most one step, however long it pauses between changes.
+  const gesture = s.draftGesture ?? 'idle';
+  if (gesture !== 'recorded' && now - s.draftHistAt >= HISTORY_GAP_MS) {
     out.draftHistory = [...s.draftHistory, s.draftFolder].slice(-HISTORY_LIMIT);
   }
+  if (gesture === 'open') out.draftGesture = 'recorded';
   out.draftHistAt = now;
   return out;
 }

@@ -43,6 +43,8 @@ export interface AppData {
   draftFolder: FolderRecord | null;
   draftHistory: FolderRecord[];
   draftHistAt: number;
+  /** A continuous edit (a slider drag) in progress: 'recorded' once its undo step is taken. */
+  draftGesture: 'idle' | 'open' | 'recorded';
   styleEditCount: number;
   editingId: string | null;
   publishedFolders: Record<string, FolderRecord>;
@@ -157,6 +159,7 @@ export function initialData(): AppData {
     draftFolder: null,
     draftHistory: [],
     draftHistAt: 0,
+    draftGesture: 'idle',
     styleEditCount: 0,
     editingId: null,
     publishedFolders: {},

@@ -127,6 +127,26 @@ describe('undo', () => {
     expect(st().folders.find((f) => f.id === before.id)).toEqual(before);
   });
 
+  it('makes one step of a gesture however long it pauses, and a new step after it', () => {
+    blankWith('a');
+    vi.advanceTimersByTime(1000);
+    const before = st().draftFolder!.bgOpacity;
+    const steps = st().draftHistory.length;
+    st().beginDraftGesture();
+    for (let i = 1; i <= 4; i++) {
+      st().updateDraft({ bgOpacity: i / 10 });
+      vi.advanceTimersByTime(900);
+    }
+    st().endDraftGesture();
+    expect(st().draftHistory.length).toBe(steps + 1);
+    vi.advanceTimersByTime(500);
+    st().updateDraft({ bgColor: 'red' });
+    expect(st().draftHistory.length).toBe(steps + 2);
+    st().undoDraft();
+    st().undoDraft();
+    expect(st().draftFolder!.bgOpacity).toBe(before);
+  });
+
   it('records again at once after an undo', () => {
     blankWith('a');
     vi.advanceTimersByTime(1000);

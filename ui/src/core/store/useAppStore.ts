@@ -60,6 +60,9 @@ export interface AppActions {
   updateDraft(patch: FolderPatch): void;
   updatePresetParams(patch: FolderPatch): void;
   undoDraft(): void;
+  /** Groups the draft changes until `endDraftGesture` into one undo step. */
+  beginDraftGesture(): void;
+  endDraftGesture(): void;
   addAppToDraft(app: AppItem): void;
   insertAppAtPosition(app: AppItem, index: number, options?: InsertOptions): void;
   removeAppFromDraft(appId: string): void;
@@ -246,6 +249,8 @@ export const useAppStore = create<AppState>()((set, get) => {
       draftChange(patch);
     },
     undoDraft: () => set((s) => undoDraftChange(s)),
+    beginDraftGesture: () => set({ draftGesture: 'open' }),
+    endDraftGesture: () => set((s) => (s.draftGesture === 'idle' ? {} : { draftGesture: 'idle', draftHistAt: s.draftGesture === 'recorded' ? Date.now() : s.draftHistAt })),
     addAppToDraft(app) {
       const d = get().draftFolder;
       const p = d && addAppPatch(d, app);

@@ -204,6 +204,7 @@ export const de: Record<string, string> = {
   "bg.brightness": "Helligkeit",
   "bg.removeAria": "Bild entfernen",
   "bg.chooseAria": "Hintergrundbild wählen",
+  "bg.unreadable": "Diese Datei lässt sich nicht als Bild öffnen.",
   "tile.text": "Text",
   "tile.textPlaceholder": "Ordner",
   "tile.maxSymbols": "Höchstens {n} Zeichen",

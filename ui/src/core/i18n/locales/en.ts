@@ -216,6 +216,7 @@ export const en: Record<string, string> = {
   'bg.brightness': 'Brightness',
   'bg.removeAria': 'Remove image',
   'bg.chooseAria': 'Choose background image',
+  'bg.unreadable': 'This file can’t be opened as a picture.',
 
   'tile.text': 'Text',
   'tile.textPlaceholder': 'Folder',

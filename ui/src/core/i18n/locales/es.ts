@@ -204,6 +204,7 @@ export const es: Record<string, string> = {
   "bg.brightness": "Brillo",
   "bg.removeAria": "Quitar imagen",
   "bg.chooseAria": "Elegir imagen de fondo",
+  "bg.unreadable": "Este archivo no se puede abrir como imagen.",
   "tile.text": "Texto",
   "tile.textPlaceholder": "Carpeta",
   "tile.maxSymbols": "{n} caracteres como máximo",

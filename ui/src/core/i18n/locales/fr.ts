@@ -204,6 +204,7 @@ export const fr: Record<string, string> = {
   "bg.brightness": "Luminosité",
   "bg.removeAria": "Supprimer l’image",
   "bg.chooseAria": "Choisir une image d’arrière-plan",
+  "bg.unreadable": "Ce fichier ne peut pas être ouvert comme image.",
   "tile.text": "Texte",
   "tile.textPlaceholder": "Dossier",
   "tile.maxSymbols": "{n} caractères maximum",

@@ -204,6 +204,7 @@ export const he: Record<string, string> = {
   "bg.brightness": "בהירות",
   "bg.removeAria": "הסרת התמונה",
   "bg.chooseAria": "בחירת תמונת רקע",
+  "bg.unreadable": "לא ניתן לפתוח את הקובץ הזה כתמונה.",
   "tile.text": "טקסט",
   "tile.textPlaceholder": "תיקייה",
   "tile.maxSymbols": "עד {n} תווים",

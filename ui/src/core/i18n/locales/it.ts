@@ -204,6 +204,7 @@ export const it: Record<string, string> = {
   "bg.brightness": "Luminosità",
   "bg.removeAria": "Rimuovi immagine",
   "bg.chooseAria": "Scegli immagine di sfondo",
+  "bg.unreadable": "Questo file non può essere aperto come immagine.",
   "tile.text": "Testo",
   "tile.textPlaceholder": "Cartella",
   "tile.maxSymbols": "Massimo {n} caratteri",

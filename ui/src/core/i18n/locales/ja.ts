@@ -204,6 +204,7 @@ export const ja: Record<string, string> = {
   "bg.brightness": "明るさ",
   "bg.removeAria": "画像を削除",
   "bg.chooseAria": "背景画像を選択",
+  "bg.unreadable": "このファイルは画像として開けません。",
   "tile.text": "テキスト",
   "tile.textPlaceholder": "フォルダ",
   "tile.maxSymbols": "最大{n}文字",

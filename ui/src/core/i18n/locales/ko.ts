@@ -204,6 +204,7 @@ export const ko: Record<string, string> = {
   "bg.brightness": "밝기",
   "bg.removeAria": "이미지 제거",
   "bg.chooseAria": "배경 이미지 선택",
+  "bg.unreadable": "이 파일은 이미지로 열 수 없습니다.",
   "tile.text": "텍스트",
   "tile.textPlaceholder": "폴더",
   "tile.maxSymbols": "최대 {n}자",

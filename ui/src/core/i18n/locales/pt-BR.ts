@@ -204,6 +204,7 @@ export const ptBR: Record<string, string> = {
   "bg.brightness": "Brilho",
   "bg.removeAria": "Remover imagem",
   "bg.chooseAria": "Escolher imagem de fundo",
+  "bg.unreadable": "Este arquivo não pode ser aberto como imagem.",
   "tile.text": "Texto",
   "tile.textPlaceholder": "Pasta",
   "tile.maxSymbols": "No máximo {n} caracteres",

@@ -204,6 +204,7 @@ export const ru: Record<string, string> = {
   "bg.brightness": "Яркость",
   "bg.removeAria": "Удалить изображение",
   "bg.chooseAria": "Выбрать фоновое изображение",
+  "bg.unreadable": "Этот файл нельзя открыть как изображение.",
   "tile.text": "Текст",
   "tile.textPlaceholder": "Папка",
   "tile.maxSymbols": "Не более {n} символов",

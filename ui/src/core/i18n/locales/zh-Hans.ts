@@ -204,6 +204,7 @@ export const zhHans: Record<string, string> = {
   "bg.brightness": "亮度",
   "bg.removeAria": "移除图片",
   "bg.chooseAria": "选择背景图片",
+  "bg.unreadable": "无法将此文件作为图片打开。",
   "tile.text": "文字",
   "tile.textPlaceholder": "文件夹",
   "tile.maxSymbols": "最多 {n} 个字符",

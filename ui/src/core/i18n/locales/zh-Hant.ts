@@ -204,6 +204,7 @@ export const zhHant: Record<string, string> = {
   "bg.brightness": "亮度",
   "bg.removeAria": "移除圖片",
   "bg.chooseAria": "選擇背景圖片",
+  "bg.unreadable": "無法將此檔案作為圖片開啟。",
   "tile.text": "文字",
   "tile.textPlaceholder": "資料夾",
   "tile.maxSymbols": "最多 {n} 個字元",

@@ -1,0 +1,65 @@
+// Square style buttons with an animated icon, shared by the Style and Shape rows.
+
+import { useState, type ReactNode } from 'react';
+import { BRAND, FONT_STACK, playTick } from '../../core';
+import { AnimatedIcon, type LottieData } from '../../kit';
+
+export interface StyleButtonProps {
+  label: string;
+  active: boolean;
+  tick: number;
+  onClick: () => void;
+  anim?: LottieData;
+  animSize?: number;
+  animSpeed?: number;
+  glyph?: ReactNode;
+  testId?: string;
+}
+
+export function StyleButton({ label, active, tick, onClick, anim, animSize = 20, animSpeed = 1, glyph, testId }: StyleButtonProps) {
+  const [hover, setHover] = useState(false);
+  const [replay, setReplay] = useState(0);
+  return (
+    <button
+      type="button"
+      aria-pressed={active}
+      data-style-button={testId}
+      onMouseEnter={() => setHover(true)}
+      onMouseLeave={() => setHover(false)}
+      onClick={() => {
+        setReplay((n) => n + 1);
+        if (!active) playTick(tick);
+        onClick();
+      }}
+      style={{
+        flex: 1,
+        minWidth: 0,
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        justifyContent: 'center',
+        gap: 4,
+        height: 58,
+        border: 'none',
+        borderRadius: 10,
+        cursor: 'pointer',
+        fontFamily: FONT_STACK,
+        fontSize: 11,
+        fontWeight: 600,
+        color: active ? BRAND.primary : 'var(--text-secondary)',
+        background: active
+          ? `color-mix(in srgb, ${BRAND.primary} 20%, transparent)`
+          : hover
+            ? 'color-mix(in srgb, var(--bg-card-hover) 95%, #000)'
+            : 'var(--bg-card-hover)',
+      }}
+    >
+      {anim ? (
+        <AnimatedIcon data={anim} size={animSize} playToken={replay} speed={animSpeed} color={active ? BRAND.primary : undefined} />
+      ) : (
+        glyph
+      )}
+      <span>{label}</span>
+    </button>
+  );
+}
