@@ -2,7 +2,7 @@
 // mode, the customise column; the window resize that goes with Creator mode,
 // and the editor's keyboard shortcuts.
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import {
   DEMO_APP_LIST,
   applyAppRenames,
@@ -109,24 +109,12 @@ export function EditorEmptyState({ onCreate }: { onCreate: () => void }) {
   );
 }
 
-/** Where the settings view goes; until it exists, a title and the way back. */
-function SettingsPlace({ onClose }: { onClose: () => void }) {
-  const t = useT();
-  return (
-    <div data-settings-view="" style={{ flex: 1, display: 'flex', alignItems: 'center', gap: 12, alignSelf: 'flex-start', padding: '14px 20px 0 84px' }}>
-      <button
-        type="button"
-        title={t('settings.closeTip')}
-        aria-label={t('settings.closeAria')}
-        onClick={onClose}
-        style={{ width: 28, height: 28, border: 'none', borderRadius: 8, background: 'var(--bg-card-hover)', color: 'var(--text-primary)', cursor: 'pointer', fontSize: 16 }}
-      >
-        ‹
-      </button>
-      <div style={{ ...TYPE_SCALE.headline, color: 'var(--text-primary)' }}>{t('sidebar.settingsAria')}</div>
-    </div>
-  );
-}
+// The settings view and the rate prompt load on first use; the settings view
+// is fetched in the background once the workspace is up, so that Command-comma
+// paints it at once.
+const loadSettings = () => import('../settings');
+const SettingsView = lazy(() => loadSettings().then((m) => ({ default: m.SettingsView })));
+const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
 
 export function EditorPage() {
   const theme = useResolvedTheme();
@@ -163,6 +151,20 @@ export function EditorPage() {
     setView(navRequest === 'settings' ? 'settings' : 'editor');
     useAppStore.getState().clearNavRequest();
   }, [navRequest]);
+
+  // Command-comma asks for the settings through the store's flag; the view
+  // takes the request and clears the flag, so the builder is not left dimmed.
+  const settingsAsked = useAppStore((s) => s.settingsPopupOpen);
+  useEffect(() => {
+    if (!settingsAsked) return;
+    setView('settings');
+    useAppStore.setState({ settingsPopupOpen: false });
+  }, [settingsAsked]);
+
+  useEffect(() => {
+    const idle = setTimeout(() => void loadSettings().catch(() => undefined), 1500);
+    return () => clearTimeout(idle);
+  }, []);
 
   // Leaving for the settings drops an empty draft.
   useEffect(() => {
@@ -355,7 +357,15 @@ export function EditorPage() {
           ) : null}
         </div>
       </div>
-      {view === 'settings' ? <SettingsPlace onClose={() => setView('editor')} /> : null}
+      {view === 'settings' ? (
+        <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
+          <SettingsView onBack={() => setView('editor')} />
+        </Suspense>
+      ) : (
+        <Suspense fallback={null}>
+          <RatePrompt />
+        </Suspense>
+      )}
     </div>
   );
 }

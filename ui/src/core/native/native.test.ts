@@ -52,8 +52,8 @@ describe('outside the shell', () => {
     expect(await w.isSystemDefaultWallpaper()).toBe(false);
     expect(await w.getAutostart()).toBeNull();
     expect(await w.checkForUpdate()).toBeNull();
-    expect(await w.downloadPendingUpdate()).toBe(false);
-    expect(await w.installDownloadedUpdate()).toBe(false);
+    expect(await w.downloadPendingUpdate()).toEqual({ kind: 'unavailable' });
+    expect((await w.installDownloadedUpdate()).ok).toBe(false);
     expect(await w.getAppVersion()).toBe('1.0.0-dev');
     expect(await w.getAppVersion()).toBe('1.0.0-dev');
     const un = await w.onTrayAction(() => undefined);
@@ -126,6 +126,32 @@ describe('inside the shell', () => {
     expect(e.message).toBe('update check timed out');
   });
 
+  it('passes a failed update check on as UpdateCheckFailed with the updater\'s reason', async () => {
+    shellWith((cmd) => {
+      if (cmd === 'plugin:updater|check') throw new Error('connection refused');
+      return null;
+    });
+    const e = await w.checkForUpdate().catch((x) => x);
+    expect(e).toBeInstanceOf(w.UpdateCheckFailed);
+    expect(e.message).toBe('connection refused');
+  });
+
+  it('answers the reason of a refused download and of a failed install', async () => {
+    let installFails = true;
+    shellWith((cmd) => {
+      if (cmd === 'plugin:updater|check') return { rid: 4, currentVersion: '1', version: '2.0.0', date: null, body: null };
+      if (cmd === 'plugin:event|listen') return 1;
+      if (cmd === 'plugin:updater|download') throw new Error('the update was refused: signature mismatch');
+      if (cmd === 'plugin:updater|install' && installFails) throw new Error('disk full');
+      return null;
+    });
+    await w.checkForUpdate();
+    expect(await w.downloadPendingUpdate()).toEqual({ kind: 'failed', reason: 'the update was refused: signature mismatch' });
+    expect(await w.installDownloadedUpdate()).toEqual({ ok: false, reason: 'disk full' });
+    installFails = false;
+    expect(await w.installDownloadedUpdate()).toEqual({ ok: true });
+  });
+
   it('reports download progress from the updater events', async () => {
     const native = shellWith((cmd) => {
       if (cmd === 'plugin:updater|check') return { rid: 9, currentVersion: '1', version: '2.0.0', date: null, body: 'notes' };
@@ -140,7 +166,7 @@ describe('inside the shell', () => {
     });
     expect(await w.checkForUpdate()).toEqual({ version: '2.0.0', notes: 'notes' });
     const seen: unknown[] = [];
-    expect(await w.downloadPendingUpdate((p) => seen.push({ ...p }))).toBe(true);
+    expect(await w.downloadPendingUpdate((p) => seen.push({ ...p }))).toEqual({ kind: 'done' });
     expect(seen).toEqual([
       { phase: 'downloading', pct: null, downloaded: 0, total: null },
       { phase: 'downloading', pct: 0, downloaded: 0, total: 1000 },

@@ -1,7 +1,9 @@
 // Thin wrappers over the native commands and shell plug-ins that the page
 // uses. Outside the shell each answers a neutral value at once; inside it
-// every error becomes that neutral value. The only error passed on is the
-// update check's time-out.
+// every error becomes that neutral value. The errors passed on are the
+// update check's failure and time-out (the settings show "couldn't check",
+// never "up to date", for a check that did not happen) and the reason of a
+// failed download or install.
 
 import {
   autostart,
@@ -160,6 +162,16 @@ export class UpdateCheckTimeout extends Error {
   }
 }
 
+/** The updater could not answer (no network, a refused manifest, no key configured). */
+export class UpdateCheckFailed extends Error {
+  constructor(reason: string) {
+    super(reason || 'update check failed');
+    this.name = 'UpdateCheckFailed';
+  }
+}
+
+const reasonOf = (e: unknown): string => (e instanceof Error ? e.message : typeof e === 'string' ? e : String(e ?? ''));
+
 let pendingUpdate: UpdateHandle | null = null;
 
 export async function checkForUpdate(): Promise<{ version: string; notes: string | null } | null> {
@@ -169,12 +181,12 @@ export async function checkForUpdate(): Promise<{ version: string; notes: string
     timer = setTimeout(() => reject(new UpdateCheckTimeout()), UPDATE_CHECK_TIMEOUT_MS);
   });
   const check = updater.check().then(
-    (u) => ({ ok: true as const, u }),
-    () => ({ ok: false as const, u: null }),
+    (u) => ({ ok: true as const, u, reason: '' }),
+    (e: unknown) => ({ ok: false as const, u: null, reason: reasonOf(e) }),
   );
   try {
     const r = await Promise.race([check, timeout]);
-    if (!r.ok) return null;
+    if (!r.ok) throw new UpdateCheckFailed(r.reason);
     pendingUpdate = r.u && typeof r.u === 'object' ? r.u : null;
     if (!pendingUpdate) return null;
     return { version: String(pendingUpdate.version), notes: pendingUpdate.body ?? null };
@@ -190,8 +202,15 @@ export interface DownloadProgress {
   total: number | null;
 }
 
-export async function downloadPendingUpdate(onProgress?: (p: DownloadProgress) => void): Promise<boolean> {
-  if (!isNativeShell() || !pendingUpdate) return false;
+/**
+ * "done" once the archive is downloaded and verified; "unavailable" outside
+ * the shell or without a found update (nothing was tried); a failure inside
+ * the shell answers its reason.
+ */
+export type DownloadResult = { kind: 'done' } | { kind: 'unavailable' } | { kind: 'failed'; reason: string };
+
+export async function downloadPendingUpdate(onProgress?: (p: DownloadProgress) => void): Promise<DownloadResult> {
+  if (!isNativeShell() || !pendingUpdate) return { kind: 'unavailable' };
   const update = pendingUpdate;
   let downloaded = 0;
   let total: number | null = null;
@@ -212,20 +231,25 @@ export async function downloadPendingUpdate(onProgress?: (p: DownloadProgress) =
         report(100);
       }
     });
-    return true;
-  } catch {
-    return false;
+    return { kind: 'done' };
+  } catch (e) {
+    return { kind: 'failed', reason: reasonOf(e) };
   }
 }
 
-export async function installDownloadedUpdate(): Promise<boolean> {
-  if (!isNativeShell() || !pendingUpdate) return false;
+/** Installs the downloaded update and relaunches; answers the reason when that failed. */
+export async function installDownloadedUpdate(): Promise<{ ok: true } | { ok: false; reason: string }> {
+  if (!isNativeShell() || !pendingUpdate) return { ok: false, reason: 'no downloaded update' };
   try {
     await updater.install(pendingUpdate.rid);
+  } catch (e) {
+    return { ok: false, reason: reasonOf(e) };
+  }
+  try {
     await processPlugin.relaunch();
-    return true;
-  } catch {
-    return false;
+    return { ok: true };
+  } catch (e) {
+    return { ok: false, reason: reasonOf(e) };
   }
 }
 

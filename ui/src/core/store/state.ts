@@ -132,6 +132,8 @@ export interface AppData {
   updateInstalling: boolean;
   updatePhase: 'notes' | 'downloading' | 'ready' | 'installing';
   updateProgress: UpdateProgress | null;
+  /** What the last update step that failed was: the download or the install. */
+  updateError: 'download' | 'install' | null;
   availableUpdateVersion: string | null;
   availableUpdateNotes: string | null;
   skippedUpdateVersions: string[];
@@ -239,6 +241,7 @@ export function initialData(): AppData {
     updateInstalling: false,
     updatePhase: 'notes',
     updateProgress: null,
+    updateError: null,
     availableUpdateVersion: null,
     availableUpdateNotes: null,
     skippedUpdateVersions: [],

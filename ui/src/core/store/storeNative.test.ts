@@ -1,5 +1,6 @@
 import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
-import { useAppStore, _resetStore } from './useAppStore';
+import { useAppStore, _resetStore, progressThrottle } from './useAppStore';
+import { _resetWrapperState } from '../native/wrappers';
 import { enterShell, FakeNative } from '../../test/fakeSocket';
 import { setSocketFactory } from '../shell';
 import { _resetIconQueue } from '../native/appList';
@@ -127,5 +128,67 @@ describe('inside the shell', () => {
     answers['plugin:updater|check'] = null;
     expect(await st().checkForUpdatesNow()).toBe(false);
     expect(st().availableUpdateVersion).toBeNull();
+  });
+});
+
+describe('updates inside the shell', () => {
+  const found = { rid: 7, currentVersion: '1.0.18', version: '1.0.19', date: null, body: '- **Faster**: quicker' };
+  const settle = async () => {
+    for (let i = 0; i < 20; i++) await Promise.resolve();
+    await new Promise((r) => setTimeout(r, 0));
+  };
+  beforeEach(() => _resetWrapperState());
+
+  it('a check that fails rejects instead of answering "no update"', async () => {
+    answers['plugin:updater|check'] = new Error('connection refused');
+    await expect(st().checkForUpdatesNow()).rejects.toThrow('connection refused');
+  });
+
+  it('a refused download shows an error with a retry and is never acted out as done', async () => {
+    answers['plugin:updater|check'] = found;
+    answers['plugin:event|listen'] = 1;
+    answers['plugin:updater|download'] = new Error('the update was refused: signature does not verify');
+    expect(await st().checkForUpdatesNow()).toBe(true);
+    st().openUpdateModal();
+    st().startUpdateDownload();
+    await settle();
+    await new Promise((r) => setTimeout(r, 400));
+    expect(st().updatePhase).toBe('notes');
+    expect(st().updateError).toBe('download');
+    expect(st().updateProgress).toBeNull();
+    expect(st().updateModalOpen).toBe(true);
+    // Trying again clears the error while it runs.
+    answers['plugin:updater|download'] = null;
+    st().startUpdateDownload();
+    expect(st().updateError).toBeNull();
+    await settle();
+    expect(st().updatePhase).toBe('ready');
+  });
+
+  it('a failed install says so and keeps the dialog ready to try again', async () => {
+    answers['plugin:updater|check'] = found;
+    answers['plugin:updater|install'] = new Error('disk full');
+    await st().checkForUpdatesNow();
+    useAppStore.setState({ updateModalOpen: true, updatePhase: 'ready' });
+    await st().installUpdateNow();
+    await new Promise((r) => setTimeout(r, 1500));
+    expect(st()).toMatchObject({ updateModalOpen: true, updatePhase: 'ready', updateError: 'install', updateInstalling: false });
+    expect(native.callsOf('plugin:process|restart')).toHaveLength(0);
+  });
+});
+
+describe('progressThrottle', () => {
+  afterEach(() => vi.useRealTimers());
+  it('passes at most one report per 16 ms and the latest one after', async () => {
+    vi.useFakeTimers();
+    const sent: number[] = [];
+    const p = progressThrottle<number>((n) => sent.push(n));
+    for (let i = 0; i < 100; i++) p.report(i);
+    expect(sent).toEqual([0]);
+    await vi.advanceTimersByTimeAsync(16);
+    expect(sent).toEqual([0, 99]);
+    p.report(100);
+    p.flush();
+    expect(sent).toEqual([0, 99, 100]);
   });
 });

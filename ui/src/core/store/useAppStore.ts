@@ -44,7 +44,7 @@ import {
 } from './draft';
 import { randomBase36, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from './model';
 import { findPreset, type StylePreset } from './presetSeam';
-import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast } from './state';
+import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast, type UpdateProgress } from './state';
 
 export * from './state';
 
@@ -162,6 +162,38 @@ const roundTo = (v: number, step: number) => Math.round(v / step) * step;
 export const SIMULATED_UPDATE_BYTES = 105_172_173;
 const SIMULATED_STEP_BYTES = 7_362_052 + 400_000;
 const SIMULATED_TICK_MS = 110;
+const INSTALL_FAILED_CLOSE_MS = 1400;
+/** At most one progress report reaches the store per frame (about 60 a second). */
+export const UPDATE_PROGRESS_MIN_MS = 16;
+
+/**
+ * Passes progress reports on at most once per `UPDATE_PROGRESS_MIN_MS`; the
+ * latest report that arrived in between follows when the interval is over,
+ * and `flush` sends a held one at once.
+ */
+export function progressThrottle<T>(send: (p: T) => void, now: () => number = () => Date.now()) {
+  let last = -Infinity;
+  let held: { p: T } | null = null;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const flush = () => {
+    clearTimeout(timer);
+    timer = undefined;
+    if (!held) return;
+    const { p } = held;
+    held = null;
+    last = now();
+    send(p);
+  };
+  return {
+    report(p: T) {
+      held = { p };
+      const wait = last + UPDATE_PROGRESS_MIN_MS - now();
+      if (wait <= 0) flush();
+      else if (timer === undefined) timer = setTimeout(flush, wait);
+    },
+    flush,
+  };
+}
 
 let updateGeneration = 0;
 let appListGeneration = 0;
@@ -608,22 +640,32 @@ export const useAppStore = create<AppState>()((set, get) => {
       return false;
     },
     openUpdateModal: () =>
-      set({ updateModalOpen: true, updatePhase: 'notes', updateProgress: null, settingsPopupOpen: false }),
+      set({ updateModalOpen: true, updatePhase: 'notes', updateProgress: null, updateError: null, settingsPopupOpen: false }),
     closeUpdateModal() {
       updateGeneration++;
-      set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null });
+      set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null, updateError: null });
     },
     startUpdateDownload() {
       const g = ++updateGeneration;
-      set({ updatePhase: 'downloading', updateInstalling: true, updateProgress: { phase: 'downloading', pct: null } });
-      void downloadPendingUpdate((p) => {
+      set({ updatePhase: 'downloading', updateInstalling: true, updateProgress: { phase: 'downloading', pct: null }, updateError: null });
+      const progress = progressThrottle<UpdateProgress>((p) => {
         if (updateGeneration === g) set({ updateProgress: p });
-      }).then((ok) => {
+      });
+      void downloadPendingUpdate(progress.report).then((result) => {
+        progress.flush();
         if (updateGeneration !== g) return;
-        if (ok) {
+        if (result.kind === 'done') {
           set({ updatePhase: 'ready', updateInstalling: false });
           return;
         }
+        if (result.kind === 'failed') {
+          // Inside the shell a failed or refused download is never passed
+          // off as done: the dialog shows why and offers to try again.
+          console.warn('[update] download failed:', result.reason);
+          set({ updatePhase: 'notes', updateInstalling: false, updateProgress: null, updateError: 'download' });
+          return;
+        }
+        // Outside the shell (the browser preview) the download is acted out.
         let count = 0;
         const total = SIMULATED_UPDATE_BYTES;
         const tick = () => {
@@ -640,16 +682,24 @@ export const useAppStore = create<AppState>()((set, get) => {
     },
     cancelUpdateDownload() {
       updateGeneration++;
-      set({ updatePhase: 'notes', updateInstalling: false, updateProgress: null });
+      set({ updatePhase: 'notes', updateInstalling: false, updateProgress: null, updateError: null });
     },
     async installUpdateNow() {
-      set({ updatePhase: 'installing', updateInstalling: true });
-      const ok = await installDownloadedUpdate();
-      if (!ok) {
+      const g = ++updateGeneration;
+      set({ updatePhase: 'installing', updateInstalling: true, updateError: null });
+      const result = await installDownloadedUpdate();
+      if (result.ok || updateGeneration !== g) return;
+      console.warn('[update] install failed:', result.reason);
+      if (!isNativeShell()) {
+        // The browser preview has nothing to install: the dialog goes away.
         setTimeout(() => {
+          if (updateGeneration !== g) return;
           set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null });
-        }, 1400);
+        }, INSTALL_FAILED_CLOSE_MS);
+        return;
       }
+      // A failed install says so and leaves the dialog ready to try again.
+      set({ updatePhase: 'ready', updateInstalling: false, updateError: 'install' });
     },
     skipUpdate() {
       set((s) => {

@@ -1,0 +1,122 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { _resetStore, useAppStore } from '../../core';
+import { SettingsView } from './SettingsView';
+
+const st = () => useAppStore.getState();
+
+beforeEach(() => {
+  _resetStore();
+  useAppStore.setState({ locale: 'en' });
+});
+afterEach(cleanup);
+
+function open(section?: string) {
+  const onBack = vi.fn();
+  const view = render(<SettingsView onBack={onBack} />);
+  if (section) fireEvent.click(view.container.querySelector(`[data-settings-section="${section}"]`)!);
+  return { ...view, onBack };
+}
+
+describe('SettingsView', () => {
+  it('lists the four sections in their groups and opens on General', () => {
+    const { container } = open();
+    expect([...container.querySelectorAll('[data-settings-section]')].map((b) => b.textContent)).toEqual(['General', 'Appearance', 'Folder Popup', 'Shortcuts']);
+    expect(container.querySelector('[data-settings-view]')!.getAttribute('data-settings-section-open')).toBe('general');
+  });
+
+  it('goes back with Command-[ and with the close button', () => {
+    const { container, onBack } = open();
+    fireEvent.keyDown(window, { key: '[', metaKey: true });
+    fireEvent.click(container.querySelector('[data-settings-close]')!);
+    expect(onBack).toHaveBeenCalledTimes(2);
+  });
+
+  it('"From the tray" stores the tray placement and pushes the Dock again', () => {
+    const { container } = open('popup');
+    const seq = st().dockPushSeq;
+    fireEvent.click(container.querySelector('[data-preview-card="place-tray"]')!);
+    expect(st().folderPlacement).toBe('tray');
+    expect(st().dockPushSeq).toBe(seq + 1);
+  });
+
+  it('"Always on top" is stored and pushes the Dock again', () => {
+    const { getByText } = open('popup');
+    const seq = st().dockPushSeq;
+    fireEvent.click(getByText('Always on top'));
+    expect(st().folderAlwaysOnTop).toBe(true);
+    expect(st().dockPushSeq).toBe(seq + 1);
+  });
+
+  it.each([
+    ['general', 'Launch at login', 'launchAtLogin', true],
+    ['general', 'Auto updates', 'updateMode', 'manual'],
+    ['general', 'Show menu-bar icon', 'showMenuBarIcon', false],
+    ['general', 'Share anonymous usage data', 'shareAnalytics', false],
+    ['appearance', 'App sounds', 'soundEnabled', false],
+    ['appearance', 'Reduce transparency', 'reduceTransparency', true],
+    ['appearance', 'Reduce motion', 'reduceMotion', true],
+    ['popup', 'Close after launch', 'closeAfterLaunch', false],
+    ['popup', 'Close on mouse leave', 'closeOnMouseLeave', true],
+    ['popup', 'Hover icon zoom', 'hoverIconZoom', false],
+  ])('%s: the "%s" card toggles %s', (section, label, key, want) => {
+    const { getByText } = open(section);
+    fireEvent.click(getByText(label));
+    expect(st()[key as keyof ReturnType<typeof st>]).toBe(want);
+  });
+
+  it('writes the segmented controls and sliders', () => {
+    const { getByText, container } = open('popup');
+    fireEvent.click(getByText('All'));
+    fireEvent.click(getByText('Windows'));
+    fireEvent.click(getByText('Fast'));
+    const [scale] = [...container.querySelectorAll('input[type="range"]')] as HTMLInputElement[];
+    expect(scale.step).toBe('5');
+    fireEvent.change(scale, { target: { value: '100' } });
+    expect(st()).toMatchObject({ parallaxDirection: 'all', dockGlassMode: 'windows', swipeSpeed: 'fast', popoverSize: 100 });
+  });
+
+  it('turns a stored "slow" swipe into "medium" when it opens', () => {
+    useAppStore.setState({ swipeSpeed: 'slow' });
+    open();
+    expect(st().swipeSpeed).toBe('medium');
+  });
+
+  it('dims the accent swatches while matching the system accent, with none marked', () => {
+    const { container, getByText } = open('appearance');
+    const swatches = container.querySelector<HTMLElement>('[data-accent-swatches]')!;
+    fireEvent.click(container.querySelector('[data-accent="purple"]')!);
+    expect(st().accentColor).toBe('purple');
+    fireEvent.click(getByText('Match system accent').querySelector('[role="switch"]')!);
+    expect(st().matchSystemAccent).toBe(true);
+    expect(swatches.style.opacity).toBe('0.4');
+    expect(swatches.style.pointerEvents).toBe('none');
+    expect(container.querySelectorAll('[data-accent][aria-checked="true"]')).toHaveLength(0);
+  });
+
+  it('offers "Reset to defaults" only when a shortcut differs from its default', () => {
+    const { container, getByText } = open('keyboard');
+    const card = container.querySelector('[data-settings-card]')!;
+    fireEvent.contextMenu(card, { clientX: 40, clientY: 40 });
+    expect((getByText('Reset to defaults') as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.pointerDown(document.body);
+    act(() => st().setShortcut('openApp', 'Ctrl+Alt+K'));
+    fireEvent.contextMenu(card, { clientX: 40, clientY: 40 });
+    expect((getByText('Reset to defaults') as HTMLButtonElement).disabled).toBe(false);
+    fireEvent.click(getByText('Reset to defaults'));
+    expect(st().shortcuts.openApp).toBe('Ctrl+Alt+T');
+  });
+
+  it('chooses a language from the menu, which closes on Escape', () => {
+    const { container } = open();
+    fireEvent.click(container.querySelector('[data-language-button]')!);
+    const menu = document.getElementById('vk-language-menu')!;
+    expect(menu.querySelector('[aria-selected="true"]')!.textContent).toContain('English');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(document.getElementById('vk-language-menu')).toBeNull();
+    fireEvent.click(container.querySelector('[data-language-button]')!);
+    fireEvent.click([...document.querySelectorAll('#vk-language-menu [role="option"]')].find((o) => o.textContent?.includes('Deutsch'))!);
+    expect(st().locale).toBe('de');
+    expect(container.querySelector('[data-settings-section="general"]')!.textContent).toBe('Allgemein');
+  });
+});
