@@ -1,7 +1,36 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, newFolderRecord, useAppStore, type AppItem, type FolderRecord } from '../../core';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { _resetStore, newFolderRecord, tFor, useAppStore, type AppItem, type FolderRecord } from '../../core';
 import { EditorPreview, type EditorPreviewProps } from './EditorPreview';
+
+/** The preview wired to the store, as the workspace mounts it. */
+function Live(props: Partial<EditorPreviewProps>) {
+  const draft = useAppStore((s) => s.draftFolder)!;
+  const st = useAppStore.getState();
+  return (
+    <EditorPreview
+      draft={draft}
+      apps={draft.apps}
+      theme="light"
+      fitScale={1}
+      effZoom={1}
+      onUpdateName={(name) => st.updateDraft({ name })}
+      onReorderApps={st.reorderDraftApps}
+      onInsertAppAt={vi.fn()}
+      onRemoveApp={st.removeAppFromDraft}
+      onUpdateDraft={st.updateDraft}
+      {...props}
+    />
+  );
+}
+
+const many = (n: number): AppItem[] => Array.from({ length: n }, (_, i) => ({ id: `a${i}`, label: `App ${i}`, bg: '#3366cc', cat: 'x' }));
+
+function openFolder(over: Partial<FolderRecord>) {
+  const f = { ...newFolderRecord('en'), id: 'f_live', name: 'Live', apps, ...over };
+  useAppStore.setState({ folders: [f] });
+  useAppStore.getState().setEditingId(f.id);
+}
 
 const apps: AppItem[] = ['Safari', 'Notes', 'Mail'].map((label) => ({ id: label.toLowerCase(), label, bg: '#3366cc', cat: 'Utilities' }));
 
@@ -68,5 +97,74 @@ describe('EditorPreview', () => {
     fireEvent.contextMenu(container.querySelector('[data-app-id="mail"]')!);
     fireEvent.click(getByText('Show app names'));
     expect(calls.onUpdateDraft).toHaveBeenCalledWith({ showAppLabels: true, hideAppLabels: undefined });
+  });
+});
+
+describe('EditorPreview with the store', () => {
+  // The band shows a picture with a known luma: the preview stores the text colour it resolves.
+  const live = { liveBackdrop: true, glassUrl: 'wall.png' };
+
+  it('opens a folder without recording an undo step for its resolved text colour', () => {
+    openFolder({});
+    render(<Live {...live} />);
+    expect(useAppStore.getState().draftFolder!.resolvedFontColor).not.toBeNull();
+    expect(useAppStore.getState().draftHistory).toHaveLength(0);
+  });
+
+  it('walks back through earlier edits after the background changed', () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      openFolder({ name: 'First' });
+      render(<Live {...live} />);
+      act(() => useAppStore.getState().updateDraft({ name: 'Second' }));
+      vi.setSystemTime(Date.now() + 1000);
+      act(() => useAppStore.getState().updateDraft({ name: 'Third' }));
+      vi.setSystemTime(Date.now() + 1000);
+      // A darker wallpaper: the resolved text colour changes.
+      act(() => useAppStore.setState({ wallpaperLuma: 20 }));
+      const before = useAppStore.getState().draftFolder!.resolvedFontColor;
+      act(() => useAppStore.getState().undoDraft());
+      expect(useAppStore.getState().draftFolder!.name).toBe('Second');
+      act(() => useAppStore.getState().undoDraft());
+      expect(useAppStore.getState().draftFolder!.name).toBe('First');
+      expect(useAppStore.getState().draftFolder!.resolvedFontColor).toEqual(before);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('stays on its page when an app is inserted there, and follows an app appended at the end', () => {
+    openFolder({ apps: many(20), gridCols: '4', gridRows: '2' });
+    render(<Live />);
+    expect(useAppStore.getState().previewPageMeta.count).toBe(3);
+    const insert = (list: AppItem[]) => act(() => useAppStore.getState().updateDraft({ apps: list }));
+    const cur = () => useAppStore.getState().draftFolder!.apps;
+    insert([...cur().slice(0, 2), { ...many(1)[0], id: 'new1' }, ...cur().slice(2)]);
+    expect(useAppStore.getState().previewPage).toBe(0);
+    insert([...cur(), { ...many(1)[0], id: 'new2' }]);
+    expect(useAppStore.getState().previewPage).toBe(2);
+  });
+
+  it.each([
+    ['regular', '400'],
+    ['medium', '500'],
+    ['semibold', '600'],
+  ] as const)('draws a %s title at the popup\u2019s weight %s', (w, want) => {
+    const { container } = setup({ textWeight: w });
+    const title = container.querySelector('[data-folder-title] span span') as HTMLElement;
+    expect(title.style.fontWeight).toBe(want);
+  });
+
+  it('names the page-dot halves by what they do in a right-to-left layout', () => {
+    act(() => useAppStore.getState().setLocale('he'));
+    openFolder({ apps: many(20), gridCols: '4', gridRows: '2' });
+    const { container } = render(<Live />);
+    const left = container.querySelector('[data-page-dots] button') as HTMLButtonElement;
+    expect(left.style.left).toBe('0px');
+    const next = left.getAttribute('aria-label');
+    fireEvent.pointerDown(left);
+    expect(useAppStore.getState().previewPage).toBe(1);
+    act(() => useAppStore.getState().setLocale('en'));
+    expect(next).toBe(tFor('he', 'preview.nextPage'));
   });
 });

@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { computeDropTarget, groupRows, insertionIndex, isNoOpTarget, nearRect, planReorder, type Rect } from './dropTarget';
 import { cutTitle, graphemeLength } from './titleCut';
-import { dotWindow, stageFit, stackToggleOnRelease, tiltFactor, trimmedPages, windowFactor } from './stageMath';
+import { appendedAtEnd, dotWindow, stageFit, stackToggleOnRelease, tiltFactor, trimmedPages, windowFactor } from './stageMath';
+import { bandLuma, cellHighlight, removeButtonSize, resolvedTextPair, sameTextPair } from './previewLook';
+import { newFolderRecord } from '../../core/store/draft';
+import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core/store/state';
 
 // A grid of `n` tiles, 50 wide with 10-point gaps, `cols` per row, rows 60 apart.
 function grid(n: number, cols: number): Rect[] {
@@ -122,5 +125,75 @@ describe('pages', () => {
     expect(trimmedPages(5, 2, 1)).toBe(3);
     expect(trimmedPages(3, 2, 0)).toBeNull();
     expect(trimmedPages(5, 2, 4)).toBeNull();
+  });
+});
+
+describe('following additions', () => {
+  it.each([
+    ['one app appended', ['a', 'b'], ['a', 'b', 'c'], true],
+    ['two appended', ['a'], ['a', 'b', 'c'], true],
+    ['into an empty folder', [], ['a'], true],
+    ['inserted in the middle', ['a', 'b'], ['a', 'x', 'b'], false],
+    ['inserted at the front', ['a', 'b'], ['x', 'a', 'b'], false],
+    ['moved and added', ['a', 'b'], ['b', 'a', 'c'], false],
+    ['removed', ['a', 'b'], ['a'], false],
+    ['unchanged', ['a'], ['a'], false],
+  ])('%s: %s', (_n, prev, next, want) => {
+    expect(appendedAtEnd(prev, next)).toBe(want);
+  });
+});
+
+describe('preview look', () => {
+  it.each([
+    ['the blue picture', PREVIEW_BLUE_WALLPAPER, false, false, PREVIEW_BLUE_LUMA],
+    ['the wallpaper', 'wall.png', true, false, 90],
+    ['transparent, light', null, true, false, 245],
+    ['transparent, dark', null, true, true, 28],
+    ['nothing live', null, false, true, 90],
+  ])('band luma over %s', (_n, glassUrl, liveBackdrop, isDark, want) => {
+    expect(bandLuma({ glassUrl, liveBackdrop, isDark, wallpaperLuma: 90 })).toBe(want);
+  });
+
+  it('stores the resolved text pair only while it follows a live backdrop', () => {
+    const pair = { primary: 'white', secondary: 'rgba(255,255,255,0.78)' };
+    const f = newFolderRecord('en');
+    const on = { liveBackdrop: true, luma: 40, effectDrawn: false };
+    expect(resolvedTextPair(f, pair, on)).toEqual(pair);
+    for (const [over, o] of [
+      [{}, { ...on, liveBackdrop: false }],
+      [{}, { ...on, luma: null }],
+      [{}, { ...on, effectDrawn: true }],
+      [{ fontColor: 'white' as const }, on],
+      [{ popupBgImage: 'p.png' }, on],
+      [{ frostGlass: true, surfaceTexture: 'noise' as const }, on],
+    ] as const) {
+      expect(resolvedTextPair({ ...f, ...over }, pair, o)).toBeNull();
+    }
+    expect([sameTextPair({ ...pair }, pair), sameTextPair(null, null), sameTextPair(undefined, null), sameTextPair('white', pair)]).toEqual([
+      true,
+      true,
+      true,
+      false,
+    ]);
+  });
+
+  it('keeps the remove button readable when the card is fitted small', () => {
+    const icons = { view: 'icons' as const, listIconPx: 20, tileSize: 52 };
+    expect(removeButtonSize(icons, 1)).toBeCloseTo(20, 10);
+    // At a fit of 0.5 it is drawn at 14 points on screen: 28 before the fit.
+    expect(removeButtonSize(icons, 0.5) * 0.5).toBeCloseTo(14, 10);
+    expect(removeButtonSize({ ...icons, view: 'list' as const, listIconPx: 30 }, 1)).toBeCloseTo(17, 10);
+  });
+
+  it.each([
+    ['list', true, true, false, 'rgba(255,255,255,0.14)'],
+    ['list', true, false, false, 'rgba(0,0,0,0.07)'],
+    ['tiles', true, true, true, 'rgba(255,255,255,0.05)'],
+    ['tiles', true, false, true, 'rgba(0,0,0,0.03)'],
+    ['tiles', true, false, false, 'rgba(255,255,255,0.07)'],
+    ['tiles', false, false, false, 'transparent'],
+    ['icons', true, true, false, 'transparent'],
+  ])('highlights a hovered %s cell (hovered %s, light text %s, full bleed %s) with %s', (view, hovered, light, bleed, want) => {
+    expect(cellHighlight(view, hovered, light, bleed)).toBe(want);
   });
 });

@@ -80,3 +80,10 @@ export function trimmedPages(declared: number, filled: number, currentPage: numb
   const want = Math.max(filled + 1, currentPage + 1);
   return want < declared ? want : null;
 }
+
+/** True when `next` is `prev` with apps added at its end (and nothing else changed). */
+export function appendedAtEnd(prev: readonly string[], next: readonly string[]): boolean {
+  if (next.length <= prev.length) return false;
+  for (let i = 0; i < prev.length; i++) if (prev[i] !== next[i]) return false;
+  return true;
+}

@@ -5,6 +5,8 @@ import type { ComponentType } from 'react';
 export interface AppIconProps {
   size?: number;
   round?: boolean;
+  /** The glyph's colour, where the icon is a drawn glyph (a picture ignores it). */
+  color?: string;
   softFill?: boolean;
   fillRadius?: number;
 }

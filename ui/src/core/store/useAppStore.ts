@@ -58,6 +58,8 @@ export interface AppActions {
   openPresetModal(): void;
   closePresetModal(): void;
   updateDraft(patch: FolderPatch): void;
+  /** Writes values derived from the draft's look (its resolved text colour): no undo step, no preset unlink. */
+  setDraftDerived(patch: FolderPatch): void;
   updatePresetParams(patch: FolderPatch): void;
   undoDraft(): void;
   /** Groups the draft changes until `endDraftGesture` into one undo step. */
@@ -276,6 +278,9 @@ export const useAppStore = create<AppState>()((set, get) => {
       const d = get().draftFolder;
       if (!d) return;
       draftChange(updateDraftPatch(d, patch));
+    },
+    setDraftDerived(patch) {
+      set((s) => applyDraftPatch(s, patch));
     },
     updatePresetParams(patch) {
       draftChange(patch);

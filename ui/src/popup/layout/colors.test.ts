@@ -81,9 +81,10 @@ describe('text colours', () => {
 
   it('ignores the backdrop with an own image, noise texture, effect, or no luma', () => {
     const stored = { primary: '#222222', secondary: 'rgba(0,0,0,0.5)' };
+    const drawn = () => true;
     for (const over of [{ popupBgImage: 'x.png' }, { surfaceTexture: 'noise' as const }, { bgFx: { variant: 'aurora' } }]) {
       const f = { ...base, ...over, resolvedFontColor: stored as never };
-      expect(popupTextColors({ folder: f, isDark: false, wallpaperLuma: 250, liveBackdrop: true })).toEqual(stored);
+      expect(popupTextColors({ folder: f, isDark: false, wallpaperLuma: 250, liveBackdrop: true, knownEffect: drawn })).toEqual(stored);
     }
     expect(popupTextColors({ folder: { ...base, resolvedFontColor: stored as never }, isDark: false, liveBackdrop: true })).toEqual(stored);
     expect(popupTextColors({ folder: { ...base, resolvedFontColor: stored as never }, isDark: false, wallpaperLuma: 250 })).toEqual(stored);
@@ -95,10 +96,20 @@ describe('text colours', () => {
     });
   });
 
+  it('reads the live backdrop through an effect this build does not draw', () => {
+    const f = { ...base, bgFx: { variant: 'aurora' }, resolvedFontColor: { primary: '#222222', secondary: 'rgba(0,0,0,0.5)' } as never };
+    const live = popupTextColors({ folder: f, isDark: false, wallpaperLuma: 20, liveBackdrop: true, knownEffect: () => false });
+    expect(live).toEqual(popupTextColors({ folder: { ...base }, isDark: false, wallpaperLuma: 20, liveBackdrop: true }));
+    expect(autoPopupTextColors({ ...base, bgFx: { variant: 'aurora', color1: '#ffffff' } }, false, () => false)).toEqual(
+      autoPopupTextColors(base, false),
+    );
+  });
+
   it('picks automatic colours from the effect, else the tone under the fill', () => {
+    const drawn = () => true;
     const fx = { ...base, bgFx: { variant: 'waves', color1: '#ffffff', color2: '', color3: '#ffffff' } };
-    expect(autoPopupTextColors(fx, false)).toEqual(textColorsOn(mixHex('#1c1c1e', '#ffffff', 0.45)));
-    expect(autoPopupTextColors({ ...base, bgFx: { variant: 'waves' } }, false)).toEqual(textColorsOn('#1c1c1e'));
+    expect(autoPopupTextColors(fx, false, drawn)).toEqual(textColorsOn(mixHex('#1c1c1e', '#ffffff', 0.45)));
+    expect(autoPopupTextColors({ ...base, bgFx: { variant: 'waves' } }, false, drawn)).toEqual(textColorsOn('#1c1c1e'));
     const plain = { ...base, liquidGlass: false, bgColor: 'white', bgOpacity: 0.2 };
     expect(autoPopupTextColors(plain, false)).toEqual(textColorsOn(mixHex('#ececee', '#ffffff', 0.2)));
     expect(autoPopupTextColors(plain, true)).toEqual(textColorsOn(mixHex('#2e2e30', '#ffffff', 0.2)));

@@ -4,6 +4,7 @@
 import { FOLDER_COLOR_BY_ID, averageHex, isLightHex, mixHex, textColorsOn } from '../../core/theme/colors';
 import type { PopupBgGradient } from '../../core/store/model';
 import { GLASS_SURFACE_TONES, GRADIENT_PRESET_BY_ID, parseGradientStops } from '../../tile';
+import { isDrawnEffect } from './effects';
 import type { LayoutFolder } from './metrics';
 
 export interface TextColors {
@@ -109,14 +110,18 @@ export function popupEffectiveFillColor(fill: PopupFillSpec): string {
   return stops.length >= 2 ? averageHex(stops) : popupFillColor(fill);
 }
 
-/** True when the folder has an animated background. */
-export function hasBackgroundFx(folder: LayoutFolder): boolean {
+/** True when the folder has an animated background that is drawn. */
+export function hasBackgroundFx(folder: LayoutFolder, knownEffect: (variant: string) => boolean = isDrawnEffect): boolean {
   const v = folder.bgFx?.variant;
-  return typeof v === 'string' && v !== '' && v !== 'none';
+  return typeof v === 'string' && v !== '' && v !== 'none' && knownEffect(v);
 }
 
-export function autoPopupTextColors(folder: LayoutFolder, isDark: boolean): TextColors {
-  if (hasBackgroundFx(folder)) {
+export function autoPopupTextColors(
+  folder: LayoutFolder,
+  isDark: boolean,
+  knownEffect: (variant: string) => boolean = isDrawnEffect,
+): TextColors {
+  if (hasBackgroundFx(folder, knownEffect)) {
     const fx = folder.bgFx!;
     const cs = [fx.color1, fx.color2, fx.color3].filter((c): c is string => typeof c === 'string' && c !== '');
     const x = cs.length > 0 ? averageHex(cs) : NEUTRAL_FX;
@@ -153,20 +158,22 @@ export interface PopupTextColorsInput {
   isDark: boolean;
   wallpaperLuma?: number | null;
   liveBackdrop?: boolean;
+  /** Which effect variants are drawn (those this build draws by default). */
+  knownEffect?: (variant: string) => boolean;
 }
 
-export function popupTextColors({ folder, isDark, wallpaperLuma, liveBackdrop }: PopupTextColorsInput): TextColors {
+export function popupTextColors({ folder, isDark, wallpaperLuma, liveBackdrop, knownEffect = isDrawnEffect }: PopupTextColorsInput): TextColors {
   if (folder.fontColor === 'black') return { ...DARK_TEXT_COLORS };
   if (folder.fontColor === 'white') return { ...LIGHT_TEXT_COLORS };
   const noise = folder.frostGlass === true && folder.surfaceTexture === 'noise';
-  if (liveBackdrop && finite(wallpaperLuma) && !folder.popupBgImage && !noise && !hasBackgroundFx(folder)) {
+  if (liveBackdrop && finite(wallpaperLuma) && !folder.popupBgImage && !noise && !hasBackgroundFx(folder, knownEffect)) {
     const glass = folder.liquidGlass !== false;
     const fill = popupFill(folder);
     let o = clamp(fill.opacity, 0.06, 0.85);
     if (glass) o /= 2;
     return textColorsOn(mixHex(lumaGrey(wallpaperLuma), popupEffectiveFillColor(fill), o), glass ? 190 : 155);
   }
-  return storedTextColors(folder.resolvedFontColor) ?? autoPopupTextColors(folder, isDark);
+  return storedTextColors(folder.resolvedFontColor) ?? autoPopupTextColors(folder, isDark, knownEffect);
 }
 
 export function glassShadow(tone: ShadowTone, lightX = 0, lightY = -1): string {

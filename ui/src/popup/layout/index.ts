@@ -4,3 +4,4 @@
 export * from './metrics';
 export * from './text';
 export * from './colors';
+export * from './effects';

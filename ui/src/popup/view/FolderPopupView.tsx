@@ -9,14 +9,11 @@ import { FONT_STACK } from '../../core/theme/type';
 import { useResolvedTheme } from '../../core/theme/theme';
 import type { AppItem, FolderRecord } from '../../core/store/model';
 import { useAppStore } from '../../core/store/useAppStore';
-import { GLASS_MATTE_BLUR, GLASS_MATTE_ZOOM, LiquidGlass, TEXT_WEIGHTS, isLightColor } from '../../glass';
+import { GLASS_MATTE_ZOOM, isLightColor } from '../../glass';
 import { PillButton } from '../../kit';
-import { GLASS_SURFACE_TONES } from '../../tile';
 import { AppCell, AppPager } from '../cells';
 import {
   cellWidth,
-  glassShadow,
-  popupBgGradientCss,
   popupCardWidth,
   popupMetrics,
   popupPaging,
@@ -29,8 +26,8 @@ import { RING_FADE_MS, RING_IDLE_MS, cardKey, isEditableTarget } from './keys';
 import { LegibleText } from './LegibleText';
 import { maxShift, motionZoom, parallaxShift, stepMotion, type Motion } from './motion';
 import { ensurePopupKeyframes } from './keyframes';
-import { cardRadius, cardSurface } from './surface';
-import { SurfaceTexture } from './textures';
+import { surfacePlan } from './surface';
+import { CARD_Z, CardSurface, CardTitle } from './CardSurface';
 
 export interface DetachedWindow {
   scaleFactor(): Promise<number>;
@@ -72,9 +69,6 @@ export interface FolderPopupViewProps {
   /** Called 280 ms after a detached window stopped moving, in logical points. */
   onFloatMoved?: (x: number, y: number) => void;
 }
-
-/** Variants of the animated backgrounds this build draws (none yet). */
-const knownEffect = (_variant: string) => false;
 
 const NO_DRAG = 'button, a, input, textarea, select, [role="menuitem"], [data-app-cell]';
 
@@ -126,20 +120,38 @@ export function FolderPopupView(props: FolderPopupViewProps) {
   );
   const paging = useMemo(() => popupPaging(folder, apps.length), [folder, apps.length]);
   const cardWidth = useMemo(() => popupCardWidth(folder, paging.cols), [folder, paging.cols]);
-  const radius = cardRadius(folder);
-  const s = useMemo(() => cardSurface(folder, { reduceTransparency, knownEffect }), [folder, reduceTransparency]);
   const liveBackdrop = nativeGlass && !!glassBackdropUrl;
+  const plan = useMemo(
+    () =>
+      surfacePlan(
+        folder,
+        {
+          theme,
+          reduceTransparency,
+          nativeGlass,
+          nativeRealGlass,
+          wallpaperUrl,
+          backdropUrl: glassBackdropUrl,
+          bgBlur,
+          lightDirX,
+          lightDirY,
+        },
+        prefersReduced,
+      ),
+    [folder, theme, reduceTransparency, nativeGlass, nativeRealGlass, wallpaperUrl, glassBackdropUrl, bgBlur, lightDirX, lightDirY, prefersReduced],
+  );
+  const s = plan.s;
+  const radius = plan.radius;
   const textColours = popupTextColors({
     folder,
     isDark: theme === 'dark',
-    wallpaperLuma: nativeGlass && glassBackdropUrl && backdropLuma !== null ? backdropLuma : null,
-    liveBackdrop: nativeGlass && !!glassBackdropUrl && backdropLuma !== null,
+    wallpaperLuma: liveBackdrop && backdropLuma !== null ? backdropLuma : null,
+    liveBackdrop: liveBackdrop && backdropLuma !== null,
   });
   const lightText = isLightColor(textColours.primary);
-  const legibility = s.glassOn ? 'off' : (folder.textLegibility ?? 'off');
-  const weight = TEXT_WEIGHTS[folder.textWeight ?? 'medium'] ?? 500;
-  const tone = theme === 'dark' ? GLASS_SURFACE_TONES.dark : GLASS_SURFACE_TONES.light;
-  const scrimTint = s.image.image ? s.image.dominant : s.fillColour;
+  const legibility = plan.legibility;
+  const weight = plan.weight;
+  const scrimTint = plan.scrimTint;
   const roundIcons = folder.roundIcons === true || folder.style === 'round';
 
   useEffect(() => ensurePopupKeyframes(), []);
@@ -405,48 +417,6 @@ export function FolderPopupView(props: FolderPopupViewProps) {
 
   // ---------------------------------------------------------------- layers
   const tourShown = !!folderTour;
-  const glassLayer =
-    !s.noiseTexture &&
-    !nativeRealGlass &&
-    (s.glassOverImage || (!!wallpaperUrl && (s.glassOn || (nativeGlass && !s.image.image))));
-  const glassWallpaper = s.glassOverImage ? s.image.image : glassBackdropUrl || wallpaperUrl || null;
-  const glassColourOpacity = s.glassOverImage
-    ? s.sceneLevel * 0.12
-    : nativeGlass
-      ? 0
-      : s.glassOn && s.stops.length < 2
-        ? s.opacity
-        : 0;
-  const extraBlur =
-    (s.glassOverImage
-      ? s.sceneLevel * GLASS_MATTE_BLUR
-      : (liveBackdrop ? 2.5 : 0) + ((folder.glassFrost ?? 0) / 100) * 8 + s.matte * GLASS_MATTE_BLUR) + bgBlur;
-
-  const backgroundColor = s.glassOn
-    ? s.noiseTexture
-      ? s.fillColour
-      : nativeGlass
-        ? 'transparent'
-        : tone.fill
-    : s.fillColour;
-  const backgroundImage = s.glassOn && !s.noiseTexture ? s.tint : s.solid;
-  const blurFilter =
-    s.glassOn && !nativeGlass
-      ? s.noiseTexture
-        ? 'none'
-        : s.frostTexture
-          ? 'blur(40px) saturate(110%) brightness(1.05)'
-          : 'blur(24px) saturate(110%) brightness(1.06)'
-      : undefined;
-  const shadow = s.glassOn
-    ? glassShadow(tone, lightDirX, lightDirY)
-    : nativeGlass
-      ? 'none'
-      : '0 14px 36px rgba(0,0,0,0.18), 0 4px 10px rgba(0,0,0,0.12), inset 0 0 0 0.5px rgba(0,0,0,0.06)';
-  // With the page's own glass and no image the tint lies over the glass;
-  // without it and with a gradient it lies behind.
-  const tintOverGlass = nativeGlass && !s.image.image;
-
   const cardStyle: CSSProperties = {
     position: 'fixed',
     left: 0,
@@ -456,22 +426,14 @@ export function FolderPopupView(props: FolderPopupViewProps) {
     minHeight: tourShown ? 232 : undefined,
     boxSizing: 'border-box',
     padding: m.outer,
-    borderRadius: radius,
     display: 'flex',
     flexDirection: 'column',
     gap: m.headerGap,
-    overflow: 'hidden',
-    isolation: 'isolate',
     fontFamily: FONT_STACK,
     userSelect: 'none',
     WebkitUserSelect: 'none',
     opacity: shown ? 1 : 0,
     transition: 'opacity 200ms cubic-bezier(0.16, 1, 0.3, 1)',
-    backgroundColor: glassLayer && tintOverGlass ? 'transparent' : backgroundColor,
-    backgroundImage: glassLayer ? undefined : backgroundImage,
-    backdropFilter: reduceTransparency ? undefined : blurFilter,
-    WebkitBackdropFilter: blurFilter,
-    boxShadow: shadow,
     color: textColours.primary,
   };
 
@@ -483,23 +445,6 @@ export function FolderPopupView(props: FolderPopupViewProps) {
     zIndex: z,
     ...extra,
   });
-
-  const img = s.image;
-  const imgFilters: string[] = [];
-  if (img.blur > 0) imgFilters.push(`blur(${img.blur}px)`);
-  if (img.brightness !== 100) imgFilters.push(`brightness(${img.brightness / 100})`);
-  if (img.saturation !== 100) imgFilters.push(`saturate(${img.saturation / 100})`);
-  if (img.hue !== 0) imgFilters.push(`hue-rotate(${img.hue}deg)`);
-  const overscan = img.blur * 2 + 2;
-
-  const stroke = (folder.strokeWidth ?? 0) > 0;
-  const strokeColour = folder.strokeColor || '#ffffff';
-  const strokeAngle = folder.strokeAnimated ? 'var(--vk-stroke-a)' : '0deg';
-  const strokeBackground = folder.strokeColor2
-    ? `conic-gradient(from ${strokeAngle}, ${strokeColour}, ${folder.strokeColor2}, ${strokeColour})`
-    : folder.strokeAnimated
-      ? `conic-gradient(from ${strokeAngle}, ${strokeColour}, rgba(255,255,255,0.85), ${strokeColour})`
-      : strokeColour;
 
   const ring = (i: number): CSSProperties => {
     const on = ringShown && i === selected;
@@ -556,7 +501,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
   const content = apps.length === 0 ? (
     <div
       data-popup-empty=""
-      style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12, padding: '8px 0', position: 'relative', zIndex: 5 }}
+      style={{ display: 'flex', flexDirection: 'column', alignItems: 'center', gap: 12, padding: '8px 0', position: 'relative', zIndex: CARD_Z.content }}
     >
       <LegibleText
         text={t('popup.emptyFolder')}
@@ -578,13 +523,13 @@ export function FolderPopupView(props: FolderPopupViewProps) {
         gap: m.inner,
         justifyContent: 'center',
         position: 'relative',
-        zIndex: 5,
+        zIndex: CARD_Z.content,
       }}
     >
       {apps.map((a, i) => renderCell(a, i))}
     </div>
   ) : (
-    <div style={{ position: 'relative', zIndex: 5 }}>
+    <div style={{ position: 'relative', zIndex: CARD_Z.content }}>
       <AppPager
         apps={apps}
         cols={paging.cols}
@@ -600,86 +545,27 @@ export function FolderPopupView(props: FolderPopupViewProps) {
   );
 
   return (
-    <div
+    <CardSurface
       ref={cardRef}
+      folder={folder}
+      plan={plan}
+      style={cardStyle}
+      glassInputs={{ bgTint, bgOffsetX, lightDirX, lightDirY, motionRef }}
       data-popup-card=""
       data-folder-id={folder.id}
       data-loading={loading ? '' : undefined}
-      style={cardStyle}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}
       onPointerUp={endDrag}
       onPointerCancel={endDrag}
       onLostPointerCapture={endDrag}
     >
-      {glassLayer ? (
-        <div style={layer(0, { overflow: 'hidden' })} data-popup-glass="">
-          {!tintOverGlass && s.stops.length >= 2 ? <div style={layer(0, { backgroundImage: s.tint })} /> : null}
-          <LiquidGlass
-            wallpaperUrl={glassWallpaper}
-            radius={radius}
-            colorHex={s.fillColour}
-            colorOpacity={glassColourOpacity}
-            extraBlur={extraBlur}
-            bgScale={s.glassOverImage ? 1 + s.sceneLevel * GLASS_MATTE_ZOOM : undefined}
-            bgBrightness={s.glassOverImage && img.brightness !== 100 ? img.brightness / 100 : undefined}
-            bezelScale={s.glassOverImage ? 0.4 + s.sceneLevel * 0.6 : undefined}
-            thicknessScale={s.glassOverImage ? 0.35 + s.sceneLevel * 0.65 : undefined}
-            fitSelf={s.glassOverImage || undefined}
-            bgTint={s.glassOverImage ? undefined : bgTint}
-            bgOffsetX={s.glassOverImage ? undefined : bgOffsetX}
-            lightDirX={lightDirX}
-            lightDirY={lightDirY}
-            matte={s.glassOverImage ? s.sceneLevel : s.matte}
-            bgMotionRef={motionRef}
-          />
-          {tintOverGlass && s.glassOn ? <div style={layer(1, { backgroundImage: s.tint })} /> : null}
-        </div>
-      ) : null}
-      {liveBackdrop && s.glassOn && !s.noiseTexture && !folder.popupBgImage ? (
-        <div style={layer(1, { background: 'rgba(0,0,0,0.08)' })} />
-      ) : null}
-      {folder.popupBgGradient ? <div style={layer(1, { background: popupBgGradientCss(folder.popupBgGradient) })} /> : null}
-      {img.image && !s.glassOverImage ? (
-        <div style={layer(1, { overflow: 'hidden' })} data-popup-image="">
-          <div
-            style={{
-              position: 'absolute',
-              inset: -overscan,
-              backgroundImage: `url("${img.image}")`,
-              backgroundSize: 'cover',
-              backgroundPosition: 'center',
-              transform: img.scale !== 100 ? `scale(${img.scale / 100})` : undefined,
-              filter: imgFilters.length ? imgFilters.join(' ') : undefined,
-            }}
-          />
-          {img.warmth !== 0 ? (
-            <div
-              style={layer(0, {
-                background: img.warmth > 0 ? '#ff8a3d' : '#4d9be8',
-                mixBlendMode: 'soft-light',
-                opacity: Math.min(1, (Math.abs(img.warmth) / 100) * 0.9),
-              })}
-            />
-          ) : null}
-        </div>
-      ) : null}
-      {s.glassOn && folder.frostGlass ? (
-        <div style={layer(2)}>
-          <SurfaceTexture
-            borderRadius={radius}
-            texture={folder.surfaceTexture ?? 'glass'}
-            strength={folder.surfaceStrength ?? (s.noiseTexture ? 150 : s.frostTexture ? 50 : 45)}
-            dynamic={(folder.dynamicBackground ?? true) && !prefersReduced}
-          />
-        </div>
-      ) : null}
       {m.showHeader ? (
         <div
           data-popup-title=""
           style={{
             position: 'relative',
-            zIndex: 5,
+            zIndex: CARD_Z.content,
             padding: '4px 0',
             textAlign: (folder.titleAlign as CSSProperties['textAlign']) || (m.view === 'tiles' ? 'center' : 'left'),
             visibility: loading || hideTitleText ? 'hidden' : 'visible',
@@ -687,15 +573,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
             lineHeight: `${m.titleBoxPx - 8}px`,
           }}
         >
-          <LegibleText
-            text={folder.name}
-            legible={legibility}
-            lightText={lightText}
-            tint={scrimTint}
-            scrimPad="1px 9px"
-            maxWidth="100%"
-            textStyle={{ fontSize: m.titleFontPx, fontWeight: weight, letterSpacing: -0.2, color: textColours.primary }}
-          />
+          <CardTitle plan={plan} text={folder.name} fontPx={m.titleFontPx} colour={textColours.primary} lightText={lightText} />
         </div>
       ) : null}
       {/* While loading the applications keep their box, so the card is measured at its size. */}
@@ -717,26 +595,14 @@ export function FolderPopupView(props: FolderPopupViewProps) {
             borderRightColor: textColours.primary,
             opacity: 0.9,
             animation: 'vk-popup-spin 0.7s linear infinite',
-            zIndex: 6,
+            zIndex: CARD_Z.fxFront,
           }}
-        />
-      ) : null}
-      {stroke ? (
-        <div
-          style={layer(8, {
-            padding: folder.strokeWidth,
-            background: strokeBackground,
-            WebkitMask: 'linear-gradient(#000 0 0) content-box, linear-gradient(#000 0 0)',
-            WebkitMaskComposite: 'xor',
-            maskComposite: 'exclude',
-            animation: folder.strokeAnimated ? 'vk-stroke-rot 4s linear infinite' : undefined,
-          })}
         />
       ) : null}
       {flash > 0 ? (
         <div
           key={flash}
-          style={layer(9, {
+          style={layer(CARD_Z.flash, {
             boxShadow: `inset 0 0 0 3px ${BRAND.primary}`,
             opacity: 0,
             animation: 'vk-popup-flash 0.66s cubic-bezier(0.22,1,0.36,1) forwards',
@@ -746,7 +612,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
       {folderTour ? (
         <FolderTour lightText={lightText} textColor={textColours.primary} cornerRadius={radius} t={t} onDone={folderTour.onDone} />
       ) : null}
-    </div>
+    </CardSurface>
   );
 }
 

@@ -7,4 +7,6 @@ export { FolderTour, GlassPillButton, type FolderTourProps } from './FolderTour'
 export { usePrefersReducedMotion, useTileShapePath } from './hooks';
 export { launchApp, launchIdOf, type LaunchDeps } from './launch';
 export { cardKey, isEditableTarget } from './keys';
-export { cardSurface, cardRadius } from './surface';
+export { cardSurface, cardRadius, surfacePlan, type CardSurface as CardSurfaceValues, type SurfaceContext, type SurfacePlan } from './surface';
+export { CardSurface, CardTitle, cardTitleTextStyle, CARD_Z, type CardSurfaceProps, type CardGlassInputs } from './CardSurface';
+export { CardEffectLayer, type CardEffectLayerProps } from './CardEffect';

@@ -1,0 +1,23 @@
+// The folder's animated background inside the card. `CardSurface` mounts it
+// twice, as the back layer (over the glass, the veil and the popup gradient,
+// under the picture and the texture) and as the front layer (over the
+// applications), each in a wrapper that overhangs the card by 2 px and
+// ignores the pointer. Only variants listed in `DRAWN_EFFECT_VARIANTS`
+// (popup/layout/effects.ts) reach it.
+
+import type { ReactNode } from 'react';
+import type { FolderRecord } from '../../core/store/model';
+
+export interface CardEffectLayerProps {
+  folder: FolderRecord;
+  /** The `bgFx` variant, one this build draws. */
+  variant: string;
+  layer: 'back' | 'front';
+  /** The surface behind is liquid glass. */
+  glass: boolean;
+}
+
+/** No animated backgrounds are drawn yet. */
+export function CardEffectLayer(_props: CardEffectLayerProps): ReactNode {
+  return null;
+}
