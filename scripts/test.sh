@@ -7,7 +7,7 @@ scripts/install.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 if [ -f ui/package.json ]; then
-  (cd ui && npm test --silent && node scripts/gen-artwork.mjs --check && node src/kit/animations/generate.mjs --check &&
+  (cd ui && npm test --silent && node scripts/gen-artwork.mjs --check && node scripts/gen-preset-images.mjs --check && node src/kit/animations/generate.mjs --check &&
     node scripts/measure-size.mjs dist --max 350)
 fi
 (cd tests/e2e && npm test --silent)
