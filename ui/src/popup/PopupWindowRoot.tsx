@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { mountPersistedStore } from '../core/boot';
-import { isRTL } from '../core/i18n';
+import { isRTL, useT } from '../core/i18n';
 import { currentWindow, emit, invoke, isNativeShell, listen, type UnlistenFn } from '../core/shell';
 import { trackEventOnce } from '../core/theme/analytics';
 import { ThemeSync } from '../core/theme/theme';
@@ -33,6 +33,7 @@ import {
   FlagSender,
   defaultPopupSettings,
   mergeNativeApps,
+  moveToInsertion,
   readFolderData,
   surfaceSummary,
   type PopupSettings,
@@ -42,6 +43,9 @@ import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type Size } from './root/sizing';
 import { FolderPopupView, type DetachedWindow } from './view/FolderPopupView';
 import { launchApp } from './view/launch';
+import { QuickEditOverlay } from './quickedit/QuickEditOverlay';
+import { eventApps, rawAppsFor } from './quickedit/edits';
+import { menuPoint, parseChoice, popupMenuItems, runMenuChoice, showNativeMenu } from './quickedit/contextMenu';
 
 const SPINNER_END_MS = 900;
 
@@ -146,7 +150,7 @@ export default function PopupWindowRoot() {
   );
   const [crop, setCrop] = useState<PopupCrop | null>(null);
   const [settings, setSettings] = useState<PopupSettings>(() => defaultPopupSettings(useAppStore.getState().folderTourDone));
-  const [quickEdit] = useState(false);
+  const [quickEdit, setQuickEdit] = useState(false);
   const [frame, setFrame] = useState<PopupFrame | null>(null);
   const [backdrop, setBackdrop] = useState<{ url: string | null; seq: number }>({ url: null, seq: 0 });
   const [luma, setLuma] = useState<number | null>(null);
@@ -333,7 +337,10 @@ export default function PopupWindowRoot() {
 
   // The native side hid the window (a second click on its tile, a press
   // elsewhere) and took its focus with it.
-  useShellEvent('shell://window-blur', () => closer.current?.hidden());
+  useShellEvent('shell://window-blur', () => {
+    closer.current?.hidden();
+    setQuickEdit(false);
+  });
 
   const backdropSeq = useRef(0);
   useShellEvent(POPUP_BACKDROP, (payload) => {
@@ -433,6 +440,94 @@ export default function PopupWindowRoot() {
     if (id) send(floatMoved(id, x, y));
   }, []);
 
+  // ---------------------------------------------------------------- quick edit and context menu
+  const t = useT();
+  const showPopupHeader = useAppStore((s) => s.showPopupHeader);
+  const patchFolder = useCallback((patch: Record<string, unknown>) => {
+    const shown = receivedRef.current ?? folderRef.current;
+    if (!shown) return;
+    const out = patch.apps ? { ...patch, apps: rawAppsFor(patch.apps as AppItem[], shown.apps) } : patch;
+    const next = patchFolderAction(shown, out);
+    if (next && receivedRef.current) setReceived(next);
+  }, []);
+  const onReorder = useCallback(
+    (from: number, insert: number) => {
+      const shown = receivedRef.current ?? folderRef.current;
+      if (!shown || !Array.isArray(shown.apps)) return;
+      const apps = moveToInsertion(shown.apps, from, insert);
+      if (apps.every((a, i) => a === shown.apps[i])) return;
+      patchFolder({ apps });
+    },
+    [patchFolder],
+  );
+  const folderRef = useRef(folder);
+  folderRef.current = folder;
+  const quickEditRef = useRef(quickEdit);
+  quickEditRef.current = quickEdit;
+
+  const choosePlacement = useCallback(
+    (p: Placement) =>
+      choosePlacementAction(p, {
+        detached: detachedRef.current,
+        current: placementRef.current,
+        setPlacement,
+        forgetKey: () => presentKey.current.forget(),
+        presentAgain,
+      }),
+    [presentAgain],
+  );
+
+  const menuActions = useMemo(
+    () => ({
+      folderId: () => receivedRef.current?.id ?? folderRef.current?.id ?? null,
+      state: () => ({
+        detached: detachedRef.current,
+        floatOnTop: (receivedRef.current ?? folderRef.current)?.floatOnTop,
+        quickEdit: quickEditRef.current,
+        placement: placementRef.current,
+        popoverSize: settingsRef.current.popoverSize,
+      }),
+      setDetached: (d: boolean) => {
+        detachedRef.current = d;
+        setReceived((r) => (r ? { ...r, detached: d, ...(d ? { floatOnTop: r.floatOnTop ?? true } : {}) } : r));
+      },
+      setFloatOnTop: (on: boolean) => setReceived((r) => (r ? { ...r, floatOnTop: on } : r)),
+      setQuickEdit,
+      navigateToEditor: () => navigateToRef.current('editor'),
+      choosePlacement,
+      setPopoverSize: (size: number) => setSettings((st) => ({ ...st, popoverSize: size })),
+      hide: hideSelf,
+      send: (event: string, payload: Record<string, unknown>) => {
+        if (isNativeShell()) emit(event, payload).catch(() => undefined);
+      },
+      invoke: (cmd: string, args: Record<string, unknown>) => void call(cmd, args),
+    }),
+    [choosePlacement, hideSelf],
+  );
+  const navigateToRef = useRef(navigateTo);
+  navigateToRef.current = navigateTo;
+
+  useShellEvent('shell://menu', (payload) => {
+    menuOpen.current = false;
+    const choice = parseChoice(payload);
+    if (choice) runMenuChoice(choice, menuActions);
+  });
+
+  const onBandContextMenu = useCallback(
+    (e: React.MouseEvent) => {
+      e.preventDefault();
+      if (!isNativeShell()) return;
+      const items = popupMenuItems(menuActions.state(), t);
+      const at = menuPoint(e.clientX, e.clientY, inDockRef.current ? placementRef.current : 'center', inDockRef.current);
+      menuOpen.current = true;
+      showNativeMenu({ invoke: (cmd, args) => invoke(cmd, args) }, items, at).catch((err) => {
+        menuOpen.current = false;
+        console.warn('[popup] native menu failed', err);
+      });
+    },
+    [menuActions, t],
+  );
+
   const tourDue = !settings.folderTourDone && !quickEdit && inDockRef.current && !detached && !!received;
 
   if (!folder) return <ThemeSync />;
@@ -444,6 +539,7 @@ export default function PopupWindowRoot() {
         data-preview-band=""
         data-band-mode={band.mode}
         style={{ position: 'absolute', left: band.left, top: band.top, width: band.width, height: band.height }}
+        onContextMenu={onBandContextMenu}
       >
         <FolderPopupView
           folder={folder}
@@ -475,6 +571,20 @@ export default function PopupWindowRoot() {
           onFloatMoved={onFloatMoved}
         />
       </div>
+      {quickEdit ? (
+        <QuickEditOverlay
+          folder={folder}
+          cardW={cardSize?.w ?? 0}
+          cardH={cardSize?.h ?? 0}
+          onPatch={patchFolder}
+          onReorder={onReorder}
+          popoverSize={settings.popoverSize}
+          onDone={() => setQuickEdit(false)}
+          doneLabel={t('dockMenu.done')}
+          editingLabel={t('dockMenu.editing')}
+          headerless={showPopupHeader === false || folder.hideFolderHeader === true}
+        />
+      ) : null}
     </div>
   );
 }
@@ -502,6 +612,6 @@ export function choosePlacementAction(
 export function patchFolderAction(folder: FolderRecord | null, patch: Record<string, unknown>): FolderRecord | null {
   if (!folder) return null;
   useAppStore.getState().updateFolder?.(folder.id, patch as never);
-  send(folderPatch(folder.id, patch));
+  send(folderPatch(folder.id, Array.isArray(patch.apps) ? { ...patch, apps: eventApps(patch.apps as AppItem[]) } : patch));
   return { ...folder, ...patch } as FolderRecord;
 }

@@ -175,6 +175,9 @@ export function installFocusLoss(callFn) {
     const popup = document.querySelector('.vk-frame[data-window="popup"]');
     if (popup && popup.contains(ev.target)) return;
     if (ev.target.closest('#dock')) return;
+    // A menu that a page popped up tracks the mouse itself: choosing an item
+    // leaves the window that opened it key.
+    if (ev.target.closest('.vk-native-menu')) return;
     if (popupFocused()) call('sim:window-blur', { label: 'popup' });
   }, true);
   // Presses inside another window's page land in its frame document; the

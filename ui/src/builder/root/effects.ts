@@ -44,7 +44,7 @@ import {
 } from './boot';
 import { createFolderShortcutSync, type FolderShortcutSync } from './folderShortcuts';
 import { folderShortcutEntries, hoverItems, widenedWidth } from './nativeSync';
-import { POPUP_EVENTS, applyPopupEvent } from './popupEvents';
+import { POPUP_EVENTS, applyPopupEvent, patchStoreDraft } from './popupEvents';
 import { createRelay } from './relay';
 import { createTrayActionGuard, handleTrayClick, runTrayAction, startNewFolder, type TrayDeps } from './tray';
 
@@ -260,6 +260,7 @@ export function useRelay(): void {
     const deps = {
       getState: () => useAppStore.getState(),
       setDockPopupViewed: () => useAppStore.setState({ dockPopupViewed: true }),
+      patchDraft: patchStoreDraft,
       revealBuilder: () => quiet(callNative('reveal_builder')),
       warn: (text: string) => console.warn(text),
     };

@@ -1,6 +1,6 @@
 import { describe, it, expect, beforeEach, vi } from 'vitest';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
-import { applyPopupEvent, checkFolderPatch, MAX_IMAGE_CHARS } from './popupEvents';
+import { applyPopupEvent, checkFolderPatch, patchStoreDraft, MAX_IMAGE_CHARS } from './popupEvents';
 
 const Icon = () => null;
 const app = (id: string): AppItem => ({ id, label: id, bg: '#000', cat: 'Utilities', icon: Icon });
@@ -12,6 +12,7 @@ function deps() {
     setDockPopupViewed: vi.fn(() => useAppStore.setState({ dockPopupViewed: true })),
     revealBuilder: vi.fn(),
     warn: vi.fn(),
+    patchDraft: patchStoreDraft,
   };
 }
 
@@ -72,6 +73,41 @@ describe('folder patches from the popup', () => {
     expect(st().folders).toBe(before);
     expect(d.warn).toHaveBeenCalledTimes(2);
     expect(d.warn.mock.calls[0][0]).toMatch(/^\[relay\] dropped vk-folder-patch/);
+  });
+});
+
+describe('popup edits of the folder open in the builder', () => {
+  const openDraft = () => {
+    useAppStore.setState({ draftFolder: { ...st().folders[0] }, editingId: 'f_a' });
+  };
+
+  it.each([
+    ['a rename', 'vk-folder-patch', { id: 'f_a', patch: { name: 'Work' } }, (f: { name: string }) => f.name === 'Work'],
+    ['a reorder', 'vk-folder-patch', { id: 'f_a', patch: { apps: [{ id: 'notes', label: 'notes' }, { id: 'mail', label: 'mail' }] } },
+      (f: { apps: AppItem[] }) => f.apps.map((a) => a.id).join() === 'notes,mail'],
+    ['a detach', 'vk-popup-pin', { folderId: 'f_a', action: 'unpin' }, (f: { detached?: boolean }) => f.detached === true],
+    ['a move', 'vk-popup-float', { folderId: 'f_a', floatPos: { x: 5, y: 6 } }, (f: { floatPos?: { x: number } }) => f.floatPos?.x === 5],
+  ] as [string, string, unknown, (f: never) => boolean][])('%s reaches the draft too and survives its next edit', (_n, name, payload, check) => {
+    openDraft();
+    expect(applyPopupEvent(name, payload, deps())).toBe(true);
+    expect(check(st().draftFolder! as never)).toBe(true);
+    st().updateDraft({ bgOpacity: 0.4 });
+    expect(check(st().folders.find((f) => f.id === 'f_a')! as never)).toBe(true);
+  });
+
+  it('leaves a draft of another folder alone', () => {
+    useAppStore.setState({ draftFolder: newFolderRecord('en', { id: 'f_other', name: 'Other', apps: [app('mail')] }) });
+    applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: 'Work' } }, deps());
+    expect(st().draftFolder!.name).toBe('Other');
+  });
+
+  it('never empties a folder, and cuts a long name to 30 characters as the builder does', () => {
+    const d = deps();
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { apps: [] } }, d)).toBe(false);
+    expect(st().folders[0].apps).toHaveLength(2);
+    const long = '👩‍👩‍👧'.repeat(5) + 'x'.repeat(40);
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: long } }, d)).toBe(true);
+    expect(st().folders[0].name).toBe('👩‍👩‍👧'.repeat(5) + 'x'.repeat(25));
   });
 });
 

@@ -2,7 +2,8 @@
 // user's data: each event changes only the keys its table lists, each value
 // checked for type and range; anything else is dropped with a warning.
 
-import type { AppItem, AppState, FolderRecord } from '../../core';
+import { mergeRecord, useAppStore, withLabelRule, type AppItem, type AppState, type FolderRecord } from '../../core';
+import { cutTitle } from '../preview/titleCut';
 
 export const POPUP_EVENTS = [
   'vk-popup-nav',
@@ -236,6 +237,13 @@ export function checkFolderPatch(patch: unknown): PatchCheck {
 
 // ---------------------------------------------------------------- applying
 
+/** Patches the store's open draft when it is the folder `id`. */
+export function patchStoreDraft(id: string, patch: Partial<FolderRecord>): void {
+  useAppStore.setState((st) =>
+    st.draftFolder?.id === id ? { draftFolder: mergeRecord(st.draftFolder, withLabelRule(patch)) } : {},
+  );
+}
+
 export type PopupEventStore = Pick<
   AppState,
   | 'folders'
@@ -249,6 +257,11 @@ export type PopupEventStore = Pick<
 
 export interface PopupEventDeps {
   getState(): PopupEventStore;
+  /**
+   * Keeps the builder's open draft in step when it is the folder edited
+   * (otherwise the draft's next save would put the old values back).
+   */
+  patchDraft(id: string, patch: Partial<FolderRecord>): void;
   setDockPopupViewed(): void;
   revealBuilder(): void;
   warn(text: string, detail?: unknown): void;
@@ -282,6 +295,10 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
   };
   if (!isPlainObject(payload)) return drop('payload is not an object');
   const s = deps.getState();
+  const update = (id: string, patch: Partial<FolderRecord>) => {
+    s.updateFolder(id, patch);
+    deps.patchDraft(id, patch);
+  };
   const findFolder = (id: unknown) =>
     folderId(id).ok ? (s.folders.find((f) => f.id === id) ?? null) : null;
 
@@ -306,8 +323,13 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
       const r = checkFolderPatch(payload.patch);
       if (!r.ok) return drop(r.reason);
       const patch = r.patch;
-      if (patch.apps) patch.apps = withKnownApps(folder, patch.apps);
-      s.updateFolder(folder.id, patch);
+      if (patch.apps) {
+        patch.apps = withKnownApps(folder, patch.apps);
+        // A folder without applications is not kept: the popup never empties one.
+        if (patch.apps.length === 0) return drop('a folder keeps at least one application');
+      }
+      if (typeof patch.name === 'string') patch.name = cutTitle(patch.name);
+      update(folder.id, patch);
       return true;
     }
     case 'vk-settings-patch': {
@@ -331,9 +353,9 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
       const folder = findFolder(payload.folderId);
       if (!folder) return drop('unknown folder');
       if (payload.action === 'unpin') {
-        s.updateFolder(folder.id, { detached: true, floatOnTop: folder.floatOnTop ?? true });
+        update(folder.id, { detached: true, floatOnTop: folder.floatOnTop ?? true });
       } else if (typeof payload.action === 'string' && payload.action.length <= 32) {
-        s.updateFolder(folder.id, { detached: false });
+        update(folder.id, { detached: false });
       } else {
         return drop('bad action');
       }
@@ -354,7 +376,7 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
         patch.floatOnTop = payload.floatOnTop;
       }
       if (Object.keys(patch).length === 0) return drop('nothing to change');
-      s.updateFolder(folder.id, patch);
+      update(folder.id, patch);
       return true;
     }
     case 'vk-popup-placement': {

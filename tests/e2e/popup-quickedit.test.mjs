@@ -1,0 +1,159 @@
+// The popup's context menu and quick edit as a user drives them in the
+// desktop page: a right click on a pinned folder's card shows the native
+// menu; "Quick edit" puts a remove button on each application; a drag puts
+// the first application third, in the popup and in the builder that has the
+// folder open; "Detach" turns into "Return to place"; the last application
+// cannot be removed.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow,
+  nextSecond, until, builderReady,
+} from './lib.mjs';
+import { folderRecord, RED_PNG } from './popup-fixtures.mjs';
+
+const FOUR = [
+  ['com.apple.Safari', 'Safari'],
+  ['com.apple.calculator', 'Calculator'],
+  ['com.apple.Notes', 'Notes'],
+  ['com.apple.TextEdit', 'TextEdit'],
+];
+const ID = 'f_four0001';
+
+const home = mkdtempSync(join(tmpdir(), 'vk-e2e-quickedit-'));
+let app;
+let chrome;
+let page;
+let main;
+let popup;
+
+const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup|relay)/.test(l)).slice(-40).join('\n');
+
+async function reveals() {
+  return popup.evaluate(() => Number(document.querySelector('[data-popup-root]')?.getAttribute('data-reveals') ?? 0));
+}
+
+async function openPopup() {
+  await nextSecond();
+  const n = await reveals();
+  const tile = await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Four"]', { timeout: 10000 });
+  const box = await tile.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await until('the popup revealed', async () => {
+    if ((await reveals()) <= n) return null;
+    const p = await popupWindow(page);
+    return p.visible && p.alpha === 1;
+  }, { timeout: 15000 }).catch((e) => assert.fail(`${e.message}\n${log()}`));
+  await popup.waitForSelector('[data-popup-card]:not([data-loading])', { timeout: 10000 });
+}
+
+// The order of the applications on the popup's card.
+const popupOrder = () => popup.$$eval('[data-popup-card] [data-app-cell]', (els) => els.map((e) => e.getAttribute('data-app-id')));
+// ...and on the builder's preview.
+const builderOrder = () => main.$$eval('[data-popup-card] [data-preview-grid] [data-app-id]', (els) => els.map((e) => e.getAttribute('data-app-id')));
+
+// Right-clicks the card and answers the menu's items by id with their texts.
+async function openMenu() {
+  const card = await popup.$('[data-popup-card]');
+  const b = await card.boundingBox();
+  await page.mouse.click(b.x + b.width / 2, b.y + 12, { button: 'right' });
+  await page.waitForSelector('.vk-native-menu', { timeout: 5000 });
+  return page.$$eval('.vk-native-menu > .item', (els) => Object.fromEntries(els.map((e) => [e.dataset.menuItem || e.textContent.trim(), e.textContent.trim()])));
+}
+
+async function choose(id) {
+  await page.click(`.vk-native-menu [data-menu-item="${id}"]`);
+  await page.waitForSelector('.vk-native-menu', { state: 'detached' });
+}
+
+before(async () => {
+  seedStore(home, [folderRecord(ID, 'Four', FOUR, { gridCols: '4' })], { closeOnMouseLeave: false });
+  app = await startApp({ home });
+  chrome = await launchBrowser();
+  page = await openDesktop(chrome.browser, app);
+  const tokens = await windowTokens(page);
+  main = await builderReady(page);
+  popup = await windowFrame(page, 'popup');
+  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: ID, name: 'Four', png: RED_PNG, restart: false });
+  assert.ok(pinned.ok, JSON.stringify(pinned));
+  await callFrom(main, tokens.main, 'restart_dock');
+});
+
+after(async () => {
+  await page?.close();
+  await chrome?.close();
+  await app?.stop();
+  rmSync(home, { recursive: true, force: true });
+});
+
+test('a right click shows the menu; "Edit in Studio" opens the folder in the builder', async () => {
+  await openPopup();
+  const items = await openMenu();
+  assert.equal(items.pin, 'Detach');
+  assert.equal(items['quick-edit'], 'Quick edit');
+  assert.equal(items['edit-in-builder'], 'Edit in Studio');
+  assert.equal(items.close, 'Close folder');
+  assert.equal(items['on-top'], undefined, 'no "Always on top" while attached');
+  await choose('edit-in-builder');
+  await until('the builder to show the folder', async () => (await builderOrder().catch(() => [])).join() === FOUR.map(([id]) => id).join());
+  await until('the popup to hide', async () => !(await popupWindow(page)).visible);
+});
+
+test('quick edit: remove buttons on each app; dragging the first onto the right half of the third makes it third, in the builder too', async () => {
+  await openPopup();
+  await openMenu();
+  await choose('quick-edit');
+  await popup.waitForSelector('[data-quick-edit]');
+  const labels = await popup.$$eval('[data-quick-edit-remove]', (els) => els.map((e) => e.getAttribute('aria-label')));
+  assert.deepEqual(labels, FOUR.map(([, label]) => `Remove ${label}`));
+
+  const cells = await popup.$$('[data-popup-card] [data-app-cell]');
+  const first = await cells[0].boundingBox();
+  const third = await cells[2].boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(third.x + third.width * 0.8, third.y + third.height / 2, { steps: 8 });
+  await popup.waitForSelector('[data-quick-edit-bar][data-insert="3"]', { timeout: 5000 });
+  await page.mouse.up();
+
+  const want = ['com.apple.calculator', 'com.apple.Notes', 'com.apple.Safari', 'com.apple.TextEdit'];
+  await until('the popup to show the new order', async () => (await popupOrder()).join() === want.join());
+  await until('the builder to show the new order', async () => (await builderOrder()).join() === want.join())
+    .catch((e) => assert.fail(`${e.message}\n${log()}`));
+});
+
+test('after "Detach" the menu offers "Return to place" and "Always on top"', async () => {
+  if (!(await popupWindow(page)).visible) await openPopup();
+  await openMenu();
+  await choose('pin');
+  await until('the menu to offer "Return to place"', async () => {
+    const items = await openMenu();
+    if (items.pin === 'Return to place' && items['on-top'] === 'Always on top') return true;
+    await page.keyboard.press('Escape');
+    await page.mouse.click(5, 5);
+    return false;
+  });
+  await choose('pin');
+});
+
+test('the last application cannot be removed', async () => {
+  if (!(await popupWindow(page)).visible) await openPopup();
+  if (!(await popup.$('[data-quick-edit]'))) {
+    await openMenu();
+    await choose('quick-edit');
+    await popup.waitForSelector('[data-quick-edit]');
+  }
+  for (let left = 4; left > 1; left--) {
+    const remove = await popup.waitForSelector('[data-quick-edit-remove]');
+    const b = await remove.boundingBox();
+    await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+    await until(`${left - 1} apps left`, async () => (await popupOrder()).length === left - 1);
+  }
+  await sleep(200);
+  assert.equal(await popup.$$eval('[data-quick-edit-remove]', (els) => els.length), 0);
+  assert.equal((await popupOrder()).length, 1);
+  await until('the builder to keep one app', async () => (await builderOrder()).length === 1);
+});
