@@ -1,0 +1,88 @@
+// A WebGL background on a canvas of its own, behind a card's content. The
+// record is read on every frame, so colours, intensity, speed, angle,
+// pattern, size and weather change without compiling again; the parent
+// mounts a new one for another variant.
+
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import type { BgFx } from '../../core/store/model';
+import { lavaSoftness, targetOpacity } from './inputs';
+import { ShaderRunner, browserEnv, type RunnerEnv, type RunnerInput } from './runner';
+
+export interface ShaderBackgroundProps {
+  fx: BgFx;
+  glass?: boolean;
+  /** Test seam: the clock, frame and media sources. */
+  env?: RunnerEnv;
+}
+
+export function ShaderBackground({ fx, glass = false, env = browserEnv }: ShaderBackgroundProps) {
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const input = useRef<RunnerInput>({ fx, glass });
+  input.current = { fx, glass };
+  const runner = useRef<ShaderRunner | null>(null);
+  const variant = fx.variant;
+  const [shown, setShown] = useState(false);
+
+  useLayoutEffect(() => {
+    const el = canvas.current;
+    if (!el) return;
+    const r = new ShaderRunner(el, variant, () => input.current, env);
+    runner.current = r;
+
+    // Nothing is drawn while the page is hidden or the canvas off screen.
+    let onScreen = true;
+    const pageShown = () => typeof document === 'undefined' || document.visibilityState !== 'hidden';
+    const update = () => r.setVisible(onScreen && pageShown());
+    document.addEventListener('visibilitychange', update);
+    let io: IntersectionObserver | null = null;
+    if (typeof IntersectionObserver !== 'undefined') {
+      io = new IntersectionObserver((entries) => {
+        const last = entries[entries.length - 1];
+        if (!last) return;
+        onScreen = last.isIntersecting;
+        update();
+      });
+      io.observe(el);
+    }
+    // A still look is drawn again when its box changes size.
+    let ro: ResizeObserver | null = null;
+    if (typeof ResizeObserver !== 'undefined') {
+      ro = new ResizeObserver(() => r.redraw());
+      ro.observe(el);
+    }
+    update();
+
+    const fade = env.requestFrame(() => setShown(true));
+    return () => {
+      env.cancelFrame(fade);
+      document.removeEventListener('visibilitychange', update);
+      io?.disconnect();
+      ro?.disconnect();
+      r.dispose();
+      runner.current = null;
+    };
+  }, [variant, env]);
+
+  // A still look follows its inputs.
+  useEffect(() => {
+    runner.current?.redraw();
+  }, [fx, glass]);
+
+  const soft = lavaSoftness(variant, fx);
+  const style: CSSProperties = {
+    position: 'absolute',
+    display: 'block',
+    pointerEvents: 'none',
+    opacity: shown ? targetOpacity(fx, glass) : 0,
+    transition: 'opacity 0.4s ease-out',
+    ...(soft
+      ? {
+          inset: -soft.overhangPx,
+          width: `calc(100% + ${2 * soft.overhangPx}px)`,
+          height: `calc(100% + ${2 * soft.overhangPx}px)`,
+          filter: soft.blurPx > 0 ? `blur(${soft.blurPx.toFixed(2)}px)` : undefined,
+        }
+      : { inset: 0, width: '100%', height: '100%' }),
+  };
+  return <canvas ref={canvas} aria-hidden="true" data-shader-bg={variant} style={style} />;
+}

@@ -1,0 +1,282 @@
+// Runs one WebGL background on one canvas: its context, program and buffer,
+// the frame loop with the effect clock, and the canvas's size. The context
+// is given back when the runner stops (a page holds only a few; the oldest
+// is dropped silently past that, and it may be the glass renderer's), a
+// lost context is rebuilt when the browser restores it, and nothing is
+// drawn while the page is hidden or the canvas is off screen.
+
+import type { BgFx } from '../../core/store/model';
+import { fxSpeedFactor } from '../vocabulary';
+import { CLOUDS_FPS, EffectClock, canvasPixels, pixelRatio, shaderUniforms } from './inputs';
+import { VERTEX_SOURCE, fragmentSource } from './programs';
+
+export interface RunnerInput {
+  fx: Partial<BgFx> | null | undefined;
+  glass: boolean;
+}
+
+export interface RunnerEnv {
+  now(): number;
+  wallNow(): number;
+  requestFrame(cb: (t: number) => void): number;
+  cancelFrame(id: number): void;
+  reducedMotion(): boolean;
+  devicePixelRatio(): number;
+}
+
+export const browserEnv: RunnerEnv = {
+  now: () => performance.now(),
+  wallNow: () => Date.now(),
+  requestFrame: (cb) => requestAnimationFrame(cb),
+  cancelFrame: (id) => cancelAnimationFrame(id),
+  reducedMotion: () => {
+    try {
+      return window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    } catch {
+      return false;
+    }
+  },
+  devicePixelRatio: () => (typeof window !== 'undefined' ? window.devicePixelRatio : 1),
+};
+
+// ---------------------------------------------------------------- counts
+
+/** Contexts that runners hold now, frames they drew, and compile failures. */
+export const shaderStats = { live: 0, frames: 0, failures: 0 };
+
+function publishStats(): void {
+  if (typeof window !== 'undefined') (window as unknown as { vkShaderStats?: typeof shaderStats }).vkShaderStats = shaderStats;
+}
+publishStats();
+
+// ---------------------------------------------------------------- GL objects
+
+const UNIFORMS = ['u_time', 'u_res', 'u_intensity', 'u_dir', 'u_pattern', 'u_scale', 'u_glass', 'u_c1', 'u_c2', 'u_c3'] as const;
+type UniformName = (typeof UNIFORMS)[number];
+
+interface GlObjects {
+  program: WebGLProgram;
+  vs: WebGLShader;
+  fs: WebGLShader;
+  buffer: WebGLBuffer;
+  loc: Record<UniformName, WebGLUniformLocation | null>;
+}
+
+function compile(gl: WebGLRenderingContext, type: number, src: string): WebGLShader | null {
+  const sh = gl.createShader(type);
+  if (!sh) return null;
+  gl.shaderSource(sh, src);
+  gl.compileShader(sh);
+  if (!gl.getShaderParameter(sh, gl.COMPILE_STATUS)) {
+    console.warn('[shader] compile failed', gl.getShaderInfoLog(sh));
+    gl.deleteShader(sh);
+    return null;
+  }
+  return sh;
+}
+
+/** The program and the one triangle that covers the viewport; null when either fails. */
+export function buildGl(gl: WebGLRenderingContext, variant: string): GlObjects | null {
+  const vs = compile(gl, gl.VERTEX_SHADER, VERTEX_SOURCE);
+  const fs = vs ? compile(gl, gl.FRAGMENT_SHADER, fragmentSource(variant)) : null;
+  if (!vs || !fs) {
+    if (vs) gl.deleteShader(vs);
+    return null;
+  }
+  const program = gl.createProgram();
+  if (!program) {
+    gl.deleteShader(vs);
+    gl.deleteShader(fs);
+    return null;
+  }
+  gl.attachShader(program, vs);
+  gl.attachShader(program, fs);
+  gl.bindAttribLocation(program, 0, 'a');
+  gl.linkProgram(program);
+  if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+    console.warn('[shader] link failed', gl.getProgramInfoLog(program));
+    gl.deleteProgram(program);
+    gl.deleteShader(vs);
+    gl.deleteShader(fs);
+    return null;
+  }
+  const buffer = gl.createBuffer();
+  if (!buffer) {
+    gl.deleteProgram(program);
+    gl.deleteShader(vs);
+    gl.deleteShader(fs);
+    return null;
+  }
+  gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+  gl.useProgram(program);
+  gl.enableVertexAttribArray(0);
+  gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+  gl.enable(gl.BLEND);
+  gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+  const loc = {} as Record<UniformName, WebGLUniformLocation | null>;
+  for (const u of UNIFORMS) loc[u] = gl.getUniformLocation(program, u);
+  return { program, vs, fs, buffer, loc };
+}
+
+function deleteGl(gl: WebGLRenderingContext, o: GlObjects): void {
+  gl.deleteBuffer(o.buffer);
+  gl.deleteProgram(o.program);
+  gl.deleteShader(o.vs);
+  gl.deleteShader(o.fs);
+}
+
+// ---------------------------------------------------------------- runner
+
+export class ShaderRunner {
+  private gl: WebGLRenderingContext | null = null;
+  private objects: GlObjects | null = null;
+  private raf: number | null = null;
+  private readonly clock = new EffectClock();
+  private lastDrawn: number | null = null;
+  private drawnOnce = false;
+  private visible = true;
+  private lost = false;
+  private stopped = false;
+  private counted = false;
+  private size = { w: 0, h: 0 };
+
+  constructor(
+    private readonly canvas: HTMLCanvasElement,
+    readonly variant: string,
+    private readonly input: () => RunnerInput,
+    private readonly env: RunnerEnv = browserEnv,
+  ) {
+    const gl = canvas.getContext('webgl', { alpha: true, premultipliedAlpha: false, antialias: false }) as WebGLRenderingContext | null;
+    if (!gl) return;
+    this.gl = gl;
+    this.counted = true;
+    shaderStats.live += 1;
+    canvas.addEventListener('webglcontextlost', this.onLost);
+    canvas.addEventListener('webglcontextrestored', this.onRestored);
+    this.objects = buildGl(gl, variant);
+    if (!this.objects) shaderStats.failures += 1;
+    this.schedule();
+  }
+
+  /** Whether a program runs (false without a context or after a compile failure). */
+  get running(): boolean {
+    return !!this.objects && !this.stopped;
+  }
+
+  /** Clock in seconds (for tests and the benchmark). */
+  get time(): number {
+    return this.clock.t;
+  }
+
+  /** The page was hidden or shown, or the canvas left or entered the screen. */
+  setVisible(v: boolean): void {
+    if (this.visible === v) return;
+    this.visible = v;
+    if (!v) this.cancel();
+    else this.schedule();
+  }
+
+  /** Draws once more (a still look whose inputs changed). */
+  redraw(): void {
+    if (this.env.reducedMotion()) this.drawnOnce = false;
+    this.schedule();
+  }
+
+  /** Stops the loop, deletes the program, shaders and buffer and gives the context back. */
+  dispose(): void {
+    if (this.stopped) return;
+    this.stopped = true;
+    this.cancel();
+    const gl = this.gl;
+    this.canvas.removeEventListener('webglcontextlost', this.onLost);
+    this.canvas.removeEventListener('webglcontextrestored', this.onRestored);
+    if (gl) {
+      if (this.objects && !this.lost) deleteGl(gl, this.objects);
+      this.objects = null;
+      try {
+        gl.getExtension('WEBGL_lose_context')?.loseContext();
+      } catch {
+        /* the context goes with the canvas */
+      }
+    }
+    this.gl = null;
+    if (this.counted) {
+      this.counted = false;
+      shaderStats.live -= 1;
+    }
+  }
+
+  private readonly onLost = (e: Event) => {
+    // Without preventDefault the browser never restores it.
+    e.preventDefault();
+    this.lost = true;
+    this.objects = null;
+    this.cancel();
+  };
+
+  private readonly onRestored = () => {
+    if (this.stopped || !this.gl) return;
+    this.lost = false;
+    this.size = { w: 0, h: 0 };
+    this.objects = buildGl(this.gl, this.variant);
+    if (!this.objects) shaderStats.failures += 1;
+    this.drawnOnce = false;
+    this.schedule();
+  };
+
+  private cancel(): void {
+    if (this.raf !== null) this.env.cancelFrame(this.raf);
+    this.raf = null;
+  }
+
+  private schedule(): void {
+    if (this.stopped || this.lost || !this.objects || !this.visible || this.raf !== null) return;
+    if (this.drawnOnce && this.env.reducedMotion()) return;
+    this.raf = this.env.requestFrame(this.frame);
+  }
+
+  private readonly frame = () => {
+    this.raf = null;
+    const gl = this.gl;
+    const o = this.objects;
+    if (!gl || !o || this.stopped || !this.visible) return;
+    const now = this.env.now();
+    if (this.variant === 'glclouds' && this.lastDrawn !== null && now - this.lastDrawn < 1000 / CLOUDS_FPS) {
+      this.schedule();
+      return;
+    }
+    const { fx, glass } = this.input();
+    const still = this.env.reducedMotion();
+    const t = still ? this.clock.t : this.clock.tick(now, fxSpeedFactor(fx));
+    this.lastDrawn = now;
+    this.resize(gl);
+    const u = shaderUniforms(this.variant, fx, glass, this.env.wallNow());
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.uniform1f(o.loc.u_time, t);
+    gl.uniform2f(o.loc.u_res, this.size.w, this.size.h);
+    gl.uniform1f(o.loc.u_intensity, u.intensity);
+    gl.uniform1f(o.loc.u_dir, u.dir);
+    gl.uniform1f(o.loc.u_pattern, u.pattern);
+    gl.uniform1f(o.loc.u_scale, u.scale);
+    gl.uniform1f(o.loc.u_glass, u.glass);
+    gl.uniform3fv(o.loc.u_c1, u.c1);
+    gl.uniform3fv(o.loc.u_c2, u.c2);
+    gl.uniform3fv(o.loc.u_c3, u.c3);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    this.drawnOnce = true;
+    shaderStats.frames += 1;
+    this.schedule();
+  };
+
+  private resize(gl: WebGLRenderingContext): void {
+    const ratio = pixelRatio(this.env.devicePixelRatio());
+    const want = canvasPixels(this.canvas.clientWidth, this.canvas.clientHeight, ratio);
+    if (want.w === this.size.w && want.h === this.size.h) return;
+    this.size = want;
+    this.canvas.width = want.w;
+    this.canvas.height = want.h;
+    gl.viewport(0, 0, want.w, want.h);
+  }
+}
