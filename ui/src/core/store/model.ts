@@ -157,6 +157,7 @@ export interface FolderRecord {
   pageRows?: number;
   showAppLabels: boolean;
   hideAppLabels?: boolean;
+  hidePagination?: boolean;
   appTileSize: 'small' | 'medium' | 'large';
   appTileGap: 'tight' | 'normal' | 'airy';
   roundIcons?: boolean;

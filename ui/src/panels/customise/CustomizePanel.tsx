@@ -1,11 +1,15 @@
 // The customise column of the editor: the Icon, Popup and Grid tabs over the
 // draft folder, with the sound toggle in its corner.
 
-import { useRef, useState, type ReactNode } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { FONT_STACK, playTick, useAppStore, useIsRTL, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { PANEL_MARGIN, RADII } from '../../kit';
 import { useOverlayScrollbar } from '../../builder/picker/useOverlayScrollbar';
+import { presetEffectPanel } from '../../presets';
+import { GridTab } from './GridTab';
 import { IconTab } from './IconTab';
+import { PopupTab } from './PopupTab';
+import { PresetEffectPanel } from './PresetEffectPanel';
 import { useScrollFade } from './useScrollFade';
 
 export interface CustomizePanelProps {
@@ -15,9 +19,8 @@ export interface CustomizePanelProps {
   onUpdateDraft: (patch: FolderPatch) => void;
   onShuffleApps?: () => void;
   onAddPage?: () => void;
-  /** The Popup and Grid tabs, mounted by the builder. */
-  popupTab?: ReactNode;
-  gridTab?: ReactNode;
+  /** Changes that keep the folder's preset (the effect panel's); the store's `updatePresetParams`. */
+  onUpdatePresetParams?: (patch: FolderPatch) => void;
 }
 
 export const CUSTOMIZE_PANEL_WIDTH = 250;
@@ -121,7 +124,7 @@ function TabButton({ label, active, anchor, onClick }: { label: string; active: 
   );
 }
 
-export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, onShuffleApps, popupTab, gridTab }: CustomizePanelProps) {
+export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, onShuffleApps, onAddPage, onUpdatePresetParams }: CustomizePanelProps) {
   const t = useT();
   const rtl = useIsRTL();
   const tab = panelTabOf(activeTab);
@@ -129,6 +132,8 @@ export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, o
   const fadeRef = useRef<HTMLDivElement>(null);
   useOverlayScrollbar(scrollRef, { trackPadTop: 12, trackPadBottom: 34 });
   useScrollFade(scrollRef, fadeRef);
+  const effect = useMemo(() => presetEffectPanel(draft.presetId), [draft.presetId]);
+  const sendPreset = onUpdatePresetParams ?? ((p: FolderPatch) => useAppStore.getState().updatePresetParams(p));
 
   return (
     <div
@@ -173,7 +178,17 @@ export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, o
       </div>
       <div style={{ position: 'relative', flex: 1, minHeight: 0 }}>
         <div ref={scrollRef} className="vk-no-scroll-gutter" data-customize-scroll="" style={{ position: 'absolute', inset: 0, overflowY: 'auto', padding: '12px 12px 24px' }}>
-          {tab === 'icon' ? <IconTab draft={draft} onUpdateDraft={onUpdateDraft} onShuffleApps={onShuffleApps} /> : tab === 'grid' ? gridTab ?? null : popupTab ?? null}
+          {tab === 'icon' ? (
+            <IconTab draft={draft} onUpdateDraft={onUpdateDraft} onShuffleApps={onShuffleApps} />
+          ) : tab === 'grid' ? (
+            <GridTab draft={draft} onUpdateDraft={onUpdateDraft} onAddPage={onAddPage} />
+          ) : (
+            <PopupTab
+              draft={draft}
+              onUpdateDraft={onUpdateDraft}
+              effectPanel={effect ? <PresetEffectPanel draft={draft} panel={effect} onUpdatePresetParams={sendPreset} /> : undefined}
+            />
+          )}
         </div>
         <div
           ref={fadeRef}

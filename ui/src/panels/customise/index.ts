@@ -10,3 +10,8 @@ export { useScrollFade } from './useScrollFade';
 export * from './logic/slider';
 export * from './logic/upload';
 export { scrollFadeOpacity } from './logic/scrollFade';
+export { PopupTab, type PopupTabProps } from './PopupTab';
+export { GridTab, type GridTabProps } from './GridTab';
+export { PresetEffectPanel, type PresetEffectPanelProps } from './PresetEffectPanel';
+export { FolderShortcutField, FolderShortcutRow, type FolderShortcutFieldProps } from './FolderShortcutField';
+export { InfoTip, infoTipPlacement } from './InfoTip';

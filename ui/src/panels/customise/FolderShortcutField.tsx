@@ -1,0 +1,294 @@
+// The folder's own shortcut: modifier caps that cycle on a click, a key cap
+// that listens for one letter or digit, a right-click menu to add or remove a
+// modifier, and the row with its "Add" button.
+
+import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import { createPortal } from 'react-dom';
+import { BRAND, FONT_STACK, TYPE_SCALE, playPop, playTick, useAppStore, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { menuSurfaceStyle } from '../../kit';
+import { InfoTip } from './InfoTip';
+import {
+  addSlot,
+  capKey,
+  capsProblem,
+  capsText,
+  cycleSlot,
+  keyGlyph,
+  proposeFolderShortcut,
+  readAccelerator,
+  removeSlot,
+  shortcutOthers,
+  slotGlyph,
+  slotTitle,
+  type CapState,
+} from './logic/shortcut';
+
+export interface FolderShortcutFieldProps {
+  accel: string;
+  dark?: boolean;
+  others: readonly string[];
+  onChange: (accel: string) => void;
+  onClear: () => void;
+  onListeningChange?: (listening: boolean) => void;
+  /** Opens listening at once (a new shortcut without a free proposal). */
+  startListening?: boolean;
+}
+
+interface MenuAt {
+  x: number;
+  y: number;
+  kind: 'remove' | 'add';
+  slot?: number;
+}
+
+const MENU_WIDTH = 168;
+
+function CapMenu({ at, onRemove, onAdd, onClose, canAdd }: { at: MenuAt; onRemove: () => void; onAdd: () => void; onClose: () => void; canAdd: boolean }) {
+  const t = useT();
+  const ref = useRef<HTMLDivElement>(null);
+  const [pos, setPos] = useState({ left: at.x, top: at.y });
+  useLayoutEffect(() => {
+    const h = ref.current?.offsetHeight ?? 40;
+    setPos({
+      left: Math.max(8, Math.min(at.x, window.innerWidth - MENU_WIDTH - 8)),
+      top: Math.max(8, Math.min(at.y, window.innerHeight - h - 8)),
+    });
+  }, [at]);
+  useEffect(() => {
+    const key = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') {
+        e.stopPropagation();
+        onClose();
+      }
+    };
+    const down = (e: PointerEvent) => {
+      if (!ref.current?.contains(e.target as Node)) onClose();
+    };
+    window.addEventListener('keydown', key, true);
+    window.addEventListener('pointerdown', down, true);
+    return () => {
+      window.removeEventListener('keydown', key, true);
+      window.removeEventListener('pointerdown', down, true);
+    };
+  }, [onClose]);
+  const item = (label: string, onClick: () => void, danger = false) => (
+    <button
+      type="button"
+      role="menuitem"
+      onClick={() => {
+        onClick();
+        onClose();
+      }}
+      style={{ display: 'flex', alignItems: 'center', gap: 6, width: '100%', padding: '6px 10px', border: 'none', borderRadius: 7, background: 'transparent', cursor: 'pointer', fontFamily: FONT_STACK, fontSize: 13, color: danger ? 'var(--danger)' : 'var(--text-primary)', textAlign: 'start' }}
+    >
+      {label}
+    </button>
+  );
+  return createPortal(
+    <div ref={ref} role="menu" data-shortcut-menu="" style={{ ...menuSurfaceStyle, position: 'fixed', left: pos.left, top: pos.top, width: MENU_WIDTH, padding: 4, zIndex: 10001, boxSizing: 'border-box' }}>
+      {at.kind === 'remove' ? item(t('keys.remove'), onRemove, true) : canAdd ? item(`+ ${t('keys.add')}`, onAdd) : null}
+    </div>,
+    document.body,
+  );
+}
+
+const capBase = {
+  display: 'inline-flex',
+  alignItems: 'center',
+  justifyContent: 'center',
+  minWidth: 27,
+  height: 27,
+  padding: '0 6px',
+  boxSizing: 'border-box' as const,
+  borderRadius: 7,
+  border: 'none',
+  cursor: 'pointer',
+  fontFamily: FONT_STACK,
+  fontSize: 13,
+  fontWeight: 600,
+};
+
+export function FolderShortcutField({ accel, others, onChange, onClear, onListeningChange, startListening = false }: FolderShortcutFieldProps) {
+  const t = useT();
+  const [caps, setCaps] = useState<CapState>(() => readAccelerator(accel));
+  const [listening, setListeningState] = useState(startListening);
+  const [menu, setMenu] = useState<MenuAt | null>(null);
+  const shownFor = useRef(accel);
+
+  // A stored change from elsewhere (undo, another page) replaces what the caps show.
+  useEffect(() => {
+    if (accel !== shownFor.current) {
+      shownFor.current = accel;
+      setCaps(readAccelerator(accel));
+    }
+  }, [accel]);
+
+  const setListening = (on: boolean) => {
+    setListeningState(on);
+    onListeningChange?.(on);
+  };
+  useEffect(() => {
+    if (startListening) onListeningChange?.(true);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  const apply = (next: CapState) => {
+    setCaps(next);
+    if (capsProblem(next, others) === null) {
+      const text = capsText(next);
+      shownFor.current = text;
+      onChange(text);
+    }
+  };
+
+  // While listening, every key press is ours before anything else sees it.
+  const capsRef = useRef(caps);
+  capsRef.current = caps;
+  const applyRef = useRef(apply);
+  applyRef.current = apply;
+  useEffect(() => {
+    if (!listening) return;
+    const onKey = (e: KeyboardEvent) => {
+      e.preventDefault();
+      e.stopPropagation();
+      e.stopImmediatePropagation();
+      const r = capKey(e);
+      if (r.kind === 'ignore') return;
+      if (r.kind === 'stop') return setListening(false);
+      if (r.kind === 'refuse') return playPop();
+      setListening(false);
+      playTick();
+      applyRef.current({ ...capsRef.current, key: r.key });
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [listening]);
+
+  const problem = capsProblem(caps, others);
+  const openMenu = (e: ReactMouseEvent, kind: MenuAt['kind'], slot?: number) => {
+    e.preventDefault();
+    setMenu({ x: e.clientX, y: e.clientY, kind, slot });
+  };
+
+  return (
+    <div data-shortcut-field="" data-listening={listening || undefined}>
+      <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'flex-end', gap: 4 }}>
+        {caps.slots.map((slot, i) => (
+          <button
+            key={`${i}-${slot}`}
+            type="button"
+            title={slotTitle(slot)}
+            data-shortcut-slot={i}
+            onClick={() => {
+              playTick();
+              apply(cycleSlot(caps, i));
+            }}
+            onContextMenu={(e) => openMenu(e, caps.slots.length === 2 ? 'remove' : 'add', i)}
+            style={{ ...capBase, color: 'var(--text-primary)', background: 'var(--bg-card-hover)' }}
+          >
+            {slotGlyph(slot)}
+          </button>
+        ))}
+        <button
+          type="button"
+          title={t('keys.setKey')}
+          data-shortcut-key=""
+          onClick={() => setListening(!listening)}
+          onContextMenu={(e) => openMenu(e, 'add')}
+          style={{ ...capBase, color: '#fff', background: BRAND.primary }}
+        >
+          {listening ? '…' : caps.key ? keyGlyph(caps.key) : '⌨'}
+        </button>
+        <button
+          type="button"
+          title={listening ? t('keys.pressKey') : t('keys.disableTip')}
+          aria-label={listening ? t('keys.pressKey') : t('keys.disableTip')}
+          data-shortcut-end=""
+          onClick={() => (listening ? setListening(false) : onClear())}
+          style={{ width: 18, height: 18, marginInlineStart: 2, padding: 0, border: 'none', borderRadius: '50%', cursor: 'pointer', background: 'var(--bg-card-hover)', color: 'var(--text-secondary)', display: 'flex', alignItems: 'center', justifyContent: 'center' }}
+        >
+          <svg width="8" height="8" viewBox="0 0 8 8" aria-hidden="true" fill="none" stroke="currentColor" strokeWidth="1.5" strokeLinecap="round" strokeLinejoin="round">
+            {listening ? <path d="M1 4.2 3.2 6.3 7 1.8" /> : <path d="M1.5 1.5l5 5M6.5 1.5l-5 5" />}
+          </svg>
+        </button>
+      </div>
+      {!listening && problem ? (
+        <div data-shortcut-problem="" style={{ ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', textAlign: 'end', marginTop: 4 }}>
+          {t(problem)}
+        </div>
+      ) : null}
+      {menu ? (
+        <CapMenu
+          at={menu}
+          canAdd={caps.slots.length < 2}
+          onClose={() => setMenu(null)}
+          onRemove={() => menu.slot !== undefined && apply(removeSlot(caps, menu.slot))}
+          onAdd={() => apply(addSlot(caps))}
+        />
+      ) : null}
+    </div>
+  );
+}
+
+export function FolderShortcutRow({ draft, onUpdateDraft }: { draft: FolderRecord; onUpdateDraft: (patch: FolderPatch) => void }) {
+  const t = useT();
+  const dark = useResolvedTheme() === 'dark';
+  const folders = useAppStore((s) => s.folders);
+  const appShortcuts = useAppStore((s) => s.shortcuts);
+  const [listening, setListening] = useState(false);
+  const [adding, setAdding] = useState(false);
+  const others = shortcutOthers(folders, draft.id, appShortcuts);
+  const shortcut = draft.shortcut || '';
+
+  useEffect(() => {
+    if (shortcut) setAdding(false);
+  }, [shortcut]);
+
+  return (
+    <div data-shortcut-row="">
+      <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 8 }}>
+        <span style={{ display: 'inline-flex', alignItems: 'center', gap: 5, ...TYPE_SCALE.body, color: 'var(--text-primary)' }}>
+          {t('popup.shortcut')}
+          <InfoTip text={t('popup.shortcutInfo')} />
+        </span>
+        {shortcut || adding ? (
+          <FolderShortcutField
+            accel={shortcut || 'Alt+Shift'}
+            dark={dark}
+            others={others}
+            startListening={!shortcut}
+            onChange={(a) => onUpdateDraft({ shortcut: a })}
+            onClear={() => {
+              setAdding(false);
+              onUpdateDraft({ shortcut: null });
+            }}
+            onListeningChange={(on) => {
+              setListening(on);
+              if (!on && !useAppStore.getState().draftFolder?.shortcut) setAdding(false);
+            }}
+          />
+        ) : (
+          <button
+            type="button"
+            data-shortcut-add=""
+            onClick={() => {
+              playTick();
+              const proposal = proposeFolderShortcut(others);
+              // With every digit taken, listen for a key instead of writing a duplicate.
+              if (proposal) onUpdateDraft({ shortcut: proposal });
+              else setAdding(true);
+            }}
+            style={{ display: 'inline-flex', alignItems: 'center', gap: 4, height: 26, padding: '0 10px', border: 'none', borderRadius: 7, cursor: 'pointer', fontFamily: FONT_STACK, fontSize: 12, fontWeight: 600, color: 'var(--text-primary)', background: 'var(--bg-card-hover)' }}
+          >
+            <span aria-hidden="true">+</span>
+            {t('keys.add')}
+          </button>
+        )}
+      </div>
+      {listening ? (
+        <div style={{ ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', marginTop: 6 }}>{t('keys.pressKey')}</div>
+      ) : null}
+    </div>
+  );
+}
