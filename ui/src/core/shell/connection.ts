@@ -111,11 +111,29 @@ export class ShellConnection {
     private readonly factory: SocketFactory,
   ) {}
 
-  invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  /**
+   * Sends one command. With `timeoutMs` the call rejects with
+   * "`cmd` timed out after N ms" when no answer came by then; a late answer
+   * is dropped.
+   */
+  invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, timeoutMs?: number): Promise<T> {
     const id = this.nextId++;
     const frame: RequestFrame = { id, cmd, args };
     return new Promise<T>((resolve, reject) => {
-      this.pending.set(id, { resolve: resolve as (v: unknown) => void, reject });
+      let timer: ReturnType<typeof setTimeout> | null = null;
+      const settle = <A,>(fn: (a: A) => void) => (a: A) => {
+        if (timer) clearTimeout(timer);
+        fn(a);
+      };
+      this.pending.set(id, { resolve: settle(resolve as (v: unknown) => void), reject: settle(reject) });
+      if (timeoutMs !== undefined && timeoutMs > 0) {
+        timer = setTimeout(() => {
+          if (!this.pending.delete(id)) return;
+          const queued = this.outbox.findIndex((f) => f.id === id);
+          if (queued >= 0) this.outbox.splice(queued, 1);
+          reject(new Error(`${cmd} timed out after ${timeoutMs} ms`));
+        }, timeoutMs);
+      }
       if (this.open && this.socket) this.sendRequest(frame);
       else {
         this.outbox.push(frame);

@@ -49,8 +49,9 @@ export function setSocketFactory(f: SocketFactory | null): void {
   factory = f ?? defaultFactory;
 }
 
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  return conn().invoke<T>(cmd, args);
+/** Sends a command; with `timeoutMs` it rejects when no answer came in time. */
+export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, timeoutMs?: number): Promise<T> {
+  return conn().invoke<T>(cmd, args, timeoutMs);
 }
 
 export type UnlistenFn = () => void;

@@ -58,6 +58,29 @@ describe('ShellConnection', () => {
     await expect(b).resolves.toBeNull();
   });
 
+  it('rejects a call that outlives its time-out, drops its late answer and keeps serving others', async () => {
+    vi.useFakeTimers();
+    const { c, sockets } = setup();
+    const slow = c.invoke('dock_pinned_stems', {}, 15_000);
+    sockets[0].accept();
+    const slowId = sockets[0].lastRequest().id;
+    const caught = slow.catch((e: Error) => e.message);
+    vi.advanceTimersByTime(14_999);
+    const fast = c.invoke('other', {}, 15_000);
+    sockets[0].deliver({ id: sockets[0].lastRequest().id, ok: 7 });
+    await expect(fast).resolves.toBe(7);
+    vi.advanceTimersByTime(1);
+    expect(await caught).toBe('dock_pinned_stems timed out after 15000 ms');
+    // The late answer finds nothing waiting.
+    sockets[0].deliver({ id: slowId, ok: ['x'] });
+    // A call answered in time is never rejected by its timer.
+    const ok = c.invoke('quick', {}, 100);
+    sockets[0].deliver({ id: sockets[0].lastRequest().id, ok: 1 });
+    vi.advanceTimersByTime(200);
+    await expect(ok).resolves.toBe(1);
+    vi.useRealTimers();
+  });
+
   it('reconnects while event listeners exist', () => {
     vi.useFakeTimers();
     const { c, sockets } = setup();

@@ -4,6 +4,12 @@
 
 import { invoke, isNativeShell } from '../../core';
 
+/**
+ * No Dock command waits longer than this: a call that never answers fails,
+ * and the synchronisation and the watchdog go on.
+ */
+export const DOCK_CALL_TIMEOUT_MS = 15_000;
+
 export type PinAnswer = { path: string } | { error: string };
 
 function errorText(e: unknown): string {
@@ -21,7 +27,7 @@ export async function pinTile(id: string, name: string, png: Uint8Array, restart
   if (!isNativeShell()) return { error: 'not running in the app' };
   try {
     // A Uint8Array travels as one binary frame ahead of the request.
-    const path = await invoke<string>('pin_folder_to_dock', { id, name, png, restart });
+    const path = await invoke<string>('pin_folder_to_dock', { id, name, png, restart }, DOCK_CALL_TIMEOUT_MS);
     return typeof path === 'string' && path ? { path } : { error: 'no tile was made' };
   } catch (e) {
     console.error('pin_folder_to_dock failed', e);
@@ -38,7 +44,7 @@ export async function pinFolderToDock(id: string, name: string, png: Uint8Array,
 export async function restartDock(): Promise<void> {
   if (!isNativeShell()) return;
   try {
-    await invoke('restart_dock', {});
+    await invoke('restart_dock', {}, DOCK_CALL_TIMEOUT_MS);
   } catch (e) {
     console.error('restart_dock failed', e);
   }
@@ -48,7 +54,7 @@ export async function restartDock(): Promise<void> {
 export async function unpinFolderFromDock(id: string, restart = true): Promise<boolean> {
   if (!isNativeShell()) return false;
   try {
-    await invoke('unpin_folder_from_dock', { id, restart });
+    await invoke('unpin_folder_from_dock', { id, restart }, DOCK_CALL_TIMEOUT_MS);
     return true;
   } catch (e) {
     console.error('unpin_folder_from_dock failed', e);
@@ -60,7 +66,7 @@ export async function unpinFolderFromDock(id: string, restart = true): Promise<b
 export async function dockPinnedStems(): Promise<string[] | null> {
   if (!isNativeShell()) return null;
   try {
-    const stems = await invoke<unknown>('dock_pinned_stems', {});
+    const stems = await invoke<unknown>('dock_pinned_stems', {}, DOCK_CALL_TIMEOUT_MS);
     return Array.isArray(stems) ? stems.filter((s): s is string => typeof s === 'string') : null;
   } catch {
     return null;
@@ -70,7 +76,7 @@ export async function dockPinnedStems(): Promise<string[] | null> {
 export async function renameDockTile(id: string, name: string): Promise<void> {
   if (!isNativeShell()) return;
   try {
-    await invoke('rename_dock_tile', { id, name });
+    await invoke('rename_dock_tile', { id, name }, DOCK_CALL_TIMEOUT_MS);
   } catch {
     /* the next pin writes the name anyway */
   }

@@ -3,7 +3,9 @@ import { _resetStore, newFolderRecord, previewBackgroundUrl, useAppStore, type A
 import {
   connectDockSync,
   DockSyncEngine,
+  ADOPTED_SIGNATURE,
   PIN_RETRY_MS,
+  retryDelay,
   RENAME_DEBOUNCE_MS,
   WATCHDOG_INTERVAL_MS,
   WATCHDOG_QUIET_MS,
@@ -137,7 +139,7 @@ describe('sync runs', () => {
     expect(useAppStore.getState().folders[0].inDock).toBe(true);
   });
 
-  it('marks tiles stale on an edit without a push, and re-pins everything on a push', async () => {
+  it('marks tiles stale on an edit without a push, and a push re-bakes only the changed tile', async () => {
     h = harness();
     h.engine.start();
     set({ folders: [folder('f1'), folder('f2')] });
@@ -152,8 +154,12 @@ describe('sync runs', () => {
 
     push();
     await settle();
-    expect(h.calls).toEqual(['pin:f1', 'pin:f2', 'restart']);
+    expect(h.calls).toEqual(['pin:f1', 'restart']);
     expect(useAppStore.getState().dockTileStale).toBe(false);
+    // Nothing changed since: a push bakes nothing and leaves the Dock alone.
+    push();
+    await settle();
+    expect(h.calls).toEqual(['pin:f1', 'restart']);
   });
 
   it('unpins a folder taken out of the Dock or deleted, with one restart', async () => {
@@ -230,37 +236,94 @@ describe('mends', () => {
     expect(h.calls).toEqual(['pin:f1', 'restart', 'pin:f1', 'pin:f2', 'restart']);
   });
 
-  it('records no signature for a failed pin, tells the user once and tries again', async () => {
+  it('backs a failing pin off from 15 s, gives up after the fifth failure with a toast, and a push tries again', async () => {
     h = harness();
-    h.pin = async () => ({ kind: 'failed', reason: 'Dock is busy' });
-    const toasts: string[] = [];
+    const toasts: [string, string][] = [];
     const off = useAppStore.subscribe((s, p) => {
-      if (s.toasts.length > p.toasts.length) toasts.push(s.toasts[s.toasts.length - 1].text);
+      if (s.toasts.length > p.toasts.length) toasts.push([s.toasts[s.toasts.length - 1].text, s.toasts[s.toasts.length - 1].kind]);
     });
+    h.pin = async () => ({ kind: 'failed', reason: 'Dock is busy' });
     h.engine.start();
     set({ folders: [folder('f1')] });
     await settle();
-    expect(h.calls).toEqual(['pin:f1']);
+    const t0 = Date.now();
+    const tries: number[] = [0];
+    (h.deps.bakeAndPin as ReturnType<typeof vi.fn>).mockImplementation(async (f: FolderRecord) => {
+      tries.push(Math.round((Date.now() - t0) / 1000));
+      return h.pin(f);
+    });
     expect(h.stored.size).toBe(0);
     expect(useAppStore.getState().dockTileStale).toBe(true);
-    expect(useAppStore.getState().toasts.map((t) => [t.text, t.kind])).toEqual([
+    expect(warn).toHaveBeenCalledWith('[dock] pin failed for f1 (Dock is busy) — trying again in 15 s');
+    // An unrelated edit in between does not try before the time.
+    await vi.advanceTimersByTimeAsync(5000);
+    set({ folders: [{ ...useAppStore.getState().folders[0], name: 'Folder f1' }] });
+    await vi.advanceTimersByTimeAsync(60 * 60_000);
+    expect(tries).toEqual([0, 15, 45, 105, 225]);
+    expect(toasts).toEqual([
       ['Couldn’t pin “Folder f1” to your Dock (Dock is busy) — it will be tried again', 'warning'],
+      ['Stopped trying to pin “Folder f1” after 5 failures (Dock is busy) — pin it again to retry', 'warning'],
     ]);
-    expect(warn).toHaveBeenCalledWith('[dock] pin failed for f1 — trying again on the next run');
+    expect(h.calls.filter((c) => c === 'restart')).toEqual([]);
 
-    // Tried again by itself, without a second toast.
-    await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
-    await vi.advanceTimersByTimeAsync(0);
-    expect(h.calls).toEqual(['pin:f1', 'pin:f1']);
-    expect(toasts).toHaveLength(1);
-    off();
-
+    // The user pushes: tried again at once, and a success is announced.
     h.pin = async () => ({ kind: 'pinned', path: '/t' });
-    set({ folders: [{ ...useAppStore.getState().folders[0] }] });
+    push();
     await settle();
-    expect(h.calls.slice(2)).toEqual(['pin:f1', 'restart']);
+    expect(tries).toHaveLength(6);
+    expect(h.calls.slice(-1)).toEqual(['restart']);
     expect([...h.stored.keys()]).toEqual(['f1']);
     expect(useAppStore.getState().dockTileStale).toBe(false);
+    expect(toasts.at(-1)).toEqual(['Pinned “Folder f1” to your Dock', 'success']);
+    off();
+  });
+
+  it.each([
+    [1, 15_000],
+    [2, 30_000],
+    [3, 60_000],
+    [4, 120_000],
+    [7, 900_000],
+    [20, 900_000],
+  ])('waits %i failure(s) out for %i ms', (n, ms) => {
+    expect(retryDelay(n)).toBe(ms);
+  });
+
+  it('counts neither failing pins nor their retries against the flood guard', async () => {
+    h = harness();
+    h.pin = async (f) => (f.id === 'ok' ? { kind: 'pinned', path: '/t' } : { kind: 'failed', reason: 'refused' });
+    h.engine.start();
+    set({ folders: ['b1', 'b2', 'b3'].map((id) => folder(id)) });
+    await settle();
+    set({ folders: [...useAppStore.getState().folders, folder('ok')] });
+    await settle();
+    expect(h.calls).toEqual(['pin:b1', 'pin:b2', 'pin:b3', 'pin:ok', 'restart']);
+    expect(useAppStore.getState().folders.map((f) => f.inDock)).toEqual([true, true, true, true]);
+    expect(useAppStore.getState().toasts.map((t) => t.text).filter((t) => t.startsWith('Blocked'))).toEqual([]);
+    expect(error).not.toHaveBeenCalled();
+    // Their retries come together with no flood either.
+    await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
+    expect(h.calls.slice(5)).toEqual(['pin:b1', 'pin:b2', 'pin:b3']);
+    expect(useAppStore.getState().folders.every((f) => f.inDock)).toBe(true);
+  });
+
+  it('never announces an empty folder it skipped as pinned', async () => {
+    h = harness();
+    h.pin = async () => ({ kind: 'skipped' });
+    const results: PinResult[] = [];
+    const off = onPinResult((r) => results.push(r));
+    h.engine.start();
+    set({ folders: [folder('e1', { name: 'Empty' })] });
+    await settle();
+    off();
+    expect(useAppStore.getState().toasts.map((t) => [t.text, t.kind])).toEqual([['“Empty” has no apps, so there is nothing to pin yet', 'info']]);
+    expect(results).toEqual([]);
+    expect(h.calls).toEqual(['pin:e1']);
+    // Its signature is kept: no second try, no second word.
+    set({ folders: [{ ...useAppStore.getState().folders[0] }] });
+    await settle();
+    expect(h.calls).toEqual(['pin:e1']);
+    expect(useAppStore.getState().toasts).toHaveLength(1);
   });
 
   it('announces a pin only once the tile exists, a failed one never, and not the re-pins of a push', async () => {
@@ -279,12 +342,13 @@ describe('mends', () => {
     ]);
     push();
     await settle();
-    expect(results.slice(2)).toEqual([{ id: 'f1', ok: true }, { id: 'bad', ok: false, reason: 'unknown error' }]);
-    expect(texts()).toHaveLength(2);
+    // f1's tile is current; the failed one is tried again and told again.
+    expect(results.slice(2)).toEqual([{ id: 'bad', ok: false, reason: 'unknown error' }]);
+    expect(texts()).toHaveLength(3);
     off();
   });
 
-  it('keeps the signature when an unpin fails and tries again on the next run', async () => {
+  it('keeps the signature when an unpin fails and tries again after 15 s', async () => {
     const f = folder('f1', { inDock: false });
     h = harness(new Map([['f1', sigOf({ ...f, inDock: true })]]));
     h.unpinOk = () => false;
@@ -296,8 +360,37 @@ describe('mends', () => {
     h.unpinOk = () => true;
     set({ folders: [{ ...f }] });
     await settle();
+    expect(h.calls).toEqual(['unpin:f1']);
+    await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
+    await vi.advanceTimersByTimeAsync(0);
     expect(h.calls).toEqual(['unpin:f1', 'unpin:f1', 'restart']);
     expect(h.stored.has('f1')).toBe(false);
+  });
+
+  it('gives up a failing unpin after the fifth failure with a toast until the next push', async () => {
+    const f = folder('f1', { inDock: true });
+    h = harness();
+    h.engine.start();
+    set({ folders: [f] });
+    await settle();
+    h.unpinOk = () => false;
+    useAppStore.getState().unpinFolder('f1');
+    await settle();
+    const toasts: string[] = [];
+    const off = useAppStore.subscribe((s, p) => {
+      if (s.toasts.length > p.toasts.length) toasts.push(s.toasts[s.toasts.length - 1].text);
+    });
+    await vi.advanceTimersByTimeAsync(60 * 60_000);
+    off();
+    expect(h.calls.filter((c) => c === 'unpin:f1')).toHaveLength(5);
+    expect(toasts).toEqual([
+      'Couldn’t take “Folder f1” out of your Dock after 5 tries (the Dock refused it) — pin or publish again to retry',
+    ]);
+    h.unpinOk = () => true;
+    push();
+    await settle();
+    expect(h.calls.filter((c) => c === 'unpin:f1')).toHaveLength(6);
+    expect(h.stored.size).toBe(0);
   });
 
   it('adopts tiles still in the Dock when the map was lost, instead of refusing them as a flood', async () => {
@@ -311,6 +404,12 @@ describe('mends', () => {
     expect(h.calls).toEqual(['pin:f5', 'restart']);
     expect([...h.stored.keys()].sort()).toEqual(ids);
     expect(useAppStore.getState().folders.every((f) => f.inDock)).toBe(true);
+    // Nobody knows what the adopted tiles show: stale until a push bakes them.
+    expect(h.stored.get('f1')).toBe(ADOPTED_SIGNATURE);
+    expect(useAppStore.getState().dockTileStale).toBe(true);
+    push();
+    await settle();
+    expect(h.calls.slice(2)).toEqual(['pin:f1', 'pin:f2', 'pin:f3', 'pin:f4', 'restart']);
     expect(useAppStore.getState().dockTileStale).toBe(false);
   });
 
@@ -403,6 +502,40 @@ describe('watchdog', () => {
     expect(h.calls).toEqual(['unpin:f1']);
   });
 
+  it('starts the strike count afresh when a tile is unpinned and pinned again', async () => {
+    await pinned(['f1']);
+    await quiet();
+    h.stems = [];
+    await check();
+    expect(warn).toHaveBeenCalledWith(expect.stringMatching(/^\[dock\] tile f1 missing from Dock \(strike 1\/2/));
+    useAppStore.getState().unpinFolder('f1');
+    await settle();
+    useAppStore.getState().pinFolder('f1');
+    await settle();
+    expect(h.calls).toEqual(['unpin:f1', 'restart', 'pin:f1', 'restart']);
+    await quiet();
+    warn.mockClear();
+    await check();
+    expect(warn).toHaveBeenCalledWith(expect.stringMatching(/^\[dock\] tile f1 missing from Dock \(strike 1\/2/));
+    expect(useAppStore.getState().folders[0].inDock).toBe(true);
+  });
+
+  it('lets sync runs go on while its Dock list call waits, and drops the answer that a run made stale', async () => {
+    await pinned(['f1']);
+    await quiet();
+    let answer!: (v: string[]) => void;
+    (h.deps.pinnedStems as ReturnType<typeof vi.fn>).mockImplementationOnce(() => new Promise((r) => (answer = r)));
+    await check();
+    expect(answer).toBeTypeOf('function');
+    set({ folders: [...useAppStore.getState().folders, folder('f2')] });
+    await settle();
+    expect(h.calls).toEqual(['pin:f2', 'restart']);
+    // The late answer misses both tiles, yet counts no strike.
+    answer([]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(warn).not.toHaveBeenCalledWith(expect.stringMatching(/missing from Dock/));
+  });
+
   it('skips a check when the Dock list cannot be read; counts an empty list', async () => {
     await pinned(['f1']);
     await quiet();
@@ -427,8 +560,8 @@ describe('watchdog', () => {
     // The run right after the check fails too; the retry succeeds.
     expect(h.calls).toEqual(['unpin:f1', 'unpin:f1']);
     h.unpinOk = () => true;
-    set({ folders: [{ ...useAppStore.getState().folders[0] }] });
-    await settle();
+    await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
+    await vi.advanceTimersByTimeAsync(0);
     expect(h.calls).toEqual(['unpin:f1', 'unpin:f1', 'unpin:f1', 'restart']);
     expect(h.stored.size).toBe(0);
   });

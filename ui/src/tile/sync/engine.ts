@@ -1,8 +1,9 @@
 // Keeps the real Dock in line with the folders that want to be in it: pins
-// new ones (all of them again on a push), unpins the ones that left, marks
-// tiles stale when a pinned folder changed without a push, refuses floods of
-// new pins, commits each run with one Dock restart, notices tiles removed by
-// hand and passes name changes to the tile bundles.
+// new ones (and, on a push, every one whose tile no longer matches it),
+// unpins the ones that left, marks tiles stale when a pinned folder changed
+// without a push, tries failed pins and unpins again with a growing wait,
+// refuses floods of new pins, commits each run with one Dock restart, notices
+// tiles removed by hand and passes name changes to the tile bundles.
 
 import { emitPinResult, forgetPinFailure } from './outcomes';
 import { previewBackgroundUrl, tFor, type AppState, type FolderRecord } from '../../core';
@@ -21,10 +22,32 @@ export const WATCHDOG_QUIET_MS = 15_000;
 export const WATCHDOG_STRIKES = 2;
 /** One native rename once the name has stopped changing for this long. */
 export const RENAME_DEBOUNCE_MS = 400;
-/** A run whose pins failed is repeated after this long. */
+/** A failed pin or unpin is tried again after this long, twice as long after each further failure. */
 export const PIN_RETRY_MS = 15_000;
+export const PIN_RETRY_MAX_MS = 15 * 60_000;
+/** After this many failures in a row a folder waits for the user's next push. */
+export const PIN_MAX_FAILURES = 5;
+/**
+ * Signature entry of a tile found in the Dock without a record of what it
+ * shows: it never equals a folder's signature, so the tile counts as stale.
+ */
+export const ADOPTED_SIGNATURE = 'adopted';
+
+/** The wait before the next try after `failures` failures in a row. */
+export function retryDelay(failures: number): number {
+  return Math.min(PIN_RETRY_MS * 2 ** Math.max(0, failures - 1), PIN_RETRY_MAX_MS);
+}
 
 export type PinOutcome = { kind: 'pinned'; path: string } | { kind: 'skipped' } | { kind: 'failed'; reason?: string };
+
+/** A pin or unpin that failed and waits for its next try. */
+interface Retry {
+  failures: number;
+  /** Not tried again before this time (ms since the epoch). */
+  dueAt: number;
+  /** Given up until the user's next push. */
+  gaveUp: boolean;
+}
 
 export interface DockSyncDeps {
   getState(): AppState;
@@ -58,8 +81,15 @@ export class DockSyncEngine {
   private readonly seenNames = new Map<string, string>();
   private readonly tileNames = new Map<string, string>();
   private readonly renameTimers = new Map<string, Timer>();
-  /** Folders whose last pin failed: told once, never adopted, tried again. */
-  private readonly failedPins = new Set<string>();
+  /** Folders whose last pin failed: not new pins, never adopted, tried again later. */
+  private readonly pinRetries = new Map<string, Retry>();
+  /** Tiles whose unpin failed, tried again later. */
+  private readonly unpinRetries = new Map<string, Retry>();
+  /** The last name seen for each folder, for messages about tiles whose folder is gone. */
+  private readonly names = new Map<string, string>();
+  private checking = false;
+  /** Counts started sync runs, so that a watchdog check can tell one came between. */
+  private runEpoch = 0;
 
   constructor(private readonly deps: DockSyncDeps) {}
 
@@ -137,35 +167,89 @@ export class DockSyncEngine {
     this.deps.saveSignatures(this.sigs);
   }
 
+  /** Every write or removal of an entry starts the tile's watchdog count afresh. */
+  private setSig(id: string, sig: string): void {
+    this.sigs.set(id, sig);
+    this.misses.delete(id);
+  }
+
+  private deleteSig(id: string): void {
+    this.sigs.delete(id);
+    this.misses.delete(id);
+  }
+
+  private toast(key: string, vars: Record<string, string | number>, kind: 'success' | 'info' | 'warning' = 'success'): void {
+    const st = this.deps.getState();
+    st.showToast(tFor(st.locale, key, vars), kind);
+  }
+
+  /** One more failure: when to try again, or a give-up until the next push. */
+  private failed(retries: Map<string, Retry>, id: string): Retry {
+    const r = retries.get(id) ?? { failures: 0, dueAt: 0, gaveUp: false };
+    r.failures++;
+    r.gaveUp = r.failures >= PIN_MAX_FAILURES;
+    r.dueAt = this.now() + retryDelay(r.failures);
+    retries.set(id, r);
+    return r;
+  }
+
+  private due(r: Retry | undefined): boolean {
+    return !!r && !r.gaveUp && this.now() >= r.dueAt;
+  }
+
+  /** The next try of a failed pin or unpin fires a run by itself. */
+  private scheduleRetry(): void {
+    if (this.retryTimer) clearTimeout(this.retryTimer);
+    this.retryTimer = null;
+    if (this.stopped) return;
+    let next = Infinity;
+    for (const r of [...this.pinRetries.values(), ...this.unpinRetries.values()]) if (!r.gaveUp) next = Math.min(next, r.dueAt);
+    if (next === Infinity) return;
+    this.retryTimer = setTimeout(() => {
+      this.retryTimer = null;
+      if (!this.stopped) this.fire(this.deps.getState().dockPushSeq);
+    }, Math.max(0, next - this.now()));
+  }
+
   private async runOnce(carried: number): Promise<void> {
     const { deps } = this;
     const s = deps.getState();
     if (s.nativeApps === null) return;
+    this.runEpoch++;
     const pushed = carried !== this.lastPush;
     this.lastPush = carried;
 
     const wanted = new Map<string, FolderRecord>();
     for (const f of s.folders) if (f.inDock) wanted.set(f.id, f);
     if (s.draftFolder?.inDock) wanted.set(s.draftFolder.id, s.draftFolder);
-    for (const id of [...this.failedPins]) {
+    for (const [id, f] of wanted) this.names.set(id, f.name || 'Folder');
+    for (const id of [...this.pinRetries.keys()]) {
       if (wanted.has(id)) continue;
-      this.failedPins.delete(id);
+      this.pinRetries.delete(id);
       forgetPinFailure(id);
+    }
+    for (const id of [...this.unpinRetries.keys()]) if (wanted.has(id)) this.unpinRetries.delete(id);
+    // A push is the user asking again: whatever failed is tried now, from a clean count.
+    if (pushed) {
+      for (const r of [...this.pinRetries.values(), ...this.unpinRetries.values()]) Object.assign(r, { failures: 0, dueAt: 0, gaveUp: false });
     }
 
     let stale = false;
     const bg = previewBackgroundUrl(s);
     const look = previewFxTuple(s);
-    let newIds = [...wanted.keys()].filter((id) => !this.sigs.has(id));
+    // New pins: folders in the Dock for the first time. One that waits for a
+    // retry is no new pin, and neither counts against the flood guard.
+    let newIds = [...wanted.keys()].filter((id) => !this.sigs.has(id) && !this.pinRetries.has(id));
 
     // Tiles that the Dock still shows although the map lost them (cleared
-    // storage) are taken as pinned, not counted as new pins.
+    // storage) are taken as pinned, not counted as new pins. Nobody knows
+    // what they show: they are stale until the next push bakes them afresh.
     if (newIds.length > 0) {
       const stems = await deps.pinnedStems();
       if (stems) {
         const listed = new Set(stems);
-        const adopted = newIds.filter((id) => !this.failedPins.has(id) && listed.has(tileStem(id)));
-        for (const id of adopted) this.sigs.set(id, tileSignature(wanted.get(id)!, bg, look));
+        const adopted = newIds.filter((id) => listed.has(tileStem(id)));
+        for (const id of adopted) this.setSig(id, ADOPTED_SIGNATURE);
         if (adopted.length > 0) {
           console.log(`[dock] adopted ${adopted.length} tile(s) already in the Dock: ${adopted.join(', ')}`);
           this.save();
@@ -184,56 +268,76 @@ export class DockSyncEngine {
         folders: st.folders.map((f) => (refused.has(f.id) && f.inDock ? { ...f, inDock: false } : f)),
         ...(st.draftFolder && refused.has(st.draftFolder.id) ? { draftFolder: { ...st.draftFolder, inDock: false } } : {}),
       }));
-      const st = deps.getState();
-      st.showToast(tFor(st.locale, 'toast.pinFloodBlocked', { n }), 'warning');
+      this.toast('toast.pinFloodBlocked', { n }, 'warning');
       for (const id of newIds) wanted.delete(id);
     }
 
     let changes = 0;
-    let failed = 0;
-    let unpinFailed = 0;
     for (const [id, folder] of wanted) {
       const sig = tileSignature(folder, bg, look);
       const entry = this.sigs.get(id);
-      if (!pushed && entry === sig) continue;
-      if (entry === undefined || pushed) {
-        const out = await deps.bakeAndPin(folder, false);
-        if (out.kind === 'failed') {
-          failed++;
-          const reason = out.reason || 'unknown error';
-          emitPinResult({ id, ok: false, reason });
-          console.warn(`[dock] pin failed for ${id} — trying again on the next run`);
-          if (!this.failedPins.has(id)) {
-            this.failedPins.add(id);
-            const st = deps.getState();
-            st.showToast(tFor(st.locale, 'toast.pinFailed', { name: folder.name || 'Folder', reason }), 'warning');
-          }
-          continue;
-        }
-        this.failedPins.delete(id);
-        if (out.kind === 'pinned') changes++;
-        // A folder newly in the Dock is announced once its tile exists.
-        if (entry === undefined) {
-          const st = deps.getState();
-          st.showToast(tFor(st.locale, 'toast.pinned', { name: folder.name || 'Folder' }));
-        }
-        emitPinResult({ id, ok: true });
-        this.sigs.set(id, sig);
-        this.save();
-      } else {
-        stale = true;
+      const retry = this.pinRetries.get(id);
+      const name = folder.name || 'Folder';
+      if (retry && entry === sig) {
+        // Edited back to what its tile shows: nothing left to retry.
+        this.pinRetries.delete(id);
+        forgetPinFailure(id);
+        continue;
       }
+      // A push bakes only tiles that differ from what the Dock shows.
+      const attempt = retry ? this.due(retry) : entry === undefined || (pushed && entry !== sig);
+      if (!attempt) {
+        if (retry || entry !== sig) stale = true;
+        continue;
+      }
+      const out = await deps.bakeAndPin(folder, false);
+      if (out.kind === 'failed') {
+        const reason = out.reason || 'unknown error';
+        const r = this.failed(this.pinRetries, id);
+        emitPinResult({ id, ok: false, reason });
+        stale = true;
+        if (r.gaveUp) {
+          console.warn(`[dock] pin failed for ${id} ${r.failures} times (${reason}) — waiting for the next push`);
+          this.toast('toast.pinGaveUp', { name, n: r.failures, reason }, 'warning');
+        } else {
+          console.warn(`[dock] pin failed for ${id} (${reason}) — trying again in ${Math.round(retryDelay(r.failures) / 1000)} s`);
+          if (r.failures === 1) this.toast('toast.pinFailed', { name, reason }, 'warning');
+        }
+        continue;
+      }
+      this.pinRetries.delete(id);
+      if (out.kind === 'skipped') {
+        // No tile exists for an empty folder: never announced as pinned.
+        if (entry === undefined) this.toast('toast.pinSkippedEmpty', { name }, 'info');
+        forgetPinFailure(id);
+      } else {
+        changes++;
+        // A folder newly in the Dock (or pinned at last after failures) is
+        // announced once its tile exists.
+        if (entry === undefined || retry) this.toast('toast.pinned', { name });
+        emitPinResult({ id, ok: true });
+      }
+      this.setSig(id, sig);
+      this.save();
     }
 
     for (const id of [...this.sigs.keys()]) {
       if (wanted.has(id)) continue;
+      const retry = this.unpinRetries.get(id);
+      if (retry && !this.due(retry)) continue;
       if (await deps.unpin(id, false)) {
         changes++;
-        this.sigs.delete(id);
+        this.unpinRetries.delete(id);
+        this.deleteSig(id);
         this.save();
+        continue;
+      }
+      const r = this.failed(this.unpinRetries, id);
+      if (r.gaveUp) {
+        console.warn(`[dock] unpin failed for ${id} ${r.failures} times — waiting for the next push`);
+        this.toast('toast.unpinGaveUp', { name: this.names.get(id) ?? 'Folder', n: r.failures, reason: 'the Dock refused it' }, 'warning');
       } else {
-        unpinFailed++;
-        console.warn(`[dock] unpin failed for ${id} — keeping its entry to try again`);
+        console.warn(`[dock] unpin failed for ${id} — keeping its entry to try again in ${Math.round(retryDelay(r.failures) / 1000)} s`);
       }
     }
 
@@ -245,37 +349,35 @@ export class DockSyncEngine {
       console.debug(`[dock] Dock restarted in ${this.lastRestart - t} ms`);
     }
 
-    // A folder whose pin failed has no current tile: the builder offers a refresh.
-    if (failed > 0) stale = true;
-    if (failed > 0 || unpinFailed > 0) {
-      if (!this.stopped) {
-        if (this.retryTimer) clearTimeout(this.retryTimer);
-        this.retryTimer = setTimeout(() => {
-          this.retryTimer = null;
-          if (!this.stopped) this.fire(this.deps.getState().dockPushSeq);
-        }, PIN_RETRY_MS);
-      }
-    }
+    this.scheduleRetry();
     if (deps.getState().dockTileStale !== stale) {
       console.log(`[dock] tile stale=${stale}`);
       deps.setState({ dockTileStale: stale });
     }
   }
 
-  /** One watchdog check: tiles missing from the Dock twice in a row leave it in the store too. */
+  /**
+   * One watchdog check: tiles missing from the Dock twice in a row leave it in
+   * the store too. Sync runs go on while it waits for the Dock's list; a run
+   * that started meanwhile makes the answer stale and the check is dropped.
+   */
   async check(): Promise<void> {
-    if (this.stopped || this.busy || this.sigs.size === 0) return;
+    if (this.stopped || this.busy || this.checking || this.sigs.size === 0) return;
     if (this.now() - this.lastRestart < WATCHDOG_QUIET_MS) return;
-    this.busy = true;
+    this.checking = true;
+    const epoch = this.runEpoch;
     try {
       const stems = await this.deps.pinnedStems();
       if (stems === null) return;
-      if (this.stopped || this.now() - this.lastRestart < WATCHDOG_QUIET_MS) return;
+      if (this.stopped || this.busy || epoch !== this.runEpoch) return;
+      if (this.now() - this.lastRestart < WATCHDOG_QUIET_MS) return;
       if (stems.length === 0) {
         console.warn(`[dock] stems read returned EMPTY while ${this.sigs.size} pinned — counting as a strike only`);
       }
       const listed = new Set(stems);
       for (const id of [...this.sigs.keys()]) {
+        // A tile whose unpin failed is on its way out already.
+        if (this.unpinRetries.has(id)) continue;
         if (listed.has(tileStem(id))) {
           this.misses.delete(id);
           continue;
@@ -289,7 +391,7 @@ export class DockSyncEngine {
         // Its Dock entry is gone already; the unpin removes the bundle. When
         // it fails the entry stays and the next run tries again.
         if (await this.deps.unpin(id, false)) {
-          this.sigs.delete(id);
+          this.deleteSig(id);
           this.save();
         }
         const s = this.deps.getState();
@@ -298,8 +400,7 @@ export class DockSyncEngine {
         if (d && d.id === id && d.inDock) this.deps.setState({ draftFolder: { ...d, inDock: false } });
       }
     } finally {
-      this.busy = false;
-      if (this.queued && !this.stopped) void this.loop();
+      this.checking = false;
     }
   }
 
