@@ -1,5 +1,5 @@
 import { useEffect, useState, type ComponentType } from 'react';
-import type { AppIconProps } from '../store/model';
+import type { AppIconProps, AppItem } from '../store/model';
 import { cachedIcon, onIconReady, queueIconFetch } from './appList';
 import { edgeColor, knownEdgeColor } from './edgeColor';
 
@@ -30,6 +30,41 @@ function useEdgeColor(url: string, wanted: boolean): string {
     };
   }, [url, wanted]);
   return color;
+}
+
+const iconPaths = new WeakMap<object, string>();
+
+/**
+ * Waits, at most `limitMs`, until the icon of every application whose icon
+ * comes from an installed application's file has been fetched (fetching the
+ * ones nobody asked for yet). Answers how many are still missing.
+ */
+export function waitForAppIcons(apps: readonly AppItem[], limitMs: number): Promise<number> {
+  const paths = new Set<string>();
+  for (const a of apps) {
+    const path = a.icon ? iconPaths.get(a.icon) : undefined;
+    if (path && !cachedIcon(path)) paths.add(path);
+  }
+  if (paths.size === 0) return Promise.resolve(0);
+  return new Promise((resolve) => {
+    const offs: (() => void)[] = [];
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const finish = () => {
+      if (timer) clearTimeout(timer);
+      timer = null;
+      for (const off of offs.splice(0)) off();
+      resolve([...paths].filter((p) => !cachedIcon(p)).length);
+    };
+    for (const path of paths) {
+      offs.push(
+        onIconReady(path, () => {
+          if ([...paths].every((p) => cachedIcon(p))) finish();
+        }),
+      );
+      queueIconFetch(path);
+    }
+    timer = setTimeout(finish, limitMs);
+  });
 }
 
 /** An icon component for one installed application. */
@@ -92,5 +127,6 @@ export function makeAppIcon(path: string, label: string): ComponentType<AppIconP
     );
   }
   AppIcon.displayName = `AppIcon(${label})`;
+  iconPaths.set(AppIcon, path);
   return AppIcon;
 }

@@ -106,3 +106,36 @@ describe('loading the installed applications', () => {
     expect(st().nativeApps?.map((a) => a.id)).toEqual(['com.a']);
   });
 });
+
+describe('waiting for a folder\'s icons', () => {
+  it('fetches the icons nobody asked for yet and answers once they are in, or how many are missing at the bound', async () => {
+    const { toAppEntry } = await import('./appList');
+    const { waitForAppIcons } = await import('./AppIcon');
+    const slow = new Map<string, () => void>();
+    native.handler = (cmd, args) => {
+      if (cmd !== 'get_application_icon') return null;
+      const path = String(args.path);
+      if (path.includes('Never')) return new Promise(() => undefined);
+      return new Promise((r) => slow.set(path, () => r('iVBORw0KGgo=')));
+    };
+    const a = toAppEntry({ id: 'a', label: 'A', path: '/Applications/A.app' });
+    const b = toAppEntry({ id: 'b', label: 'B', path: '/Applications/B.app' });
+    const plain = { id: 'demo', label: 'Demo', bg: '#fff', cat: 'Utilities' };
+    let done: number | null = null;
+    const waiting = waitForAppIcons([a, b, plain], 5000).then((n) => (done = n));
+    await vi.waitFor(() => expect(slow.size).toBe(2));
+    slow.get('/Applications/A.app')!();
+    await new Promise((r) => setTimeout(r, 20));
+    expect(done).toBeNull();
+    slow.get('/Applications/B.app')!();
+    await waiting;
+    expect(done).toBe(0);
+    // Cached now: nothing to wait for.
+    expect(await waitForAppIcons([a, b], 5000)).toBe(0);
+
+    const never = toAppEntry({ id: 'n', label: 'N', path: '/Applications/Never.app' });
+    const t0 = Date.now();
+    expect(await waitForAppIcons([a, never], 120)).toBe(1);
+    expect(Date.now() - t0).toBeGreaterThanOrEqual(100);
+  });
+});

@@ -4,6 +4,7 @@ import {
   connectDockSync,
   DockSyncEngine,
   ADOPTED_SIGNATURE,
+  INCOMPLETE_SIGNATURE,
   PIN_RETRY_MS,
   retryDelay,
   RENAME_DEBOUNCE_MS,
@@ -305,6 +306,28 @@ describe('mends', () => {
     await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
     expect(h.calls.slice(5)).toEqual(['pin:b1', 'pin:b2', 'pin:b3']);
     expect(useAppStore.getState().folders.every((f) => f.inDock)).toBe(true);
+  });
+
+  it('bakes a tile drawn without all its app icons again by itself, announcing the pin once', async () => {
+    h = harness();
+    h.pin = async () => ({ kind: 'pinned', path: '/t', complete: false });
+    const toasts: string[] = [];
+    const off = useAppStore.subscribe((s, p) => {
+      if (s.toasts.length > p.toasts.length) toasts.push(s.toasts[s.toasts.length - 1].text);
+    });
+    h.engine.start();
+    set({ folders: [folder('f1')] });
+    await settle();
+    expect(h.calls).toEqual(['pin:f1', 'restart']);
+    expect(h.stored.get('f1')).toBe(INCOMPLETE_SIGNATURE);
+    h.pin = async () => ({ kind: 'pinned', path: '/t' });
+    await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.calls).toEqual(['pin:f1', 'restart', 'pin:f1', 'restart']);
+    expect(h.stored.get('f1')).toBe(sigOf(useAppStore.getState().folders[0]));
+    expect(useAppStore.getState().dockTileStale).toBe(false);
+    expect(toasts).toEqual(['Pinned “Folder f1” to your Dock']);
+    off();
   });
 
   it('never announces an empty folder it skipped as pinned', async () => {

@@ -32,13 +32,16 @@ export const PIN_MAX_FAILURES = 5;
  * shows: it never equals a folder's signature, so the tile counts as stale.
  */
 export const ADOPTED_SIGNATURE = 'adopted';
+/** Signature entry of a tile drawn while some of its app icons were missing. */
+export const INCOMPLETE_SIGNATURE = 'incomplete';
 
 /** The wait before the next try after `failures` failures in a row. */
 export function retryDelay(failures: number): number {
   return Math.min(PIN_RETRY_MS * 2 ** Math.max(0, failures - 1), PIN_RETRY_MAX_MS);
 }
 
-export type PinOutcome = { kind: 'pinned'; path: string } | { kind: 'skipped' } | { kind: 'failed'; reason?: string };
+/** `complete` false: pinned, but drawn while some app icons were missing. */
+export type PinOutcome = { kind: 'pinned'; path: string; complete?: boolean } | { kind: 'skipped' } | { kind: 'failed'; reason?: string };
 
 /** A pin or unpin that failed and waits for its next try. */
 interface Retry {
@@ -47,6 +50,8 @@ interface Retry {
   dueAt: number;
   /** Given up until the user's next push. */
   gaveUp: boolean;
+  /** The tile is in the Dock but was drawn while app icons were missing: retried without a word. */
+  quiet?: boolean;
 }
 
 export interface DockSyncDeps {
@@ -293,7 +298,10 @@ export class DockSyncEngine {
       const out = await deps.bakeAndPin(folder, false);
       if (out.kind === 'failed') {
         const reason = out.reason || 'unknown error';
+        // Told already, unless this is the first failure since the last push.
+        const told = !!retry && !retry.quiet && retry.failures > 0;
         const r = this.failed(this.pinRetries, id);
+        r.quiet = false;
         emitPinResult({ id, ok: false, reason });
         stale = true;
         if (r.gaveUp) {
@@ -301,23 +309,35 @@ export class DockSyncEngine {
           this.toast('toast.pinGaveUp', { name, n: r.failures, reason }, 'warning');
         } else {
           console.warn(`[dock] pin failed for ${id} (${reason}) — trying again in ${Math.round(retryDelay(r.failures) / 1000)} s`);
-          if (r.failures === 1) this.toast('toast.pinFailed', { name, reason }, 'warning');
+          if (!told) this.toast('toast.pinFailed', { name, reason }, 'warning');
         }
         continue;
       }
-      this.pinRetries.delete(id);
       if (out.kind === 'skipped') {
+        this.pinRetries.delete(id);
         // No tile exists for an empty folder: never announced as pinned.
         if (entry === undefined) this.toast('toast.pinSkippedEmpty', { name }, 'info');
         forgetPinFailure(id);
-      } else {
-        changes++;
-        // A folder newly in the Dock (or pinned at last after failures) is
-        // announced once its tile exists.
-        if (entry === undefined || retry) this.toast('toast.pinned', { name });
-        emitPinResult({ id, ok: true });
+        this.setSig(id, sig);
+        this.save();
+        continue;
       }
-      this.setSig(id, sig);
+      changes++;
+      // A folder newly in the Dock (or pinned at last after failures) is
+      // announced once its tile exists.
+      if (entry === undefined || (retry && !retry.quiet)) this.toast('toast.pinned', { name });
+      emitPinResult({ id, ok: true });
+      if (out.complete === false) {
+        // The tile misses some app icons: it stays, and is baked again soon.
+        const r = this.failed(this.pinRetries, id);
+        r.quiet = true;
+        stale = true;
+        console.warn(`[dock] tile of ${id} drawn without all its app icons — baking it again in ${Math.round(retryDelay(r.failures) / 1000)} s`);
+        this.setSig(id, INCOMPLETE_SIGNATURE);
+      } else {
+        this.pinRetries.delete(id);
+        this.setSig(id, sig);
+      }
       this.save();
     }
 

@@ -10,6 +10,7 @@ function steps(over: Partial<PinSteps> = {}): PinSteps & { calls: string[] } {
   const calls: string[] = [];
   const s = {
     calls,
+    icons: vi.fn(async () => 0),
     bake: vi.fn(async () => null),
     cover: vi.fn(async () => null),
     reconstruct: vi.fn(async () => null),
@@ -53,6 +54,26 @@ describe('bakeAndPinFolder', () => {
     expect((await bakeAndPinFolder(folder(extra), true, s)).kind).toBe('pinned');
     expect(s[used as keyof PinSteps]).toHaveBeenCalled();
     expect(s.calls).toEqual(['f_1:Work:4:true']);
+  });
+
+  it('waits for the tile\'s app icons before baking, and calls a tile baked without some of them incomplete', async () => {
+    const order: string[] = [];
+    const many = Array.from({ length: 12 }, (_, i) => app(`a${i}`));
+    const s = steps({
+      icons: vi.fn(async (apps: readonly unknown[]) => {
+        order.push(`icons:${apps.length}`);
+        return 0;
+      }),
+      bake: vi.fn(async () => {
+        order.push('bake');
+        return PNG;
+      }),
+    });
+    expect(await bakeAndPinFolder(folder({ apps: many }), false, s)).toEqual({ kind: 'pinned', path: '/tiles/Work.app' });
+    expect(order).toEqual(['icons:9', 'bake']);
+    const late = steps({ icons: vi.fn(async () => 2), bake: vi.fn(async () => PNG) });
+    expect(await bakeAndPinFolder(folder(), false, late)).toEqual({ kind: 'pinned', path: '/tiles/Work.app', complete: false });
+    expect(console.warn).toHaveBeenCalledWith('[pin] f_1: 2 app icon(s) still loading after 3000 ms');
   });
 
   it('names an unnamed folder "Folder" and refuses an empty one', async () => {

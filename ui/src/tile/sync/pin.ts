@@ -1,7 +1,7 @@
 // One folder into the Dock: bake its tile (or fall back to its picture, a
 // 2-D reconstruction and last a letter) and hand it to the native pin.
 
-import { applyAppRenames, DEMO_APP_LIST, previewBackgroundUrl, useAppStore, type AppItem, type FolderRecord } from '../../core';
+import { applyAppRenames, DEMO_APP_LIST, previewBackgroundUrl, useAppStore, waitForAppIcons, type AppItem, type FolderRecord } from '../../core';
 import { bakeFolderIcon } from '../bake/bake';
 import { coverImagePng } from '../bake/cover';
 import { letterTileCanvas, tileLetter } from '../bake/letter';
@@ -10,7 +10,13 @@ import { pinTile, type PinAnswer } from './commands';
 import type { PinOutcome } from './engine';
 import { folderHex, previewFxTuple } from './signature';
 
+/** The bake waits at most this long for the folder's app icons to arrive. */
+export const ICON_WAIT_MS = 3000;
+/** A tile draws at most this many of its folder's apps. */
+const BAKED_APPS = 9;
+
 export interface PinSteps {
+  icons: typeof waitForAppIcons;
   bake: typeof bakeFolderIcon;
   cover: typeof coverImagePng;
   reconstruct: typeof renderTileCanvas;
@@ -19,6 +25,7 @@ export interface PinSteps {
 }
 
 const defaultSteps: PinSteps = {
+  icons: waitForAppIcons,
   bake: bakeFolderIcon,
   cover: coverImagePng,
   reconstruct: renderTileCanvas,
@@ -35,7 +42,9 @@ export function currentApps(folder: FolderRecord, nativeApps: AppItem[] | null, 
 
 /**
  * Bakes and pins one folder. "pinned" once the native pin answered a bundle
- * path, "skipped" for a folder without apps, "failed" when no pin succeeded.
+ * path (not `complete` when the tile was baked while some of the folder's app
+ * icons had not arrived), "skipped" for a folder without apps, "failed" when
+ * no pin succeeded.
  */
 export async function bakeAndPinFolder(folder: FolderRecord, restart: boolean, steps: PinSteps = defaultSteps): Promise<PinOutcome> {
   const name = folder.name || 'Folder';
@@ -50,12 +59,18 @@ export async function bakeAndPinFolder(folder: FolderRecord, restart: boolean, s
     answer === null ? { kind: 'failed', reason: 'no tile image could be made' } : 'path' in answer ? { kind: 'pinned', path: answer.path } : { kind: 'failed', reason: answer.error };
 
   const t0 = performance.now();
+  const missing = await steps.icons(apps.slice(0, BAKED_APPS), ICON_WAIT_MS);
+  if (missing > 0) console.warn(`[pin] ${folder.id}: ${missing} app icon(s) still loading after ${ICON_WAIT_MS} ms`);
+  const tIcons = performance.now();
   const baked = await steps.bake(folder, apps, background, s.iconBakeFrame, previewFxTuple(s));
   if (baked && baked.length > 0) {
     const t1 = performance.now();
     const answer = await steps.pin(folder.id, name, baked, restart);
-    console.debug(`[pin] ${folder.id}: bake ${Math.round(t1 - t0)} ms, pin ${Math.round(performance.now() - t1)} ms (${baked.length} bytes)`);
-    return done(answer);
+    console.debug(
+      `[pin] ${folder.id}: icons ${Math.round(tIcons - t0)} ms, bake ${Math.round(t1 - tIcons)} ms, pin ${Math.round(performance.now() - t1)} ms (${baked.length} bytes)`,
+    );
+    const out = done(answer);
+    return out.kind === 'pinned' && missing > 0 ? { ...out, complete: false } : out;
   }
 
   if (folder.bgImage) {
