@@ -100,6 +100,16 @@ describe('uniform maths', () => {
     expect(s).toMatch(/\|10x20\|pr2\|f0\|uv0\.0000,0\.0000,0\.5000,0\.5000$/);
   });
 
+  it('keys a long picture URL by a short hash: small signatures, still telling pictures apart', () => {
+    const big = 'data:image/jpeg;base64,' + 'A'.repeat(1_000_000);
+    const other = 'data:image/jpeg;base64,' + 'A'.repeat(999_999) + 'B';
+    const sig = (url: string) => drawSignature(instanceParams({ wallpaperUrl: url, radius: 10 }), 10, 20, 2, false, [0, 0, 1, 1]);
+    expect(sig(big).length).toBeLessThan(400);
+    expect(sig(big)).toBe(sig(big.slice(0, 10) + big.slice(10)));
+    expect(sig(big)).not.toBe(sig(other));
+    expect(sig('a.jpg')).toContain('a.jpg');
+  });
+
   it('shares the glass constants', () => {
     expect([GLASS_MATTE_ZOOM, GLASS_MATTE_BLUR, LIGHT_DIR_LIMIT]).toEqual([0.14, 16, 0.55]);
     expect(TEXT_WEIGHTS).toEqual({ regular: 400, medium: 500, semibold: 600 });

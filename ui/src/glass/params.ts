@@ -82,9 +82,40 @@ export function motionSignature(p: Pick<GlassParams, 'bgShiftX' | 'bgShiftY' | '
 
 export type UvRect = readonly [number, number, number, number];
 
+/** Picture URLs longer than this stand in a signature by their length and hash. */
+export const LONG_URL_CHARS = 256;
+const URL_KEYS_KEPT = 16;
+const urlKeys = new Map<string, string>();
+
+/** FNV-1a over the UTF-16 units, 32 bits, as hexadecimal. */
+function fnv1a(text: string): string {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < text.length; i++) {
+    h ^= text.charCodeAt(i);
+    h = Math.imul(h, 0x01000193);
+  }
+  return (h >>> 0).toString(16).padStart(8, '0');
+}
+
+/**
+ * A short stand-in for a picture URL: a data URL of a megabyte would
+ * otherwise be copied into the signature on every drawing pass. Each long
+ * URL is hashed once; the last few are remembered.
+ */
+export function urlKey(url: string | null | undefined): string | null | undefined {
+  if (typeof url !== 'string' || url.length <= LONG_URL_CHARS) return url;
+  const known = urlKeys.get(url);
+  if (known !== undefined) return known;
+  const key = `#${url.length}:${fnv1a(url)}:${fnv1a(url.slice(-64))}`;
+  if (urlKeys.size >= URL_KEYS_KEPT) urlKeys.delete(urlKeys.keys().next().value as string);
+  urlKeys.set(url, key);
+  return key;
+}
+
 /** What a canvas was last drawn from; equal signatures need no drawing. */
 export function drawSignature(p: GlassParams, w: number, h: number, pr: number, frozen: boolean, uv: UvRect): string {
-  return `${JSON.stringify(p)}|${w}x${h}|pr${pr}|f${frozen ? 1 : 0}|uv${uv.map((v) => v.toFixed(4)).join(',')}`;
+  const params = typeof p.wallpaperUrl === 'string' && p.wallpaperUrl.length > LONG_URL_CHARS ? { ...p, wallpaperUrl: urlKey(p.wallpaperUrl) } : p;
+  return `${JSON.stringify(params)}|${w}x${h}|pr${pr}|f${frozen ? 1 : 0}|uv${uv.map((v) => v.toFixed(4)).join(',')}`;
 }
 
 /** "#rgb" / "#rrggbb" as unit RGB; anything else is white. */

@@ -1,0 +1,141 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { _resetStore, useAppStore, type AppItem } from '../../core';
+import { BackgroundImageControl } from './BackgroundImageControl';
+import { CustomizePanel } from './CustomizePanel';
+import { FolderShortcutField } from './FolderShortcutField';
+import { PanelSlider } from './PanelSlider';
+import type { PictureDecoder } from './logic/upload';
+
+afterEach(cleanup);
+
+const frames: FrameRequestCallback[] = [];
+beforeEach(() => {
+  frames.length = 0;
+  vi.spyOn(window, 'requestAnimationFrame').mockImplementation((cb) => frames.push(cb));
+  vi.spyOn(window, 'cancelAnimationFrame').mockImplementation(() => {});
+  _resetStore();
+  useAppStore.setState({ locale: 'en' });
+});
+afterEach(() => vi.restoreAllMocks());
+const runFrames = () => act(() => frames.splice(0).forEach((f) => f(0)));
+
+describe('PanelSlider', () => {
+  it('shows a stored value outside its range clamped and writes nothing until moved', () => {
+    const onChange = vi.fn();
+    const { container } = render(<PanelSlider label="Scale" value={80} min={100} max={200} defaultValue={100} onChange={onChange} />);
+    const input = container.querySelector('input') as HTMLInputElement;
+    expect(input.value).toBe('100');
+    expect(container.querySelector('[data-slider-value]')!.textContent).toBe('100%');
+    runFrames();
+    expect(onChange).not.toHaveBeenCalled();
+    fireEvent.change(input, { target: { value: '150' } });
+    runFrames();
+    expect(onChange).toHaveBeenCalledWith(150);
+  });
+
+  it('writes once per frame while dragging, and the drag is one undo step', () => {
+    const app: AppItem = { id: 'a', label: 'A', bg: '#000', cat: 'Utilities' };
+    useAppStore.getState().startBlank();
+    useAppStore.getState().addAppToDraft(app);
+    useAppStore.setState({ draftHistAt: 0 });
+    const steps = useAppStore.getState().draftHistory.length;
+    const writes = vi.fn((v: number) => useAppStore.getState().updateDraft({ bgImageScale: v }));
+    const { container } = render(<PanelSlider label="Scale" value={100} min={100} max={200} onChange={writes} />);
+    const input = container.querySelector('input') as HTMLInputElement;
+    fireEvent.pointerDown(input);
+    let t = Date.now();
+    const now = vi.spyOn(Date, 'now');
+    for (const v of [110, 120, 130]) fireEvent.change(input, { target: { value: String(v) } });
+    runFrames();
+    expect(writes.mock.calls.map((c) => c[0])).toEqual([130]);
+    // A pause longer than the undo grouping, then more dragging.
+    now.mockReturnValue((t += 2000));
+    fireEvent.change(input, { target: { value: '170' } });
+    runFrames();
+    now.mockReturnValue((t += 2000));
+    fireEvent.change(input, { target: { value: '180' } });
+    fireEvent.pointerUp(window);
+    expect(writes.mock.calls.map((c) => c[0])).toEqual([130, 170, 180]);
+    expect(useAppStore.getState().draftHistory.length).toBe(steps + 1);
+    useAppStore.getState().undoDraft();
+    expect(useAppStore.getState().draftFolder!.bgImageScale).toBeUndefined();
+  });
+});
+
+describe('BackgroundImageControl', () => {
+  it('shows a clear message for a file that is not a picture and hands nothing on', async () => {
+    const onUpload = vi.fn();
+    const refuse: PictureDecoder = async () => Promise.reject(new Error('not an image'));
+    const { container } = render(
+      <BackgroundImageControl image={null} scale={100} effect={{ kind: 'saturation', value: 100, onChange: () => {} }} onUpload={onUpload} onRemove={() => {}} onScaleChange={() => {}} decoder={refuse} />,
+    );
+    const input = container.querySelector('input[type=file]') as HTMLInputElement;
+    const file = new File(['plain words'], 'notes.png', { type: 'image/png' });
+    fireEvent.change(input, { target: { files: [file] } });
+    await waitFor(() => expect(screen.getByRole('alert').textContent).toBe('This file can’t be opened as a picture.'));
+    expect(onUpload).not.toHaveBeenCalled();
+    expect(input.value).toBe('');
+  });
+});
+
+describe('FolderShortcutField', () => {
+  const key = (k: string, code: string, mods: Partial<KeyboardEventInit> = {}) => fireEvent.keyDown(window, { key: k, code, ...mods });
+
+  it('refuses F5 and keeps listening, takes K, and shows "Used by macOS" for Cmd+Q without storing it', () => {
+    const onChange = vi.fn();
+    const onListening = vi.fn();
+    const { container } = render(<FolderShortcutField accel="Cmd+Shift+1" others={[]} onChange={onChange} onClear={() => {}} onListeningChange={onListening} />);
+    const cap = container.querySelector('[data-shortcut-key]') as HTMLButtonElement;
+    fireEvent.click(cap);
+    expect(cap.textContent).toBe('…');
+    key('F5', 'F5');
+    expect(cap.textContent).toBe('…');
+    key('k', 'KeyK');
+    expect(cap.textContent).toBe('K');
+    expect(onChange).toHaveBeenLastCalledWith('Cmd+Shift+K');
+    expect(onListening.mock.calls.map((c) => c[0])).toEqual([true, false]);
+    // Remove Shift through its menu: Cmd+K is the system's, shown but not stored.
+    fireEvent.contextMenu(container.querySelector('[data-shortcut-slot="1"]')!);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Remove' }));
+    expect(container.querySelector('[data-shortcut-problem]')!.textContent).toBe('Used by macOS');
+    fireEvent.click(cap);
+    key('q', 'KeyQ', { metaKey: true });
+    expect(cap.textContent).toBe('Q');
+    expect(container.querySelector('[data-shortcut-problem]')!.textContent).toBe('Used by macOS');
+    expect(onChange).toHaveBeenCalledTimes(1);
+  });
+
+  it('records Option+Shift+digit by the physical key', () => {
+    const onChange = vi.fn();
+    const { container } = render(<FolderShortcutField accel="Alt+Shift+1" others={[]} onChange={onChange} onClear={() => {}} />);
+    fireEvent.click(container.querySelector('[data-shortcut-key]')!);
+    key('⁄', 'Digit7', { altKey: true, shiftKey: true });
+    expect(onChange).toHaveBeenCalledWith('Alt+Shift+7');
+  });
+});
+
+describe('CustomizePanel', () => {
+  it('"Add" gives Alt+Shift+1, and with every digit taken opens the key cap listening instead', () => {
+    const app: AppItem = { id: 'a', label: 'A', bg: '#000', cat: 'Utilities' };
+    useAppStore.getState().startBlank();
+    useAppStore.getState().addAppToDraft(app);
+    const view = () => {
+      const d = useAppStore.getState().draftFolder!;
+      return <CustomizePanel draft={d} activeTab="folder" onTabChange={() => {}} onUpdateDraft={(p) => useAppStore.getState().updateDraft(p)} />;
+    };
+    const r = render(view());
+    fireEvent.click(r.container.querySelector('[data-shortcut-add]')!);
+    expect(useAppStore.getState().draftFolder!.shortcut).toBe('Alt+Shift+1');
+    r.rerender(view());
+    fireEvent.click(r.container.querySelector('[data-shortcut-end]')!);
+    expect(useAppStore.getState().draftFolder!.shortcut).toBeNull();
+
+    const taken = Array.from({ length: 9 }, (_, i) => ({ ...useAppStore.getState().draftFolder!, id: `f_other00${i}`, shortcut: `Alt+Shift+${i + 1}` }));
+    useAppStore.setState((s) => ({ folders: [...s.folders, ...taken] }));
+    r.rerender(view());
+    fireEvent.click(r.container.querySelector('[data-shortcut-add]')!);
+    expect(useAppStore.getState().draftFolder!.shortcut).toBeNull();
+    expect(r.container.querySelector('[data-shortcut-field]')!.getAttribute('data-listening')).toBe('true');
+  });
+});
