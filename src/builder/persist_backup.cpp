@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/clock.h"
+#include "common/kept_copies.h"
+#include "common/log.h"
 #include "common/utf8.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +56,16 @@ Status persist_backup_write(shell::App& app, const std::string& data) {
   }
   if (std::rename(tmp.c_str(), path.c_str()) != 0) return err(std::strerror(errno));
   return {};
+}
+
+Result<std::string> persist_keep_copy(shell::App& app, const std::string& data, const std::string& reason) {
+  auto backup = VK_TRY(persist_backup_path(app));
+  auto path = VK_TRY(write_kept_copy(backup.parent_path() / "persist-copies", "persist", ".json", data, now_ms()));
+  // The reason is the page's text: printable ASCII only, and short, in the log.
+  std::string why;
+  for (char c : reason.substr(0, 64)) why += (c >= 0x20 && c < 0x7f) ? c : '?';
+  log_line("persist", "kept a copy of the stored document (" + why + ") as " + path.string());
+  return path.filename().string();
 }
 
 }  // namespace vk::builder

@@ -328,6 +328,12 @@ const std::array kCommands = {
     CMD("prompt_accessibility", { return null_of(dock::prompt_accessibility(app)); }),
     CMD("set_tray_folder_mode", { return null_of(core::set_tray_folder_mode(app, VK_TRY(req_bool(a, "enabled", "set_tray_folder_mode")))); }),
     CMD("persist_backup_write", { return null_of(builder::persist_backup_write(app, VK_TRY(req_str(a, "data", "persist_backup_write")))); }),
+    CMD("persist_keep_copy", {
+      constexpr std::string_view c = "persist_keep_copy";
+      auto data = VK_TRY(req_str(a, "data", c));
+      auto reason = VK_TRY(opt_str(a, "reason", c));
+      return json_of(builder::persist_keep_copy(app, data, reason.value_or("")));
+    }),
     CMD("set_popup_keep_on_top", { return null_of(popup::set_popup_keep_on_top(app, VK_TRY(req_bool(a, "on", "set_popup_keep_on_top")))); }),
     CMD("get_desktop_wallpaper", { return json_of(backdrop::get_desktop_wallpaper(app)); }),
     CMD("set_window_appearance", { return null_of(builder::set_window_appearance(app, VK_TRY(req_bool(a, "dark", "set_window_appearance")))); }),

@@ -1,5 +1,8 @@
 #include "core/registry.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,11 +19,11 @@ namespace {
 
 json::object obj(std::string_view text) { return json::parse(text).as_object(); }
 
-TEST(CommandNames, RegistryHoldsFortyCommandsOfEightToThirtyBytes) {
+TEST(CommandNames, RegistryHoldsFortyOneCommandsOfEightToThirtyBytes) {
   auto names = vk::core::command_names();
-  ASSERT_EQ(names.size(), 40u);
+  ASSERT_EQ(names.size(), 41u);
   std::set<std::string_view> unique(names.begin(), names.end());
-  EXPECT_EQ(unique.size(), 40u);
+  EXPECT_EQ(unique.size(), 41u);
   for (auto n : names) {
     EXPECT_GE(n.size(), 8u) << n;
     EXPECT_LE(n.size(), 30u) << n;
@@ -130,6 +133,7 @@ TEST(Dispatch, EveryCommandDecodesItsKeysInTableOrder) {
       {"get_application_icon", {"path"}},
       {"set_tray_folder_mode", {"enabled"}},
       {"persist_backup_write", {"data"}},
+      {"persist_keep_copy", {"data"}},
       {"set_popup_keep_on_top", {"on"}},
       {"set_window_appearance", {"dark"}},
       {"unpin_folder_from_dock", {"id"}},
@@ -174,6 +178,24 @@ TEST(Dispatch, WellFormedArgumentsReachTheCommand) {
   auto v = sim.call("get_app_version");
   ASSERT_TRUE(v.ok());
   EXPECT_EQ(v->as_string(), "1.0.18");
+}
+
+TEST(Dispatch, KeptCopiesOfTheStoredDocumentNeverReplaceEachOther) {
+  SimApp sim;
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    auto r = sim.call("persist_keep_copy", obj(R"({"data":"copy )" + std::to_string(i) + R"(","reason":"bad\nline"})"));
+    ASSERT_TRUE(r.ok()) << r.error();
+    names.emplace_back(r->as_string());
+  }
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 7u);
+  auto dir = *sim.app().data_dir() / "persist-copies";
+  std::set<std::string> texts;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path());
+    texts.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_EQ(texts, (std::set<std::string>{"copy 2", "copy 3", "copy 4", "copy 5", "copy 6"}));
 }
 
 TEST(Decoders, OptionalArgumentsAbsentOrNullHaveNoValue) {

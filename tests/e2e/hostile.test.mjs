@@ -109,6 +109,17 @@ const REQUESTS = [
     (m) => m.json?.event === 'x'],
 ];
 
+/** What lies beside `file` under the names of its copies moved aside, with their contents. */
+function asideCopies(file) {
+  let names = [];
+  try {
+    names = readdirSync(dirname(file)).filter((n) => n.startsWith(`${basename(file)}.corrupt`)).sort();
+  } catch {
+    return [];
+  }
+  return names.map((n) => `${n}=${treePrint(join(dirname(file), n))}`);
+}
+
 test('hostile ids and arguments are answered as valid JSON with the ids as sent, and the program stays up', async (t) => {
   for (const [what, text, check] of REQUESTS) {
     await t.test(what, async () => {
@@ -233,7 +244,7 @@ test("the store refuses the program's own files, folders and paths outside its f
     await t.test(what, async () => {
       const file = resolve(data, path);
       const before = treePrint(file);
-      const aside = treePrint(`${file}.corrupt`);
+      const aside = asideCopies(file);
       const loaded = await page.call('plugin:store|load', { path });
       if (!loaded.err) {
         // What a page would do with a store it got.
@@ -242,7 +253,7 @@ test("the store refuses the program's own files, folders and paths outside its f
       }
       assert.ok(loaded.err, `load answered ${JSON.stringify(loaded)}`);
       assert.equal(treePrint(file), before, 'left as it was');
-      assert.equal(treePrint(`${file}.corrupt`), aside, 'nothing moved aside');
+      assert.deepEqual(asideCopies(file), aside, 'nothing moved aside');
     });
   }
 
@@ -289,7 +300,7 @@ test('numbers JSON cannot hold are refused when set and never reach the file', a
   assert.deepEqual(JSON.parse(readFileSync(file, 'utf8')), { kept: 1.5 });
   assert.ok(!(await page.call('plugin:store|reload', { rid })).err);
   assert.deepEqual((await page.call('plugin:store|entries', { rid })).ok, [['kept', 1.5]]);
-  assert.equal(existsSync(`${file}.corrupt`), false);
+  assert.deepEqual(asideCopies(file), []);
   page.destroy();
   await assertStillServes(app, tokens);
 });

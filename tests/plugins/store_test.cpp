@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -15,6 +16,17 @@ namespace {
 namespace json = boost::json;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// The names of the copies of "persist.json" moved aside in `dir`.
+std::vector<std::string> copies_aside(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    auto name = e.path().filename().string();
+    if (name.starts_with("persist.json.corrupt")) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 std::string read_text(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -213,7 +225,26 @@ TEST(Store, AFileThatIsNotAnObjectIsKeptAside) {
   }
   auto rid = load(a);
   EXPECT_EQ(*a.call("plugin:store|length", {{"rid", rid}}), 0);
-  EXPECT_EQ(read_text(a.data_dir() / "persist.json.corrupt"), "{ not json");
+  auto aside = copies_aside(a.data_dir());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(read_text(a.data_dir() / aside[0]), "{ not json");
+}
+
+TEST(Store, CopiesKeptAsideNeverReplaceEachOtherAndOnlyTheNewestFiveStay) {
+  PluginApp a;
+  fs::path file = a.data_dir() / "persist.json";
+  for (int i = 0; i < 7; ++i) {
+    std::ofstream(file) << "[" << i << "]";
+    ASSERT_TRUE(a.call("plugin:store|load", {{"path", "persist.json"}}));
+    // The next load reads the file again.
+    auto rid = *a.call("plugin:store|load", {{"path", "persist.json"}});
+    ASSERT_TRUE(a.call("plugin:store|reload", {{"rid", rid}}));
+  }
+  auto aside = copies_aside(a.data_dir());
+  std::vector<std::string> texts;
+  for (const auto& name : aside) texts.push_back(read_text(a.data_dir() / name));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"[2]", "[3]", "[4]", "[5]", "[6]"}));
 }
 
 
@@ -375,7 +406,7 @@ TEST(Store, AnOutOfRangeNumberInTheFileReadsAsNullAndIsWrittenBackAsValidJson) {
   // A reload keeps the store instead of moving it aside.
   ASSERT_TRUE(a.call("plugin:store|reload", {{"rid", rid}}));
   EXPECT_EQ(*a.call("plugin:store|get", {{"rid", rid}, {"key", "keep"}}), json::parse(R"(["me", true])"));
-  EXPECT_FALSE(fs::exists(a.data_dir() / "persist.json.corrupt"));
+  EXPECT_TRUE(copies_aside(a.data_dir()).empty());
 }
 
 TEST(Store, TemporariesLeftByAnInterruptedSaveAreRemovedAtStart) {

@@ -20,6 +20,7 @@
 
 #include "common/clock.h"
 #include "common/fd.h"
+#include "common/kept_copies.h"
 #include "common/log.h"
 #include "shell/plugins/plugins.h"
 #include "shell/plugins/support.h"
@@ -178,8 +179,9 @@ class Store : public std::enable_shared_from_this<Store> {
   Store(App& app, fs::path file, std::chrono::milliseconds delay) : app_(app), file_(std::move(file)), delay_(delay) {}
 
   // Reads the file; a missing file is an empty store. A store file that is
-  // not a JSON object is kept beside it (".corrupt") and the store starts
-  // empty. Anything that is not a plain file is refused and left alone.
+  // not a JSON object is moved aside under a name of its own
+  // ("<file>.corrupt-<UTC time>-<n>", the newest five kept) and the store
+  // starts empty. Anything that is not a plain file is refused and left alone.
   Status load() {
     auto text = VK_TRY(read_store_file(file_));
     if (!text) {
@@ -189,12 +191,18 @@ class Store : public std::enable_shared_from_this<Store> {
     json::error_code jec;
     json::value v = json::parse(*text, jec);
     if (jec || !v.is_object()) {
+      const std::string stem = file_.filename().string() + ".corrupt";
+      auto aside = reserve_copy_name(file_.parent_path(), stem, "", now_ms());
+      if (!aside) return err(file_.string() + " is not a JSON object and cannot be moved aside: " + aside.error());
+      // The reserved name is replaced by the file in one step.
       std::error_code ec;
-      fs::path aside = file_;
-      aside += ".corrupt";
-      fs::rename(file_, aside, ec);
-      if (ec) return err(file_.string() + " is not a JSON object and cannot be moved aside: " + ec.message());
-      log_line("store", file_.string() + " was not a JSON object; kept as " + aside.string());
+      fs::rename(file_, *aside, ec);
+      if (ec) {
+        ::unlink(aside->c_str());
+        return err(file_.string() + " is not a JSON object and cannot be moved aside: " + ec.message());
+      }
+      prune_kept_copies(file_.parent_path(), stem, "");
+      log_line("store", file_.string() + " was not a JSON object; kept as " + aside->string());
       data_.clear();
       return {};
     }

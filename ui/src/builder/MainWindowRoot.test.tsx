@@ -9,7 +9,16 @@ import { enterShell, FakeNative } from '../test/fakeSocket';
 
 // The root's own behaviour, with the plain stand-in for the workspace and
 // without the Dock synchronisation (each has its own tests).
-vi.mock('./workspace', async () => ({ BuilderShell: (await import('../test/StandInBuilder')).StandInBuilder }));
+const failing = vi.hoisted(() => ({ on: false }));
+vi.mock('./workspace', async () => {
+  const { StandInBuilder } = await import('../test/StandInBuilder');
+  return {
+    BuilderShell: () => {
+      if (failing.on) throw new Error('cannot draw this folder');
+      return StandInBuilder();
+    },
+  };
+});
 vi.mock('../tile/sync', () => ({ DockSync: () => null }));
 
 const wait = (ms: number) => act(async () => void (await new Promise((r) => setTimeout(r, ms))));
@@ -70,6 +79,23 @@ describe('when the builder starts outside the shell', () => {
     window.dispatchEvent(e);
     expect(useAppStore.getState().editingId).toBe('new');
     expect(e.defaultPrevented).toBe(true);
+  });
+});
+
+describe('when the workspace cannot be drawn', () => {
+  it('shows the notice with "Reload" and the folder list, and a folder opens in a workspace drawn again', async () => {
+    localStorage.setItem(PERSIST_KEY, stored({ folders: [WORK, { ...WORK, id: 'f_other', name: 'Other' }], onboardingComplete: true }));
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    failing.on = true;
+    render(<MainWindowRoot />);
+    expect(await screen.findByText('Reload')).toBeTruthy();
+    expect(logged.mock.calls.some((c) => String(c[0]).startsWith('[vk] render error in builder'))).toBe(true);
+    failing.on = false;
+    fireEvent.click(screen.getByText('Other'));
+    expect(useAppStore.getState().editingId).toBe('f_other');
+    expect(await screen.findByText('New folder')).toBeTruthy();
+    expect(screen.queryByText('Reload')).toBeNull();
+    logged.mockRestore();
   });
 });
 

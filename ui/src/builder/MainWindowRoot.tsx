@@ -5,6 +5,7 @@
 
 import { Suspense, lazy } from 'react';
 import { ThemeSync, useAppStore } from '../core';
+import { ErrorBoundary, ErrorNotice } from '../kit';
 import {
   ONBOARDING_AVAILABLE,
   useBodyClasses,
@@ -42,6 +43,37 @@ function RootEffects(): null {
   return null;
 }
 
+/**
+ * What the builder shows when its workspace cannot be drawn: the notice with
+ * "Reload", and the folders by name, each of which opens it in the editor
+ * (drawing the workspace again).
+ */
+export function BuilderFallback({ reset }: { reset: () => void }) {
+  const folders = useAppStore((s) => s.folders);
+  const open = (id: string) => {
+    useAppStore.getState().setEditingId(id);
+    reset();
+  };
+  return (
+    <div data-main-root="" data-builder-fallback="" style={{ height: '100%', display: 'flex', flexDirection: 'column', background: 'var(--bg-window)', overflow: 'auto' }}>
+      <ErrorNotice style={{ flex: 'none', paddingTop: 48 }} />
+      <ul data-fallback-folders="" style={{ listStyle: 'none', margin: '0 auto', padding: '8px 24px 24px', width: 'min(100%, 360px)', boxSizing: 'border-box' }}>
+        {(Array.isArray(folders) ? folders : []).map((f, i) => (
+          <li key={typeof f?.id === 'string' ? f.id : i}>
+            <button
+              type="button"
+              onClick={() => typeof f?.id === 'string' && open(f.id)}
+              style={{ width: '100%', margin: '2px 0', padding: '8px 12px', borderRadius: 8, border: 'none', background: 'var(--bg-card-hover, rgba(0,0,0,0.05))', color: 'var(--text-primary)', font: '13px -apple-system, system-ui, sans-serif', textAlign: 'left', cursor: 'pointer' }}
+            >
+              {typeof f?.name === 'string' ? f.name : ''}
+            </button>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
+
 export default function MainWindowRoot() {
   // Until onboarding is part of the build, the builder stands in for it.
   const onboarding = useAppStore((s) => s.onboardingActive) && ONBOARDING_AVAILABLE;
@@ -53,10 +85,14 @@ export default function MainWindowRoot() {
       <ToastHost />
       {onboarding ? null : (
         <>
-          <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}><BuilderShell /></Suspense>
-          <Suspense fallback={null}>
-            <DockSync />
-          </Suspense>
+          <ErrorBoundary where="builder" fallback={(_e, reset) => <BuilderFallback reset={reset} />}>
+            <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}><BuilderShell /></Suspense>
+          </ErrorBoundary>
+          <ErrorBoundary where="Dock synchronisation" fallback={() => null}>
+            <Suspense fallback={null}>
+              <DockSync />
+            </Suspense>
+          </ErrorBoundary>
         </>
       )}
     </>

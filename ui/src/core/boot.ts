@@ -1,12 +1,42 @@
 // Start-up of a page: the store over the persisted document, once per page.
 
-import { attachPersistence, type PersistHandle } from './persist/persist';
+import { tFor } from './i18n/translate';
+import { attachPersistence, onPersistProblem, onPersistSaved, type PersistHandle } from './persist/persist';
 import { useAppStore } from './store/useAppStore';
 
 let handle: PersistHandle | null = null;
+let unwatch: (() => void) | null = null;
+
+/**
+ * Shows one warning toast when saving starts to fail (the library or its
+ * backup), and again only after a save has succeeded in between.
+ */
+export function watchSaveProblems(store: typeof useAppStore = useAppStore): () => void {
+  const warned = { save: false, backup: false };
+  const offProblem = onPersistProblem((kind) => {
+    if (warned.save || warned.backup) {
+      warned[kind] = true;
+      return;
+    }
+    warned[kind] = true;
+    const s = store.getState();
+    s.showToast(tFor(s.locale, 'toast.saveFailed'), 'warning');
+  });
+  const offSaved = onPersistSaved((kind) => {
+    warned[kind] = false;
+  });
+  return () => {
+    offProblem();
+    offSaved();
+  };
+}
 
 export function mountPersistedStore(role: 'main' | 'popup'): PersistHandle {
-  if (!handle) handle = attachPersistence(useAppStore, { role });
+  if (!handle) {
+    handle = attachPersistence(useAppStore, { role });
+    // The main page saves the library; the popup page's saves are its settings.
+    if (role === 'main') unwatch = watchSaveProblems();
+  }
   return handle;
 }
 
@@ -14,4 +44,6 @@ export function mountPersistedStore(role: 'main' | 'popup'): PersistHandle {
 export function _resetPersistedStore(): void {
   handle?.detach();
   handle = null;
+  unwatch?.();
+  unwatch = null;
 }

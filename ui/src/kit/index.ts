@@ -47,3 +47,4 @@ export { randomGlyphIconId, pickGlyphIconId, type IconPackLike } from './glyphId
 export { AnimatedIcon, loadLottiePlayer, type AnimatedIconProps } from './AnimatedIcon';
 export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
 export * from './animations';
+export { ErrorBoundary, ErrorNotice, type ErrorBoundaryProps } from './ErrorBoundary';

@@ -42,6 +42,7 @@ import { measureLuma } from './root/luma';
 import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type Size } from './root/sizing';
 import { FolderPopupView, type DetachedWindow } from './view/FolderPopupView';
+import { ErrorBoundary, ErrorNotice } from '../kit/ErrorBoundary';
 import { launchApp } from './view/launch';
 import { QuickEditOverlay } from './quickedit/QuickEditOverlay';
 import { eventApps, rawAppsFor } from './quickedit/edits';
@@ -124,6 +125,28 @@ const detachedWindow: DetachedWindow = {
       if (p && Number.isFinite(p.x) && Number.isFinite(p.y)) cb(p);
     }),
 };
+
+/** Card size of the notice shown for a folder that cannot be drawn. */
+const UNAVAILABLE_CARD = { w: 260, h: 150, r: 20 };
+
+/**
+ * Stands in for a folder that cannot be drawn: a small card with the notice
+ * and "Reload", measured like a folder card so that the popup still opens.
+ */
+function PopupFolderUnavailable({ onMeasure }: { onMeasure: (w: number, h: number, r: number) => void }) {
+  useEffect(() => {
+    onMeasure(UNAVAILABLE_CARD.w, UNAVAILABLE_CARD.h, UNAVAILABLE_CARD.r);
+  }, [onMeasure]);
+  return (
+    <div
+      data-popup-card=""
+      data-popup-unavailable=""
+      style={{ position: 'absolute', left: 0, top: 0, width: UNAVAILABLE_CARD.w, height: UNAVAILABLE_CARD.h, borderRadius: UNAVAILABLE_CARD.r, background: 'var(--bg-window, #f5f5f7)', display: 'flex' }}
+    >
+      <ErrorNotice compact style={{ flex: 1 }} />
+    </div>
+  );
+}
 
 export default function PopupWindowRoot() {
   const native = isNativeShell();
@@ -541,6 +564,7 @@ export default function PopupWindowRoot() {
         style={{ position: 'absolute', left: band.left, top: band.top, width: band.width, height: band.height }}
         onContextMenu={onBandContextMenu}
       >
+        <ErrorBoundary where="popup folder" resetKey={folder} fallback={() => <PopupFolderUnavailable onMeasure={onMeasure} />}>
         <FolderPopupView
           folder={folder}
           onClose={hideSelf}
@@ -570,6 +594,7 @@ export default function PopupWindowRoot() {
           detachedWindow={native && detached ? detachedWindow : null}
           onFloatMoved={onFloatMoved}
         />
+        </ErrorBoundary>
       </div>
       {quickEdit ? (
         <QuickEditOverlay

@@ -19,7 +19,7 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from '../../core';
-import { BrandButton } from '../../kit';
+import { BrandButton, ErrorBoundary, ErrorNotice } from '../../kit';
 import { cutTitle } from '../preview/titleCut';
 import { addPageToDraft } from './addPage';
 import { CUSTOMIZE_COLUMN_WIDTH, creatorResize, fallbackResize, startupCreatorWidth } from './creatorWidth';
@@ -307,6 +307,8 @@ export function EditorPage() {
         <div ref={centreRef} style={{ ...centreStyle, height: '100%', display: 'flex' }}>
           {draft ? (
             <div style={{ flex: 1, minWidth: 0 }}>
+              {/* A folder that cannot be drawn leaves the sidebar and its folder list usable. */}
+              <ErrorBoundary where="editor" resetKey={draft.id} fallback={() => <ErrorNotice style={{ height: '100%' }} />}>
               <PreviewPickerSplit
                 draft={draft}
                 apps={draftApps}
@@ -328,6 +330,7 @@ export function EditorPage() {
                 settingsOpen={view !== 'editor'}
                 loading={native && nativeApps === null}
               />
+              </ErrorBoundary>
             </div>
           ) : (
             <EditorEmptyState onCreate={newFolder} />

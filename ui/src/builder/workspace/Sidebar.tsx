@@ -14,7 +14,7 @@ import {
   useT,
   type FolderRecord,
 } from '../../core';
-import { PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
+import { ErrorBoundary, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
 import { FolderIcon } from '../../tile';
 import { useOverlayScrollbar } from '../picker';
 import { cutTitle } from '../preview/titleCut';
@@ -282,6 +282,20 @@ function BatchPill({ children, onClick, danger, disabled }: { children: ReactNod
   );
 }
 
+/** Stands in for a folder card that cannot be drawn: the name, and a click opens the folder. */
+function PlainFolderCard({ folder }: { folder: FolderRecord }) {
+  return (
+    <button
+      type="button"
+      data-folder-card-plain={folder.id}
+      onClick={() => useAppStore.getState().setEditingId(folder.id)}
+      style={{ padding: 10, borderRadius: RADII.card, border: '1px solid var(--border-subtle)', background: 'var(--bg-card)', color: 'var(--text-primary)', font: 'inherit', textAlign: 'left', cursor: 'pointer', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
+    >
+      {typeof folder.name === 'string' ? folder.name : ''}
+    </button>
+  );
+}
+
 function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRecord; selected: boolean; batch: boolean; onToggle: () => void }) {
   const t = useT();
   const [hover, setHover] = useState(false);
@@ -408,7 +422,9 @@ export function MyFolders({ now }: { now?: number }) {
           <div style={{ ...SECTION_HEADER_STYLE, margin: '0 2px 8px' }}>{t(AGE_GROUP_KEYS[g.group])}</div>
           <div style={{ display: 'grid', gridTemplateColumns: '1fr 1fr', gap: 8 }}>
             {g.folders.map((f) => (
-              <MyFolderCard key={f.id} folder={f} batch={batch} selected={batch && selected.has(f.id)} onToggle={() => toggle(f.id)} />
+              <ErrorBoundary key={f.id} where="folder card" resetKey={f} fallback={() => <PlainFolderCard folder={f} />}>
+                <MyFolderCard folder={f} batch={batch} selected={batch && selected.has(f.id)} onToggle={() => toggle(f.id)} />
+              </ErrorBoundary>
             ))}
           </div>
         </section>

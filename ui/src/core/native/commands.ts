@@ -51,6 +51,7 @@ export interface NativeCommands {
   prompt_accessibility: [Record<string, never>, null];
   set_tray_folder_mode: [{ enabled: boolean }, null];
   persist_backup_write: [{ data: string }, null];
+  persist_keep_copy: [{ data: string; reason: string }, string];
   set_popup_keep_on_top: [{ on: boolean }, null];
   get_desktop_wallpaper: [Record<string, never>, string];
   set_window_appearance: [{ dark: boolean }, null];

@@ -1,8 +1,13 @@
 import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
 import { createStore } from 'zustand/vanilla';
 import {
+  MAX_DOCUMENT_BYTES,
   PERSIST_KEY,
+  _notifySavedForTest,
+  _reportProblemForTest,
   _resetPersistence,
+  onPersistProblem,
+  scheduleBackupWrite,
   attachPersistence,
   isMeaningfulState,
   migrateState,
@@ -46,7 +51,9 @@ beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
 });
+const handles: { detach(): void }[] = [];
 afterEach(() => {
+  for (const h of handles.splice(0)) h.detach();
   setSocketFactory(null);
   vi.useRealTimers();
 });
@@ -129,14 +136,14 @@ describe('reading the document inside the shell', () => {
     expect(localStorage.getItem(PERSIST_KEY)).toBe('next');
   });
 
-  it('writes the local value when the plug-in refuses the write', async () => {
+  it('writes the local value when the plug-in refuses the write, and fails the save', async () => {
     const { native } = nativeWithFiles();
     const h = native.handler;
     native.handler = (cmd, args) => {
       if (cmd === 'plugin:store|set') throw new Error('plugin:store|set not allowed');
       return h(cmd, args);
     };
-    await persistStorage.setItem(PERSIST_KEY, 'doc');
+    await expect(persistStorage.setItem(PERSIST_KEY, 'doc')).rejects.toThrow('plugin:store|set not allowed');
     expect(localStorage.getItem(PERSIST_KEY)).toBe('doc');
   });
 });
@@ -316,5 +323,173 @@ describe('binding a store', () => {
     expect(handle.hasHydrated()).toBe(true);
     expect(store.getState().folders).toEqual([{ id: 'kept', apps: [{ id: 'a' }] }]);
     expect(state.file.get(PERSIST_KEY)).toBe(library);
+  });
+});
+
+describe('damaged documents', () => {
+  const goodFolder = { id: 'f_good', name: 'Good', apps: [{ id: 'com.a' }], inDock: false };
+  const backupFolder = { id: 'f_backup', name: 'Saved', apps: [{ id: 'com.b' }] };
+  const goodBackup = doc({ folders: [backupFolder], onboardingComplete: true });
+  const makeStore = () =>
+    createStore<Record<string, unknown>>()(() => ({ folders: [] as unknown[], publishedFolders: {}, locale: 'en', onboardingComplete: false, _hasHydrated: false }));
+
+  /** Starts a main page over the given file and backup; answers the loaded folder ids and what was kept aside. */
+  async function start(file: string | object | null, backup: string | null) {
+    const { native, state } = nativeWithFiles({ backup });
+    if (file !== null) state.file.set(PERSIST_KEY, file);
+    const copies: string[] = [];
+    const h = native.handler;
+    native.handler = (cmd, args) => {
+      if (cmd === 'persist_keep_copy') {
+        copies.push(args.data as string);
+        return 'persist-copy.json';
+      }
+      return h(cmd, args);
+    };
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main' });
+    handles.push(handle);
+    await handle.hydrated;
+    await new Promise((r) => setTimeout(r, 0));
+    const ids = (store.getState().folders as { id: string }[]).map((f) => f.id);
+    return { ids, copies, state, store };
+  }
+
+  it.each([
+    ['a null folder', doc({ folders: [null, goodFolder] }), ['f_good'], true],
+    ['a null application', doc({ folders: [{ ...goodFolder, apps: [null, { id: 'com.a' }] }] }), ['f_good'], true],
+    ['wrong types of fields', doc({ folders: [{ ...goodFolder, inDock: 'yes', gridCols: 1e9, pages: 'x' }] }), ['f_good'], true],
+    ['a 100 KB name', doc({ folders: [{ ...goodFolder, name: 'n'.repeat(100_000) }] }), ['f_good'], true],
+    ['version 99', doc({ folders: [goodFolder] }, 99), ['f_good'], true],
+    ['the document kept as a value', { state: { folders: [goodFolder] }, version: 6 }, ['f_good'], false],
+  ])('%s: the good records load and the original is kept aside', async (_name, file, want, copied) => {
+    for (const backup of [null, goodBackup]) {
+      _resetPersistence();
+      const { ids, copies, state } = await start(file, backup);
+      expect(ids).toEqual(want);
+      expect(copies).toHaveLength(copied ? 1 : 0);
+      if (copied) expect(copies[0]).toBe(file);
+      // The repaired document is what the file holds now.
+      await vi.waitFor(() => expect(JSON.parse(state.file.get(PERSIST_KEY) as string).state.folders.map((f: { id: string }) => f.id)).toEqual(want));
+    }
+  });
+
+  it.each([
+    ['folders that are not a list', doc({ folders: 'x', onboardingComplete: true })],
+    ['folders none of which is a record', doc({ folders: [null, 3], onboardingComplete: true })],
+    ['inner text cut short', doc({ folders: [goodFolder] }).slice(0, 40)],
+    ['a state that is a list', JSON.stringify({ state: [goodFolder], version: 6 })],
+  ])('%s: the backup is restored when there is one, and the document is kept aside', async (_name, file) => {
+    let r = await start(file, goodBackup);
+    expect(r.ids).toEqual(['f_backup']);
+    expect(r.copies).toEqual([file]);
+    expect(r.state.file.get(PERSIST_KEY)).toBe(goodBackup);
+    _resetPersistence();
+    r = await start(file, null);
+    expect(r.ids).toEqual([]);
+    expect(r.copies).toEqual([file]);
+  });
+});
+
+describe('saving never fails silently', () => {
+  const makeStore = () =>
+    createStore<Record<string, unknown>>()(() => ({ folders: [] as unknown[], publishedFolders: {}, locale: 'en', _hasHydrated: false }));
+  const lib = (n: number) => [{ id: `f${n}`, apps: [{ id: 'a' }] }];
+
+  it('reports a refused save, tries it again and keeps the last good document', async () => {
+    vi.useFakeTimers();
+    const saved = doc({ folders: lib(0), onboardingComplete: true });
+    const { native, state } = nativeWithFiles({ file: saved, backup: saved });
+    const h = native.handler;
+    let refuse = true;
+    native.handler = (cmd, args) => {
+      if (refuse && cmd === 'plugin:store|set') throw new Error('disk full');
+      return h(cmd, args);
+    };
+    const problems: string[] = [];
+    const off = onPersistProblem((kind, e) => problems.push(`${kind}: ${e}`));
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main' });
+    await vi.advanceTimersByTimeAsync(10);
+    await handle.hydrated;
+    store.setState({ folders: lib(1) });
+    await vi.advanceTimersByTimeAsync(10);
+    expect(problems).toEqual(['save: disk full']);
+    expect(state.file.get(PERSIST_KEY)).toBe(saved);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(problems).toHaveLength(2);
+    refuse = false;
+    await vi.advanceTimersByTimeAsync(4000);
+    expect(JSON.parse(state.file.get(PERSIST_KEY) as string).state.folders).toEqual(lib(1));
+    off();
+    handle.detach();
+  });
+
+  it('holds back a document over the bridge limit and reports it', async () => {
+    const { native, state } = nativeWithFiles({ file: null });
+    const problems: string[] = [];
+    const off = onPersistProblem((kind, e) => problems.push(`${kind}: ${e}`));
+    await expect(persistStorage.setItem(PERSIST_KEY, 'x'.repeat(MAX_DOCUMENT_BYTES + 1))).rejects.toThrow(/too large/);
+    expect(native.callsOf('plugin:store|set')).toHaveLength(0);
+    expect(state.file.has(PERSIST_KEY)).toBe(false);
+    off();
+    expect(problems).toEqual([]);
+  });
+
+  it('reports a failed backup write and writes it again later', async () => {
+    vi.useFakeTimers();
+    const { native, state } = nativeWithFiles();
+    const h = native.handler;
+    let fail = true;
+    native.handler = (cmd, args) => {
+      if (fail && cmd === 'persist_backup_write') throw new Error('No space left on device');
+      return h(cmd, args);
+    };
+    const problems: string[] = [];
+    const off = onPersistProblem((kind) => problems.push(kind));
+    scheduleBackupWrite(withFolders(1));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(problems).toEqual(['backup']);
+    fail = false;
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(state.backup).toBe(withFolders(1));
+    off();
+  });
+
+  it('one warning toast per run of failures', async () => {
+    const { useAppStore } = await import('../store/useAppStore');
+    const { watchSaveProblems } = await import('../boot');
+    useAppStore.setState({ toasts: [] });
+    const stop = watchSaveProblems(useAppStore);
+    const fail = (kind: 'save' | 'backup') => _reportProblemForTest(kind, 'x');
+    fail('save');
+    fail('save');
+    fail('backup');
+    expect(useAppStore.getState().toasts.map((t) => t.kind)).toEqual(['warning']);
+    _notifySavedForTest('save');
+    _notifySavedForTest('backup');
+    fail('save');
+    expect(useAppStore.getState().toasts).toHaveLength(2);
+    stop();
+  });
+});
+
+describe('pictures saved once', () => {
+  it('a published snapshot names its folder picture instead of repeating it, and gets it back on load', async () => {
+    const pic = `data:image/jpeg;base64,${'A'.repeat(50_000)}`;
+    const other = `data:image/jpeg;base64,${'B'.repeat(50_000)}`;
+    const folder = { id: 'f', apps: [{ id: 'a' }], bgImage: pic, popupBgImage: pic };
+    const out = partializeState({ folders: [folder], publishedFolders: { f: { ...folder, popupBgImage: other } } });
+    const text = JSON.stringify({ state: out, version: 6 });
+    expect(text.split(pic).length - 1).toBe(2);
+    expect(text.includes(other)).toBe(true);
+    localStorage.setItem(PERSIST_KEY, text);
+    const store = createStore<Record<string, unknown>>()(() => ({ folders: [], publishedFolders: {}, locale: 'en', _hasHydrated: false }));
+    const handle = attachPersistence(store, { role: 'main' });
+    handles.push(handle);
+    await handle.hydrated;
+    const pub = (store.getState().publishedFolders as Record<string, Record<string, unknown>>).f;
+    expect(pub.bgImage).toBe(pic);
+    expect(pub.popupBgImage).toBe(other);
   });
 });

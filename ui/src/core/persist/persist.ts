@@ -4,8 +4,9 @@
 // backup file 1.5 s after the last meaningful save.
 
 import { callNative } from '../native/commands';
-import { isNativeShell, loadStore, type KvStore } from '../shell';
+import { isNativeShell, isPopupWindow, loadStore, type KvStore } from '../shell';
 import { setSoundsOn } from '../theme/sounds';
+import { newReport, repairStoredState, reportChanged } from '../store/repair';
 
 export const PERSIST_KEY = 'vellumkite-state';
 export const PERSIST_VERSION = 6;
@@ -14,6 +15,21 @@ export const BACKUP_DELAY_MS = 1500;
 export const RESTORE_FLAG = 'vk-backup-restore-attempted';
 export const HYDRATION_RETRY_MS = 1000;
 export const HYDRATION_RETRY_MAX_MS = 8000;
+/** A failed save or backup write is tried again after 2 s, doubling up to 30 s. */
+export const SAVE_RETRY_MS = 2000;
+export const SAVE_RETRY_MAX_MS = 30_000;
+/** After a change, the primary file is saved explicitly this much later, so that a failing disk is noticed. */
+export const SAVE_CHECK_MS = 300;
+/**
+ * The largest document sent to the native side: the bridge refuses messages
+ * over 32 MiB (and closes the connection), so a larger one is held back and
+ * reported instead of sent.
+ */
+export const MAX_DOCUMENT_BYTES = (32 << 20) - (256 << 10);
+/** Stands in a published snapshot for a picture equal to its folder's own. */
+export const SAME_AS_FOLDER = 'vk-same-as-folder';
+/** Picture fields that a published snapshot may share with its folder. */
+export const SHARED_PICTURE_KEYS = ['bgImage', 'popupBgImage'] as const;
 
 /** The saved fields, in document order. */
 export const PERSISTED_KEYS = [
@@ -78,6 +94,23 @@ type Obj = Record<string, unknown>;
 
 const hasApps = (f: unknown) => !!f && typeof f === 'object' && Array.isArray((f as Obj).apps) && ((f as Obj).apps as unknown[]).length > 0;
 
+/**
+ * A published snapshot as it is saved: a picture that the folder of the same
+ * id holds as well is saved once, in the folder, and the snapshot names it.
+ */
+function publishedForSaving(f: Obj, folder: Obj | undefined): Obj {
+  if (!folder) return f;
+  let out: Obj | null = null;
+  for (const k of SHARED_PICTURE_KEYS) {
+    const v = f[k];
+    if (typeof v === 'string' && v.length > 256 && v === folder[k]) {
+      out ??= { ...f };
+      out[k] = SAME_AS_FOLDER;
+    }
+  }
+  return out ?? f;
+}
+
 export function partializeState(state: Obj): Obj {
   const out: Obj = {};
   for (const k of PERSISTED_KEYS) {
@@ -85,12 +118,76 @@ export function partializeState(state: Obj): Obj {
     if (k === 'folders') out[k] = Array.isArray(v) ? v.filter(hasApps) : [];
     else if (k === 'publishedFolders') {
       const m: Obj = {};
-      if (v && typeof v === 'object') for (const [id, f] of Object.entries(v as Obj)) if (hasApps(f)) m[id] = f;
+      const byId = new Map<unknown, Obj>();
+      for (const f of out.folders as Obj[]) byId.set(f.id, f);
+      if (v && typeof v === 'object')
+        for (const [id, f] of Object.entries(v as Obj)) if (hasApps(f)) m[id] = publishedForSaving(f as Obj, byId.get(id));
       out[k] = m;
     } else out[k] = v;
   }
   return out;
 }
+
+/** Puts the folders' pictures back into the published snapshots that name them. */
+export function resolveSharedPictures(state: Obj): void {
+  const pub = state.publishedFolders;
+  if (!pub || typeof pub !== 'object') return;
+  const byId = new Map<unknown, Obj>();
+  if (Array.isArray(state.folders)) for (const f of state.folders as Obj[]) if (f && typeof f === 'object') byId.set(f.id, f);
+  for (const [id, f] of Object.entries(pub as Record<string, Obj>)) {
+    if (!f || typeof f !== 'object') continue;
+    for (const k of SHARED_PICTURE_KEYS) {
+      if (f[k] !== SAME_AS_FOLDER) continue;
+      const own = byId.get(id)?.[k];
+      f[k] = typeof own === 'string' ? own : null;
+    }
+  }
+}
+
+/** Bytes of the text in UTF-8, plus the escapes a JSON string of it needs. */
+export function messageBytes(text: string): number {
+  let n = 0;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c < 0x80) n += c === 0x22 || c === 0x5c ? 2 : c < 0x20 ? 6 : 1;
+    else if (c < 0x800) n += 2;
+    else if (c >= 0xd800 && c < 0xdc00) {
+      n += 4;
+      i++;
+    } else n += 3;
+  }
+  return n;
+}
+
+/**
+ * What a stored document's text holds: whether it can be used at all (it
+ * parses to a document whose state is a record and whose library is a list
+ * of which at least one folder can be read), and whether it holds something
+ * worth keeping.
+ */
+export function inspectDocument(text: string | null | undefined): { usable: boolean; meaningful: boolean } {
+  if (!text) return { usable: false, meaningful: false };
+  let doc: unknown;
+  try {
+    doc = JSON.parse(text);
+  } catch {
+    return { usable: false, meaningful: false };
+  }
+  if (!doc || typeof doc !== 'object' || Array.isArray(doc)) return { usable: false, meaningful: false };
+  const state = (doc as Obj).state;
+  if (!state || typeof state !== 'object' || Array.isArray(state)) return { usable: false, meaningful: false };
+  const s = state as Obj;
+  if ('folders' in s && !Array.isArray(s.folders)) return { usable: false, meaningful: false };
+  const folders = (s.folders as unknown[] | undefined) ?? [];
+  const readable = folders.some((f) => !!f && typeof f === 'object' && !Array.isArray(f));
+  if (folders.length > 0 && !readable) return { usable: false, meaningful: false };
+  return { usable: true, meaningful: readable || s.onboardingComplete === true };
+}
+
+const usableAndMeaningful = (text: string | null | undefined) => {
+  const d = inspectDocument(text);
+  return d.usable && d.meaningful;
+};
 
 export function isMeaningfulState(text: string | null | undefined): boolean {
   if (!text) return false;
@@ -118,6 +215,69 @@ export function migrateState(state: unknown, storedVersion: number): Obj {
   if (!('onboardingComplete' in s)) s.onboardingComplete = true;
   if (!(storedVersion >= 6)) s.previewBgTint = 0;
   return s;
+}
+
+// ---------------------------------------------------------------- copies of unusable documents
+
+/** Copies of unusable documents kept outside the shell (inside it the native side keeps them as files). */
+export const LOCAL_COPY_PREFIX = 'vellumkite-state.unread.';
+export const LOCAL_COPIES_KEPT = 3;
+const copied = new Set<string>();
+
+/**
+ * Keeps a copy of a stored document that this build cannot use as it is,
+ * before anything replaces it. Only the main page keeps copies, and each
+ * text once per page. Never throws.
+ */
+export async function keepUnreadableCopy(text: string, reason: string): Promise<void> {
+  if (!text || isPopupWindow()) return;
+  const sig = `${text.length}:${text.slice(0, 64)}:${text.slice(-64)}`;
+  if (copied.has(sig)) return;
+  copied.add(sig);
+  console.warn(`[persist] keeping a copy of the stored document (${reason}), ${text.length} characters`);
+  try {
+    if (isNativeShell()) {
+      await callNative('persist_keep_copy', { data: text, reason });
+      return;
+    }
+    const ls = localStore();
+    if (!ls) return;
+    const keys: string[] = [];
+    for (let i = 0; i < ls.length; i++) {
+      const k = ls.key(i);
+      if (k?.startsWith(LOCAL_COPY_PREFIX)) keys.push(k);
+    }
+    keys.sort();
+    while (keys.length >= LOCAL_COPIES_KEPT) ls.removeItem(keys.shift() as string);
+    ls.setItem(`${LOCAL_COPY_PREFIX}${String(Date.now()).padStart(15, '0')}`, text);
+  } catch (e) {
+    console.warn(`[persist] the copy could not be kept: ${errorText(e)}`);
+  }
+}
+
+const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
+
+// ---------------------------------------------------------------- problems
+
+export type PersistProblem = 'save' | 'backup';
+type ProblemListener = (kind: PersistProblem, error: string) => void;
+const problemListeners = new Set<ProblemListener>();
+
+/** Tells `cb` about every failed save and backup write; answers the unsubscribe. */
+export function onPersistProblem(cb: ProblemListener): () => void {
+  problemListeners.add(cb);
+  return () => problemListeners.delete(cb);
+}
+
+function reportProblem(kind: PersistProblem, error: string) {
+  console.warn(`[persist] ${kind === 'save' ? 'saving the library' : 'writing the backup'} failed: ${error}`);
+  for (const cb of problemListeners) {
+    try {
+      cb(kind, error);
+    } catch {
+      /* a listener's fault is not the save's */
+    }
+  }
 }
 
 // ---------------------------------------------------------------- local value
@@ -178,10 +338,23 @@ export function persistStoreFile(): Promise<KvStore> {
   return storeFile;
 }
 
-async function fileRead(key: string): Promise<{ ok: boolean; text: string | null }> {
+/** The document as the file holds it; a document kept as a JSON value instead of its text is read as that text. */
+function documentText(v: unknown): string | null {
+  if (typeof v === 'string') return v;
+  if (v && typeof v === 'object') {
+    try {
+      return JSON.stringify(v);
+    } catch {
+      return null;
+    }
+  }
+  return null;
+}
+
+async function fileRead(key: string): Promise<{ ok: boolean; text: string | null; asValue?: boolean }> {
   try {
     const v = await (await persistStoreFile()).get<unknown>(key);
-    return { ok: true, text: typeof v === 'string' ? v : null };
+    return { ok: true, text: documentText(v), asValue: v !== null && typeof v === 'object' };
   } catch {
     return { ok: false, text: null };
   }
@@ -213,15 +386,33 @@ export async function readNativeBackup(): Promise<string | null> {
 }
 
 let backupTimer: ReturnType<typeof setTimeout> | null = null;
+let backupGeneration = 0;
 
+/**
+ * Writes the backup 1.5 s after the last meaningful save of a burst. A failed
+ * write is reported and tried again, with growing pauses, until it succeeds
+ * or a newer save takes its place; the backup file keeps its last good text.
+ */
 export function scheduleBackupWrite(text: string): void {
-  if (!isMeaningfulState(text)) return;
+  if (!usableAndMeaningful(text)) return;
   if (backupTimer) clearTimeout(backupTimer);
-  backupTimer = setTimeout(() => {
-    backupTimer = null;
-    if (!isNativeShell()) return;
-    callNative('persist_backup_write', { data: text }).catch(() => undefined);
-  }, BACKUP_DELAY_MS);
+  const generation = ++backupGeneration;
+  const attempt = (delay: number, retry: number) => {
+    backupTimer = setTimeout(() => {
+      backupTimer = null;
+      if (!isNativeShell()) return;
+      if (messageBytes(text) > MAX_DOCUMENT_BYTES) {
+        reportProblem('backup', `the library is too large to send (${messageBytes(text)} bytes)`);
+        return;
+      }
+      callNative('persist_backup_write', { data: text }).then(() => notifySaved('backup'), (e) => {
+        if (generation !== backupGeneration) return;
+        reportProblem('backup', errorText(e));
+        attempt(retry, Math.min(retry * 2, SAVE_RETRY_MAX_MS));
+      });
+    }, delay);
+  };
+  attempt(BACKUP_DELAY_MS, SAVE_RETRY_MS);
 }
 
 // ---------------------------------------------------------------- storage
@@ -239,17 +430,28 @@ export interface AsyncStorage {
 }
 
 async function readDocument(key: string): Promise<{ text: string | null; complete: boolean }> {
-  if (!isNativeShell()) return { text: localGet(key), complete: true };
+  if (!isNativeShell()) {
+    const text = localGet(key);
+    if (text && !inspectDocument(text).usable) await keepUnreadableCopy(text, 'unusable');
+    return { text, complete: true };
+  }
   try {
     const primary = await fileRead(key);
-    if (isMeaningfulState(primary.text)) return { text: primary.text, complete: true };
+    if (usableAndMeaningful(primary.text)) {
+      // A document kept as a value is put back as its text.
+      if (primary.asValue) await fileSetAndSave(key, primary.text as string);
+      return { text: primary.text, complete: true };
+    }
+    // A document that cannot be used is kept aside before anything replaces it.
+    if (primary.text && !inspectDocument(primary.text).usable) await keepUnreadableCopy(primary.text, 'unusable');
     const local = localGet(key);
-    if (isMeaningfulState(local)) {
+    if (usableAndMeaningful(local)) {
       await fileSetAndSave(key, local as string);
       return { text: local, complete: true };
     }
     const backup = await backupRead();
-    if (isMeaningfulState(backup.text)) {
+    if (usableAndMeaningful(backup.text)) {
+      console.warn('[persist] the stored library cannot be used; the backup is restored');
       await fileSetAndSave(key, backup.text as string);
       return { text: backup.text, complete: true };
     }
@@ -270,14 +472,35 @@ export const persistStorage: AsyncStorage = {
   async setItem(key, text) {
     scheduleBackupWrite(text);
     if (isNativeShell()) {
-      try {
-        await (await persistStoreFile()).set(key, text);
-        return;
-      } catch {
-        /* fall through to the local value */
+      let failure: string;
+      const bytes = messageBytes(text);
+      if (bytes > MAX_DOCUMENT_BYTES) failure = `the library is too large to send (${bytes} bytes)`;
+      else {
+        try {
+          await (await persistStoreFile()).set(key, text);
+          scheduleSaveCheck();
+          return;
+        } catch (e) {
+          failure = errorText(e);
+        }
       }
+      // The local value keeps the document for this run; the failure is the
+      // caller's to report, since the primary file still holds an older one.
+      localSet(key, text);
+      throw new Error(failure);
     }
-    localSet(key, text);
+    try {
+      const ls = localStore();
+      if (ls) {
+        ls.setItem(key, text);
+        notifySaved();
+        return;
+      }
+    } catch (e) {
+      memory.set(key, text);
+      throw new Error(`local storage refused the library: ${errorText(e)}`);
+    }
+    memory.set(key, text);
   },
   async removeItem(key) {
     if (isNativeShell()) {
@@ -292,6 +515,41 @@ export const persistStorage: AsyncStorage = {
     localRemove(key);
   },
 };
+
+let saveCheckTimer: ReturnType<typeof setTimeout> | null = null;
+
+/**
+ * The plug-in writes its file by itself and only logs a failure there; an
+ * explicit save shortly after the last change finds out whether the disk
+ * took the document.
+ */
+function scheduleSaveCheck(): void {
+  if (saveCheckTimer) clearTimeout(saveCheckTimer);
+  saveCheckTimer = setTimeout(() => {
+    saveCheckTimer = null;
+    persistStoreFile()
+      .then((f) => f.save())
+      .then(() => notifySaved('save'), (e) => reportProblem('save', errorText(e)));
+  }, SAVE_CHECK_MS);
+}
+
+const saveOkListeners = new Set<(kind: PersistProblem) => void>();
+
+/** Tells `cb` whenever the primary copy ("save") or the backup took a document; answers the unsubscribe. */
+export function onPersistSaved(cb: (kind: PersistProblem) => void): () => void {
+  saveOkListeners.add(cb);
+  return () => saveOkListeners.delete(cb);
+}
+
+function notifySaved(kind: PersistProblem = 'save') {
+  for (const cb of saveOkListeners) {
+    try {
+      cb(kind);
+    } catch {
+      /* ignored */
+    }
+  }
+}
 
 /** Reads the stored document exactly as it is kept now (no fallbacks, no copies). */
 async function readCurrentDocument(key: string): Promise<{ ok: boolean; text: string | null }> {
@@ -321,13 +579,18 @@ export async function restoreBackupOnBoot(deps: RestoreDeps = { reload: () => lo
   if (!isNativeShell()) return false;
   if (isMeaningfulState(await persistStorage.getItem(PERSIST_KEY))) return false;
   const backup = await readNativeBackup();
-  if (!isMeaningfulState(backup)) return false;
+  if (!usableAndMeaningful(backup)) return false;
   try {
     session?.setItem(RESTORE_FLAG, '1');
   } catch {
     /* the flag is best effort */
   }
-  await persistStorage.setItem(PERSIST_KEY, backup as string);
+  try {
+    await persistStorage.setItem(PERSIST_KEY, backup as string);
+  } catch (e) {
+    reportProblem('save', errorText(e));
+    return false;
+  }
   deps.reload();
   return true;
 }
@@ -359,9 +622,12 @@ function parseDocument(text: string | null): { state: Obj; version: number } | n
   const doc = JSON.parse(text) as unknown;
   if (!doc || typeof doc !== 'object') return null;
   const d = doc as Obj;
-  const state = d.state && typeof d.state === 'object' ? (d.state as Obj) : null;
+  let raw = d.state;
+  // A state kept as its own JSON text is read as that text's record.
+  if (typeof raw === 'string') raw = JSON.parse(raw) as unknown;
+  const state = raw && typeof raw === 'object' && !Array.isArray(raw) ? (raw as Obj) : null;
   if (!state) return null;
-  return { state, version: typeof d.version === 'number' ? d.version : 0 };
+  return { state, version: typeof d.version === 'number' && Number.isFinite(d.version) ? d.version : 0 };
 }
 
 /**
@@ -377,6 +643,35 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   let detached = false;
   let lastSaved: Obj | null = null;
   let chain: Promise<void> = Promise.resolve();
+  // The main page's latest document, tried again after a failed save until a
+  // save succeeds or a newer document takes its place.
+  let latest: string | null = null;
+  let retryTimer: ReturnType<typeof setTimeout> | null = null;
+  let retryDelay = SAVE_RETRY_MS;
+
+  const trySave = async (text: string) => {
+    try {
+      await storage.setItem(key, text);
+      if (options.role === 'main' && !isNativeShell()) retryDelay = SAVE_RETRY_MS;
+    } catch (e) {
+      reportProblem('save', errorText(e));
+    }
+  };
+  const retryLater = () => {
+    if (options.role !== 'main' || detached || retryTimer || latest === null) return;
+    retryTimer = setTimeout(() => {
+      retryTimer = null;
+      const text = latest;
+      if (text !== null && !detached) chain = chain.then(() => trySave(text));
+    }, retryDelay);
+    retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
+  };
+  const offProblem = onPersistProblem((kind) => {
+    if (kind === 'save') retryLater();
+  });
+  const offSaved = onPersistSaved((kind) => {
+    if (kind === 'save') retryDelay = SAVE_RETRY_MS;
+  });
 
   // Store changes that touch none of the saved fields write nothing.
   const unchanged = (state: Obj) =>
@@ -415,11 +710,11 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         toSave = { ...stored };
         for (const k of own) toSave[k] = sub[k];
       }
-      try {
-        await storage.setItem(key, JSON.stringify({ state: toSave, version: PERSIST_VERSION }));
-      } catch {
-        /* a failed save keeps the previous document */
-      }
+      const text = JSON.stringify({ state: toSave, version: PERSIST_VERSION });
+      if (options.role === 'main') latest = text;
+      // A failed save keeps the previous document; it is reported and, on
+      // the main page, tried again.
+      await trySave(text);
     });
   };
 
@@ -440,28 +735,50 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   };
 
   const hydrated = (async () => {
-    let migrated = false;
+    let rewrite = false;
     try {
       const text = await read();
-      const doc = parseDocument(text);
+      let doc: ReturnType<typeof parseDocument> = null;
+      try {
+        doc = parseDocument(text);
+      } catch {
+        doc = null;
+      }
+      if (!doc && text) {
+        // Nothing of it can be read: the defaults stand, and the text is kept
+        // aside before the first save replaces it.
+        await keepUnreadableCopy(text, 'unusable');
+        console.warn('[persist] the stored library cannot be read; starting empty');
+      }
       if (doc && !detached) {
         let state = doc.state;
+        if (doc.version > PERSIST_VERSION) await keepUnreadableCopy(text as string, `version ${doc.version}`);
         if (doc.version !== PERSIST_VERSION) {
           state = migrateState(state, doc.version);
-          migrated = true;
+          rewrite = true;
+        }
+        resolveSharedPictures(state);
+        const locale = String((store.getState() as unknown as Obj).locale ?? 'en');
+        const { state: fixed, report } = repairStoredState(state, locale, newReport());
+        if (reportChanged(report)) {
+          console.warn(
+            `[persist] stored library repaired: ${report.dropped} records dropped, ${report.fixed} fields fixed (${report.notes.join(', ')})`,
+          );
+          await keepUnreadableCopy(text as string, 'repaired');
+          rewrite = true;
         }
         const patch: Obj = {};
-        for (const k of PERSISTED_KEYS) if (k in state) patch[k] = state[k];
-        store.setState(patch as Partial<S>);
+        for (const k of PERSISTED_KEYS) if (k in fixed) patch[k] = fixed[k];
+        if (!detached) store.setState(patch as Partial<S>);
       }
-    } catch {
-      /* unreadable document: keep the defaults */
+    } catch (e) {
+      console.warn(`[persist] reading the stored library failed: ${errorText(e)}`);
     }
     if (detached) return;
     ready = true;
-    // The main page saves a migrated document; another page's copy would
-    // only write its own changes later.
-    if (migrated && options.role === 'main') write(store.getState());
+    // The main page saves a migrated or repaired document at once; another
+    // page's copy would only write its own changes later.
+    if (rewrite && options.role === 'main') write(store.getState());
     else remember(store.getState() as unknown as Obj);
     setSoundsOn((store.getState() as unknown as Obj).soundEnabled !== false);
     await new Promise<void>((resolve) =>
@@ -483,6 +800,10 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     detach() {
       detached = true;
       unsubscribe();
+      offProblem();
+      offSaved();
+      if (retryTimer) clearTimeout(retryTimer);
+      retryTimer = null;
     },
   };
 }
@@ -491,6 +812,13 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
 export function _resetPersistence(): void {
   storeFile = null;
   memory.clear();
+  copied.clear();
+  if (saveCheckTimer) clearTimeout(saveCheckTimer);
+  saveCheckTimer = null;
   if (backupTimer) clearTimeout(backupTimer);
   backupTimer = null;
 }
+
+/** Test seams: a failure or a success as the storage reports them. */
+export const _reportProblemForTest = (kind: PersistProblem, error: string) => reportProblem(kind, error);
+export const _notifySavedForTest = (kind: PersistProblem) => notifySaved(kind);

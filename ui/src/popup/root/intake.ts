@@ -3,6 +3,7 @@
 // window flags.
 
 import type { AppItem, FolderRecord } from '../../core/store/model';
+import { newReport, repairFolder } from '../../core/store/repair';
 import { parseCrop, type PopupCrop } from './band';
 import type { Placement } from './sizing';
 
@@ -103,10 +104,13 @@ type Obj = Record<string, unknown>;
 export function readFolderData(payload: unknown, prev: { settings: PopupSettings; crop: PopupCrop | null }): Intake {
   const p: Obj = payload && typeof payload === 'object' ? (payload as Obj) : {};
   const raw = p.folder && typeof p.folder === 'object' ? p.folder : payload && typeof payload === 'object' ? payload : null;
-  const folder = raw && typeof (raw as Obj).id === 'string' ? (raw as FolderRecord) : null;
+  const settingsIn: Obj = p.settings && typeof p.settings === 'object' ? (p.settings as Obj) : {};
+  // The folder comes from the main page's store, which may hold a damaged
+  // record: it is shown as repaired (bad application entries left out).
+  const locale = typeof settingsIn.locale === 'string' ? settingsIn.locale : 'en';
+  const folder = raw && typeof (raw as Obj).id === 'string' ? repairFolder(raw, locale, newReport()) : null;
 
   const newCrop = parseCrop(p.popupCrop);
-  const settingsIn: Obj = p.settings && typeof p.settings === 'object' ? (p.settings as Obj) : {};
   const storePatch: Obj = {};
   for (const k of STORE_SETTING_KEYS) if (k in settingsIn && settingsIn[k] !== undefined) storePatch[k] = settingsIn[k];
   if (typeof p.wallpaperUrl === 'string') storePatch.wallpaperUrl = p.wallpaperUrl;

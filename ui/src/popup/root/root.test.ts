@@ -391,6 +391,13 @@ describe('folder-data intake', () => {
     expect(i.viewed).toBe(true);
   });
 
+  it('shows a damaged folder repaired: bad application entries and wrong layout numbers never reach the view', () => {
+    const f = readFolderData({ folder: { ...folder(), apps: [null, { id: 'a', label: 'A' }, 7], gridCols: 1e9, name: 5 } }, prev).folder;
+    expect(f?.apps).toEqual([{ id: 'a', label: 'A' }]);
+    expect(f?.gridCols).toBe('10');
+    expect(f?.name).toBe('New folder');
+  });
+
   it('takes the payload itself as the folder when it has no folder key', () => {
     expect(readFolderData(folder({ id: 'f_2' }), prev).folder?.id).toBe('f_2');
     expect(readFolderData({ wallpaperUrl: 'x' }, prev).folder).toBeNull();

@@ -501,4 +501,9 @@ export const de: Record<string, string> = {
   "tray.settings": "Einstellungen…",
   "tray.share": "Teilen",
   "tray.quit": "Beenden",
+  "toast.saveFailed": "Deine letzten Änderungen konnten nicht gesichert werden – neuer Versuch läuft. Deine gesicherten Ordner bleiben erhalten.",
+  "error.title": "Etwas ist schiefgelaufen",
+  "error.body": "Diese Ansicht konnte nicht angezeigt werden. Deine Ordner sind sicher.",
+  "error.reload": "Neu laden",
+  "error.folderUnavailable": "Dieser Ordner kann nicht angezeigt werden.",
 };

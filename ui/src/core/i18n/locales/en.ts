@@ -536,4 +536,9 @@ export const en: Record<string, string> = {
   'tray.settings': 'Settings…',
   'tray.share': 'Share',
   'tray.quit': 'Quit',
+  'toast.saveFailed': 'Couldn’t save your latest changes — trying again. Your saved folders are kept.',
+  'error.title': 'Something went wrong',
+  'error.body': 'This view could not be shown. Your folders are safe.',
+  'error.reload': 'Reload',
+  'error.folderUnavailable': 'This folder can’t be shown.',
 };

@@ -501,4 +501,9 @@ export const es: Record<string, string> = {
   "tray.settings": "Ajustes…",
   "tray.share": "Compartir",
   "tray.quit": "Salir",
+  "toast.saveFailed": "No se pudieron guardar tus últimos cambios; se volverá a intentar. Tus carpetas guardadas se conservan.",
+  "error.title": "Algo salió mal",
+  "error.body": "No se pudo mostrar esta vista. Tus carpetas están a salvo.",
+  "error.reload": "Recargar",
+  "error.folderUnavailable": "Esta carpeta no se puede mostrar.",
 };

@@ -501,4 +501,9 @@ export const fr: Record<string, string> = {
   "tray.settings": "Réglages…",
   "tray.share": "Partager",
   "tray.quit": "Quitter",
+  "toast.saveFailed": "Impossible d’enregistrer tes dernières modifications — nouvel essai en cours. Tes dossiers enregistrés sont conservés.",
+  "error.title": "Un problème est survenu",
+  "error.body": "Cette vue n’a pas pu s’afficher. Tes dossiers sont en sécurité.",
+  "error.reload": "Recharger",
+  "error.folderUnavailable": "Ce dossier ne peut pas être affiché.",
 };

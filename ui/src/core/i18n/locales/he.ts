@@ -501,4 +501,9 @@ export const he: Record<string, string> = {
   "tray.settings": "הגדרות…",
   "tray.share": "שיתוף",
   "tray.quit": "יציאה",
+  "toast.saveFailed": "לא ניתן היה לשמור את השינויים האחרונים — מנסים שוב. התיקיות השמורות נשמרות.",
+  "error.title": "משהו השתבש",
+  "error.body": "לא ניתן היה להציג את התצוגה. התיקיות שלך בטוחות.",
+  "error.reload": "טעינה מחדש",
+  "error.folderUnavailable": "לא ניתן להציג את התיקייה הזו.",
 };

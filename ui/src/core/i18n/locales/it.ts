@@ -501,4 +501,9 @@ export const it: Record<string, string> = {
   "tray.settings": "Impostazioni…",
   "tray.share": "Condividi",
   "tray.quit": "Esci",
+  "toast.saveFailed": "Impossibile salvare le ultime modifiche: nuovo tentativo in corso. Le cartelle salvate restano.",
+  "error.title": "Qualcosa è andato storto",
+  "error.body": "Impossibile mostrare questa vista. Le tue cartelle sono al sicuro.",
+  "error.reload": "Ricarica",
+  "error.folderUnavailable": "Impossibile mostrare questa cartella.",
 };

@@ -501,4 +501,9 @@ export const ja: Record<string, string> = {
   "tray.settings": "設定…",
   "tray.share": "共有",
   "tray.quit": "終了",
+  "toast.saveFailed": "最新の変更を保存できませんでした。再試行しています。保存済みのフォルダは保持されます。",
+  "error.title": "問題が発生しました",
+  "error.body": "この画面を表示できませんでした。フォルダは安全です。",
+  "error.reload": "再読み込み",
+  "error.folderUnavailable": "このフォルダは表示できません。",
 };

@@ -501,4 +501,9 @@ export const ptBR: Record<string, string> = {
   "tray.settings": "Ajustes…",
   "tray.share": "Compartilhar",
   "tray.quit": "Sair",
+  "toast.saveFailed": "Não foi possível salvar suas últimas alterações — tentando novamente. Suas pastas salvas são mantidas.",
+  "error.title": "Algo deu errado",
+  "error.body": "Não foi possível mostrar esta visualização. Suas pastas estão seguras.",
+  "error.reload": "Recarregar",
+  "error.folderUnavailable": "Esta pasta não pode ser exibida.",
 };

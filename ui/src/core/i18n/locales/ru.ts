@@ -501,4 +501,9 @@ export const ru: Record<string, string> = {
   "tray.settings": "Настройки…",
   "tray.share": "Поделиться",
   "tray.quit": "Выйти",
+  "toast.saveFailed": "Не удалось сохранить последние изменения — пробуем снова. Сохранённые папки не потеряны.",
+  "error.title": "Что-то пошло не так",
+  "error.body": "Не удалось показать этот экран. Ваши папки в безопасности.",
+  "error.reload": "Перезагрузить",
+  "error.folderUnavailable": "Эту папку нельзя показать.",
 };

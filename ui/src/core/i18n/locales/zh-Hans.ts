@@ -501,4 +501,9 @@ export const zhHans: Record<string, string> = {
   "tray.settings": "设置…",
   "tray.share": "共享",
   "tray.quit": "退出",
+  "toast.saveFailed": "无法保存你最近的更改，正在重试。已保存的文件夹会保留。",
+  "error.title": "出了点问题",
+  "error.body": "无法显示此视图。你的文件夹是安全的。",
+  "error.reload": "重新载入",
+  "error.folderUnavailable": "无法显示此文件夹。",
 };

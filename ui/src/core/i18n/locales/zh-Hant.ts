@@ -501,4 +501,9 @@ export const zhHant: Record<string, string> = {
   "tray.settings": "設定…",
   "tray.share": "分享",
   "tray.quit": "結束",
+  "toast.saveFailed": "無法儲存你最近的變更，正在重試。已儲存的檔案夾會保留。",
+  "error.title": "發生問題",
+  "error.body": "無法顯示此畫面。你的檔案夾是安全的。",
+  "error.reload": "重新載入",
+  "error.folderUnavailable": "無法顯示此檔案夾。",
 };

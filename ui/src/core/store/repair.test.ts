@@ -1,0 +1,108 @@
+import { describe, it, expect } from 'vitest';
+import { PERSISTED_KEYS } from '../persist/persist';
+import { cutGraphemes, newReport, repairFolder, repairFolders, repairStoredState, reportChanged } from './repair';
+
+const app = (id: string) => ({ id, label: id, bg: 'transparent', cat: 'Utilities' });
+const good = { id: 'f_good', name: 'Work', apps: [app('com.a')], inDock: true, style: 'ios', gridCols: '4' };
+
+describe('folder records', () => {
+  it('drops what is not a record and keeps the others as they were', () => {
+    const r = newReport();
+    const out = repairFolders([null, 'x', 7, [], good], 'en', r);
+    expect(out).toEqual([good]);
+    expect(r.dropped).toBe(4);
+  });
+
+  it('leaves a healthy record untouched and reports nothing', () => {
+    const r = newReport();
+    expect(repairFolder(good, 'en', r)).toEqual(good);
+    expect(reportChanged(r)).toBe(false);
+  });
+
+  it('drops application entries without an id and repeated ones, and stored icons', () => {
+    const r = newReport();
+    const f = repairFolder({ ...good, apps: [null, { label: 'no id' }, { id: '' }, app('a'), app('a'), { ...app('b'), icon: {} }] }, 'en', r);
+    expect(f?.apps).toEqual([app('a'), app('b')]);
+    expect(r.dropped).toBe(4);
+  });
+
+  // Each wrong value goes back to the new record's value, or is removed when
+  // absence is its default.
+  it.each([
+    ['name', 42, 'New folder'],
+    ['inDock', 'yes', false],
+    ['style', 'weird', 'ios'],
+    ['bgOpacity', '0.5', 0.85],
+    ['bgOpacity', 7, 1],
+    ['gridCols', 1e9, '10'],
+    ['gridCols', '1000000000', '10'],
+    ['gridCols', {}, 'auto'],
+    ['gridColsAutoCount', 1e9, 10],
+    ['gridColsPreferred', 'x', null],
+    ['gridRows', '1e9', undefined],
+    ['gridRows', 999, '10'],
+    ['pages', 1e9, 5],
+    ['pageRows', 1e9, 10],
+    ['listCols', -4, 1],
+    ['tilesCols', 99, 5],
+    ['pageCapacity', 1e12, 500],
+    ['cornerRadius', Infinity, undefined],
+    ['stackSpacing', 1, 60],
+    ['bgImage', 12, undefined],
+    ['floatPos', { x: 'a', y: 1 }, undefined],
+    ['shortcut', ['Cmd+K'], undefined],
+  ])('%s = %j becomes %j', (key, bad, want) => {
+    const r = newReport();
+    const f = repairFolder({ ...good, [key]: bad }, 'en', r) as unknown as Record<string, unknown>;
+    expect(f[key]).toEqual(want);
+    if (want === undefined) expect(key in f).toBe(false);
+    expect(reportChanged(r)).toBe(true);
+    expect(f.apps).toEqual(good.apps);
+  });
+
+  it('cuts a huge name to 30 user-perceived characters without splitting one', () => {
+    const family = '👨‍👩‍👧‍👦';
+    expect(repairFolder({ ...good, name: 'x'.repeat(100_000) }, 'en', newReport())?.name).toBe('x'.repeat(30));
+    expect(repairFolder({ ...good, name: family.repeat(40) }, 'en', newReport())?.name).toBe(family.repeat(30));
+    expect(cutGraphemes('e\u0301'.repeat(5), 2)).toBe('e\u0301e\u0301');
+  });
+
+  it('gives a record without a usable id a new one, and a repeated id a new one out of the Dock', () => {
+    const out = repairFolders([{ ...good, id: 5 }, good, good], 'en', newReport());
+    expect(out).toHaveLength(3);
+    expect(new Set(out.map((f) => f.id)).size).toBe(3);
+    expect(out[1]).toEqual(good);
+    expect(out[2].inDock).toBe(false);
+  });
+});
+
+describe('stored settings', () => {
+  it('checks every saved field', () => {
+    const everything = Object.fromEntries(PERSISTED_KEYS.map((k) => [k, Symbol('wrong')]));
+    const { state, report } = repairStoredState(everything, 'en');
+    // The library fields are emptied, every setting is dropped to its default.
+    expect(Object.keys(state).sort()).toEqual(['folders', 'publishedFolders']);
+    expect(report.fixed).toBe(PERSISTED_KEYS.length);
+  });
+
+  it('clamps numbers, keeps good values and drops published entries filed under another id', () => {
+    const { state } = repairStoredState(
+      {
+        popoverSize: 1e9,
+        parallaxStrength: -5,
+        locale: 'xx',
+        themePref: 'dark',
+        appRenames: { a: 'A', b: 3 },
+        publishedFolders: { f_good: good, other: good, bad: null },
+      },
+      'en',
+    );
+    expect(state).toEqual({
+      popoverSize: 175,
+      parallaxStrength: 0,
+      themePref: 'dark',
+      appRenames: { a: 'A' },
+      publishedFolders: { f_good: good },
+    });
+  });
+});
