@@ -143,11 +143,11 @@ describe('PopupWindowRoot', () => {
     expect(native.callsOf('present_popup')).toHaveLength(n + 1);
   });
 
-  it('a refused launch shows nothing and leaves the popup usable', async () => {
+  it('a refused launch names the app in a notice, keeps the popup open and usable', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     const view = render(<PopupWindowRoot />);
     await settle();
-    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('bad', 1), settings: { closeAfterLaunch: false } }));
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('bad', 1), settings: { closeAfterLaunch: true } }));
     await settle();
     await act(async () => view.container.querySelector<HTMLButtonElement>('[data-launch]')!.click());
     await settle();
@@ -155,6 +155,8 @@ describe('PopupWindowRoot', () => {
     expect(warn).toHaveBeenCalledWith('[launch] launch_app failed for', 'bad.a0', expect.anything());
     expect(view.container.querySelector('[data-popup-card]')).not.toBeNull();
     expect(native.callsOf('hide_folder_popup')).toHaveLength(0);
+    const label = folder('bad', 1).apps[0].label;
+    expect(view.container.querySelector('[data-launch-notice]')?.textContent).toBe(`Couldn’t open ${label}`);
     await act(async () => native.emit('vellumkite://folder-data', { folder: folder('ok', 1), settings: { closeAfterLaunch: true } }));
     await settle();
     await act(async () => view.container.querySelector<HTMLButtonElement>('[data-launch]')!.click());

@@ -44,6 +44,8 @@ import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, t
 import { FolderPopupView, type DetachedWindow } from './view/FolderPopupView';
 import { ErrorBoundary, ErrorNotice } from '../kit/ErrorBoundary';
 import { launchApp } from './view/launch';
+import { LaunchNotice, useLaunchNotice } from './view/LaunchNotice';
+import { tFor } from '../core/i18n';
 import { QuickEditOverlay } from './quickedit/QuickEditOverlay';
 import { eventApps, rawAppsFor } from './quickedit/edits';
 import { menuPoint, parseChoice, popupMenuItems, runMenuChoice, showNativeMenu } from './quickedit/contextMenu';
@@ -438,6 +440,9 @@ export default function PopupWindowRoot() {
     if (!detachedRef.current) hideSelf();
   }, [folder?.id, hideSelf]);
 
+  const [launchNotice, showLaunchNotice] = useLaunchNotice();
+  const showLaunchNoticeRef = useRef(showLaunchNotice);
+  showLaunchNoticeRef.current = showLaunchNotice;
   const onLaunchApp = useCallback((app: AppItem) => {
     void launchApp(app, {
       native: isNativeShell(),
@@ -449,6 +454,7 @@ export default function PopupWindowRoot() {
       },
       invoke: (cmd, args) => invoke(cmd, args),
       warn: (...a) => console.warn(...a),
+      notify: (name) => showLaunchNoticeRef.current(tFor(useAppStore.getState().locale, 'popup.launchFailed', { name })),
     });
   }, []);
 
@@ -610,6 +616,7 @@ export default function PopupWindowRoot() {
           headerless={showPopupHeader === false || folder.hideFolderHeader === true}
         />
       ) : null}
+      <LaunchNotice notice={launchNotice} />
     </div>
   );
 }

@@ -9,6 +9,8 @@ export interface LaunchDeps {
   hide(): Promise<unknown> | void;
   invoke(cmd: 'launch_app', args: { bundleId: string }): Promise<unknown>;
   warn(...args: unknown[]): void;
+  /** Tells the user that the application could not be opened. */
+  notify?(label: string): void;
 }
 
 /**
@@ -23,32 +25,35 @@ export function launchIdOf(app: Pick<AppItem, 'id'> | null | undefined): string 
 }
 
 /**
- * Hides the popup first when it should close after a launch (not a detached
- * one), then asks the native side to launch. A refused launch is only
- * logged: nothing is shown and the card stays as it is.
+ * Asks the native side to launch, then hides the popup when it should close
+ * after a launch (not a detached one). A refused launch keeps the popup on
+ * screen with a short notice naming the application; the log keeps why.
  */
 export async function launchApp(app: AppItem, deps: LaunchDeps): Promise<boolean> {
   if (!deps.native) {
     deps.warn('[launch] not inside the native shell; nothing to launch', app?.id);
     return false;
   }
+  const label = typeof app?.label === 'string' && app.label ? app.label : String(app?.id ?? '');
   const id = launchIdOf(app);
   if (id === null) {
     deps.warn('[launch] launch_app failed for', app?.id, 'no application id');
+    deps.notify?.(label);
+    return false;
+  }
+  try {
+    await deps.invoke('launch_app', { bundleId: id });
+  } catch (e) {
+    deps.warn('[launch] launch_app failed for', id, e);
+    deps.notify?.(label);
     return false;
   }
   if (deps.closeAfterLaunch && !deps.detached) {
     try {
       await deps.hide();
     } catch {
-      /* the launch goes ahead */
+      /* launched all the same */
     }
   }
-  try {
-    await deps.invoke('launch_app', { bundleId: id });
-    return true;
-  } catch (e) {
-    deps.warn('[launch] launch_app failed for', id, e);
-    return false;
-  }
+  return true;
 }

@@ -54,16 +54,18 @@ function deps(over: Partial<LaunchDeps> = {}) {
     hide: vi.fn(async () => void order.push('hide')),
     invoke: vi.fn(async (_c: string, a: { bundleId: string }) => void order.push(`launch ${a.bundleId}`)),
     warn: vi.fn(),
+    notify: vi.fn(),
     ...over,
   };
   return { d, order };
 }
 
 describe('launching', () => {
-  it('hides first, then launches by the application id', async () => {
+  it('launches by the application id, then hides', async () => {
     const { d, order } = deps();
     expect(await launchApp(app('com.apple.Safari'), d)).toBe(true);
-    expect(order).toEqual(['hide', 'launch com.apple.Safari']);
+    expect(order).toEqual(['launch com.apple.Safari', 'hide']);
+    expect(d.notify).not.toHaveBeenCalled();
   });
 
   it('keeps a detached popup open, and any popup without close-after-launch', async () => {
@@ -74,10 +76,12 @@ describe('launching', () => {
     }
   });
 
-  it('a refused launch is only logged', async () => {
-    const { d } = deps({ invoke: vi.fn().mockRejectedValue('open -b com.example.none failed'), closeAfterLaunch: false });
-    expect(await launchApp(app('com.example.none'), d)).toBe(false);
+  it('a refused launch keeps the popup open, names the app to the user and logs the reason', async () => {
+    const { d } = deps({ invoke: vi.fn().mockRejectedValue('open -b com.example.none failed') });
+    expect(await launchApp(app('com.example.none', 'Nothing'), d)).toBe(false);
     expect(d.warn).toHaveBeenCalledWith('[launch] launch_app failed for', 'com.example.none', 'open -b com.example.none failed');
+    expect(d.notify).toHaveBeenCalledWith('Nothing');
+    expect(d.hide).not.toHaveBeenCalled();
   });
 
   it('never passes a label or an option-like text as the id', async () => {
