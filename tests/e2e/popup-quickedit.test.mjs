@@ -129,13 +129,14 @@ test('after "Detach" the menu offers "Return to place" and "Always on top"', asy
   if (!(await popupWindow(page)).visible) await openPopup();
   await openMenu();
   await choose('pin');
-  await until('the menu to offer "Return to place"', async () => {
-    const items = await openMenu();
-    if (items.pin === 'Return to place' && items['on-top'] === 'Always on top') return true;
-    await page.keyboard.press('Escape');
-    await page.mouse.click(5, 5);
-    return false;
-  });
+  // The main page stores the change and sends the folder again.
+  await until('the popup page to know it is detached', () =>
+    popup.evaluate(() => document.querySelector('[data-popup-card]') !== null));
+  await sleep(300);
+  const items = await openMenu();
+  assert.equal(items.pin, 'Return to place');
+  // A check item, checked: a detached folder stays on top unless told otherwise.
+  assert.equal(items['on-top'], '✓Always on top');
   await choose('pin');
 });
 

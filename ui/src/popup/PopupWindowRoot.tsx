@@ -603,18 +603,21 @@ export default function PopupWindowRoot() {
         </ErrorBoundary>
       </div>
       {quickEdit ? (
-        <QuickEditOverlay
-          folder={folder}
-          cardW={cardSize?.w ?? 0}
-          cardH={cardSize?.h ?? 0}
-          onPatch={patchFolder}
-          onReorder={onReorder}
-          popoverSize={settings.popoverSize}
-          onDone={() => setQuickEdit(false)}
-          doneLabel={t('dockMenu.done')}
-          editingLabel={t('dockMenu.editing')}
-          headerless={showPopupHeader === false || folder.hideFolderHeader === true}
-        />
+        // The overlay stands over the card: a right click there opens the same menu.
+        <div onContextMenu={onBandContextMenu}>
+          <QuickEditOverlay
+            folder={folder}
+            cardW={cardSize?.w ?? 0}
+            cardH={cardSize?.h ?? 0}
+            onPatch={patchFolder}
+            onReorder={onReorder}
+            popoverSize={settings.popoverSize}
+            onDone={() => setQuickEdit(false)}
+            doneLabel={t('dockMenu.done')}
+            editingLabel={t('dockMenu.editing')}
+            headerless={showPopupHeader === false || folder.hideFolderHeader === true}
+          />
+        </div>
       ) : null}
       <LaunchNotice notice={launchNotice} />
     </div>
