@@ -1,0 +1,127 @@
+// "Shuffle styles" under the preset gallery: a click gives the draft a random
+// look; a right click offers "Restore previous".
+
+import { useEffect, useRef, useState } from 'react';
+import { useT } from '../core/i18n';
+import { useAppStore } from '../core/store/useAppStore';
+import { playTick } from '../core/theme/sounds';
+import { FONT_STACK } from '../core/theme/type';
+import { AnimatedIcon } from '../kit/AnimatedIcon';
+import { ANIM_SHUFFLE } from '../kit/animations';
+import { menuSurfaceStyle } from '../kit/tokens';
+import { canRestoreShuffle, onShuffleCopyChange, restoreShuffle, shuffleDraft } from './shuffleAction';
+
+export function ShuffleStylesButton() {
+  const t = useT();
+  const draftId = useAppStore((s) => s.draftFolder?.id ?? null);
+  const [hover, setHover] = useState(false);
+  const [play, setPlay] = useState(0);
+  const [menuOpen, setMenuOpen] = useState(false);
+  const [, setCopyRev] = useState(0);
+  useEffect(() => onShuffleCopyChange(() => setCopyRev((n) => n + 1)), []);
+
+  useEffect(() => {
+    if (!menuOpen) return;
+    const onDown = (e: Event) => {
+      const el = e.target as Element | null;
+      if (el?.closest?.('[data-random-menu]')) return;
+      setMenuOpen(false);
+    };
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') setMenuOpen(false);
+    };
+    window.addEventListener('pointerdown', onDown, true);
+    window.addEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('pointerdown', onDown, true);
+      window.removeEventListener('keydown', onKey);
+    };
+  }, [menuOpen]);
+
+  const wrap = useRef<HTMLDivElement>(null);
+  if (!draftId) return null;
+  const restorable = canRestoreShuffle(draftId);
+
+  return (
+    <div ref={wrap} data-random-menu="" style={{ position: 'relative', marginTop: 12 }}>
+      {menuOpen ? (
+        <div
+          role="menu"
+          data-random-menu=""
+          style={{ ...menuSurfaceStyle, position: 'absolute', left: 0, bottom: 'calc(100% + 6px)', padding: 5, zIndex: 20, minWidth: 180 }}
+        >
+          <button
+            type="button"
+            role="menuitem"
+            disabled={!restorable}
+            data-shuffle-restore=""
+            onClick={() => {
+              setMenuOpen(false);
+              restoreShuffle(() => useAppStore.getState());
+            }}
+            style={{
+              display: 'flex',
+              alignItems: 'center',
+              gap: 8,
+              width: '100%',
+              border: 'none',
+              background: 'transparent',
+              padding: '7px 9px',
+              borderRadius: 7,
+              fontFamily: FONT_STACK,
+              fontSize: 13,
+              fontWeight: 500,
+              color: 'var(--text-primary)',
+              opacity: restorable ? 1 : 0.4,
+              cursor: restorable ? 'pointer' : 'default',
+              textAlign: 'start',
+            }}
+          >
+            <svg width="13" height="13" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2.2" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+              <path d="M3 12a9 9 0 1 0 3-6.7" />
+              <path d="M3 4v5h5" />
+            </svg>
+            {t('random.restorePrev')}
+          </button>
+        </div>
+      ) : null}
+      <button
+        type="button"
+        data-shuffle-styles=""
+        onMouseEnter={() => {
+          setHover(true);
+          setPlay((n) => n + 1);
+        }}
+        onMouseLeave={() => setHover(false)}
+        onClick={() => {
+          playTick();
+          shuffleDraft(() => useAppStore.getState());
+        }}
+        onContextMenu={(e) => {
+          e.preventDefault();
+          setMenuOpen((o) => !o);
+        }}
+        style={{
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'center',
+          gap: 6,
+          width: '100%',
+          padding: '8px 10px',
+          borderRadius: 7,
+          border: 'none',
+          boxShadow: 'inset 0 0 0 0.5px var(--border-input)',
+          background: hover ? 'var(--bg-control-solid-hover)' : 'transparent',
+          fontFamily: FONT_STACK,
+          fontSize: 12,
+          fontWeight: 500,
+          color: 'var(--text-primary)',
+          cursor: 'pointer',
+        }}
+      >
+        <AnimatedIcon data={ANIM_SHUFFLE} size={18} playToken={play} />
+        {t('icon.random')}
+      </button>
+    </div>
+  );
+}
