@@ -14,12 +14,17 @@ export interface KeyLike {
   target: EventTarget | null;
 }
 
-/** True for inputs, text areas and editable content. */
+// Inputs that take no typed text: the editor's keys work while one has focus
+// (Cmd+Z right after a slider drag undoes the drag).
+const NON_TEXT_INPUTS = new Set(['range', 'checkbox', 'radio', 'button', 'submit', 'reset', 'color', 'file']);
+
+/** True for text inputs, text areas and editable content. */
 export function isTextTarget(target: EventTarget | null): boolean {
   const el = target as HTMLElement | null;
   if (!el || typeof el !== 'object' || !('tagName' in el)) return false;
   const tag = String(el.tagName).toUpperCase();
-  if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT') return true;
+  if (tag === 'INPUT') return !NON_TEXT_INPUTS.has(String((el as HTMLInputElement).type || 'text').toLowerCase());
+  if (tag === 'TEXTAREA' || tag === 'SELECT') return true;
   return Boolean(el.isContentEditable);
 }
 

@@ -130,6 +130,9 @@ describe('editor keys', () => {
     expect(key({ metaKey: true })).toBe('undo');
     expect(key({ metaKey: true, shiftKey: true })).toBeNull();
     expect(key({ metaKey: true, target: document.createElement('input') })).toBeNull();
+    const slider = document.createElement('input');
+    slider.type = 'range';
+    expect(key({ metaKey: true, target: slider })).toBe('undo');
   });
   it('ignores an Escape that a menu already handled', () => {
     expect(key({ key: 'Escape' })).toBe('reset');
