@@ -145,6 +145,7 @@ void Window::show() {
   if (visible_) return;
   visible_ = true;
   changed();
+  if (!minimized_) dispatch(WindowEventKind::Shown);
 }
 
 void Window::hide() {
@@ -154,6 +155,7 @@ void Window::hide() {
   focused_ = false;
   changed();
   if (had_focus) dispatch(WindowEventKind::Unfocused);
+  if (!minimized_) dispatch(WindowEventKind::Hidden);
 }
 
 void Window::minimize() {
@@ -163,12 +165,14 @@ void Window::minimize() {
   focused_ = false;
   changed();
   if (had_focus) dispatch(WindowEventKind::Unfocused);
+  if (visible_) dispatch(WindowEventKind::Hidden);
 }
 
 void Window::unminimize() {
   if (!minimized_) return;
   minimized_ = false;
   changed();
+  if (visible_) dispatch(WindowEventKind::Shown);
 }
 
 void Window::set_focus() {

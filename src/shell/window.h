@@ -69,6 +69,8 @@ enum class WindowEventKind {
   ThemeChanged,
   Focused,
   Unfocused,
+  Shown,   // the window became visible (shown, or brought back from the Dock while shown)
+  Hidden,  // the window stopped being visible (hidden or minimised)
   Destroyed,
   DragDrop,
 };

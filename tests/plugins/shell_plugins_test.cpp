@@ -262,6 +262,15 @@ TEST(Window, OperationsAndEventsToTheWindowsOwnPage) {
   auto blur = a.events("shell://window-blur");
   ASSERT_EQ(blur.size(), 1u);
   EXPECT_EQ(blur[0].target, "popup");
+  // Pages pause their animations while their window is not visible.
+  auto vis = a.events("shell://window-visibility");
+  ASSERT_FALSE(vis.empty());
+  EXPECT_EQ(vis.back().target, "popup");
+  EXPECT_EQ(vis.back().payload, json::parse(R"({"visible":false})"));
+  ASSERT_TRUE(a.call("plugin:window|show", {}, "popup"));
+  a.run_for(10ms);
+  vis = a.events("shell://window-visibility");
+  EXPECT_EQ(vis.back().payload, json::parse(R"({"visible":true})"));
 
   EXPECT_FALSE(a.call("plugin:window|set_size", {{"value", json::object{{"width", "wide"}}}}, "popup"));
   EXPECT_FALSE(a.call("plugin:window|show", {{"label", "nowhere"}}, "popup"));

@@ -59,6 +59,13 @@ class WindowPlugin final : public Plugin {
           case WindowEventKind::Unfocused:
             app.emit_to(label, "shell://window-blur", nullptr);
             break;
+          case WindowEventKind::Shown:
+          case WindowEventKind::Hidden: {
+            boost::json::object o;
+            o["visible"] = ev.kind == WindowEventKind::Shown;
+            app.emit_to(label, "shell://window-visibility", o);
+            break;
+          }
           case WindowEventKind::Moved:
             app.emit_to(label, "shell://window-moved", physical_point(*w, w->frame().x, w->frame().y));
             break;

@@ -3,8 +3,10 @@
 // without an effect, so that its text is not chosen for a background that
 // never shows.
 
-/** The variants the card's effect layers draw. */
-export const DRAWN_EFFECT_VARIANTS: readonly string[] = [];
+import { FX_VARIANTS, PARTICLE_VARIANTS } from '../../backgrounds/vocabulary';
+
+/** The variants the card's effect layers draw: every listed variant and the particle ones. */
+export const DRAWN_EFFECT_VARIANTS: readonly string[] = [...FX_VARIANTS.map((v) => v.id), ...PARTICLE_VARIANTS];
 
 const drawn = new Set(DRAWN_EFFECT_VARIANTS);
 

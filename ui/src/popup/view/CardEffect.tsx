@@ -6,6 +6,7 @@
 // (popup/layout/effects.ts) reach it.
 
 import type { ReactNode } from 'react';
+import { BackgroundFx } from '../../backgrounds';
 import type { FolderRecord } from '../../core/store/model';
 
 export interface CardEffectLayerProps {
@@ -17,7 +18,6 @@ export interface CardEffectLayerProps {
   glass: boolean;
 }
 
-/** No animated backgrounds are drawn yet. */
-export function CardEffectLayer(_props: CardEffectLayerProps): ReactNode {
-  return null;
+export function CardEffectLayer({ folder, layer, glass }: CardEffectLayerProps): ReactNode {
+  return <BackgroundFx fx={folder.bgFx} layer={layer} glass={glass} />;
 }

@@ -56,6 +56,6 @@ describe('CardSurface', () => {
   });
 
   it('mounts no effect layer for a variant this build does not draw', () => {
-    expect(draw(folder({ bgFx: { variant: 'snow' } })).querySelector('[data-card-fx]')).toBeNull();
+    expect(draw(folder({ bgFx: { variant: 'lasers' } })).querySelector('[data-card-fx]')).toBeNull();
   });
 });

@@ -45,7 +45,7 @@ describe('card surface', () => {
     ['a live backdrop: its capture and the veil', {}, { backdropUrl: 'cap.png' }, { glass: 'cap.png', veil: true }],
     ['the system glass view: no page glass', {}, { nativeRealGlass: true }, { glass: null, tint: null, bg: 'transparent', boxImage: 'yes' }],
     ['the opaque noise surface', { frostGlass: true, surfaceTexture: 'noise' as const }, {}, { glass: null, bg: BLUE }],
-    ['an effect not drawn: glass as without one', { bgFx: { variant: 'aurora' } }, {}, { effect: null, tint: 'over', bg: 'transparent' }],
+    ['an effect not drawn: glass as without one', { bgFx: { variant: 'lasers' } }, {}, { effect: null, tint: 'over', bg: 'transparent' }],
     ['a drawn effect turns the glass off', { bgFx: { variant: 'aurora' } }, drawnFx, { effect: 'aurora', bg: BLUE }],
     ['a drawn effect with glass asked for', { bgFx: { variant: 'aurora' }, liquidGlass: true }, drawnFx, { effect: 'aurora', bg: 'transparent' }],
   ])('%s', (_name, f, c, want) => {
