@@ -45,11 +45,12 @@ describe('BackgroundFx layers', () => {
     expect(mount(null)).toBeNull();
   });
 
-  it('puts the shader variants on a still gradient of their colours until their programs run', () => {
-    const root = mount({ variant: 'glaurora', color1: '#0bc16c', color2: '#630fff', color3: '#000000' })!;
-    const shader = root.querySelector('[data-fx-shader="glaurora"]') as HTMLElement;
-    expect(shader.style.backgroundImage).toContain('linear-gradient');
-    expect(shader.style.backgroundImage).toMatch(/rgb\(11, 193, 108\).*rgb\(99, 15, 255\).*rgb\(0, 0, 0\)/);
+  it('hands the shader variants to their own canvas, a new one for another variant', () => {
+    const { container, rerender } = render(<BackgroundFx fx={{ variant: 'glaurora' }} />);
+    const first = container.querySelector('[data-shader-bg="glaurora"]');
+    expect(first).not.toBeNull();
+    rerender(<BackgroundFx fx={{ variant: 'glvortex' }} />);
+    expect(container.querySelector('[data-shader-bg="glvortex"]')).not.toBe(first);
   });
 
   it('shows snow on both layers and fog images on both layers', () => {

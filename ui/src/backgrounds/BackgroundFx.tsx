@@ -7,7 +7,7 @@ import type { BgFx } from '../core/store/model';
 import { ensureFxKeyframes } from './keyframes';
 import { watchWindowVisibility } from './playState';
 import { atmosphereOverlay, cssGradientStyle, fogPlan, shootingStarCount, shootingStars, STORM_CLOUDS, stormFlashSeconds } from './plans';
-import { ShaderBackground } from './ShaderBackground';
+import { ShaderBackground } from './shaders';
 import { particleSprites, snowSprites, type Sprite } from './sprites';
 import { FRONT_LAYER_VARIANTS, fxAngle, fxColor, fxFamily, fxIntensity, fxScaleFactor, fxSpeedFactor } from './vocabulary';
 import { WavesAnimator } from './waves';

@@ -5,6 +5,7 @@
 
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import type { BgFx } from '../../core/store/model';
+import { fxVisible, onFxVisibility } from '../playState';
 import { lavaSoftness, targetOpacity } from './inputs';
 import { ShaderRunner, browserEnv, type RunnerEnv, type RunnerInput } from './runner';
 
@@ -31,9 +32,11 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
 
     // Nothing is drawn while the page is hidden or the canvas off screen.
     let onScreen = true;
-    const pageShown = () => typeof document === 'undefined' || document.visibilityState !== 'hidden';
+    // The shell keeps hidden windows running: it reports their visibility instead.
+    const pageShown = () => (typeof document === 'undefined' || document.visibilityState !== 'hidden') && fxVisible();
     const update = () => r.setVisible(onScreen && pageShown());
     document.addEventListener('visibilitychange', update);
+    const offShell = onFxVisibility(update);
     let io: IntersectionObserver | null = null;
     if (typeof IntersectionObserver !== 'undefined') {
       io = new IntersectionObserver((entries) => {
@@ -56,6 +59,7 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
     return () => {
       env.cancelFrame(fade);
       document.removeEventListener('visibilitychange', update);
+      offShell();
       io?.disconnect();
       ro?.disconnect();
       r.dispose();
