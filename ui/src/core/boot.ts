@@ -36,6 +36,9 @@ export function mountPersistedStore(role: 'main' | 'popup'): PersistHandle {
     handle = attachPersistence(useAppStore, { role });
     // The main page saves the library; the popup page's saves are its settings.
     if (role === 'main') unwatch = watchSaveProblems();
+    // The application list may have come before the stored folders: their
+    // applications get the list's icons once both are there.
+    void handle.hydrated.then(() => useAppStore.getState().attachAppIcons());
   }
   return handle;
 }

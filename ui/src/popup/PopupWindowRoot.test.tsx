@@ -177,4 +177,22 @@ describe('PopupWindowRoot', () => {
     expect(native.callsOf('set_popup_on_top')).toEqual([{ cmd: 'set_popup_on_top', args: { on: false } }]);
     expect(emitted('vk-popup-viewed').map((c) => c.args.payload)).toEqual([{ folderId: 'f_a' }, { folderId: 'f_b' }]);
   });
+
+  it.each([
+    ['no folder', { settings: {} }],
+    ['a folder without an id', { folder: { name: 'x', apps: [] }, settings: {} }],
+    ['a folder that is not a record', { folder: 'f_b', settings: {} }],
+  ])('keeps the folder shown when a payload brings %s', async (_what, payload) => {
+    useAppStore.setState({ folders: [folder('f_lib', 4)] });
+    const view = render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 1), settings: {} }));
+    await settle();
+    const flagsBefore = native.callsOf('set_popup_detached').length;
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await act(async () => native.emit('vellumkite://folder-data', payload));
+    await settle();
+    expect(view.container.querySelector('[data-popup-card]')?.getAttribute('data-folder-id')).toBe('f_a');
+    expect(native.callsOf('set_popup_detached')).toHaveLength(flagsBefore);
+  });
 });

@@ -315,16 +315,6 @@ export default function PopupWindowRoot() {
       Array.isArray(f?.apps) ? f!.apps.length : -1,
       wp ? 'yes' : payload && typeof payload === 'object' && 'wallpaperUrl' in payload ? 'null' : 'absent',
     );
-    const count = Array.isArray(f?.apps) ? f!.apps.length : 0;
-    setTimeout(() => trackEventOnce('popup_opened', { apps: count }), 400);
-    if (intake.viewed && f) send(popupViewed(f.id));
-
-    inDockRef.current = intake.inDock;
-    detachedRef.current = intake.detached;
-    floatPosRef.current = intake.floatPos;
-    const changes = flags.current.changes(intake.flags);
-    for (const k of Object.keys(changes) as (keyof typeof changes)[]) void call(FLAG_COMMANDS[k], { on: changes[k] });
-
     if (Object.keys(intake.storePatch).length > 0) useAppStore.setState(intake.storePatch as never);
     if (intake.glassMode) setGlassMode(intake.glassMode);
     if (intake.cropReceived && intake.crop) {
@@ -336,6 +326,21 @@ export default function PopupWindowRoot() {
     }
     setSettings(intake.settings);
     setPlacement(intake.settings.folderPlacement);
+    if (!f) {
+      // Nothing usable to show: the folder on screen stays, with its window flags.
+      console.warn('[popup] folder-data without a usable folder; keeping the one shown');
+      return;
+    }
+    const count = Array.isArray(f.apps) ? f.apps.length : 0;
+    setTimeout(() => trackEventOnce('popup_opened', { apps: count }), 400);
+    if (intake.viewed) send(popupViewed(f.id));
+
+    inDockRef.current = intake.inDock;
+    detachedRef.current = intake.detached;
+    floatPosRef.current = intake.floatPos;
+    const changes = flags.current.changes(intake.flags);
+    for (const k of Object.keys(changes) as (keyof typeof changes)[]) void call(FLAG_COMMANDS[k], { on: changes[k] });
+
     // A new opening: the next measurement is presented again, and only a
     // frame that answers it reveals the window.
     presentKey.current.forget();

@@ -3,6 +3,8 @@ import { enterShell, FakeNative } from '../../test/fakeSocket';
 import { setSocketFactory } from '../shell';
 import { _resetStore, useAppStore } from '../store/useAppStore';
 import { APP_LIST_RETRY_MS, _resetIconQueue, fetchAppList } from './appList';
+import { mountPersistedStore, _resetPersistedStore } from '../boot';
+import { PERSIST_KEY, _resetPersistence } from '../persist/persist';
 
 const st = () => useAppStore.getState();
 let native: FakeNative;
@@ -18,6 +20,8 @@ beforeEach(() => {
   enterShell('main');
 });
 afterEach(() => {
+  _resetPersistedStore();
+  _resetPersistence();
   vi.useRealTimers();
   _resetIconQueue();
   setSocketFactory(null);
@@ -137,5 +141,41 @@ describe('waiting for a folder\'s icons', () => {
     const t0 = Date.now();
     expect(await waitForAppIcons([a, never], 120)).toBe(1);
     expect(Date.now() - t0).toBeGreaterThanOrEqual(100);
+  });
+});
+
+describe('icons of stored folders', () => {
+  // The stored library: one folder holding Alpha, saved without its icon.
+  const stored = JSON.stringify({
+    state: { folders: [{ id: 'f1', name: 'Kit', apps: [{ id: 'com.a', label: 'Alpha', bg: 'transparent', cat: 'x' }] }], onboardingComplete: true },
+    version: 6,
+  });
+  const withStoreFile = () => {
+    const base = native.handler;
+    native.handler = (cmd, args) => {
+      if (cmd === 'plugin:store|load') return 1;
+      if (cmd === 'plugin:store|get') return args.key === PERSIST_KEY ? [stored, true] : [null, false];
+      if (cmd.startsWith('plugin:store|') || cmd.startsWith('persist_backup')) return null;
+      return base!(cmd, args);
+    };
+  };
+  const iconOf = () => st().folders.find((f) => f.id === 'f1')?.apps[0]?.icon;
+
+  it('come back when the application list is there before the stored state is read', async () => {
+    answer = () => apps;
+    withStoreFile();
+    await st().loadNativeApps();
+    expect(st().folders).toHaveLength(0);
+    await mountPersistedStore('main').hydrated;
+    expect(typeof iconOf()).toBe('function');
+  });
+
+  it('come back when the stored state is read before the list', async () => {
+    answer = () => apps;
+    withStoreFile();
+    await mountPersistedStore('main').hydrated;
+    expect(iconOf()).toBeUndefined();
+    await st().loadNativeApps();
+    expect(typeof iconOf()).toBe('function');
   });
 });

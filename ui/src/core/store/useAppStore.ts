@@ -135,6 +135,8 @@ export interface AppActions {
   checkSystemDefaultWallpaper(): Promise<void>;
   loadAppVersion(): Promise<void>;
   loadNativeApps(): Promise<void>;
+  /** Gives the applications of every folder that lack an icon the icon of the known list (after the stored state was read). */
+  attachAppIcons(): void;
   renameApp(id: string, name: string): void;
   resetAppRename(id: string): void;
   setShortcut(action: ShortcutAction, accel: string): void;
@@ -240,6 +242,34 @@ function measureLuma(url: string): Promise<number | null | undefined> {
     img.onerror = () => resolve(undefined);
     img.src = url;
   });
+}
+
+/**
+ * Icons are functions and vanish when the state is saved: the applications of
+ * the folders, the draft and the published snapshots get theirs back from
+ * the list `base` by id. Answers only what changed.
+ */
+function withAppIcons(s: AppData, base: readonly AppItem[]): Partial<AppData> {
+  const byId = new Map(base.map((a) => [a.id, a]));
+  let touched = false;
+  const fixFolder = (f: FolderRecord): FolderRecord => {
+    if (!Array.isArray(f.apps)) return f;
+    let changed = false;
+    const apps = f.apps.map((a) => {
+      const src = !a.icon ? byId.get(a.id) : undefined;
+      if (!src?.icon) return a;
+      changed = true;
+      return { ...a, icon: src.icon };
+    });
+    if (!changed) return f;
+    touched = true;
+    return { ...f, apps };
+  };
+  const folders = s.folders.map(fixFolder);
+  const draftFolder = s.draftFolder ? fixFolder(s.draftFolder) : null;
+  const publishedFolders: Record<string, FolderRecord> = {};
+  for (const [id, f] of Object.entries(s.publishedFolders)) publishedFolders[id] = fixFolder(f);
+  return touched ? { folders, draftFolder, publishedFolders } : {};
 }
 
 export const useAppStore = create<AppState>()((set, get) => {
@@ -542,6 +572,9 @@ export const useAppStore = create<AppState>()((set, get) => {
     async loadAppVersion() {
       set({ appVersion: await getAppVersion() });
     },
+    attachAppIcons() {
+      set((s) => withAppIcons(s, s.nativeApps && s.nativeApps.length > 0 ? s.nativeApps : DEMO_APP_LIST));
+    },
     async loadNativeApps() {
       const generation = ++appListGeneration;
       cancelAppListRetry();
@@ -556,33 +589,8 @@ export const useAppStore = create<AppState>()((set, get) => {
         scheduleAppListRetry(() => void get().loadNativeApps());
       } else resetAppListRetry();
       const base: readonly AppItem[] = list && list.length > 0 ? list : DEMO_APP_LIST;
-      const byId = new Map(base.map((a) => [a.id, a]));
       set((s) => {
-        let touched = false;
-        const fix = (apps: AppItem[] | undefined): AppItem[] | undefined => {
-          if (!Array.isArray(apps)) return apps;
-          let changed = false;
-          const out = apps.map((a) => {
-            const src = !a.icon ? byId.get(a.id) : undefined;
-            if (src?.icon) {
-              changed = true;
-              return { ...a, icon: src.icon };
-            }
-            return a;
-          });
-          if (changed) touched = true;
-          return changed ? out : apps;
-        };
-        const fixFolder = (f: FolderRecord): FolderRecord => {
-          const apps = fix(f.apps);
-          return apps === f.apps ? f : { ...f, apps: apps as AppItem[] };
-        };
-        const folders = s.folders.map(fixFolder);
-        const draftFolder = s.draftFolder ? fixFolder(s.draftFolder) : null;
-        const publishedFolders: Record<string, FolderRecord> = {};
-        for (const [id, f] of Object.entries(s.publishedFolders)) publishedFolders[id] = fixFolder(f);
-        const out: Partial<AppData> = {};
-        if (touched) Object.assign(out, { folders, draftFolder, publishedFolders });
+        const out: Partial<AppData> = withAppIcons(s, base);
         if (list !== null) out.nativeApps = list;
         // A failed first load still counts as loaded (the demonstration list
         // stands in), so that what waits for the list runs; it is retried.

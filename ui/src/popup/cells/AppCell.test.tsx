@@ -3,8 +3,8 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import type { AppIconProps, AppItem } from '../../core/store/model';
 import { AppCell, type AppCellProps } from './AppCell';
 
-function Icon({ size = 0, round = false }: AppIconProps) {
-  return <i data-testid="glyph" data-size={size} data-round={String(round)} />;
+function Icon({ size = 0, round = false, color }: AppIconProps) {
+  return <i data-testid="glyph" data-size={size} data-round={String(round)} data-color={color ?? ''} />;
 }
 
 const app: AppItem = { id: 'com.example.notes', label: 'Preferences', bg: '#ffffff', cat: 'Utilities', icon: Icon };
@@ -83,5 +83,41 @@ describe('AppCell', () => {
     expect(button.style.background).toBe('rgb(255, 255, 255)');
     // a light tile takes a dark label
     expect((screen.getByText('Preferences') as HTMLElement).style.color).toBe('rgb(28, 28, 30)');
+  });
+});
+
+describe('AppCell glyph colour', () => {
+  it.each([
+    ['icons', {}, '#ff3b30', '#ff3b30'],
+    ['icons', {}, undefined, '#ffffff'],
+    ['list', { list: { rowH: 36, iconPx: 24, fontPx: 13, width: 200, bleed: 4 } }, '#ff3b30', '#ff3b30'],
+    ['list', { list: { rowH: 36, iconPx: 24, fontPx: 13, width: 200, bleed: 4 } }, undefined, '#ffffff'],
+  ])('gives a %s glyph the app\u2019s icon colour %s, else white', (_view, over, iconColor, want) => {
+    render(
+      <AppCell
+        {...({
+          app: { ...app, iconColor },
+          textColor: 'white',
+          onLaunch: () => undefined,
+          tileSize: 52,
+          iconSize: 26,
+          tileRadius: 15,
+          showLabel: false,
+          density: 'normal',
+          sizeKey: 'medium',
+          labelOverflow: 10,
+          labelScale: 1,
+          labelShrinkMax: 1,
+          labelLines: 1,
+          legible: 'off',
+          lightText: true,
+          weight: 500,
+          hoverZoom: true,
+          glassOn: true,
+          ...over,
+        } as AppCellProps)}
+      />,
+    );
+    expect(screen.getByTestId('glyph').getAttribute('data-color')).toBe(want);
   });
 });

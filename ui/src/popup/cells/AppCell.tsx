@@ -80,7 +80,7 @@ function Glyph({ app, size, round, color }: { app: AppItem; size: number; round:
   if (!Icon) return null;
   return (
     <span style={{ display: 'flex', alignItems: 'center', justifyContent: 'center', color, lineHeight: 0 }} aria-hidden>
-      <Icon size={size} round={round} />
+      <Icon size={size} round={round} color={color} />
     </span>
   );
 }
