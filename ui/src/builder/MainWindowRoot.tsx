@@ -3,7 +3,7 @@
 // the shortcuts, and mounts the workspace and the Dock synchronisation. It
 // renders no layout of its own.
 
-import { Suspense, lazy } from 'react';
+import { Suspense, lazy, useState } from 'react';
 import { ThemeSync, useAppStore } from '../core';
 import { ErrorBoundary, ErrorNotice } from '../kit';
 import {
@@ -25,6 +25,19 @@ import { ToastHost } from './toasts/ToastHost';
 // The workspace and the Dock synchronisation load where first needed.
 const BuilderShell = lazy(() => import('./workspace').then((m) => ({ default: m.BuilderShell })));
 const DockSync = lazy(() => import('../tile/sync').then((m) => ({ default: m.DockSync })));
+const UpdateDialog = lazy(() => import('./update').then((m) => ({ default: m.UpdateDialog })));
+
+/** The update dialog, loaded the first time it opens. */
+function UpdateDialogSlot() {
+  const open = useAppStore((s) => s.updateModalOpen);
+  const [wanted, setWanted] = useState(open);
+  if (open && !wanted) setWanted(true);
+  return wanted ? (
+    <Suspense fallback={null}>
+      <UpdateDialog />
+    </Suspense>
+  ) : null;
+}
 
 // The root's effects live in a child that renders nothing, so that the store
 // values they follow re-render only it, never the workspace.
@@ -87,6 +100,9 @@ export default function MainWindowRoot() {
         <>
           <ErrorBoundary where="builder" fallback={(_e, reset) => <BuilderFallback reset={reset} />}>
             <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}><BuilderShell /></Suspense>
+          </ErrorBoundary>
+          <ErrorBoundary where="update dialog" fallback={() => null}>
+            <UpdateDialogSlot />
           </ErrorBoundary>
           <ErrorBoundary where="Dock synchronisation" fallback={() => null}>
             <Suspense fallback={null}>

@@ -144,6 +144,9 @@ export const en: Record<string, string> = {
   'update.bytesOf': '{done} of {total}',
   'update.starting': 'Starting…',
   'update.toastAvailable': 'Update {v} is available',
+  'update.downloadFailed': 'The download failed. Check your connection and try again.',
+  'update.installFailed': 'The update couldn’t be installed. Try again.',
+  'update.retry': 'Try Again',
 
   'tabs.icon': 'Icon',
   'tabs.popup': 'Popup',
@@ -443,6 +446,7 @@ export const en: Record<string, string> = {
   'onb.s3Sub': 'One click opens the folder,\nanother click closes it.',
   'onb.continue': 'Continue',
   'onb.getStarted': 'Get Started',
+  'onb.footnote': 'You can change all of this later in Settings.',
   'settings.closeTip': 'Close Settings (⌘[)',
   'settings.closeAria': 'Close settings',
 
