@@ -64,7 +64,7 @@ async function tilePicture(page, tile) {
 const pinState = (frame) => frame.getAttribute('[data-pin-state]', 'data-pin-state');
 
 const dockTiles = (page) => page.$$eval('#dock-sim-tiles .sim-tile[data-kind="tile"]', (els) => els.map((e) => e.dataset.title));
-const bakeLines = (logs) => logs.filter((l) => /^\[dock-bake\] ok bytes=\d+ glassLayer=true icons=\d+ waited=\d+ms$/.test(l));
+const bakeLines = (logs) => logs.filter((l) => /^\[dock-bake\] ok bytes=\d+ glassLayer=true icons=\d+ waited=\d+ms encoder=\w+$/.test(l));
 
 // Each step is a subtest of its own, so that a run tells exactly which steps
 // of the road pass; a step that needs an earlier one fails with it.
@@ -100,6 +100,9 @@ test('the main road from the builder to the Dock and back', { timeout: 300000 },
     await until('the bake log line', () => bakeLines(logs)[0], 15000);
     step(bakeLines(logs)[0]);
     assert.ok(!logs.some((l) => l.includes('falling back to 2D reconstruction')), 'the bake itself made the tile');
+    // The shipped page encodes in its worker, which the content-security policy lets start.
+    assert.match(bakeLines(logs)[0], / encoder=worker$/);
+    assert.deepEqual(logs.filter((l) => /Content Security Policy/i.test(l)), []);
     firstPicture = await tilePicture(page, tile);
     assert.ok(firstPicture && firstPicture.colours > 40, `the tile shows a picture, not a flat colour (${firstPicture?.colours} colours)`);
     await until('the pinned state', async () => (await pinState(frame)) === 'pinned');
@@ -213,12 +216,14 @@ test('the main road from the builder to the Dock and back', { timeout: 300000 },
     const card = frame.locator('[data-my-folders] [data-my-folder]').first();
     await card.waitFor({ timeout: 10000 });
     await card.click();
-    await until('the pinned state after the restart', async () => (await pinState(frame)) === 'pinned');
-    // A page of a new run has no tile records of its own: the tile is taken
-    // as it stands, never refused as a flood nor taken out of the Dock.
+    // A page of a new run (another origin, so other local storage) has no
+    // tile records of its own: the tile is taken as it stands, never refused
+    // as a flood nor taken out of the Dock; nobody knows what it shows, so
+    // the builder offers to refresh it.
+    await until('the adopted tile offered for a refresh', async () => (await pinState(frame)) === 'refresh');
     await sleep(8000);
     assert.deepEqual(await dockTiles(page), ['Road kit']);
-    assert.equal(await pinState(frame), 'pinned');
+    assert.equal(await pinState(frame), 'refresh');
     assert.ok(!logs.some((l) => l.includes('FLOOD GUARD') || l.includes('removed externally')));
     step('kept across a restart');
   });

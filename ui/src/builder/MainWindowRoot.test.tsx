@@ -123,6 +123,20 @@ describe('when the builder mounts twice inside the shell', () => {
     native.calls.filter((c) => c.cmd === 'plugin:event|listen' && c.args.event === event).length -
     native.calls.filter((c) => c.cmd === 'plugin:event|unlisten' && c.args.event === event).length;
 
+  it('loads the glass renderer once the builder has started and the page is idle', async () => {
+    const { glassRenderer } = await import('../glass');
+    const preload = vi.spyOn(glassRenderer, 'preload').mockImplementation(() => undefined);
+    render(
+      <StrictMode>
+        <MainWindowRoot />
+      </StrictMode>,
+    );
+    await vi.waitFor(() => expect(preload).toHaveBeenCalled(), { timeout: 5000 });
+    await wait(50);
+    expect(preload).toHaveBeenCalledTimes(1);
+    preload.mockRestore();
+  });
+
   it('starts the boot once, keeps one listener per event and relays a dock click once', async () => {
     render(
       <StrictMode>

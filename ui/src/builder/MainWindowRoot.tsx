@@ -11,6 +11,7 @@ import {
   useBodyClasses,
   useBoot,
   useDocumentState,
+  useGlassPreload,
   useNativeSync,
   useOwnDockIcon,
   usePermissionPrompts,
@@ -53,6 +54,7 @@ function RootEffects(): null {
   useWallpaperRefresh();
   useUpdateTimer();
   usePermissionPrompts();
+  useGlassPreload();
   return null;
 }
 

@@ -146,6 +146,22 @@ async function started(h: ReturnType<typeof harness>, ...els: ReturnType<typeof 
 }
 
 describe('glass renderer passes', () => {
+  it('preloads its WebGL side once, and the first glass element draws without creating another', async () => {
+    const h = harness();
+    h.renderer.preload();
+    h.renderer.preload();
+    await h.flush();
+    expect(h.backends).toHaveLength(1);
+    expect(h.running).toBe(false);
+    const a = glassElement({ wallpaperUrl: 'w.jpg', radius: 12 });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    expect(h.backends).toHaveLength(1);
+    expect(h.renderer.stats.draws).toBe(1);
+  });
+
   it('draws once, then stays still until something changes', async () => {
     const h = harness();
     const a = glassElement({ wallpaperUrl: 'w.jpg', radius: 12 });

@@ -148,6 +148,14 @@ export class GlassRenderer {
     }
   }
 
+  /**
+   * Loads the WebGL side and builds its program ahead of the first glass
+   * element, so that whatever needs glass first does not wait for it.
+   */
+  preload(): void {
+    if (this.usable === 'unknown') this.createBackend();
+  }
+
   /** Removes an element and everything kept for its canvas. */
   unregister(inst: GlassInstance): void {
     this.instances.delete(inst);

@@ -169,6 +169,42 @@ export function useBoot(): void {
   }, [onboarding, isMain]);
 }
 
+/** Wait at most this long for an idle moment before loading the glass renderer. */
+export const GLASS_PRELOAD_IDLE_MS = 3000;
+
+/**
+ * Once the builder has started and the page is idle, loads the glass
+ * renderer (three.js and its program), so that the first tile bake does not
+ * wait for it.
+ */
+export function useGlassPreload(): void {
+  useEffect(() => {
+    if (!isNativeShell() || getWindowLabel() !== 'main') return undefined;
+    let cancelled = false;
+    let idleId: number | null = null;
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const load = () => {
+      if (cancelled) return;
+      void import('../../glass').then(
+        (m) => !cancelled && m.glassRenderer.preload(),
+        (e) => console.warn('[glass] preload failed', e),
+      );
+    };
+    const offHydrated = whenHydrated(useAppStore, () => {
+      if (cancelled) return;
+      const w = window as Window & { requestIdleCallback?: (cb: () => void, o?: { timeout: number }) => number };
+      if (typeof w.requestIdleCallback === 'function') idleId = w.requestIdleCallback(load, { timeout: GLASS_PRELOAD_IDLE_MS });
+      else timer = setTimeout(load, 1000);
+    });
+    return () => {
+      cancelled = true;
+      offHydrated();
+      if (idleId !== null) (window as Window & { cancelIdleCallback?: (id: number) => void }).cancelIdleCallback?.(idleId);
+      if (timer) clearTimeout(timer);
+    };
+  }, []);
+}
+
 /** Language direction, context menu, reduce transparency and the system accent. */
 export function useDocumentState(): void {
   const locale = useAppStore((s) => s.locale);

@@ -23,7 +23,7 @@ import {
   TILE_SIDE,
 } from './canvas2d';
 import { iconEdgeColor } from './edge';
-import { canvasToPng } from './encode';
+import { encodeCanvas } from './encode';
 import { drawTileContent, folderColour, tileGradientCss } from './reconstruct';
 
 export const BAKE_ICON_SIZE = 256;
@@ -381,13 +381,13 @@ async function composeTile(tile: Element, folder: FolderRecord, apps: readonly A
     console.warn('[dock-bake] composite came out empty');
     return null;
   }
-  const png = await canvasToPng(c.canvas);
+  const { png, encoder } = await encodeCanvas(c.canvas);
   if (!png || png.length === 0) {
     console.warn('[dock-bake] PNG encode failed');
     return null;
   }
   const end = performance.now();
-  console.log(`[dock-bake] ok bytes=${png.length} glassLayer=true icons=${icons} waited=${Math.round(end - started)}ms`);
+  console.log(`[dock-bake] ok bytes=${png.length} glassLayer=true icons=${icons} waited=${Math.round(end - started)}ms encoder=${encoder}`);
   const ms = (a: number, b: number) => Math.round(b - a);
   console.debug(
     `[dock-bake] timing glass=${ms(started, times.glass)}ms images=${ms(times.glass, times.images)}ms compose=${ms(times.images, composed)}ms encode=${ms(composed, end)}ms`,

@@ -3,6 +3,9 @@
 // on the page. The canvas's own PNG export is the last resort.
 
 import { encodePngRgba } from './png';
+// The build tool's worker import: the worker ships as a script file of its
+// own, served by the page's own origin as the content-security policy asks.
+import PngWorker from './pngWorker?worker';
 
 const WORKER_TIMEOUT_MS = 10_000;
 
@@ -43,7 +46,7 @@ function pngWorker(): Worker | null {
     return null;
   }
   try {
-    const w = new Worker(workerUrl ?? new URL('./pngWorker.ts', import.meta.url), { type: 'module' });
+    const w = workerUrl ? new Worker(workerUrl, { type: 'module' }) : new PngWorker();
     w.onmessage = (e: MessageEvent<{ id: number; png?: Uint8Array; error?: string }>) => {
       const { id, png } = e.data ?? {};
       if (typeof id === 'number') settle(id, png instanceof Uint8Array && png.length > 0 ? png : null);
@@ -132,19 +135,27 @@ export function canvasExportPng(canvas: HTMLCanvasElement): Uint8Array | null {
   }
 }
 
-/** PNG bytes of a canvas, or null when neither our encoder nor the canvas's export gives any. */
-export async function canvasToPng(canvas: HTMLCanvasElement, options: { worker?: boolean } = {}): Promise<Uint8Array | null> {
+/** Where a canvas was encoded: in the worker, on the page, or by the canvas's own export. */
+export type PngEncoder = 'worker' | 'page' | 'export';
+
+/** PNG bytes of a canvas and where they were made; null bytes when nothing gave any. */
+export async function encodeCanvas(canvas: HTMLCanvasElement, options: { worker?: boolean } = {}): Promise<{ png: Uint8Array | null; encoder: PngEncoder }> {
   try {
     const ctx = canvas.getContext('2d');
     const { width, height } = canvas;
     if (ctx && width > 0 && height > 0) {
-      let png: Uint8Array | null = null;
-      if (options.worker !== false) png = await encodeCanvasInWorker(canvas);
-      if (!png) png = await encodePngRgba(ctx.getImageData(0, 0, width, height).data, width, height);
-      if (png.length > 0) return png;
+      const inWorker = options.worker !== false ? await encodeCanvasInWorker(canvas) : null;
+      if (inWorker && inWorker.length > 0) return { png: inWorker, encoder: 'worker' };
+      const png = await encodePngRgba(ctx.getImageData(0, 0, width, height).data, width, height);
+      if (png.length > 0) return { png, encoder: 'page' };
     }
   } catch (e) {
     console.warn('[png] manual RGBA encode failed; falling back to toDataURL', e);
   }
-  return canvasExportPng(canvas);
+  return { png: canvasExportPng(canvas), encoder: 'export' };
+}
+
+/** PNG bytes of a canvas, or null when neither our encoder nor the canvas's export gives any. */
+export async function canvasToPng(canvas: HTMLCanvasElement, options: { worker?: boolean } = {}): Promise<Uint8Array | null> {
+  return (await encodeCanvas(canvas, options)).png;
 }
