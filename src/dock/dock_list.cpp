@@ -5,6 +5,7 @@
 #include "dock/file_io.h"
 #include "dock/plist_util.h"
 #include "dock/private_temp.h"
+#include "dock/tile_format.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,7 @@ plist_t make_tile_entry(std::string_view bundle_path, std::string_view label) {
   plist_dict_set_item(file_data, "_CFURLStringType", plist_new_uint(0));
   plist_t tile_data = plist_new_dict();
   plist_dict_set_item(tile_data, "file-data", file_data);
-  plist_dict_set_item(tile_data, "file-label", plist_new_string(std::string(label).c_str()));
+  plist_dict_set_item(tile_data, "file-label", plist_new_string(plist_text(label).c_str()));
   plist_t entry = plist_new_dict();
   plist_dict_set_item(entry, "tile-data", tile_data);
   plist_dict_set_item(entry, "tile-type", plist_new_string("file-tile"));

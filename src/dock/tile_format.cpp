@@ -61,8 +61,70 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
   }
 }
 
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Code points that continue the character before them: combining marks,
+// joiners, variation selectors, emoji modifiers and tags, Hangul vowels and
+// finals. A close approximation of the extend and spacing-mark classes.
+bool is_extend(char32_t c) {
+  struct Range {
+    char32_t lo, hi;
+  };
+  static constexpr Range kRanges[] = {
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
+      {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
+      {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x0711, 0x0711},
+      {0x0730, 0x074A}, {0x0900, 0x0903}, {0x093A, 0x093C}, {0x093E, 0x094F}, {0x0951, 0x0957},
+      {0x0962, 0x0963}, {0x0981, 0x0983}, {0x09BC, 0x09BC}, {0x09BE, 0x09CD}, {0x09D7, 0x09D7},
+      {0x0A01, 0x0A03}, {0x0A3C, 0x0A51}, {0x0A81, 0x0A83}, {0x0ABC, 0x0ACD}, {0x0B01, 0x0B03},
+      {0x0B3C, 0x0B57}, {0x0BBE, 0x0BCD}, {0x0C00, 0x0C04}, {0x0C3E, 0x0C56}, {0x0C81, 0x0C83},
+      {0x0CBC, 0x0CD6}, {0x0D00, 0x0D03}, {0x0D3B, 0x0D57}, {0x0E31, 0x0E31}, {0x0E34, 0x0E3A},
+      {0x0E47, 0x0E4E}, {0x0EB1, 0x0EB1}, {0x0EB4, 0x0EBC}, {0x0EC8, 0x0ECD}, {0x0F71, 0x0F84},
+      {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200C, 0x200D}, {0x20D0, 0x20FF},
+      {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0x1F3FB, 0x1F3FF},
+      {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
+  };
+  for (const auto& r : kRanges) {
+    if (c >= r.lo && c <= r.hi) return true;
+  }
+  return false;
+}
+
+bool is_regional_indicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// Tile file names: the text without control characters, with U+FFFD for
+// bytes that are not UTF-8.
+std::string without_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = next_code_point(text, i);
+    if (is_control(c)) continue;
+    append_utf8(out, c);
+  }
+  return out;
+}
+
 std::string strings_value(std::string_view text) {
-  std::string v(text);
+  std::string v = plist_text(text);
   replace_all(v, "\\", "\\\\");
   replace_all(v, "\"", "\\\"");
   return v;
@@ -86,6 +148,7 @@ std::string bundle_identifier(std::string_view stem) {
 
 Status check_folder_id(std::string_view id) {
   if (id.empty()) return err("invalid folder id: it is empty");
+  if (id.size() > kMaxFolderIdBytes) return err("invalid folder id: it is longer than 128 bytes");
   for (char c : id) {
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
               c == '-';
@@ -109,8 +172,51 @@ Status check_tile_image(std::span<const std::uint8_t> png) {
   return {};
 }
 
+std::string plist_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = next_code_point(text, i);
+    if (is_control(c)) continue;
+    // Surrogates, U+FFFE, U+FFFF and values past U+10FFFF are no XML characters.
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) c = 0xFFFD;
+    append_utf8(out, c);
+  }
+  return out;
+}
+
+std::size_t grapheme_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text.size();
+  std::size_t boundary = 0;  // end of the last whole character that fits
+  std::size_t i = 0;
+  char32_t prev = 0;
+  bool after_zwj = false;
+  int ri_run = 0;
+  while (i < text.size()) {
+    std::size_t start = i;
+    char32_t c = next_code_point(text, i);
+    bool joins = start > 0 && (is_extend(c) || after_zwj || (is_regional_indicator(c) && ri_run % 2 == 1));
+    if (!joins) {
+      // A character ends at `start`.
+      if (start <= max_bytes) boundary = start;
+      else break;
+    }
+    ri_run = is_regional_indicator(c) ? ri_run + 1 : 0;
+    after_zwj = c == 0x200D && prev != 0;
+    prev = c;
+  }
+  if (i == text.size() && text.size() <= max_bytes) boundary = text.size();
+  return boundary;
+}
+
+std::string fit_file_stem(std::string_view base, std::string_view suffix) {
+  constexpr std::size_t kApp = 4;  // ".app"
+  std::size_t room = kMaxFileNameBytes > suffix.size() + kApp ? kMaxFileNameBytes - suffix.size() - kApp : 0;
+  return std::string(base.substr(0, grapheme_prefix(base, room)));
+}
+
 std::string tile_file_name(std::string_view name) {
-  std::string s(name);
+  std::string s = without_controls(name);
   for (char& c : s) {
     if (c == '/' || c == ':') c = ' ';
   }
@@ -125,22 +231,24 @@ std::string tile_file_name(std::string_view name) {
     v = trim_space(v);
   }
   if (v.empty()) return std::string(kFallbackTileName);
-  return std::string(v);
+  std::string cut = fit_file_stem(v, "");
+  return cut.empty() ? std::string(kFallbackTileName) : cut;
 }
 
 bool is_same_name_variant(std::string_view stem, std::string_view file_name) {
   if (stem == file_name) return true;
-  if (!stem.starts_with(file_name)) return false;
-  auto rest = stem.substr(file_name.size());
-  if (rest.size() < 2 || rest[0] != ' ') return false;
-  for (char c : rest.substr(1)) {
-    if (c < '0' || c > '9') return false;
+  // " <digits>" at the end, after the file name cut to make room for it.
+  std::size_t digits = 0;
+  while (digits < stem.size() && stem[stem.size() - 1 - digits] >= '0' && stem[stem.size() - 1 - digits] <= '9') {
+    ++digits;
   }
-  return true;
+  if (digits == 0 || digits + 1 > stem.size() || stem[stem.size() - 1 - digits] != ' ') return false;
+  std::string_view suffix = stem.substr(stem.size() - 1 - digits);
+  return stem.substr(0, stem.size() - suffix.size()) == fit_file_stem(file_name, suffix);
 }
 
 std::string xml_escape(std::string_view text) {
-  std::string s(text);
+  std::string s = plist_text(text);
   replace_all(s, "&", "&amp;");
   replace_all(s, "<", "&lt;");
   replace_all(s, ">", "&gt;");

@@ -43,7 +43,9 @@ std::string sanitize_id(std::string_view id);
 // "com.vellumkite.pinned." + stem.
 std::string bundle_identifier(std::string_view stem);
 // Folder ids go verbatim into the launcher script: only ASCII letters,
-// digits, "_" and "-" are accepted.
+// digits, "_" and "-" are accepted, at most 128 of them (the id also names
+// a bundle file).
+inline constexpr std::size_t kMaxFolderIdBytes = 128;
 Status check_folder_id(std::string_view id);
 // Names become file names and property-list text: NUL is refused.
 Status check_folder_name(std::string_view name);
@@ -53,11 +55,25 @@ inline constexpr std::uint32_t kTileImageSide = 1024;
 // A PNG tile image larger than the tile is refused from its header, before
 // any tool decodes it. Bytes that are no PNG are left to the icon tools.
 Status check_tile_image(std::span<const std::uint8_t> png);
-// The bundle's file name without ".app".
+// A file name holds at most this many bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// The bundle's file name without ".app": at most 251 bytes of UTF-8, cut
+// where a user-perceived character ends, without control characters.
 std::string tile_file_name(std::string_view name);
-// Whether a bundle's file stem is `file_name` or `file_name` + " " + digits.
+// `base` cut (where a character ends) so that base + suffix + ".app" fits
+// in a file name; the collision rule's names are made with it.
+std::string fit_file_stem(std::string_view base, std::string_view suffix);
+// The byte length of the longest start of `text` of at most `max_bytes`
+// bytes that ends where a user-perceived character (grapheme cluster) ends.
+std::size_t grapheme_prefix(std::string_view text, std::size_t max_bytes);
+// Whether a bundle's file stem is `file_name`, or `file_name` (cut to fit)
+// + " " + digits.
 bool is_same_name_variant(std::string_view stem, std::string_view file_name);
 
+// Text as a property list may hold it: control characters removed; bytes
+// that are not UTF-8 and code points XML cannot carry become U+FFFD.
+std::string plist_text(std::string_view text);
+// plist_text, then "&", "<", ">" and '"' escaped.
 std::string xml_escape(std::string_view text);
 std::string info_plist_text(std::string_view bundle_name, std::string_view folder_name,
                             std::string_view identifier, std::uint64_t seconds);

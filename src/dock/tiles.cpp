@@ -127,11 +127,13 @@ fs::path choose_bundle_path(const fs::path& tile_dir, const std::string& file_na
   if (!path_exists(plain)) return plain;
   if (info_names(plain, identifier, readable) || !readable) return plain;
   for (int n = 2; n <= 999; ++n) {
-    fs::path cand = tile_dir / (file_name + " " + std::to_string(n) + ".app");
+    const std::string suffix = " " + std::to_string(n);
+    fs::path cand = tile_dir / (fit_file_stem(file_name, suffix) + suffix + ".app");
     if (!path_exists(cand)) return cand;
     if (info_names(cand, identifier, readable)) return cand;
   }
-  return tile_dir / (file_name + " (" + std::string(stem) + ").app");
+  const std::string suffix = " (" + std::string(stem) + ")";
+  return tile_dir / (fit_file_stem(file_name, suffix) + suffix + ".app");
 }
 
 std::string bundle_name_of(const fs::path& bundle, std::string_view fallback) {
@@ -209,10 +211,12 @@ Status build_bundle(shell::App& app, const fs::path& staging, const std::string&
 }
 
 // Puts the built bundle at its path. A bundle already there is moved aside
-// first and removed once the new one stands; the start-up clean-up puts a
-// bundle back when the process ended between the two moves.
-Status install_bundle(const fs::path& staging, const fs::path& bundle) {
+// first (`had_old`); `settle_bundle` removes it once the new one is in the
+// Dock list, or `undo_bundle` puts it back. The start-up clean-up puts a
+// bundle back when the process ended in between.
+Status place_bundle(const fs::path& staging, const fs::path& bundle, bool& had_old) {
   std::error_code ec;
+  had_old = false;
   if (!fs::exists(fs::symlink_status(bundle, ec))) {
     fs::rename(staging, bundle, ec);
     if (ec) return sys_error(ec, bundle);
@@ -228,8 +232,19 @@ Status install_bundle(const fs::path& staging, const fs::path& bundle) {
     fs::rename(aside, bundle, back);
     return sys_error(ec, bundle);
   }
-  remove_tree(aside);
+  had_old = true;
   return {};
+}
+
+void settle_bundle(const fs::path& bundle, bool had_old) {
+  if (had_old) remove_tree(tile_aside_path(bundle));
+}
+
+void undo_bundle(const fs::path& bundle, bool had_old) {
+  remove_tree(bundle);
+  if (!had_old) return;
+  std::error_code ec;
+  fs::rename(tile_aside_path(bundle), bundle, ec);
 }
 
 // Step 7 of the build: let the system notice the new icon.
@@ -317,8 +332,9 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
   }
 
   // The bundle is built under a temporary name and takes its place only once
-  // it is complete and in the Dock list: a pin that stops half-way leaves the
-  // working tile as it was and nothing under the bundle's name.
+  // it is complete; the Dock list names it only once it stands there. A pin
+  // that stops half-way leaves the working tile as it was, nothing under the
+  // bundle's name and no Dock entry pointing at a missing bundle.
   const fs::path click_file = tile_dir / ".click";
   const fs::path staging = tile_staging_path(bundle);
   if (auto built = build_bundle(app, staging, id, stem, name, bundle_name, identifier, click_file, png); !built) {
@@ -326,14 +342,18 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
     return std::move(built).take_error();
   }
   log_line("pin", "building dock tile for '" + name + "' at " + bundle_text);
-  if (!upsert_dock_entry(app, bundle_text, name)) {
+  bool had_old = false;
+  if (auto placed = place_bundle(staging, bundle, had_old); !placed) {
     remove_tree(staging);
+    return std::move(placed).take_error();
+  }
+  if (!upsert_dock_entry(app, bundle_text, name)) {
+    // The Dock list could not be edited: the bundle that stood there before
+    // (if any) takes its place again.
+    undo_bundle(bundle, had_old);
     return err(std::string(kDefaultsFailed));
   }
-  if (auto installed = install_bundle(staging, bundle); !installed) {
-    remove_tree(staging);
-    return std::move(installed).take_error();
-  }
+  settle_bundle(bundle, had_old);
   register_bundle(app, bundle);
   retire_previous();
   run_ignored(app, "killall", {"iconservicesd"});

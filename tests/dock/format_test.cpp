@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dock/plist_util.h"
 #include "dock/tile_format.h"
 
 namespace vk::dock {
@@ -60,6 +61,76 @@ TEST(TileNames, TileFileName) {
   }
 }
 
+// Names that do not fit a file name are cut where a user-perceived character
+// ends; control characters never reach a file name or a property list.
+TEST(TileNames, LongAndHostileNamesFitAFileName) {
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+                             "\xE2\x80\x8D\xF0\x9F\x91\xA6";  // man, woman, girl, boy joined: 25 bytes
+  const std::string flag = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";   // two regional indicators
+  const std::string e_acute = "e\xCC\x81";                        // e + combining acute
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string name;
+    std::string file;
+  } cases[] = {
+      // 30 families are 750 bytes: ten of them (250 bytes) fit before ".app".
+      {repeat(family, 30), repeat(family, 10)},
+      {repeat(flag, 40), repeat(flag, 31)},
+      {repeat(e_acute, 100), repeat(e_acute, 83)},
+      {std::string(251, 'a'), std::string(251, 'a')},
+      {std::string(252, 'a'), std::string(251, 'a')},
+      {std::string(255, 'a'), std::string(251, 'a')},
+      {"Wo\x01rk\ttab\x7F\xC2\x85", "Worktab"},
+      {"\x1B[31mred", "[31mred"},
+      {"\n\r", "Vellumkite"},
+      {"bad\xFF" "byte", "bad\xEF\xBF\xBD" "byte"},
+  };
+  for (const auto& c : cases) {
+    std::string got = tile_file_name(c.name);
+    EXPECT_EQ(got, c.file) << c.name.size() << " bytes";
+    EXPECT_LE(got.size() + 4, kMaxFileNameBytes);
+  }
+  // The collision rule's names are cut after the name was: they fit too and
+  // the sweep still knows them.
+  std::string base = tile_file_name(repeat(family, 30));
+  std::string second = fit_file_stem(base, " 2") + " 2";
+  EXPECT_EQ(second, repeat(family, 9) + " 2");
+  EXPECT_TRUE(is_same_name_variant(second, base));
+  EXPECT_LE((fit_file_stem(base, " (f-k3j9x2ab)") + " (f-k3j9x2ab).app").size(), kMaxFileNameBytes);
+  EXPECT_EQ(grapheme_prefix(repeat(family, 2), 30), family.size());
+  EXPECT_EQ(grapheme_prefix(family, 24), 0u);
+}
+
+// Every name gives a property list that parses and reads back the name
+// without its control characters.
+TEST(TileTexts, EveryNameGivesAPropertyListThatParses) {
+  const std::string names[] = {
+      "a\x01b\x1F\x7F<&>\"'",
+      "\xFF\xFEbroken",
+      "\xED\xA0\x80surrogate",
+      "\xEF\xBF\xBFnon-character",
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+      std::string(300, 'x'),
+  };
+  for (const auto& name : names) {
+    std::string file = tile_file_name(name);
+    auto text = info_plist_text(file, name, bundle_identifier("f-1"), 1);
+    auto parsed = plist::parse(text);
+    ASSERT_TRUE(parsed.ok()) << name;
+    auto display = plist::string_value(plist::dict_get(parsed->get(), "CFBundleDisplayName", PLIST_STRING));
+    ASSERT_TRUE(display.has_value());
+    EXPECT_EQ(*display, plist_text(name));
+    for (unsigned char c : *display) EXPECT_FALSE(c < 0x20 || c == 0x7F) << name;
+    auto renamed = plist::parse(with_display_name(text, name + "\x02"));
+    EXPECT_TRUE(renamed.ok()) << name;
+    EXPECT_EQ(infoplist_strings_text(name, file).find('\x01'), std::string::npos);
+  }
+}
+
 TEST(TileNames, TileImagesLargerThanTheTileAreRefused) {
   auto header = [](std::uint32_t w, std::uint32_t h) {
     std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -98,6 +169,8 @@ TEST(TileNames, FolderIdsAllowedInTheScript) {
       {"$(x)", false},
   };
   for (const auto& c : cases) EXPECT_EQ(check_folder_id(c.id).ok(), c.ok) << c.id;
+  EXPECT_TRUE(check_folder_id(std::string(128, 'a')).ok());
+  EXPECT_FALSE(check_folder_id(std::string(129, 'a')).ok());
   EXPECT_FALSE(check_folder_name(std::string("a\0b", 3)).ok());
   EXPECT_TRUE(check_folder_name("a\nb \"c\"").ok());
 }

@@ -310,8 +310,8 @@ export function repairApps(v: unknown, r: RepairReport): AppItem[] {
 
 /**
  * One folder record: answers the repaired record, or null when the value is
- * not a record at all. Unknown keys are kept as they are (a newer version's
- * fields survive a round trip) unless they are huge.
+ * not a record at all. Keys it does not check are kept as they are (a newer
+ * version's fields survive a round trip).
  */
 export function repairFolder(v: unknown, locale: string, r: RepairReport): FolderRecord | null {
   if (!plainObject(v)) {
@@ -321,9 +321,8 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
   const out: Obj = {};
   for (const [k, val] of Object.entries(v)) {
     if (k in FOLDER_FIELDS || k === 'id' || k === 'name' || k === 'apps' || k === 'tileDesign') continue;
-    // Keys this version does not know: kept unless they would bloat the document.
-    if (typeof val === 'string' && val.length > SHORT_TEXT_MAX) note(r, 'fixed', k);
-    else if (val !== undefined && (typeof val !== 'object' || val === null)) out[k] = val;
+    // Keys this build does not check are kept as they are.
+    if (val !== undefined) out[k] = val;
   }
   if (typeof v.id === 'string' && v.id.length > 0 && v.id.length <= 64) out.id = v.id;
   else {
