@@ -75,9 +75,10 @@ std::vector<AppEntry> scan_applications(const platform::AppKit& kit, const std::
   }
   // Pass 2: the bundles of the roots and of those folders.
   std::vector<AppEntry> out;
+  std::vector<std::size_t> dir_of;  // index into `dirs` of each entry
   std::set<std::string> seen;
-  for (const auto& dir : dirs) {
-    auto listed = kit.list_directory(dir);
+  for (std::size_t d = 0; d < dirs.size(); ++d) {
+    auto listed = kit.list_directory(dirs[d]);
     if (!listed) continue;
     for (const auto& p : *listed) {
       if (!ends_with_app(p)) continue;
@@ -87,9 +88,27 @@ std::vector<AppEntry> scan_applications(const platform::AppKit& kit, const std::
       AppEntry e;
       e.bundle_id = *ident;
       e.label = bundle_label(kit.display_name(p), p);
-      e.id = e.bundle_id ? *e.bundle_id : "path:" + p;
       e.path = p;
       out.push_back(std::move(e));
+      dir_of.push_back(d);
+    }
+  }
+  // Ids are unique: an application without a usable identifier, or with one
+  // that an application found before it already has (by folder in scan
+  // order, then by path), is known by its path, so that both are listed and
+  // each launches itself.
+  std::vector<std::size_t> order(out.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return dir_of[a] != dir_of[b] ? dir_of[a] < dir_of[b] : out[a].path < out[b].path;
+  });
+  std::set<std::string> ids;
+  for (std::size_t i : order) {
+    AppEntry& e = out[i];
+    if (e.bundle_id && !e.bundle_id->empty() && ids.insert(*e.bundle_id).second) {
+      e.id = *e.bundle_id;
+    } else {
+      e.id = "path:" + e.path;
     }
   }
   sort_entries(out);

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <fstream>
+#include <set>
 
 #include "apps/apps.h"
 #include "apps/image.h"
@@ -73,6 +74,30 @@ TEST(Catalogue, OddEntriesOfTheRoots) {
   EXPECT_TRUE(find(apps, "/Applications/.hidden/Ghost.app"));
   EXPECT_FALSE(find(apps, "/Applications/Broken.app"));
   EXPECT_FALSE(find(apps, "/Applications/Safari.app/Contents/Helpers/Helper.app"));
+}
+
+TEST(Catalogue, EmptyAndRepeatedIdentifiersAreListedByPath) {
+  test::SimApp sim;
+  const auto& root = sim.root();
+  // An identifier that is present but empty.
+  fs::create_directories(root / "Applications/Blank.app/Contents");
+  std::ofstream(root / "Applications/Blank.app/Contents/Info.plist")
+      << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+      << "<key>CFBundleIdentifier</key><string></string></dict></plist>";
+  // A second copy of an application under another name, and a third.
+  make_bundle(root, "/Applications/Safari2.app", "com.apple.Safari");
+  make_bundle(root, "/Users/me/Applications/Safari Beta.app", "com.apple.Safari");
+  auto apps = *list_applications(sim.app());
+  ASSERT_TRUE(find(apps, "/Applications/Blank.app"));
+  EXPECT_EQ(find(apps, "/Applications/Blank.app")->id, "path:/Applications/Blank.app");
+  // The first in scan order (folder, then path) keeps the identifier; the
+  // others are listed by path.
+  ASSERT_TRUE(find(apps, "/Applications/Safari.app"));
+  EXPECT_EQ(find(apps, "/Applications/Safari.app")->id, "com.apple.Safari");
+  EXPECT_EQ(find(apps, "/Applications/Safari2.app")->id, "path:/Applications/Safari2.app");
+  EXPECT_EQ(find(apps, "/Users/me/Applications/Safari Beta.app")->id, "path:/Users/me/Applications/Safari Beta.app");
+  std::set<std::string> ids;
+  for (const auto& e : apps) EXPECT_TRUE(ids.insert(e.id).second) << e.id;
 }
 
 TEST(Catalogue, HomeRootOnlyWithHome) {
