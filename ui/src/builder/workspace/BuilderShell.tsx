@@ -5,6 +5,7 @@ import { useEffect, useLayoutEffect, useState } from 'react';
 import { useAppStore } from '../../core';
 import { ANIM_SPINNER, AnimatedIcon } from '../../kit';
 import { EditorPage } from './EditorPage';
+import { PresetsModal } from '../gallery';
 import { isSettingsKey } from './keyboard';
 
 /** The circle spinner: a looping line drawing in the tertiary text colour. */
@@ -81,6 +82,7 @@ export function BuilderShell() {
   installShellStyle();
   const editingId = useAppStore((s) => s.editingId);
   const hydrated = useAppStore((s) => s._hasHydrated);
+  const presetModalOpen = useAppStore((s) => s.presetModalOpen);
 
   // The editor always has a draft: a blank one whenever nothing is being edited.
   useLayoutEffect(() => {
@@ -102,6 +104,9 @@ export function BuilderShell() {
       <main style={{ flex: 1, minWidth: 0, height: '100%', display: 'flex' }}>
         <EditorPage />
       </main>
+      {presetModalOpen ? (
+        <PresetsModal onClose={() => useAppStore.getState().closePresetModal()} onPickPreset={(p) => useAppStore.getState().pickPreset(p)} />
+      ) : null}
       <BootOverlay />
     </div>
   );

@@ -27,6 +27,8 @@ import { editorKeyAction } from './keyboard';
 import { CustomizePanel } from '../../panels/customise';
 import { PreviewPickerSplit } from './PreviewPickerSplit';
 import { FolderOutline, PlusGlyph, Sidebar } from './Sidebar';
+import { PresetGallery } from '../gallery';
+import { EFFECT_PRESET_GROUPS, findCatalogPreset, type CatalogPreset } from '../../presets';
 
 type View = 'editor' | 'settings';
 
@@ -285,10 +287,23 @@ export function EditorPage() {
   }, []);
 
   const newFolder = () => {
-    // Until the presets modal exists, a new folder starts blank.
-    useAppStore.getState().startBlank();
+    useAppStore.getState().openPresetModal();
     setView('editor');
   };
+  // A sidebar preset applies at once; without a draft it starts a folder.
+  const applyPreset = (preset: CatalogPreset) => {
+    const s = useAppStore.getState();
+    if (s.draftFolder) {
+      s.applyPresetToDraft(preset);
+    } else {
+      s.startFolderFromPreset(preset);
+      trackEvent('folder_created', { preset: preset.id });
+      setView('editor');
+    }
+    if (EFFECT_PRESET_GROUPS.has(preset.group)) setTab('folder');
+  };
+  const activePresetId = draft?.presetId ?? null;
+  const activePreset = useMemo(() => findCatalogPreset(activePresetId), [activePresetId]);
 
   const focus: null | 'folder' = nameEditing ? 'folder' : null;
   const activeTarget: 'popup' | 'icon' | null = creator ? (tab === 'icon' ? 'icon' : 'popup') : null;
@@ -303,7 +318,11 @@ export function EditorPage() {
   return (
     <div data-editor-page="" style={{ display: 'flex', height: '100%', width: '100%', minWidth: 0 }}>
       <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
-        <Sidebar onNewFolder={newFolder} onOpenSettings={() => setView('settings')} />
+        <Sidebar
+          onNewFolder={newFolder}
+          onOpenSettings={() => setView('settings')}
+          presetList={<PresetGallery selectedApps={draftApps} activePreset={activePreset} onApplyPreset={applyPreset} onOpenSettings={() => setView('settings')} />}
+        />
         <div ref={centreRef} style={{ ...centreStyle, height: '100%', display: 'flex' }}>
           {draft ? (
             <div style={{ flex: 1, minWidth: 0 }}>

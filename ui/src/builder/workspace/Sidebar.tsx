@@ -14,6 +14,7 @@ import {
   useT,
   type FolderRecord,
 } from '../../core';
+import { localizedPresetName } from '../../core/i18n';
 import { ErrorBoundary, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
 import { FolderIcon } from '../../tile';
 import { useOverlayScrollbar } from '../picker';
@@ -103,7 +104,7 @@ export function DraftCoverCard() {
   const t = useT();
   const draft = useAppStore((s) => s.draftFolder);
   const preset = useAppStore(selectActivePreset);
-  const presetName = preset?.name ? t(preset.name) : null;
+  const presetName = preset?.label ? localizedPresetName(t, preset.label) : preset?.name ? t(preset.name) : null;
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
   const [renaming, setRenaming] = useState(false);
   const [text, setText] = useState('');
