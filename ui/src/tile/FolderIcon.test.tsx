@@ -196,8 +196,31 @@ describe('FolderIcon glass', () => {
     expect(container.querySelector<HTMLElement>('[data-tile-box]')!.style.backgroundImage).toContain('linear-gradient');
   });
 
-  it('lays the gloss above the background', () => {
-    const { container } = render(<FolderIcon glossyOn />);
-    expect(container.querySelector<HTMLElement>('[data-gloss]')!.style.zIndex).toBe('1');
+  // Paint order inside the tile box: a child of the box with a higher z-index paints later.
+  const boxLevel = (box: HTMLElement, el: Element) => {
+    let child = el as HTMLElement;
+    while (child.parentElement !== box) child = child.parentElement!;
+    return Number(child.style.zIndex || 0);
+  };
+
+  it.each(['ios', 'round', 'stack', 'flat'] as const)('lays the gloss of a "%s" tile above the background and under the icons', (style) => {
+    const { container } = render(<FolderIcon glossyOn style={style} apps={apps(4)} bgImage="/bg.png" />);
+    const box = container.querySelector<HTMLElement>('[data-tile-box]')!;
+    const gloss = boxLevel(box, box.querySelector('[data-gloss]')!);
+    const icon = boxLevel(box, box.querySelector('[data-icon]')!);
+    const background = boxLevel(box, box.querySelector('img[data-bg]') ?? box.querySelector('[data-bg]')!);
+    expect(background).toBeLessThan(gloss);
+    expect(gloss).toBeLessThan(icon);
+  });
+
+  it.each([
+    ['the white wash', {}, 'rgba(255, 255, 255, 0.22)'],
+    ['the surface colour', { surfaceColor: '#123456' }, 'rgb(18, 52, 86)'],
+  ])('keeps %s under a gradient preset with its gradient border', (_what, over, want) => {
+    const { container } = render(<FolderIcon tileGradient="ocean" bgColor="blue" {...over} />);
+    const box = container.querySelector<HTMLElement>('[data-tile-box]')!;
+    expect(box.style.backgroundColor).toBe(want);
+    expect(box.style.border).toBe('1px solid transparent');
+    expect(box.style.backgroundImage.match(/linear-gradient/g)).toHaveLength(2);
   });
 });

@@ -499,9 +499,12 @@ export function FolderIcon(props: FolderIconProps) {
     // glass cannot draw.
     const fillOnBox = !!look.fill;
     if (look.useGradientBorder && look.gradientBorder && fillOnBox) {
+      // The fill on the padding box, the border gradient on the border box;
+      // the box's own colour (the wash, or the surface colour) stays beneath.
       boxStyle.border = '1px solid transparent';
-      boxStyle.background = `${look.fill} padding-box, ${look.gradientBorder} border-box`;
-      boxStyle.backgroundColor = undefined;
+      boxStyle.backgroundImage = `${look.fill}, ${look.gradientBorder}`;
+      boxStyle.backgroundClip = 'padding-box, border-box';
+      boxStyle.backgroundOrigin = 'padding-box, border-box';
     } else {
       if (fillOnBox) boxStyle.backgroundImage = look.fill;
       if (look.boxBorder) boxStyle.border = look.boxBorder;
@@ -606,7 +609,10 @@ export function FolderIcon(props: FolderIconProps) {
             style={{ position: 'absolute', inset: 0, zIndex: 1, borderRadius: radius, background: GLOSS_BACKGROUND, boxShadow: GLOSS_SHADOW, pointerEvents: 'none' }}
           />
         )}
-        {content}
+        {/* The content lies above the gloss, in every style. */}
+        <div data-tile-content="" style={{ position: 'absolute', inset: 0, zIndex: 2, ...centred }}>
+          {content}
+        </div>
       </div>
     );
     if (style === 'custom') {

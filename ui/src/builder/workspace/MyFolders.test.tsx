@@ -76,4 +76,14 @@ describe('MyFolders', () => {
     act(() => useAppStore.setState({ folders: [] }));
     expect(getByText('No folders yet')).toBeTruthy();
   });
+
+  it.each([
+    ['a light grey folder at 0.1 as light tiles are drawn', { bgColor: 'grey', bgOpacity: 0.1 }, ', 0.65)'],
+    ['a blue folder at its own opacity', { bgColor: 'blue', bgOpacity: 0.4 }, ', 0.4)'],
+  ])('shows %s', (_what, look, alpha) => {
+    useAppStore.setState({ folders: [{ ...folder('f1', 'One', now), ...look }] });
+    const { container } = render(<MyFolders now={now} />);
+    const box = container.querySelector('[data-my-folder="f1"] [data-tile-box]') as HTMLElement;
+    expect(box.style.backgroundImage).toContain(alpha);
+  });
 });
