@@ -26,10 +26,10 @@ const page = await chrome.browser.newPage({ viewport: { width: 570, height: 660 
 const errors = [];
 page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') errors.push(m.text()); });
 await page.goto(harness.url);
-await page.waitForFunction(() => window.harness !== undefined);
+await page.waitForFunction(() => window.vkShaderHarness !== undefined);
 
-const show = (fx) => page.evaluate((fx) => window.harness.show(fx), fx);
-const frames = () => page.evaluate(() => window.harness.stats.frames);
+const show = (fx) => page.evaluate((fx) => window.vkShaderHarness.show(fx), fx);
+const frames = () => page.evaluate(() => window.vkShaderHarness.stats.frames);
 
 console.log(`load average ${loadavg()[0].toFixed(1)}`);
 console.log('| look | ms a frame | frames |');
@@ -51,12 +51,12 @@ for (let i = 0; i < 40; i++) {
   await show({ variant, ...extra });
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
-const live = await page.evaluate(() => ({ contexts: window.harness.contexts(), runners: window.harness.stats.live }));
+const live = await page.evaluate(() => ({ contexts: window.vkShaderHarness.contexts(), runners: window.vkShaderHarness.stats.live }));
 console.log(`after 40 variant switches: ${live.contexts} live WebGL contexts on the page, ${live.runners} held by runners`);
 
 await show({ variant: 'glplasma' });
 await sleep(500);
-await page.evaluate(() => window.harness.hide(true));
+await page.evaluate(() => window.vkShaderHarness.hide(true));
 await sleep(300);
 const h0 = await frames();
 await sleep(10_000);

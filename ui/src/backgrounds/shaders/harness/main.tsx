@@ -9,7 +9,7 @@ import { shaderStats } from '../runner';
 
 declare global {
   interface Window {
-    harness?: { show(fx: BgFx | null): void; hide(hidden: boolean): void; stats: typeof shaderStats; contexts(): number };
+    vkShaderHarness?: { show(fx: BgFx | null): void; hide(hidden: boolean): void; stats: typeof shaderStats; contexts(): number };
   }
 }
 
@@ -25,7 +25,7 @@ HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, kind
 function Page() {
   const [fx, setFx] = useState<BgFx | null>(null);
   const [hidden, setHidden] = useState(false);
-  window.harness = {
+  window.vkShaderHarness = {
     show: setFx,
     hide: setHidden,
     stats: shaderStats,
