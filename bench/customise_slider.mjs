@@ -7,14 +7,16 @@
 //     least 50 frames a second, no program compiled);
 //  2. uploading a 6000 x 4000 photograph: time from the file chosen to the
 //     picture on the preview tile (median of N).
-// Usage: node bench/customise_slider.mjs [uploads]   (VK_UI_DIST, VK_BINARY as for the end-to-end tests)
+// Usage: node bench/customise_slider.mjs [uploads] [--plain]   (VK_UI_DIST, VK_BINARY as for the end-to-end tests)
+//   --plain drops the builder's backdrop filters, to show what they cost in software compositing.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { builderReady, launchBrowser, openDesktop, seedStore, startApp } from '../tests/e2e/lib.mjs';
 import { folderRecord, THREE } from '../tests/e2e/popup-fixtures.mjs';
 
-const uploads = Number(process.argv[2] || 5);
+const uploads = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 5);
+const plain = process.argv.includes('--plain');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -49,6 +51,7 @@ try {
   await frame.click('[data-sidebar] [role="tab"]:has-text("My folders")');
   await frame.locator(`[data-my-folder="${FOLDER.id}"]`).click();
   await frame.waitForSelector('[data-preview-band] [data-popup-card]');
+  if (plain) await frame.addStyleTag({ content: '* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }' });
   await sleep(3000); // glass and fonts settle
 
   // ---------------------------------------------------------------- drag
@@ -114,7 +117,7 @@ try {
   for (const t of drag.frames) secs[Math.floor((t - t0) / 1000)] = (secs[Math.floor((t - t0) / 1000)] ?? 0) + 1;
   const fullSecs = secs.slice(0, Math.max(1, secs.length - 1));
   const maxPerFrame = Math.max(...drag.perFrame);
-  console.log(`load average ${loadavg()[0].toFixed(1)}`);
+  console.log(`load average ${loadavg()[0].toFixed(1)}${plain ? '; backdrop filters dropped' : ''}`);
   console.log(`slider drag 3 s: ${i} pointer moves, ${drag.inputs} input events, ${drag.frames.length} frames; frames a second ${fullSecs.join(', ')} (median ${median(fullSecs)})`);
   console.log(`  the same page still: ${idleFps} frames a second; long tasks during the drag: ${(await frame.evaluate(() => window.vkLong)).toFixed(0)} ms`);
   const gaps = drag.times.slice(1).map((t, k) => t - drag.times[k]);
