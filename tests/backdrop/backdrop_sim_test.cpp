@@ -75,6 +75,42 @@ TEST_F(BackdropSim, PermissionCommands) {
   EXPECT_EQ(dialogs.size(), 2u);
 }
 
+TEST_F(BackdropSim, AnAnsweredPromptIsNotShownAgainInThisRunOrTheNext) {
+  EXPECT_EQ(sa.call("request_screen_recording")->as_bool(), false);
+  EXPECT_EQ(sa.call("request_screen_recording")->as_bool(), false);
+  // Unanswered, the system asks again.
+  EXPECT_EQ(dialogs.size(), 2u);
+  sa.world().screens().answer_screen_recording_prompt();  // "Deny" on the desktop page
+  EXPECT_EQ(sa.call("request_screen_recording")->as_bool(), false);
+  EXPECT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(sa.call("permission_screen_recording")->as_bool(), false);
+
+  // The next start on the same machine remembers the answer.
+  sim::World again({.root = sa.root(), .simtool = VK_SIMTOOL_PATH});
+  ASSERT_TRUE(again.seed());
+  int asked = 0;
+  again.screens().on_dialog([&asked](const std::string&, const std::string&) { ++asked; });
+  EXPECT_FALSE(again.screens().screen_capture_request());
+  EXPECT_EQ(asked, 0);
+  // Allowing it in the settings pane still works.
+  again.screens().set_screen_recording(true);
+  EXPECT_TRUE(again.screens().screen_capture_request());
+}
+
+TEST(SimWorld, DoesNotStartWithoutItsSimulatedTools) {
+  auto root = test::make_temp_dir("vk-test-notools");
+  for (const auto& tool : {root / "missing" / "vk-simtool", root / "not-executable"}) {
+    if (tool.filename() == "not-executable") std::ofstream(tool) << "#!/bin/sh\n";
+    sim::World world({.root = root / "home", .simtool = tool});
+    auto seeded = world.seed();
+    ASSERT_FALSE(seeded) << tool;
+    EXPECT_NE(seeded.error().find("simulated macOS tools are missing"), std::string::npos) << seeded.error();
+    EXPECT_NE(seeded.error().find(tool.string()), std::string::npos) << seeded.error();
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
 TEST_F(BackdropSim, ModeOffDoesNothingAndWithoutAccessAsksOncePerRun) {
   backdrop::capture_popup_backdrop_async(sa.app());
   settle();

@@ -207,6 +207,9 @@ export async function builderReady(page, { timeout = 10000 } = {}) {
   const frame = await windowFrame(page, 'main');
   await frame.waitForSelector('[data-builder-shell]', { timeout });
   await frame.waitForSelector('[data-boot-overlay]', { state: 'detached', timeout });
+  // Once answered, the system never asks again (not even after a restart).
+  const screens = await page.evaluate(() => window.vkDesktop.call('sim:screens')).catch(() => null);
+  if (screens?.answered || screens?.granted) return frame;
   const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
   await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
   return frame;

@@ -69,6 +69,7 @@ json::value screens_snapshot(shell::App& app, World& world) {
   out["wallpaper"] = s.wallpaper;
   out["wallpaperUrl"] = s.wallpaper.empty() ? json::value(nullptr) : json::value(picture_url(app, world, s.wallpaper));
   out["granted"] = s.granted;
+  out["answered"] = s.answered;
   out["mouse"] = json::object{{"x", s.mouse_x}, {"y", s.primary_height() - s.mouse_y}};
   return out;
 }
@@ -123,6 +124,11 @@ bool handle_screens_command(shell::App& app, World& world, std::string_view cmd,
     }
     auto done = world.screens().set_wallpaper(path);
     if (!done) return r.reject(done.error()), true;
+    r.resolve(nullptr);
+    return true;
+  }
+  if (cmd == "sim:screen-recording-answered") {
+    world.screens().answer_screen_recording_prompt();
     r.resolve(nullptr);
     return true;
   }

@@ -18,6 +18,7 @@ void attach_screens(shell::Runtime& rt, World& world);
 //   sim:screens                      -> the screens model
 //   sim:set-wallpaper {path}         -> null (one of the seeded pictures)
 //   sim:screen-recording {granted}   -> null
+//   sim:screen-recording-answered    -> null (the prompt is not shown again)
 //   sim:mouse {x, y}                 -> null (top-left global points)
 bool handle_screens_command(shell::App& app, World& world, std::string_view cmd,
                             const boost::json::object& args, shell::Responder& r);

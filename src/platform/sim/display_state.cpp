@@ -45,6 +45,7 @@ std::string to_json(const DisplayState& s) {
   o["mainScreen"] = s.main_screen;
   o["wallpaper"] = s.wallpaper;
   o["granted"] = s.granted;
+  o["answered"] = s.answered;
   o["mouse"] = json::array{s.mouse_x, s.mouse_y};
   json::array windows;
   for (const auto& w : s.windows) {
@@ -72,6 +73,7 @@ std::optional<DisplayState> display_state_from_json(std::string_view text) {
   s.main_screen = static_cast<std::size_t>(dbl(o, "mainScreen"));
   s.wallpaper = str(o, "wallpaper");
   if (auto* g = o.if_contains("granted"); g && g->is_bool()) s.granted = g->get_bool();
+  if (auto* a = o.if_contains("answered"); a && a->is_bool()) s.answered = a->get_bool();
   if (auto* m = o.if_contains("mouse"); m && m->is_array() && m->get_array().size() == 2) {
     s.mouse_x = num(m->get_array()[0]);
     s.mouse_y = num(m->get_array()[1]);

@@ -36,6 +36,9 @@ struct DisplayState {
   std::size_t main_screen = 0;
   std::string wallpaper;           // macOS path of the desktop picture
   bool granted = false;            // Screen Recording
+  // The user answered the Screen Recording prompt once: the system does not
+  // ask again (the settings pane is the way back).
+  bool answered = false;
   double mouse_x = 720, mouse_y = 450;  // AppKit space
   std::vector<SimWindow> windows;  // front to back
 

@@ -192,6 +192,7 @@ Status SimScreens::seed() {
       state_.main_screen = loaded->main_screen < loaded->screens.size() ? loaded->main_screen : 0;
       state_.wallpaper = loaded->wallpaper.empty() ? kInitialChoice : loaded->wallpaper;
       state_.granted = loaded->granted;
+      state_.answered = loaded->answered;
       state_.mouse_x = loaded->mouse_x;
       state_.mouse_y = loaded->mouse_y;
     }
@@ -249,6 +250,7 @@ bool SimScreens::screen_capture_request() {
   {
     std::lock_guard lock(mu_);
     if (state_.granted) return true;
+    if (state_.answered) return false;
     dialog = dialog_;
   }
   if (dialog) dialog("screen-recording-request", "");
@@ -287,6 +289,12 @@ Status SimScreens::set_wallpaper(const std::string& mac_path) {
 void SimScreens::set_screen_recording(bool granted) {
   std::lock_guard lock(mu_);
   state_.granted = granted;
+  write_state_locked();
+}
+
+void SimScreens::answer_screen_recording_prompt() {
+  std::lock_guard lock(mu_);
+  state_.answered = true;
   write_state_locked();
 }
 

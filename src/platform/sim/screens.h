@@ -53,6 +53,9 @@ class SimScreens final : public platform::Screens {
   // system does and then tells the subscribers.
   Status set_wallpaper(const std::string& mac_path);
   void set_screen_recording(bool granted);
+  // The user answered the prompt ("Deny" or "Open System Settings"): later
+  // requests, in this run or the next, show no prompt.
+  void answer_screen_recording_prompt();
   void set_mouse(double x, double y);          // AppKit space
   void set_main_screen(std::size_t index);
   // The program's own windows, front to back (top-left space).

@@ -138,6 +138,12 @@ platform::Platform World::platform() {
 
 Status World::seed() {
   std::error_code ec;
+  // Every pin, launch and capture runs one of the stand-in tools: without
+  // them nothing the user does would work, so the program does not start.
+  if (!fs::is_regular_file(opts_.simtool, ec) || ::access(opts_.simtool.c_str(), X_OK) != 0) {
+    return err("the simulated macOS tools are missing: no executable " + opts_.simtool.string() +
+               " (build the vk-simtool target and keep it beside the program)");
+  }
   for (const char* dir : {"Applications", "System/Applications", "Users/me/Applications",
                           "Users/me/Library/Preferences", "Users/me/Library/LaunchAgents",
                           "Users/me/Library/Application Support", "private/var/folders/vk/T",

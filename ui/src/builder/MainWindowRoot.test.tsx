@@ -61,6 +61,15 @@ describe('when the builder starts outside the shell', () => {
     expect(document.documentElement.dir).toBe('rtl');
   });
 
+  it('brings the sidebar tab back after a restart', async () => {
+    localStorage.setItem(PERSIST_KEY, stored({ folders: [WORK], onboardingComplete: true, creatorMode: true, styleTab: 'mine' }));
+    render(<MainWindowRoot />);
+    await vi.waitFor(() => expect(useAppStore.getState()._hasHydrated).toBe(true));
+    expect(useAppStore.getState().styleTab).toBe('mine');
+    act(() => useAppStore.getState().setStyleTab('packs'));
+    await vi.waitFor(() => expect(JSON.parse(localStorage.getItem(PERSIST_KEY) as string).state.styleTab).toBe('packs'));
+  });
+
   it('shows the toast of a deleted folder', async () => {
     localStorage.setItem(PERSIST_KEY, stored({ folders: [WORK], locale: 'en', onboardingComplete: true }));
     render(<MainWindowRoot />);

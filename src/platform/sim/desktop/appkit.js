@@ -42,9 +42,12 @@ function showMenu(item, anchor) {
     menu.appendChild(row);
   }
   document.body.appendChild(menu);
-  // Keep the menu on the screen, as the system does near its right edge.
+  // Keep the menu on the screen, as the system does near its right edge: the
+  // simulated screen's edge, which is not the browser window's.
   const width = menu.getBoundingClientRect().width;
-  menu.style.left = `${Math.max(4, Math.min(r.left, window.innerWidth - width - 4))}px`;
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const right = Math.min(screen.right, window.innerWidth);
+  menu.style.left = `${Math.max(screen.left + 4, Math.min(r.left, right - width - 4))}px`;
   openMenuFor = item.id;
 }
 
@@ -96,12 +99,25 @@ function renderStatusItems(appkit) {
   }
 }
 
+let shareOpen = false;
+
+/** Dismisses the share sheet when it is open (Escape, a press outside it); true when it was. */
+export function closeShareSheet() {
+  if (!shareOpen || !document.getElementById('vk-share-picker')) return false;
+  shareOpen = false;
+  document.getElementById('vk-share-picker')?.remove();
+  call('sim:share-dismiss').catch(() => {});
+  return true;
+}
+
 function renderSharePicker(appkit, model) {
   let el = document.getElementById('vk-share-picker');
   if (!appkit.sharePicker) {
+    shareOpen = false;
     el?.remove();
     return;
   }
+  shareOpen = true;
   const anchor = model.windows.find((w) => w.label === appkit.sharePicker.window);
   if (!el) {
     el = document.createElement('div');
@@ -120,6 +136,7 @@ function renderSharePicker(appkit, model) {
     row.textContent = name;
     row.addEventListener('click', () => {
       if (name === 'Copy Link') navigator.clipboard?.writeText(appkit.sharePicker.url).catch(() => {});
+      shareOpen = false;
       call('sim:share-dismiss');
     });
     el.appendChild(row);
@@ -172,6 +189,8 @@ export function installFocusLoss(callFn) {
   call = callFn;
   document.addEventListener('mousedown', (ev) => {
     if (!ev.target.closest('.vk-status-menu')) closeMenu();
+    // A press outside the share sheet dismisses it, as a popover does.
+    if (!ev.target.closest('#vk-share-picker')) closeShareSheet();
     const popup = document.querySelector('.vk-frame[data-window="popup"]');
     if (popup && popup.contains(ev.target)) return;
     if (ev.target.closest('#dock')) return;
@@ -188,6 +207,8 @@ export function installFocusLoss(callFn) {
     if (active === lastActive) return;
     lastActive = active;
     if (!active || active.tagName !== 'IFRAME') return;
+    // A press into a window's page is a press outside the share sheet too.
+    closeShareSheet();
     const frame = active.closest('.vk-frame');
     if (!frame || frame.dataset.window === 'popup') return;
     const model = lastModel?.windows.find((w) => w.label === frame.dataset.window);

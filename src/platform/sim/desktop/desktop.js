@@ -1,6 +1,6 @@
 // The simulated desktop: draws the shell's window model and the Dock, and
 // reports the user's clicks to the native side over the bridge.
-import { renderAppKit, installFocusLoss, installAccentPicker } from './appkit.js';
+import { renderAppKit, installFocusLoss, installAccentPicker, closeShareSheet } from './appkit.js';
 
 const token = new URLSearchParams(location.search).get('token') || '';
 const frames = new Map();
@@ -299,9 +299,16 @@ function showDisplayDialog({ kind, detail }) {
     d.innerHTML = `<h3></h3><p>Allow it in Privacy &amp; Security to let it capture the screen behind its windows.</p>
 <div class="row"><button data-action="deny">Deny</button><button class="default" data-action="open">Open System Settings</button></div>`;
     d.querySelector('h3').textContent = `“${name}” wants to record this computer’s screen.`;
-    d.querySelector('[data-action="deny"]').addEventListener('click', closeDisplayDialog);
-    d.querySelector('[data-action="open"]').addEventListener('click', () =>
-      showDisplayDialog({ kind: 'settings-pane', detail: '' }));
+    // Either answer is remembered: the system asks only once.
+    const answered = () => call('sim:screen-recording-answered').catch(() => {});
+    d.querySelector('[data-action="deny"]').addEventListener('click', () => {
+      answered();
+      closeDisplayDialog();
+    });
+    d.querySelector('[data-action="open"]').addEventListener('click', () => {
+      answered();
+      showDisplayDialog({ kind: 'settings-pane', detail: '' });
+    });
   } else {
     d.innerHTML = `<h3>Privacy &amp; Security — Screen Recording</h3>
 <label><input type="checkbox" id="screen-recording-toggle"><span></span></label>
@@ -624,6 +631,26 @@ function shortcutKey(e) {
   return named[e.code] || null;
 }
 
+const POPUP_KEYS = new Set(['Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter']);
+
+// Hands a key typed on the desktop to the popup's page when the popup is on
+// screen, as the key window receives it on a Mac; true when it went there.
+function forwardToPopup(e) {
+  const f = frames.get('popup');
+  if (!f || !f.iframe || !f.model.visible || f.model.minimized) return false;
+  const win = f.iframe.contentWindow;
+  if (!win) return false;
+  try {
+    const doc = win.document;
+    const target = doc.activeElement && doc.activeElement !== doc.body ? doc.activeElement : doc.body || doc;
+    const init = { key: e.key, code: e.code, repeat: e.repeat, bubbles: true, cancelable: true, composed: true };
+    target.dispatchEvent(new win.KeyboardEvent(e.type, init));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 // Modifiers held when each key went down, so that its release reports the
 // same combination even when a modifier was let go first.
 const heldKeys = new Map();
@@ -648,6 +675,9 @@ function onShortcutKey(e) {
     closeMenu();
     return;
   }
+  if (e.type === 'keydown' && key === 'Escape' && closeShareSheet()) return;
+  // A shown popup is the key window: the keys that work its card go to it.
+  if (modifiers.length === 0 && POPUP_KEYS.has(e.key) && forwardToPopup(e)) e.preventDefault();
   call('sim:key', { key, modifiers, state: e.type === 'keydown' ? 'down' : 'up' })
     .catch(() => {});
 }

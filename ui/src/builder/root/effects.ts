@@ -46,7 +46,7 @@ import { createFolderShortcutSync, type FolderShortcutSync } from './folderShort
 import { folderShortcutEntries, hoverItems, widenedWidth } from './nativeSync';
 import { POPUP_EVENTS, applyPopupEvent, patchStoreDraft } from './popupEvents';
 import { createRelay } from './relay';
-import { createTrayActionGuard, handleTrayClick, runTrayAction, startNewFolder, type TrayDeps } from './tray';
+import { createTrayActionGuard, handleTrayClick, runTrayAction, type TrayDeps } from './tray';
 
 /** The product's web site, offered by the status-bar "Share" action (a build setting). */
 export const SITE_URL: string =
@@ -114,6 +114,7 @@ const trayDeps = (): TrayDeps => ({
   getState: () => useAppStore.getState(),
   openFolderPopup: (id) => quiet(callNative('open_folder_popup', { id })),
   showWindow: () => void showWindowFully(),
+  revealBuilder: () => quiet(callNative('reveal_builder')),
   shareSheet: () => quiet(callNative('show_share_sheet', { url: SITE_URL })),
 });
 
@@ -433,7 +434,7 @@ export function useShortcuts(): void {
       if (shortcuts.openApp) await registerAppShortcut(shortcuts.openApp, () => console.info('[shortcut] openApp fired'));
       if (gone) return;
       if (shortcuts.newFolder)
-        await registerAppShortcut(shortcuts.newFolder, () => startNewFolder(useAppStore.getState()));
+        await registerAppShortcut(shortcuts.newFolder, () => runTrayAction('new', trayDeps()));
       // A folder that wanted one of these accelerators, or one that was freed, is settled again.
       if (isNativeShell()) await folderShortcutSync().resync();
     }).catch(ignore);

@@ -29,11 +29,13 @@ beforeEach(() => {
 afterEach(() => vi.useRealTimers());
 
 describe('status-bar actions', () => {
-  function deps(): TrayDeps & { opened: string[]; shown: number; shared: number } {
+  function deps(): TrayDeps & { opened: string[]; shown: number; shared: number; revealed: number } {
     const d = {
       opened: [] as string[],
       shown: 0,
       shared: 0,
+      revealed: 0,
+      revealBuilder: () => void d.revealed++,
       getState: () => useAppStore.getState(),
       openFolderPopup: (id: string) => d.opened.push(id),
       showWindow: () => void d.shown++,
@@ -61,6 +63,8 @@ describe('status-bar actions', () => {
     runTrayAction('new', d);
     expect(st().editingId).toBe('new');
     expect(st().pendingNameEdit).toBe(true);
+    // The draft is made in the builder, which comes forward to show it.
+    expect(d.revealed).toBe(1);
     runTrayAction('settings', d);
     expect(st().navRequest).toBe('settings');
     runTrayAction('open', d);

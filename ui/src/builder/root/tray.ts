@@ -32,6 +32,8 @@ export interface TrayDeps {
   >;
   openFolderPopup(id: string): void;
   showWindow(): void;
+  /** Brings the builder forward, with the application's Dock icon. */
+  revealBuilder(): void;
   shareSheet(): void;
 }
 
@@ -59,6 +61,8 @@ export function runTrayAction(action: TrayAction, deps: TrayDeps): void {
   switch (action) {
     case 'new':
       startNewFolder(s);
+      // The new folder is made in the builder: a closed builder comes back to show it.
+      deps.revealBuilder();
       break;
     case 'settings':
       s.requestNav('settings');

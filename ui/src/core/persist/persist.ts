@@ -79,6 +79,7 @@ export const PERSISTED_KEYS = [
   'skippedUpdateVersions',
   'settingsTab',
   'creatorMode',
+  'styleTab',
   'appsSortMode',
   'appsViewMode',
   'tileIconRecents',

@@ -459,6 +459,7 @@ const SETTING_CHECKS: Record<string, Check> = {
   skippedUpdateVersions: stringList(200, 64),
   settingsTab: str(64),
   creatorMode: bool,
+  styleTab: oneOf('packs', 'mine'),
   appsSortMode: str(64),
   appsViewMode: str(64),
   tileIconRecents: stringList(6),
