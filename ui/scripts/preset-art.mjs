@@ -220,7 +220,8 @@ const RECIPES = {
     const f = fbm(u * P, v * 2.5, seed, 6, P);
     const g = fbm(u * P * 2 + 0, v * 5, seed + 11, 4, P * 2);
     const band = Math.exp(-Math.pow((v - 0.5) / 0.32, 2));
-    const k = clamp01(sstep(0.3, 0.75, f * 0.75 + g * 0.25) * (0.35 + 0.65 * band));
+    // Wisps rather than a blanket: much of the texture stays clear.
+    const k = 0.7 * clamp01(sstep(0.45, 0.85, f * 0.75 + g * 0.25) * (0.2 + 0.8 * band));
     const l = 255 * k;
     return [l, l, l];
   },
