@@ -134,10 +134,10 @@ test('a tile click reveals the card above the tile, sized to it, with the names 
   const names = await card.evaluate((el) => [...el.querySelectorAll('[data-app-cell]')].map((c) => c.textContent.trim()));
   assert.deepEqual(names, THREE.map(([, label]) => label));
   // Glass: the page's own glass canvas lies under the content.
-  assert.ok(await popup.$('[data-popup-card] [data-popup-glass] canvas'), 'a glass canvas in the card');
+  assert.ok(await popup.$('[data-popup-card] [data-card-glass] canvas'), 'a glass canvas in the card');
   // ...that the glass renderer has drawn the wallpaper into.
   await popup.waitForFunction(() => {
-    const c = document.querySelector('[data-popup-card] [data-popup-glass] canvas');
+    const c = document.querySelector('[data-popup-card] [data-card-glass] canvas');
     if (!c || !c.width || !c.height) return false;
     const d = c.getContext('2d')?.getImageData(0, 0, c.width, c.height).data;
     if (!d) return false;
