@@ -106,6 +106,24 @@ test('a glass pane draws the wallpaper refracted at its bezel, then stops drawin
   }
 });
 
+test('the tint is mixed into the wallpaper\u2019s stored colour values and written as computed', async () => {
+  const { page } = await openScene('dark');
+  try {
+    // Away from the bezel: colour = mix(wallpaper, tint, amount) on 0..1 values,
+    // #282828 under white at 0.3: 40 x 0.7 + 255 x 0.3 = 104.5 (grain adds at most 1.5).
+    const centre = await page.evaluate(() => {
+      const c = document.querySelector('[data-glass-pane="dark"] canvas');
+      const d = c.getContext('2d').getImageData(100, 60, 40, 40).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
+      return sum.map((v) => v / (d.length / 4));
+    });
+    for (const v of centre) assert.ok(Math.abs(v - 104.5) < 4, `centre channels ${centre.map((x) => x.toFixed(1)).join(', ')}, want 104.5`);
+  } finally {
+    await page.close();
+  }
+});
+
 test('moving the light redraws until it has eased, then stops', async () => {
   const { page } = await openScene('one');
   try {

@@ -286,6 +286,13 @@ describe('glass renderer passes', () => {
     await h.flush();
     expect(h.onFrames).toBe(true);
 
+    // So does an inserted element, which moves the panes laid out after it.
+    for (let i = 0; i < 12; i++) h.frame();
+    expect(h.onFrames).toBe(false);
+    document.body.appendChild(document.createElement('p'));
+    await h.flush();
+    expect(h.onFrames).toBe(true);
+
     // And so does the pointer (parallax follows it), until the last element leaves.
     for (let i = 0; i < 12; i++) h.frame();
     window.dispatchEvent(new Event('pointermove'));

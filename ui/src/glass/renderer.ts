@@ -284,8 +284,9 @@ export class GlassRenderer {
   private styleObserver: MutationObserver | null = null;
 
   /**
-   * While the loop runs: page events, and style or class changes anywhere in
-   * the document (script-driven animations move elements that way), wake it.
+   * While the loop runs: page events, style or class changes anywhere in the
+   * document (script-driven animations move elements that way) and inserted
+   * or removed elements wake it.
    */
   private listen(on: boolean): void {
     if (on === this.listening || typeof window === 'undefined') return;
@@ -298,7 +299,13 @@ export class GlassRenderer {
       this.styleObserver = new MutationObserver(() => {
         if (this.idleTimer !== null) this.wake();
       });
-      this.styleObserver.observe(document.documentElement, { subtree: true, attributes: true, attributeFilter: ['style', 'class'] });
+      // Inserted or removed nodes move the panes after them too.
+      this.styleObserver.observe(document.documentElement, {
+        subtree: true,
+        childList: true,
+        attributes: true,
+        attributeFilter: ['style', 'class'],
+      });
     } else if (!on) {
       this.styleObserver?.disconnect();
       this.styleObserver = null;

@@ -169,6 +169,5 @@ void main() {
   // 16. Coverage.
   float alpha = smoothstep(aaw, -aaw, sd);
   gl_FragColor = vec4(colour, alpha);
-  #include <colorspace_fragment>
 }
 `;

@@ -2,14 +2,13 @@
 // full-screen quad and one shader material. Loaded on demand.
 import {
   ClampToEdgeWrapping,
-  Color,
   LinearFilter,
   Mesh,
   NoBlending,
   PlaneGeometry,
   Scene,
   ShaderMaterial,
-  SRGBColorSpace,
+  NoColorSpace,
   Texture,
   Camera,
   Vector2,
@@ -22,11 +21,12 @@ import type { GlassUniformValues } from './params';
 import type { LoadedImage } from './textures';
 import { GLASS_FRAGMENT, GLASS_VERTEX } from './shaders';
 
-const scratch = new Color();
-function setSrgb(target: Vector3, rgb: readonly [number, number, number]): void {
-  // Colours are given in sRGB; the program works in linear light.
-  scratch.setRGB(rgb[0], rgb[1], rgb[2], SRGBColorSpace);
-  target.set(scratch.r, scratch.g, scratch.b);
+// The program computes on colour values as they are stored (sRGB-encoded,
+// 0..1): textures are sampled undecoded, tints are passed as given and the
+// output is written as computed, so that its blends and mixes are those of
+// the formulas it implements.
+function setColour(target: Vector3, rgb: readonly [number, number, number]): void {
+  target.set(rgb[0], rgb[1], rgb[2]);
 }
 
 export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBackend<Texture>> {
@@ -101,7 +101,7 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
     upload(img: LoadedImage): Texture {
       const tex = new Texture(img.source as TexImageSource & HTMLImageElement);
       tex.flipY = false;
-      tex.colorSpace = SRGBColorSpace;
+      tex.colorSpace = NoColorSpace;
       tex.minFilter = LinearFilter;
       tex.magFilter = LinearFilter;
       tex.wrapS = ClampToEdgeWrapping;
@@ -121,7 +121,7 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
       uniforms.uBezel.value = u.uBezel;
       uniforms.uThickness.value = u.uThickness;
       uniforms.uBlur.value = u.uBlur;
-      setSrgb(uniforms.uTint.value, u.uTint);
+      setColour(uniforms.uTint.value, u.uTint);
       uniforms.uTintAmt.value = u.uTintAmt;
       uniforms.uUV.value.set(u.uUV[0], u.uUV[1], u.uUV[2], u.uUV[3]);
       uniforms.uTex.value = texture;
@@ -130,7 +130,7 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
       uniforms.uBgShift.value.set(u.uBgShift[0], u.uBgShift[1]);
       uniforms.uMatte.value = u.uMatte;
       uniforms.uBgBrightness.value = u.uBgBrightness;
-      setSrgb(uniforms.uBgTint.value, u.uBgTint);
+      setColour(uniforms.uBgTint.value, u.uBgTint);
       uniforms.uBgTintAmt.value = u.uBgTintAmt;
       uniforms.uLightDir.value.set(u.uLightDir[0], u.uLightDir[1]);
       if (size.w !== w || size.h !== h) {

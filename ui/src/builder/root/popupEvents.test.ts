@@ -65,10 +65,19 @@ describe('folder patches from the popup', () => {
     expect(f.apps[0].icon).toBe(Icon);
   });
 
-  it('drops a bad patch whole, with a warning, and leaves the library as it was', () => {
+  it('applies the valid keys of a patch, names the others in a warning, and reports it applied', () => {
+    const d = deps();
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: 'Ok', inDock: true, bgOpacity: 'half', corners: 'sharp' } }, d)).toBe(true);
+    const f = st().folders[0];
+    expect([f.name, f.inDock, f.bgOpacity, f.corners]).toEqual(['Ok', false, 0.85, 'sharp']);
+    expect(d.warn).toHaveBeenCalledTimes(1);
+    expect(d.warn.mock.calls[0][0]).toBe('[relay] vk-folder-patch: ignored "inDock", "bgOpacity"');
+  });
+
+  it('drops a patch with nothing usable, or for an unknown folder, and leaves the library as it was', () => {
     const d = deps();
     const before = st().folders;
-    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: 'Ok', inDock: true } }, d)).toBe(false);
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { inDock: true } }, d)).toBe(false);
     expect(applyPopupEvent('vk-folder-patch', { id: 'f_zz', patch: { name: 'Ok' } }, d)).toBe(false);
     expect(st().folders).toBe(before);
     expect(d.warn).toHaveBeenCalledTimes(2);
@@ -104,7 +113,9 @@ describe('popup edits of the folder open in the builder', () => {
   it('never empties a folder, and cuts a long name to 30 characters as the builder does', () => {
     const d = deps();
     expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { apps: [] } }, d)).toBe(false);
+    expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { apps: [], name: 'Kept' } }, d)).toBe(true);
     expect(st().folders[0].apps).toHaveLength(2);
+    expect(st().folders[0].name).toBe('Kept');
     const long = '👩‍👩‍👧'.repeat(5) + 'x'.repeat(40);
     expect(applyPopupEvent('vk-folder-patch', { id: 'f_a', patch: { name: long } }, d)).toBe(true);
     expect(st().folders[0].name).toBe('👩‍👩‍👧'.repeat(5) + 'x'.repeat(25));
@@ -134,12 +145,19 @@ describe('the other popup events', () => {
     ['vk-popup-nav', { target: 'settings' }, true, () => st().navRequest === 'settings'],
     ['vk-popup-nav', { target: 'editor', folderId: 'f_a' }, true, () => st().editingId === 'f_a' && st().navRequest === 'folders'],
     ['vk-popup-nav', { target: 'elsewhere' }, false, () => st().navRequest === null],
+    ['vk-popup-nav', { target: 'editor', folderId: 'f_zz' }, false, () => st().editingId === null],
+    ['vk-popup-nav', 'settings', false, () => st().navRequest === null],
+    ['vk-settings-patch', { popoverSize: 120, folderTourDone: 'yes' }, true, () => st().popoverSize === 120 && !st().folderTourDone],
+    ['vk-settings-patch', { popoverSize: 'big', folderTourDone: true }, true, () => st().popoverSize === 100 && st().folderTourDone],
+    ['vk-popup-float', { folderId: 'f_a', floatPos: { x: 7, y: 8 }, floatOnTop: 'yes' }, true, () => st().folders[0].floatPos?.x === 7 && st().folders[0].floatOnTop === false],
+    ['vk-popup-float', { folderId: 'f_a', floatPos: { x: 'a', y: 8 }, floatOnTop: true }, true, () => st().folders[0].floatPos === undefined && st().folders[0].floatOnTop === true],
     ['vk-unknown', {}, false, () => true],
   ] as [string, unknown, boolean, () => boolean][])('%s %j', (name, payload, accepted, check) => {
     const d = deps();
     expect(applyPopupEvent(name, payload, d)).toBe(accepted);
     expect(check()).toBe(true);
     if (!accepted) expect(d.warn).toHaveBeenCalled();
-    if (name === 'vk-popup-nav') expect(d.revealBuilder).toHaveBeenCalledTimes(accepted ? 1 : 0);
+    // Every navigation request reveals the builder, followed or not.
+    if (name === 'vk-popup-nav') expect(d.revealBuilder).toHaveBeenCalledTimes(1);
   });
 });

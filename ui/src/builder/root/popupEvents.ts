@@ -1,6 +1,7 @@
 // Edits that the popup page sends back as `vk-` events. The library is the
 // user's data: each event changes only the keys its table lists, each value
-// checked for type and range; anything else is dropped with a warning.
+// checked for type and range on its own; the valid keys are applied and the
+// others dropped with a warning.
 
 import { mergeRecord, useAppStore, withLabelRule, type AppItem, type AppState, type FolderRecord } from '../../core';
 import { cutTitle } from '../preview/titleCut';
@@ -218,21 +219,29 @@ export const FOLDER_PATCH_FIELDS: Readonly<Record<string, Check>> = {
   appIconFilter: str(MAX_TEXT),
 };
 
-export type PatchCheck = { ok: true; patch: Partial<FolderRecord> } | { ok: false; reason: string };
+export type PatchCheck =
+  | { ok: true; patch: Partial<FolderRecord>; rejected: string[] }
+  | { ok: false; reason: string; rejected: string[] };
 
-/** Checks a folder patch as a whole: one unknown key or bad value drops all of it. */
+/**
+ * Checks a folder patch key by key: the keys that may be patched with a value
+ * of the right kind are kept, the others are named in `rejected`. A patch
+ * with no key left is refused.
+ */
 export function checkFolderPatch(patch: unknown): PatchCheck {
-  if (!isPlainObject(patch)) return { ok: false, reason: 'patch is not an object' };
+  if (!isPlainObject(patch)) return { ok: false, reason: 'patch is not an object', rejected: [] };
   const out: Record<string, unknown> = {};
+  const rejected: string[] = [];
   for (const [k, v] of Object.entries(patch)) {
     const c = Object.prototype.hasOwnProperty.call(FOLDER_PATCH_FIELDS, k) ? FOLDER_PATCH_FIELDS[k] : undefined;
-    if (!c) return { ok: false, reason: `key ${JSON.stringify(k.slice(0, 64))} may not be patched` };
-    const r = c(v);
-    if (!r.ok) return { ok: false, reason: `bad value for ${k}` };
-    out[k] = r.value;
+    const r = c ? c(v) : bad;
+    if (r.ok) out[k] = r.value;
+    else rejected.push(JSON.stringify(k.slice(0, 64)));
   }
-  if (Object.keys(out).length === 0) return { ok: false, reason: 'empty patch' };
-  return { ok: true, patch: out as Partial<FolderRecord> };
+  if (Object.keys(out).length === 0) {
+    return { ok: false, reason: rejected.length ? `no usable key (${rejected.slice(0, 8).join(', ')})` : 'empty patch', rejected };
+  }
+  return { ok: true, patch: out as Partial<FolderRecord>, rejected };
 }
 
 // ---------------------------------------------------------------- applying
@@ -293,8 +302,13 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
     deps.warn(`[relay] dropped ${name}: ${why}`);
     return false;
   };
+  // Every navigation request brings the builder forward, even one that cannot be followed.
+  if (name === 'vk-popup-nav') deps.revealBuilder();
   if (!isPlainObject(payload)) return drop('payload is not an object');
   const s = deps.getState();
+  const ignored = (keys: string[]) => {
+    if (keys.length > 0) deps.warn(`[relay] ${name}: ignored ${keys.slice(0, 8).join(', ')}`);
+  };
   const update = (id: string, patch: Partial<FolderRecord>) => {
     s.updateFolder(id, patch);
     deps.patchDraft(id, patch);
@@ -314,7 +328,6 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
       } else {
         return drop('unknown target');
       }
-      deps.revealBuilder();
       return true;
     }
     case 'vk-folder-patch': {
@@ -323,30 +336,34 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
       const r = checkFolderPatch(payload.patch);
       if (!r.ok) return drop(r.reason);
       const patch = r.patch;
+      const rejected = [...r.rejected];
       if (patch.apps) {
         patch.apps = withKnownApps(folder, patch.apps);
         // A folder without applications is not kept: the popup never empties one.
-        if (patch.apps.length === 0) return drop('a folder keeps at least one application');
+        if (patch.apps.length === 0) {
+          delete patch.apps;
+          rejected.push('"apps" (a folder keeps at least one application)');
+          if (Object.keys(patch).length === 0) return drop('a folder keeps at least one application');
+        }
       }
+      ignored(rejected);
       if (typeof patch.name === 'string') patch.name = cutTitle(patch.name);
       update(folder.id, patch);
       return true;
     }
     case 'vk-settings-patch': {
+      const rejected: string[] = [];
       let done = false;
-      const size = payload.popoverSize;
-      if (size !== undefined) {
-        if (!num(0, 10_000)(size).ok) return drop('bad popoverSize');
-        s.setPopoverSize(size as number);
-        done = true;
+      for (const [k, v] of Object.entries(payload)) {
+        if (k === 'popoverSize' && num(0, 10_000)(v).ok) {
+          s.setPopoverSize(v as number);
+          done = true;
+        } else if (k === 'folderTourDone' && v === true) {
+          s.setFolderTourDone(true);
+          done = true;
+        } else if (v !== undefined) rejected.push(JSON.stringify(k.slice(0, 64)));
       }
-      if (payload.folderTourDone !== undefined) {
-        if (payload.folderTourDone !== true) return drop('bad folderTourDone');
-        s.setFolderTourDone(true);
-        done = true;
-      }
-      const extra = Object.keys(payload).filter((k) => k !== 'popoverSize' && k !== 'folderTourDone');
-      if (extra.length > 0) deps.warn(`[relay] ${name}: ignored keys ${extra.slice(0, 8).join(', ')}`);
+      ignored(rejected);
       return done || drop('nothing to change');
     }
     case 'vk-popup-pin': {
@@ -365,16 +382,19 @@ export function applyPopupEvent(name: string, payload: unknown, deps: PopupEvent
       const folder = findFolder(payload.folderId);
       if (!folder) return drop('unknown folder');
       const patch: Partial<FolderRecord> = {};
+      const rejected: string[] = [];
       if (payload.floatPos !== undefined) {
         const r = point(payload.floatPos);
-        if (!r.ok) return drop('bad floatPos');
-        const p = r.value as { x: number; y: number };
-        patch.floatPos = { x: Math.round(p.x), y: Math.round(p.y) };
+        if (r.ok) {
+          const p = r.value as { x: number; y: number };
+          patch.floatPos = { x: Math.round(p.x), y: Math.round(p.y) };
+        } else rejected.push('floatPos');
       }
       if (payload.floatOnTop !== undefined && payload.floatOnTop !== null) {
-        if (typeof payload.floatOnTop !== 'boolean') return drop('bad floatOnTop');
-        patch.floatOnTop = payload.floatOnTop;
+        if (typeof payload.floatOnTop === 'boolean') patch.floatOnTop = payload.floatOnTop;
+        else rejected.push('floatOnTop');
       }
+      ignored(rejected);
       if (Object.keys(patch).length === 0) return drop('nothing to change');
       update(folder.id, patch);
       return true;

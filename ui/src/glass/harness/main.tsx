@@ -1,12 +1,16 @@
 // A page of glass elements over the preview wallpaper, for the end-to-end
 // test and the benchmark. Query: ?scene=one (a single 240 x 160 pane) or
-// ?scene=bench (a popup-sized card, nine tiles and two buttons); &glass=0
+// ?scene=bench (a popup-sized card, nine tiles and two buttons) or
+// ?scene=dark (one pane tinted white at 0.3 over a flat dark wallpaper); &glass=0
 // lays out the same panes without glass (the page's own cost).
 import { useState, type CSSProperties, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { LiquidGlass, type LiquidGlassProps } from '../index';
 
 export const HARNESS_WALLPAPER = './assets/preview-blue-wallpaper-DeUOAreu.jpg';
+/** A flat dark wallpaper (#282828), for reading the program's colour maths off its pixels. */
+export const DARK_WALLPAPER =
+  "data:image/svg+xml," + encodeURIComponent("<svg xmlns='http://www.w3.org/2000/svg' width='160' height='100'><rect width='160' height='100' fill='#282828'/></svg>");
 
 interface Scene {
   light: [number, number];
@@ -38,7 +42,7 @@ function Pane(props: { box: CSSProperties; radius: number; glass: LiquidGlassPro
 }
 
 function App({ kind }: { kind: string }) {
-  const [scene, setScene] = useState<Scene>({ light: [0, -1], url: HARNESS_WALLPAPER });
+  const [scene, setScene] = useState<Scene>({ light: [0, -1], url: kind === 'dark' ? DARK_WALLPAPER : HARNESS_WALLPAPER });
   window.harness = {
     setLight: (x, y) => setScene((s) => ({ ...s, light: [x, y] })),
     setUrl: (url) => setScene((s) => ({ ...s, url })),
@@ -51,7 +55,9 @@ function App({ kind }: { kind: string }) {
     ...extra,
   });
   const panes: ReactNode[] = [];
-  if (kind === 'one') {
+  if (kind === 'dark') {
+    panes.push(<Pane key="dark" id="dark" box={{ left: 200, top: 150, width: 240, height: 160 }} radius={36} glass={glass({ colorHex: '#ffffff', colorOpacity: 0.3 })} />);
+  } else if (kind === 'one') {
     panes.push(<Pane key="one" id="one" box={{ left: 200, top: 150, width: 240, height: 160 }} radius={36} glass={glass({ colorOpacity: 0 })} />);
   } else {
     panes.push(
@@ -71,7 +77,7 @@ function App({ kind }: { kind: string }) {
       style={{
         position: 'absolute',
         inset: 0,
-        backgroundImage: `url(${HARNESS_WALLPAPER})`,
+        backgroundImage: `url("${scene.url ?? HARNESS_WALLPAPER}")`,
         backgroundSize: 'cover',
         backgroundPosition: 'center',
       }}
