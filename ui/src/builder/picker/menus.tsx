@@ -3,7 +3,8 @@
 
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
-import { DEMO_APP_LIST, FONT_STACK, useAppStore, useT, type AppItem } from '../../core';
+import { FONT_STACK, type AppItem } from '../../core';
+import { AppContextMenu as SharedAppContextMenu, InlineNameInput as SharedInlineNameInput } from '../../popup/quickedit/menus';
 import { menuSurfaceStyle } from '../../kit';
 
 /**
@@ -139,100 +140,12 @@ export function MenuPortal({ id, menuRef, children, minWidth, role = 'menu' }: {
   );
 }
 
-/** The label of `id` before any rename. */
-function originalLabel(id: string, nativeApps: readonly AppItem[] | null): string | undefined {
-  const list = nativeApps && nativeApps.length > 0 ? nativeApps : DEMO_APP_LIST;
-  return list.find((a) => a.id === id)?.label;
-}
-
-/** Rename and restore for one app, at the pointer. */
+/** Rename and restore for one app, at the pointer (the popup's quick edit shares it). */
 export function AppContextMenu({ app, x, y, onClose }: { app: AppItem; x: number; y: number; onClose: () => void }) {
-  const t = useT();
-  const menuRef = useRef<HTMLDivElement>(null);
-  const rename = useAppStore((s) => s.appRenames[app.id]);
-  const nativeApps = useAppStore((s) => s.nativeApps);
-  const original = originalLabel(app.id, nativeApps);
-  const canRestore = rename !== undefined && rename !== original;
-  const items = canRestore ? 2 : 1;
-  useDismiss(true, [menuRef], onClose);
-  const left = Math.min(x, window.innerWidth - 200);
-  const top = Math.min(y, window.innerHeight - (items * 34 + 10));
-  return createPortal(
-    <div
-      ref={menuRef}
-      role="menu"
-      data-app-context-menu=""
-      style={{ ...menuSurfaceStyle, position: 'fixed', left, top, zIndex: 9600, padding: 5, minWidth: 180 }}
-    >
-      <MenuItem
-        onSelect={() => {
-          useAppStore.getState().setRenamingAppId(app.id);
-          onClose();
-        }}
-      >
-        {t('picker.renameApp')}
-      </MenuItem>
-      {canRestore ? (
-        <MenuItem
-          onSelect={() => {
-            useAppStore.getState().resetAppRename(app.id);
-            onClose();
-          }}
-        >
-          {t('picker.restoreAppName')}
-        </MenuItem>
-      ) : null}
-    </div>,
-    document.body,
-  );
+  return <SharedAppContextMenu app={app} x={x} y={y} onClose={onClose} />;
 }
 
 /** Edits a label in place: Enter or leaving commits, Escape cancels. */
 export function InlineNameInput({ value, onCommit, onCancel, style }: { value: string; onCommit: (text: string) => void; onCancel: () => void; style?: CSSProperties }) {
-  const ref = useRef<HTMLInputElement>(null);
-  const done = useRef(false);
-  useEffect(() => {
-    ref.current?.focus();
-    ref.current?.select();
-  }, []);
-  const finish = (commit: boolean) => {
-    if (done.current) return;
-    done.current = true;
-    if (commit) onCommit(ref.current?.value ?? value);
-    else onCancel();
-  };
-  const stop = (e: { stopPropagation(): void }) => e.stopPropagation();
-  return (
-    <input
-      ref={ref}
-      defaultValue={value}
-      spellCheck={false}
-      onClick={stop}
-      onPointerDown={stop}
-      onMouseDown={stop}
-      onKeyDown={(e) => {
-        e.stopPropagation();
-        if (e.key === 'Enter') {
-          e.preventDefault();
-          finish(true);
-        } else if (e.key === 'Escape') {
-          e.preventDefault();
-          finish(false);
-        }
-      }}
-      onBlur={() => finish(true)}
-      style={{
-        font: 'inherit',
-        minWidth: 0,
-        width: '100%',
-        background: 'var(--bg-elevated)',
-        border: '0.5px solid var(--border-input)',
-        borderRadius: 6,
-        padding: '1px 6px',
-        color: 'var(--text-primary)',
-        outline: 'none',
-        ...style,
-      }}
-    />
-  );
+  return <SharedInlineNameInput initial={value} onCommit={onCommit} onCancel={onCancel} style={{ width: '100%', ...style }} />;
 }
