@@ -2,7 +2,7 @@
 // thumbnail with its remove button, scale and one effect slider. A chosen
 // file is decoded and brought down to a bounded picture before it is handed on.
 
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { FONT_STACK, TYPE_SCALE, trackEvent, useT } from '../../core';
 import { ANIM_UPLOAD, AnimatedIcon, SectionHeader, iconAverageColor } from '../../kit';
 import { PanelSlider } from './PanelSlider';
@@ -43,6 +43,12 @@ export function BackgroundImageControl({ image, scale, effect, onUpload, onRemov
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const generation = useRef(0);
+  // A picture still being prepared when the control goes (another folder is
+  // shown) is dropped, never written to whatever folder is open by then.
+  useEffect(() => () => void generation.current++, []);
+  // The latest props: the draft may change while a picture is prepared.
+  const uploadRef = useRef(onUpload);
+  uploadRef.current = onUpload;
 
   const choose = () => inputRef.current?.click();
   const onFile = async (file: File | undefined) => {
@@ -54,9 +60,9 @@ export function BackgroundImageControl({ image, scale, effect, onUpload, onRemov
       const pic = await preparePicture(file, decoder);
       if (gen !== generation.current) return;
       setError(null);
-      onUpload(pic.dataUrl, null);
+      uploadRef.current(pic.dataUrl, null);
       const color = await iconAverageColor(pic.dataUrl);
-      if (gen === generation.current) onUpload(pic.dataUrl, color);
+      if (gen === generation.current) uploadRef.current(pic.dataUrl, color);
     } catch (e) {
       if (gen !== generation.current) return;
       setError(t('bg.unreadable'));

@@ -1,7 +1,7 @@
 // The customise column of the editor: the Icon, Popup and Grid tabs over the
 // draft folder, with the sound toggle in its corner.
 
-import { useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { FONT_STACK, playTick, useAppStore, useIsRTL, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { PANEL_MARGIN, RADII } from '../../kit';
 import { useOverlayScrollbar } from '../../builder/picker/useOverlayScrollbar';
@@ -133,6 +133,10 @@ export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, o
   useOverlayScrollbar(scrollRef, { trackPadTop: 12, trackPadBottom: 34 });
   useScrollFade(scrollRef, fadeRef);
   const effect = useMemo(() => presetEffectPanel(draft.presetId), [draft.presetId]);
+  // Another tab or another folder starts at the top.
+  useEffect(() => {
+    if (scrollRef.current) scrollRef.current.scrollTop = 0;
+  }, [tab, draft.id]);
   const sendPreset = onUpdatePresetParams ?? ((p: FolderPatch) => useAppStore.getState().updatePresetParams(p));
 
   return (
@@ -179,11 +183,12 @@ export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, o
       <div style={{ position: 'relative', flex: 1, minHeight: 0 }}>
         <div ref={scrollRef} className="vk-no-scroll-gutter" data-customize-scroll="" style={{ position: 'absolute', inset: 0, overflowY: 'auto', padding: '12px 12px 24px' }}>
           {tab === 'icon' ? (
-            <IconTab draft={draft} onUpdateDraft={onUpdateDraft} onShuffleApps={onShuffleApps} />
+            <IconTab key={draft.id} draft={draft} onUpdateDraft={onUpdateDraft} onShuffleApps={onShuffleApps} />
           ) : tab === 'grid' ? (
-            <GridTab draft={draft} onUpdateDraft={onUpdateDraft} onAddPage={onAddPage} />
+            <GridTab key={draft.id} draft={draft} onUpdateDraft={onUpdateDraft} onAddPage={onAddPage} />
           ) : (
             <PopupTab
+              key={draft.id}
               draft={draft}
               onUpdateDraft={onUpdateDraft}
               effectPanel={effect ? <PresetEffectPanel draft={draft} panel={effect} onUpdatePresetParams={sendPreset} /> : undefined}

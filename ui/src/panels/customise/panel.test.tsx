@@ -79,6 +79,30 @@ describe('BackgroundImageControl', () => {
   });
 });
 
+describe('BackgroundImageControl when it goes away', () => {
+  it('drops a picture still being prepared', async () => {
+    const onUpload = vi.fn();
+    let finish: (v: never) => void = () => {};
+    const slow: PictureDecoder = () => new Promise((resolve) => (finish = resolve as never));
+    const { container, unmount } = render(
+      <BackgroundImageControl image={null} scale={100} effect={{ kind: 'saturation', value: 100, onChange: () => {} }} onUpload={onUpload} onRemove={() => {}} onScaleChange={() => {}} decoder={slow} />,
+    );
+    const input = container.querySelector('input[type=file]') as HTMLInputElement;
+    fireEvent.change(input, { target: { files: [new File([new Uint8Array(8)], 'p.jpg', { type: 'image/jpeg' })] } });
+    unmount();
+    finish({
+      width: 10,
+      height: 10,
+      release() {},
+      async draw() {
+        return { hasAlpha: () => false, encode: async () => new Blob([new Uint8Array(10)], { type: 'image/jpeg' }) };
+      },
+    } as never);
+    await new Promise((r) => setTimeout(r, 50));
+    expect(onUpload).not.toHaveBeenCalled();
+  });
+});
+
 describe('FolderShortcutField', () => {
   const key = (k: string, code: string, mods: Partial<KeyboardEventInit> = {}) => fireEvent.keyDown(window, { key: k, code, ...mods });
 
