@@ -283,6 +283,20 @@ json::value dock_tiles(const fs::path& root) {
     o["path"] = t.path;
     auto icon = t.kind == "spacer" ? std::nullopt : icon_data_url(t.host);
     o["icon"] = icon ? json::value(*icon) : json::value(nullptr);
+    // What the Dock finds at the entry's path: a bundle whose property list
+    // reads as a dictionary, no bundle at all, or one it cannot read (both
+    // drawn as a question mark).
+    if (t.kind != "spacer") {
+      std::error_code ec;
+      if (!fs::exists(t.host, ec)) {
+        o["bundle"] = "missing";
+      } else {
+        auto bytes = read_all(t.host / "Contents" / "Info.plist");
+        Node doc = bytes ? parse(*bytes) : Node(nullptr);
+        bool dict = doc && plist_get_node_type(doc.get()) == PLIST_DICT;
+        o["bundle"] = dict ? "ok" : "damaged";
+      }
+    }
     out.push_back(std::move(o));
   }
   return out;

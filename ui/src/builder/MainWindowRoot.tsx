@@ -3,9 +3,10 @@
 // the shortcuts, and mounts the workspace and the Dock synchronisation. It
 // renders no layout of its own.
 
-import { Suspense, lazy, useState } from 'react';
-import { ThemeSync, useAppStore } from '../core';
+import { Suspense, lazy, useState, useSyncExternalStore } from 'react';
+import { ThemeSync, useAppStore, useT } from '../core';
 import { ErrorBoundary, ErrorNotice } from '../kit';
+import { libraryClaim, onLibraryClaim } from './root/onePage';
 import {
   ONBOARDING_AVAILABLE,
   useBodyClasses,
@@ -89,9 +90,24 @@ export function BuilderFallback({ reset }: { reset: () => void }) {
   );
 }
 
+/** Shown by a builder page that another page's library claim refused. */
+function OtherPageNotice() {
+  const t = useT();
+  return (
+    <div data-main-root="" data-other-page="" style={{ height: '100%', display: 'flex', flexDirection: 'column', alignItems: 'center', justifyContent: 'center', background: 'var(--bg-window)' }}>
+      <p role="alert" style={{ maxWidth: 360, margin: 0, textAlign: 'center', color: 'var(--text-primary)', font: '13px -apple-system, system-ui, sans-serif' }}>
+        {t('error.otherPage')}
+      </p>
+      <ErrorNotice compact style={{ paddingTop: 8 }} />
+    </div>
+  );
+}
+
 export default function MainWindowRoot() {
   // Until onboarding is part of the build, the builder stands in for it.
   const onboarding = useAppStore((s) => s.onboardingActive) && ONBOARDING_AVAILABLE;
+  const claim = useSyncExternalStore(onLibraryClaim, libraryClaim);
+  if (claim === 'refused') return <OtherPageNotice />;
 
   return (
     <>

@@ -14,6 +14,7 @@ import {
   useAppStore,
   type AppState,
 } from '../../core';
+import { claimLibrary } from './onePage';
 
 export const FRONTEND_REV = 'safe-1';
 export const BOOT_DEADLINE_MS = 4000;
@@ -76,8 +77,15 @@ export function _resetBootOnce(): void {
 export function startPageBoot(store: Store = useAppStore): void {
   runOnce('boot', () => {
     console.info(`[vk] main frontend rev ${FRONTEND_REV}`);
-    mountPersistedStore('main');
-    void restoreBackupOnBoot().catch(() => false);
+    const mount = () => {
+      mountPersistedStore('main');
+      void restoreBackupOnBoot().catch(() => false);
+    };
+    // A second builder page (a second simulated desktop) never loads or
+    // saves the library that the first one owns.
+    const claimed = claimLibrary();
+    if (claimed === true) mount();
+    else void claimed.then((ok) => ok && mount());
     let marked = false;
     const mark = () => {
       if (marked) return;

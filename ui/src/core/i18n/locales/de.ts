@@ -510,4 +510,5 @@ export const de: Record<string, string> = {
   "error.body": "Diese Ansicht konnte nicht angezeigt werden. Deine Ordner sind sicher.",
   "error.reload": "Neu laden",
   "error.folderUnavailable": "Dieser Ordner kann nicht angezeigt werden.",
+  "error.otherPage": "Vellumkite ist bereits in einem anderen Fenster geöffnet. Deine Ordner werden dort bearbeitet; dieses Fenster lädt und sichert sie nicht.",
 };

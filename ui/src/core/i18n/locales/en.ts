@@ -545,4 +545,5 @@ export const en: Record<string, string> = {
   'error.body': 'This view could not be shown. Your folders are safe.',
   'error.reload': 'Reload',
   'error.folderUnavailable': 'This folder can’t be shown.',
+  'error.otherPage': 'Vellumkite is already open in another window. Your folders are edited there; this window neither loads nor saves them.',
 };

@@ -510,4 +510,5 @@ export const es: Record<string, string> = {
   "error.body": "No se pudo mostrar esta vista. Tus carpetas están a salvo.",
   "error.reload": "Recargar",
   "error.folderUnavailable": "Esta carpeta no se puede mostrar.",
+  "error.otherPage": "Vellumkite ya está abierto en otra ventana. Tus carpetas se editan allí; esta ventana no las carga ni las guarda.",
 };

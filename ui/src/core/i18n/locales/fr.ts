@@ -510,4 +510,5 @@ export const fr: Record<string, string> = {
   "error.body": "Cette vue n’a pas pu s’afficher. Tes dossiers sont en sécurité.",
   "error.reload": "Recharger",
   "error.folderUnavailable": "Ce dossier ne peut pas être affiché.",
+  "error.otherPage": "Vellumkite est déjà ouvert dans une autre fenêtre. Tes dossiers y sont modifiés ; cette fenêtre ne les charge ni ne les enregistre.",
 };

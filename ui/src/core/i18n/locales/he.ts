@@ -510,4 +510,5 @@ export const he: Record<string, string> = {
   "error.body": "לא ניתן היה להציג את התצוגה. התיקיות שלך בטוחות.",
   "error.reload": "טעינה מחדש",
   "error.folderUnavailable": "לא ניתן להציג את התיקייה הזו.",
+  "error.otherPage": "Vellumkite כבר פתוח בחלון אחר. התיקיות נערכות שם; החלון הזה לא טוען ולא שומר אותן.",
 };

@@ -510,4 +510,5 @@ export const it: Record<string, string> = {
   "error.body": "Impossibile mostrare questa vista. Le tue cartelle sono al sicuro.",
   "error.reload": "Ricarica",
   "error.folderUnavailable": "Impossibile mostrare questa cartella.",
+  "error.otherPage": "Vellumkite è già aperto in un’altra finestra. Le tue cartelle si modificano lì; questa finestra non le carica né le salva.",
 };

@@ -510,4 +510,5 @@ export const ja: Record<string, string> = {
   "error.body": "この画面を表示できませんでした。フォルダは安全です。",
   "error.reload": "再読み込み",
   "error.folderUnavailable": "このフォルダは表示できません。",
+  "error.otherPage": "Vellumkite は別のウインドウで開いています。フォルダはそちらで編集されます。このウインドウでは読み込みも保存もしません。",
 };

@@ -510,4 +510,5 @@ export const ko: Record<string, string> = {
   "error.body": "이 화면을 표시할 수 없습니다. 폴더는 안전합니다.",
   "error.reload": "다시 불러오기",
   "error.folderUnavailable": "이 폴더를 표시할 수 없습니다.",
+  "error.otherPage": "Vellumkite가 이미 다른 창에서 열려 있습니다. 폴더는 그 창에서 편집되며, 이 창은 폴더를 불러오거나 저장하지 않습니다.",
 };

@@ -510,4 +510,5 @@ export const ptBR: Record<string, string> = {
   "error.body": "Não foi possível mostrar esta visualização. Suas pastas estão seguras.",
   "error.reload": "Recarregar",
   "error.folderUnavailable": "Esta pasta não pode ser exibida.",
+  "error.otherPage": "O Vellumkite já está aberto em outra janela. Suas pastas são editadas lá; esta janela não as carrega nem salva.",
 };

@@ -510,4 +510,5 @@ export const ru: Record<string, string> = {
   "error.body": "Не удалось показать этот экран. Ваши папки в безопасности.",
   "error.reload": "Перезагрузить",
   "error.folderUnavailable": "Эту папку нельзя показать.",
+  "error.otherPage": "Vellumkite уже открыт в другом окне. Папки редактируются там; это окно их не загружает и не сохраняет.",
 };

@@ -510,4 +510,5 @@ export const zhHans: Record<string, string> = {
   "error.body": "无法显示此视图。你的文件夹是安全的。",
   "error.reload": "重新载入",
   "error.folderUnavailable": "无法显示此文件夹。",
+  "error.otherPage": "Vellumkite 已在另一个窗口中打开。你的文件夹在那里编辑；此窗口不会载入或保存它们。",
 };

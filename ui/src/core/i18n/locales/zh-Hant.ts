@@ -510,4 +510,5 @@ export const zhHant: Record<string, string> = {
   "error.body": "無法顯示此畫面。你的檔案夾是安全的。",
   "error.reload": "重新載入",
   "error.folderUnavailable": "無法顯示此檔案夾。",
+  "error.otherPage": "Vellumkite 已在另一個視窗中開啟。你的檔案夾在那裡編輯；此視窗不會載入或儲存它們。",
 };
