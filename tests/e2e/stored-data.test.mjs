@@ -49,9 +49,14 @@ function writeHome(stored, backup) {
   return home;
 }
 
+/** The stored document, or null while it cannot be read. */
 const storedDoc = (home) => {
-  const v = JSON.parse(readFileSync(storeFile(home), 'utf8'))['vellumkite-state'];
-  return typeof v === 'string' ? JSON.parse(v) : v;
+  try {
+    const v = JSON.parse(readFileSync(storeFile(home), 'utf8'))['vellumkite-state'];
+    return typeof v === 'string' ? JSON.parse(v) : v;
+  } catch {
+    return null;
+  }
 };
 
 const copiesOf = (home) => {
@@ -65,9 +70,15 @@ async function openBuilder(app) {
   return { page, frame };
 }
 
-/** The folder names of the library, as the "My folders" tab shows them. */
+/**
+ * The folder names of the library, as the "My folders" tab shows them; null
+ * when the tab is not offered (Creator mode off: nothing of the stored
+ * settings could be read).
+ */
 async function libraryNames(frame) {
-  await frame.click('[data-sidebar] [role="tab"]:has-text("My folders")');
+  const tab = frame.locator('[data-sidebar] [role="tab"]:has-text("My folders")');
+  if ((await tab.count()) === 0) return null;
+  await tab.click();
   await frame.waitForSelector('[data-my-folders]');
   return frame.locator('[data-my-folders] [data-my-folder-name]').allTextContents();
 }
@@ -86,13 +97,16 @@ for (const [name, stored, backup, want, copied] of cases) {
       await usable(frame);
       const names = await until('the library', async () => {
         const got = await libraryNames(frame);
-        return got.length === want.length ? got : null;
+        return got === null || got.length === want.length ? { got } : null;
       });
-      assert.deepEqual([...names].sort(), [...want].sort());
+      // Creator mode is a stored setting: without it nothing of the document was read.
+      const creator = names.got !== null;
+      if (creator) assert.deepEqual([...names.got].sort(), [...want].sort());
+      else assert.deepEqual(want, []);
 
-      // A change: Creator mode off. It is saved over the repaired library.
+      // A change: Creator mode switched. It is saved over the repaired library.
       await frame.click('button[aria-label="Creator mode"]');
-      await until('the change saved', () => storedDoc(home).state?.creatorMode === false, { timeout: 15000 });
+      await until('the change saved', () => storedDoc(home)?.state?.creatorMode === !creator, { timeout: 15000 });
       await page.close();
       await app.stop({ keepHome: true });
 
@@ -101,7 +115,7 @@ for (const [name, stored, backup, want, copied] of cases) {
       await usable(frame);
       const doc = storedDoc(home);
       assert.equal(doc.version, 6);
-      assert.equal(doc.state.creatorMode, false);
+      assert.equal(doc.state.creatorMode, !creator);
       assert.deepEqual(doc.state.folders.map((f) => f.name).sort(), [...want].sort());
       for (const f of doc.state.folders) assert.ok(f.apps.every((a) => a && typeof a.id === 'string'));
       const original = typeof stored === 'string' ? stored : JSON.stringify(stored);
@@ -124,18 +138,20 @@ test('a document over the bridge limit: the change is not lost silently and noth
   const app = await startApp({ home });
   try {
     const { page, frame } = await openBuilder(app);
-    await until('the library', async () => (await libraryNames(frame)).length === 40 || null, { timeout: 30000 });
+    let failures = 0;
+    page.on('console', (m) => {
+      if (m.text().includes('[persist] saving the library failed')) failures++;
+    });
+    await until('the library', async () => (await libraryNames(frame))?.length === 40 || null, { timeout: 30000 });
+    // A change: the library cannot be sent whole, so the save is refused and
+    // the user is told; the file keeps the library as it was, whole.
+    const warning = frame.locator('[data-toast="warning"]', { hasText: 'Couldn’t save your latest changes' });
+    const before = failures;
     await frame.click('button[aria-label="Creator mode"]');
-    // Either the change reaches the file, or the user sees the warning and
-    // the file still holds the library as it was.
-    const outcome = await until('the save or its warning', async () => {
-      if (storedDoc(home).state?.creatorMode === false) return 'saved';
-      const warned = await frame.locator('text=Couldn’t save your latest changes').count();
-      return warned > 0 ? 'warned' : null;
-    }, { timeout: 30000 });
-    const doc = storedDoc(home);
-    assert.equal(doc.state.folders.length, 40);
-    if (outcome === 'warned') assert.equal(readFileSync(storeFile(home), 'utf8'), JSON.stringify({ 'vellumkite-state': stored }));
+    await until('the warning', async () => (await warning.count()) > 0, { timeout: 30000 });
+    await until('the change\'s save refused', () => failures > before, { timeout: 30000 });
+    assert.equal(readFileSync(storeFile(home), 'utf8'), JSON.stringify({ 'vellumkite-state': stored }));
+    assert.equal(storedDoc(home).state.folders.length, 40);
     await page.close();
   } finally {
     await app.stop({ keepHome: true });

@@ -1,26 +1,51 @@
 // Start-up of a page: the store over the persisted document, once per page.
 
 import { tFor } from './i18n/translate';
-import { attachPersistence, onPersistProblem, onPersistSaved, type PersistHandle } from './persist/persist';
+import { PERSISTED_KEYS, attachPersistence, onPersistProblem, onPersistSaved, type PersistHandle } from './persist/persist';
 import { useAppStore } from './store/useAppStore';
 
 let handle: PersistHandle | null = null;
 let unwatch: (() => void) | null = null;
 
+/** A warning stays on screen this long; a later change may warn again after it. */
+export const SAVE_WARNING_REARM_MS = 3500;
+
 /**
  * Shows one warning toast when saving starts to fail (the library or its
- * backup), and again only after a save has succeeded in between.
+ * backup). Retries of the same failure stay quiet; the warning comes again
+ * after a save succeeded, or for a change the user makes once the last
+ * warning has gone from the screen.
  */
 export function watchSaveProblems(store: typeof useAppStore = useAppStore): () => void {
   const warned = { save: false, backup: false };
+  let shownAt = -Infinity;
+  const offChange = store.subscribe((s, prev) => {
+    if (!(warned.save || warned.backup) || Date.now() - shownAt < SAVE_WARNING_REARM_MS) return;
+    const k = PERSISTED_KEYS.find((key) => !Object.is((s as never)[key], (prev as never)[key]));
+    if (k) warned.save = warned.backup = false;
+  });
   const offProblem = onPersistProblem((kind) => {
     if (warned.save || warned.backup) {
       warned[kind] = true;
       return;
     }
     warned[kind] = true;
-    const s = store.getState();
-    s.showToast(tFor(s.locale, 'toast.saveFailed'), 'warning');
+    // A failure during start waits for the workspace, so that the warning is
+    // not spent under the start-up cover.
+    const show = () => {
+      shownAt = Date.now();
+      const s = store.getState();
+      s.showToast(tFor(s.locale, 'toast.saveFailed'), 'warning');
+    };
+    if (store.getState().booted) {
+      show();
+      return;
+    }
+    const off = store.subscribe((s) => {
+      if (!s.booted) return;
+      off();
+      show();
+    });
   });
   const offSaved = onPersistSaved((kind) => {
     warned[kind] = false;
@@ -28,6 +53,7 @@ export function watchSaveProblems(store: typeof useAppStore = useAppStore): () =
   return () => {
     offProblem();
     offSaved();
+    offChange();
   };
 }
 

@@ -459,17 +459,27 @@ describe('saving never fails silently', () => {
   it('one warning toast per run of failures', async () => {
     const { useAppStore } = await import('../store/useAppStore');
     const { watchSaveProblems } = await import('../boot');
-    useAppStore.setState({ toasts: [] });
+    useAppStore.setState({ toasts: [], booted: false });
     const stop = watchSaveProblems(useAppStore);
     const fail = (kind: 'save' | 'backup') => _reportProblemForTest(kind, 'x');
     fail('save');
     fail('save');
     fail('backup');
+    // A failure during start is shown once the workspace is up.
+    expect(useAppStore.getState().toasts).toEqual([]);
+    useAppStore.setState({ booted: true });
     expect(useAppStore.getState().toasts.map((t) => t.kind)).toEqual(['warning']);
     _notifySavedForTest('save');
     _notifySavedForTest('backup');
     fail('save');
     expect(useAppStore.getState().toasts).toHaveLength(2);
+    // Retries stay quiet; a change the user makes once the warning is gone warns again.
+    fail('save');
+    expect(useAppStore.getState().toasts).toHaveLength(2);
+    vi.useFakeTimers({ now: Date.now() + 4000 });
+    useAppStore.setState({ locale: 'fr' });
+    fail('save');
+    expect(useAppStore.getState().toasts).toHaveLength(3);
     stop();
   });
 });

@@ -4,7 +4,7 @@
 // backup file 1.5 s after the last meaningful save.
 
 import { callNative } from '../native/commands';
-import { isNativeShell, isPopupWindow, loadStore, type KvStore } from '../shell';
+import { isNativeShell, loadStore, type KvStore } from '../shell';
 import { setSoundsOn } from '../theme/sounds';
 import { newReport, repairStoredState, reportChanged } from '../store/repair';
 
@@ -227,11 +227,11 @@ const copied = new Set<string>();
 
 /**
  * Keeps a copy of a stored document that this build cannot use as it is,
- * before anything replaces it. Only the main page keeps copies, and each
- * text once per page. Never throws.
+ * before anything replaces it. Each text is kept once per page (both pages
+ * may replace the stored document with a usable copy). Never throws.
  */
 export async function keepUnreadableCopy(text: string, reason: string): Promise<void> {
-  if (!text || isPopupWindow()) return;
+  if (!text) return;
   const sig = `${text.length}:${text.slice(0, 64)}:${text.slice(-64)}`;
   if (copied.has(sig)) return;
   copied.add(sig);
