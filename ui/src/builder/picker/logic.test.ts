@@ -18,7 +18,7 @@ import {
   overlayThumb,
   pickerListing,
 } from './logic';
-import { DRAG_THRESHOLD, PressTracker } from './usePickerDrag';
+import { PressTracker } from './usePickerDrag';
 
 const apps = DEMO_APP_LIST as AppItem[];
 const none = new Set<string>();
@@ -201,22 +201,21 @@ describe('drag bus and presses', () => {
     expect(l.onDrop).toHaveBeenCalledTimes(1);
   });
 
-  it('a press that moves 3 points stays a click; 5 points starts a drag', () => {
+  it.each([
+    [3, 0, false],
+    [2.8, 2.8, false], // 3.96 points
+    [0, -4, true],
+    [3, 4, true],
+  ])('a press that moves (%d, %d) is a drag: %s', (dx, dy, drags) => {
     const bus = createDragBus();
     const drop = vi.fn();
     bus.subscribe({ onDrop: drop });
-    const click = new PressTracker(app, 100, 100, bus);
-    click.move(103, 100);
-    expect(bus.isActive()).toBe(false);
-    expect(click.up(103, 100)).toBe(false);
-    expect(drop).not.toHaveBeenCalled();
-
-    const drag = new PressTracker(app, 100, 100, bus);
-    drag.move(103, 104);
-    expect(Math.hypot(3, 4)).toBeGreaterThanOrEqual(DRAG_THRESHOLD);
-    expect(bus.isActive()).toBe(true);
-    expect(drag.up(200, 50)).toBe(true);
-    expect(drop).toHaveBeenCalledWith(app, 200, 50);
+    const press = new PressTracker(app, 100, 100, bus);
+    press.move(100 + dx, 100 + dy);
+    expect(bus.isActive()).toBe(drags);
+    expect(press.up(200, 50)).toBe(drags);
+    if (drags) expect(drop).toHaveBeenCalledWith(app, 200, 50);
+    else expect(drop).not.toHaveBeenCalled();
   });
 });
 

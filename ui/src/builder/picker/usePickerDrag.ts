@@ -32,12 +32,24 @@ export class PressTracker {
     if (this.dragging) this.bus.cancel();
     return this.dragging;
   }
+  get isDragging(): boolean {
+    return this.dragging;
+  }
 }
 
 export function usePickerDrag(app: AppItem, alreadyAdded: boolean) {
   const swallowClick = useRef(false);
   const detach = useRef<(() => void) | null>(null);
-  useEffect(() => () => detach.current?.(), []);
+  const press = useRef<PressTracker | null>(null);
+  // An item that leaves the list (filtered, scrolled away, added) while it is
+  // dragged lets the drag finish: its window listeners end it on release, so
+  // the ghost never stays behind. A mere press is forgotten.
+  useEffect(
+    () => () => {
+      if (!press.current?.isDragging) detach.current?.();
+    },
+    [],
+  );
 
   const onPointerDown = useCallback(
     (e: PointerEvent) => {
@@ -46,6 +58,7 @@ export function usePickerDrag(app: AppItem, alreadyAdded: boolean) {
       swallowClick.current = false;
       const pointerId = e.pointerId;
       const tracker = new PressTracker(app, e.clientX, e.clientY);
+      press.current = tracker;
       const move = (ev: globalThis.PointerEvent) => {
         if (ev.pointerId === pointerId) tracker.move(ev.clientX, ev.clientY);
       };
@@ -64,6 +77,7 @@ export function usePickerDrag(app: AppItem, alreadyAdded: boolean) {
         window.removeEventListener('pointerup', up);
         window.removeEventListener('pointercancel', cancel);
         detach.current = null;
+        press.current = null;
       };
       window.addEventListener('pointermove', move);
       window.addEventListener('pointerup', up);

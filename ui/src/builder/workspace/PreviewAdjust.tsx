@@ -427,18 +427,27 @@ export function GlassRoundButton({
 }) {
   const [hover, setHover] = useState(false);
   const pressed = useRef(false);
+  const ref = useRef<HTMLButtonElement>(null);
   useEffect(() => {
-    const up = () => {
-      if (pressed.current) {
-        pressed.current = false;
-        if (!disabled) onClick();
-      }
+    // A press fires on its release over the button; dragged away and released
+    // elsewhere, it does nothing.
+    const up = (e: MouseEvent) => {
+      if (!pressed.current) return;
+      pressed.current = false;
+      const el = ref.current;
+      if (!el || disabled) return;
+      const r = el.getBoundingClientRect();
+      const over =
+        (e.target instanceof Node && el.contains(e.target)) ||
+        (r.width > 0 && e.clientX >= r.left && e.clientX <= r.right && e.clientY >= r.top && e.clientY <= r.bottom);
+      if (over) onClick();
     };
     window.addEventListener('mouseup', up);
     return () => window.removeEventListener('mouseup', up);
   }, [onClick, disabled]);
   return (
     <button
+      ref={ref}
       type="button"
       aria-label={label}
       title={label}

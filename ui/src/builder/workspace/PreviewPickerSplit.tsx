@@ -206,22 +206,28 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
 
   const h = splitHeights(collapsed, share);
   const fullZone = dragging && inFullscreenZone(share);
-  const transition = dragging ? 'none' : `height 0.36s ${EASE}, margin 0.36s ${EASE}, box-shadow 0.36s ${EASE}`;
   const transparent = mode === 'transparent';
-  const band: CSSProperties = {
+  // The frame holds the band's place in the column and the resize handle,
+  // which straddles the band's lower edge: the band itself clips.
+  const bandFrame: CSSProperties = {
     position: 'relative',
     height: h.band,
     margin: h.bandMargin,
+    flex: 'none',
+    transition: dragging ? 'none' : `height 0.36s ${EASE}, margin 0.36s ${EASE}`,
+  };
+  const band: CSSProperties = {
+    position: 'relative',
+    height: '100%',
     padding: '24px 28px',
     boxSizing: 'border-box',
     borderRadius: RADII.panel,
     overflow: 'hidden',
     perspective: 1200,
     cursor: 'default',
-    flex: 'none',
     background: !bgUrl && !transparent ? PREVIEW_BAND_GRADIENT : 'transparent',
     boxShadow: transparent ? 'none' : collapsed ? BAND_SHADOW : BAND_SHADOW_OPEN,
-    transition,
+    transition: dragging ? 'none' : `box-shadow 0.36s ${EASE}`,
   };
   const handleOpacity = dragging || handleHover ? 1 : rested ? 0.6 : 0.28;
 
@@ -231,109 +237,111 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
       data-centre-column=""
       style={{ position: 'relative', height: '100%', display: 'flex', flexDirection: 'column', background: 'var(--bg-canvas)', minWidth: 0 }}
     >
-      <div
-        ref={bandRef}
-        data-preview-band=""
-        data-band=""
-        style={band}
-        onWheel={onBandWheel}
-        onPointerMove={onBandMove}
-        onContextMenu={onBandContext}
-        onMouseDown={(e) => {
-          if (!(e.target as HTMLElement).closest('[data-adjust-menu]')) setAdjustOpen(false);
-        }}
-      >
-        <PreviewBackgroundImage url={bgUrl} offsetX={offX} blur={blur} />
-        {tint > 0 ? (
-          <div style={{ position: 'absolute', inset: 0, background: hueSliderCss(tint), mixBlendMode: 'soft-light', opacity: 0.35, pointerEvents: 'none' }} />
-        ) : null}
-        <div style={{ position: 'absolute', inset: 0, background: 'black', opacity: props.nameEditing ? 0.18 : 0, transition: 'opacity 0.25s', pointerEvents: 'none' }} />
-        <div style={{ position: 'absolute', inset: 0 }}>
-          <PreviewStage
-            draft={props.draft}
-            apps={props.apps}
-            focus={props.focus}
-            activeTarget={props.activeTarget}
-            theme={props.theme}
-            stacked={stacked}
-            resizing={dragging}
-            onPickFocus={props.onPickFocus}
-            onUpdateName={props.onUpdateName}
-            onReorderApps={props.onReorderApps}
-            onInsertAppAt={props.onInsertAppAt}
-            onRemoveApp={props.onRemoveApp}
-            onAddPage={props.onAddPage}
-            onUpdateDraft={props.onUpdateDraft}
-            onNameEditingChange={props.onNameEditingChange}
-            onTileStackChange={(on) => {
-              setStacked(on);
-              if (on) setShare(STACKED_PICKER_SHARE);
-            }}
-            onRequestAppPicker={collapsed ? openPickerNow : undefined}
-            backgroundUrl={bgUrl}
-            nameEditing={props.nameEditing}
-          />
-        </div>
-        <PreviewBackgroundSwitcher />
-        <CreatorModeSwitch />
-        {collapsed && showButton && !ratePromptVisible ? (
-          <button
-            type="button"
-            data-tip-anchor="apppicker"
-            data-show-picker=""
-            title={t('picker.show')}
-            onPointerEnter={() => setSearchPlay((n) => n + 1)}
-            onClick={(e) => {
-              e.stopPropagation();
-              openPickerNow();
-            }}
-            style={{
-              position: 'absolute',
-              left: '50%',
-              bottom: 14,
-              transform: 'translateX(-50%)',
-              height: 33,
-              padding: '0 13px 0 11px',
-              borderRadius: 100,
-              border: 'none',
-              display: 'flex',
-              alignItems: 'center',
-              gap: 6,
-              background: 'var(--glass-bar-bg)',
-              backdropFilter: 'blur(12px) saturate(135%)',
-              WebkitBackdropFilter: 'blur(12px) saturate(135%)',
-              color: 'var(--glass-bar-fg)',
-              fontSize: 12,
-              fontWeight: 500,
-              cursor: 'pointer',
-              zIndex: 20,
-              animation: 'vk-pill-rise 0.32s cubic-bezier(0.32, 0.72, 0, 1) both',
-              isolation: 'isolate',
-            }}
-          >
-            <BandGlass />
-            <SearchListGlyph playToken={searchPlay} />
-            {t('picker.showLabel')}
-          </button>
-        ) : null}
-        <PreviewAdjustMenu open={adjustOpen} onClose={() => setAdjustOpen(false)} />
-        {fullZone ? (
-          <div
-            style={{
-              position: 'absolute',
-              left: 0,
-              right: 0,
-              bottom: 28,
-              textAlign: 'center',
-              color: 'rgba(255,255,255,0.85)',
-              fontSize: 12,
-              textShadow: '0 1px 3px rgba(0,0,0,0.4)',
-              pointerEvents: 'none',
-            }}
-          >
-            Release for fullscreen
+      <div data-band-frame="" style={bandFrame}>
+        <div
+          ref={bandRef}
+          data-preview-band=""
+          data-band=""
+          style={band}
+          onWheel={onBandWheel}
+          onPointerMove={onBandMove}
+          onContextMenu={onBandContext}
+          onMouseDown={(e) => {
+            if (!(e.target as HTMLElement).closest('[data-adjust-menu]')) setAdjustOpen(false);
+          }}
+        >
+          <PreviewBackgroundImage url={bgUrl} offsetX={offX} blur={blur} />
+          {tint > 0 ? (
+            <div style={{ position: 'absolute', inset: 0, background: hueSliderCss(tint), mixBlendMode: 'soft-light', opacity: 0.35, pointerEvents: 'none' }} />
+          ) : null}
+          <div style={{ position: 'absolute', inset: 0, background: 'black', opacity: props.nameEditing ? 0.18 : 0, transition: 'opacity 0.25s', pointerEvents: 'none' }} />
+          <div style={{ position: 'absolute', inset: 0 }}>
+            <PreviewStage
+              draft={props.draft}
+              apps={props.apps}
+              focus={props.focus}
+              activeTarget={props.activeTarget}
+              theme={props.theme}
+              stacked={stacked}
+              resizing={dragging}
+              onPickFocus={props.onPickFocus}
+              onUpdateName={props.onUpdateName}
+              onReorderApps={props.onReorderApps}
+              onInsertAppAt={props.onInsertAppAt}
+              onRemoveApp={props.onRemoveApp}
+              onAddPage={props.onAddPage}
+              onUpdateDraft={props.onUpdateDraft}
+              onNameEditingChange={props.onNameEditingChange}
+              onTileStackChange={(on) => {
+                setStacked(on);
+                if (on) setShare(STACKED_PICKER_SHARE);
+              }}
+              onRequestAppPicker={collapsed ? openPickerNow : undefined}
+              backgroundUrl={bgUrl}
+              nameEditing={props.nameEditing}
+            />
           </div>
-        ) : null}
+          <PreviewBackgroundSwitcher />
+          <CreatorModeSwitch />
+          {collapsed && showButton && !ratePromptVisible ? (
+            <button
+              type="button"
+              data-tip-anchor="apppicker"
+              data-show-picker=""
+              title={t('picker.show')}
+              onPointerEnter={() => setSearchPlay((n) => n + 1)}
+              onClick={(e) => {
+                e.stopPropagation();
+                openPickerNow();
+              }}
+              style={{
+                position: 'absolute',
+                left: '50%',
+                bottom: 14,
+                transform: 'translateX(-50%)',
+                height: 33,
+                padding: '0 13px 0 11px',
+                borderRadius: 100,
+                border: 'none',
+                display: 'flex',
+                alignItems: 'center',
+                gap: 6,
+                background: 'var(--glass-bar-bg)',
+                backdropFilter: 'blur(12px) saturate(135%)',
+                WebkitBackdropFilter: 'blur(12px) saturate(135%)',
+                color: 'var(--glass-bar-fg)',
+                fontSize: 12,
+                fontWeight: 500,
+                cursor: 'pointer',
+                zIndex: 20,
+                animation: 'vk-pill-rise 0.32s cubic-bezier(0.32, 0.72, 0, 1) both',
+                isolation: 'isolate',
+              }}
+            >
+              <BandGlass />
+              <SearchListGlyph playToken={searchPlay} />
+              {t('picker.showLabel')}
+            </button>
+          ) : null}
+          <PreviewAdjustMenu open={adjustOpen} onClose={() => setAdjustOpen(false)} />
+          {fullZone ? (
+            <div
+              style={{
+                position: 'absolute',
+                left: 0,
+                right: 0,
+                bottom: 28,
+                textAlign: 'center',
+                color: 'rgba(255,255,255,0.85)',
+                fontSize: 12,
+                textShadow: '0 1px 3px rgba(0,0,0,0.4)',
+                pointerEvents: 'none',
+              }}
+            >
+              Release for fullscreen
+            </div>
+          ) : null}
+        </div>
         {!collapsed ? (
           <div
             data-band-handle=""

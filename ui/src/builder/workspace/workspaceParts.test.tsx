@@ -138,3 +138,22 @@ describe('background cross-fade', () => {
     expect(fade.state).toEqual({ current: null, next: null, nextVisible: false });
   });
 });
+
+describe('GlassRoundButton', () => {
+  it.each([
+    ['released over it', true, 1],
+    ['dragged away and released elsewhere', false, 0],
+  ])('fires on a press %s: %i times', async (_what, overButton, want) => {
+    const { GlassRoundButton } = await import('./PreviewAdjust');
+    const onClick = vi.fn();
+    const { getByRole } = render(
+      <GlassRoundButton label="Creator mode" onClick={onClick}>
+        <span data-glyph="" />
+      </GlassRoundButton>,
+    );
+    const button = getByRole('button');
+    fireEvent.mouseDown(button, { button: 0 });
+    fireEvent.mouseUp(overButton ? button.querySelector('[data-glyph]')! : document.body, { button: 0 });
+    expect(onClick).toHaveBeenCalledTimes(want);
+  });
+});

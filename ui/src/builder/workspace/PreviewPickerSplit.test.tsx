@@ -1,0 +1,44 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { _resetStore, newFolderRecord, useAppStore } from '../../core';
+import { PreviewPickerSplit, type PreviewPickerSplitProps } from './PreviewPickerSplit';
+
+beforeEach(() => _resetStore());
+afterEach(cleanup);
+
+function split() {
+  const draft = newFolderRecord('en', { id: 'f_split' });
+  useAppStore.setState({ draftFolder: draft });
+  const props = {
+    draft,
+    apps: [],
+    allApps: [],
+    focus: null,
+    activeTarget: null,
+    theme: 'light',
+    nameEditing: false,
+    settingsOpen: false,
+    loading: false,
+  } as unknown as PreviewPickerSplitProps;
+  for (const k of ['onPickFocus', 'onToggleApp', 'onClearApps', 'onAddPage', 'onNameEditingChange', 'onUpdateName', 'onReorderApps', 'onInsertAppAt', 'onRemoveApp', 'onUpdateDraft']) {
+    (props as unknown as Record<string, unknown>)[k] = vi.fn();
+  }
+  return render(<PreviewPickerSplit {...props} />);
+}
+
+describe('PreviewPickerSplit', () => {
+  it('keeps the whole resize handle outside every clipping box, so its lower half can be grabbed', () => {
+    vi.useFakeTimers();
+    const { container } = split();
+    fireEvent.click(container.querySelector('[data-show-picker]')!);
+    act(() => void vi.advanceTimersByTime(1000));
+    vi.useRealTimers();
+    const handle = container.querySelector('[data-band-handle]') as HTMLElement;
+    expect(handle).not.toBeNull();
+    // The handle straddles the band's lower edge (half of it below the band).
+    expect(handle.style.bottom).toBe('-9px');
+    for (let el = handle.parentElement; el && !el.hasAttribute('data-centre-column'); el = el.parentElement) {
+      expect(el.style.overflow).not.toBe('hidden');
+    }
+  });
+});
