@@ -6,6 +6,7 @@ import { useAppStore } from '../../core';
 import { ANIM_SPINNER, AnimatedIcon } from '../../kit';
 import { EditorPage } from './EditorPage';
 import { PresetsModal } from '../gallery';
+import { startPresetStudio } from '../../presets/studio';
 import { isSettingsKey } from './keyboard';
 
 /** The circle spinner: a looping line drawing in the tertiary text colour. */
@@ -88,6 +89,11 @@ export function BuilderShell() {
   useLayoutEffect(() => {
     if (editingId === null && hydrated) useAppStore.getState().startBlank();
   }, [editingId, hydrated]);
+
+  // The preset studio has no view; its data loads once when the page starts.
+  useEffect(() => {
+    void startPresetStudio();
+  }, []);
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
