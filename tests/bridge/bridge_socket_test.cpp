@@ -147,6 +147,9 @@ TEST(BridgeConnections, IncompleteRequestsAreClosedAfterTheTimeout) {
     ASSERT_TRUE(idle.back()->send("GET / HTTP/1.1\r\nHost: 127.0.0.1"));
   }
   for (auto& c : idle) EXPECT_TRUE(c->wait_closed(20s));
+  // The stream's timer closes the socket first and completes the read with
+  // its time-out afterwards: a client can see the close before the count.
+  ASSERT_TRUE(h.pump_until([&] { return h.stats().request_timeouts >= 5; })) << h.stats().request_timeouts;
   EXPECT_EQ(h.stats().request_timeouts, 5u);
   ASSERT_TRUE(h.pump_until([&] { return h.stats().http_connections == 0; }));
   EXPECT_EQ(h.stats().unauthenticated_connections, 0u);
