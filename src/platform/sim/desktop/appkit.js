@@ -207,8 +207,6 @@ export function installFocusLoss(callFn) {
     if (active === lastActive) return;
     lastActive = active;
     if (!active || active.tagName !== 'IFRAME') return;
-    // A press into a window's page is a press outside the share sheet too.
-    closeShareSheet();
     const frame = active.closest('.vk-frame');
     if (!frame || frame.dataset.window === 'popup') return;
     const model = lastModel?.windows.find((w) => w.label === frame.dataset.window);

@@ -55,6 +55,15 @@ function frameFor(w) {
     iframe = document.createElement('iframe');
     iframe.src = w.src;
     iframe.title = w.title || w.label;
+    // A press into a window's page is a press outside the share sheet too
+    // (the pages are of this origin: their presses can be watched).
+    iframe.addEventListener('load', () => {
+      try {
+        iframe.contentWindow.addEventListener('mousedown', () => closeShareSheet(), true);
+      } catch {
+        /* a page of another origin */
+      }
+    });
     el.appendChild(iframe);
   }
   let lights = null;
