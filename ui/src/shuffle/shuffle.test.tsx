@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fireEvent, render, screen } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem, type FolderRecord } from '../core';
 import { presetEffectPanel } from '../presets';
@@ -8,6 +8,9 @@ import { seededRandom, type Rng } from './random';
 import { Shuffler, TEXT_WORDS, gradientIsLight, shufflePresets } from './shuffler';
 import { _forgetShuffleCopy, canRestoreShuffle, restorePatch, restoreShuffle, shuffleDraft } from './shuffleAction';
 import { ShuffleStylesButton } from './ShuffleStylesButton';
+
+// The button's line animation is drawn by a player this test has no use for.
+vi.mock('../kit/AnimatedIcon', () => ({ AnimatedIcon: () => null }));
 
 const app = (id: string): AppItem => ({ id, label: id, bg: '#333', cat: 'Utilities' });
 const folder = (extra: Partial<FolderRecord> = {}) => newFolderRecord('en', { id: 'f_one', name: 'New folder', apps: [app('a')], ...extra });

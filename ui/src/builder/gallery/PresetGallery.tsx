@@ -1,16 +1,15 @@
 // The sidebar's preset list: the style presets by group as small live
 // previews of the draft, and the shuffle button below them.
 
-import { memo, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { memo, useMemo, useState, type CSSProperties } from 'react';
 import { BRAND, playTick, useAppStore, useResolvedTheme, useT } from '../../core';
 import { localizedGroupName, localizedPresetName } from '../../core/i18n';
-import { styleResetPatch, type AppItem, type FolderPatch, type FolderRecord } from '../../core/store/model';
-import { AnimatedIcon, menuSurfaceStyle, SECTION_HEADER_STYLE } from '../../kit';
-import { ANIM_SHUFFLE } from '../../kit/animations';
+import type { AppItem, FolderRecord } from '../../core/store/model';
+import { SECTION_HEADER_STYLE } from '../../kit';
 import { EFFECT_PRESET_GROUPS, STYLE_PRESETS, findCatalogPreset, type CatalogPreset } from '../../presets';
 import { FolderIcon, effectiveTileOpacity, placeholderTint } from '../../tile';
 import { GalleryMemory, interleavePresets, presetClick } from './logic';
-import { styleShuffler } from './shuffleSeam';
+import { ShuffleStylesButton } from '../../shuffle';
 
 export interface PresetGalleryProps {
   selectedApps: readonly AppItem[];
@@ -151,135 +150,6 @@ const PresetIcon = memo(function PresetIcon({ preset, apps }: { preset: CatalogP
     />
   );
 });
-
-// ---------------------------------------------------------------- shuffle
-
-// A copy of the draft taken before the last shuffle.
-let beforeShuffle: FolderRecord | null = null;
-
-const RESTORE_SKIPS = new Set(['id', 'apps', 'inDock', 'type']);
-
-function ShuffleStylesButton() {
-  const t = useT();
-  const [hover, setHover] = useState(false);
-  const [token, setToken] = useState(0);
-  const [menu, setMenu] = useState(false);
-  const [canRestore, setCanRestore] = useState(beforeShuffle !== null);
-  const box = useRef<HTMLDivElement>(null);
-
-  useEffect(() => {
-    if (!menu) return undefined;
-    const onDown = (e: PointerEvent) => {
-      if (!(e.target as Element | null)?.closest?.('[data-random-menu]')) setMenu(false);
-    };
-    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && setMenu(false);
-    window.addEventListener('pointerdown', onDown, true);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('pointerdown', onDown, true);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [menu]);
-
-  const shuffle = () => {
-    playTick();
-    const s = useAppStore.getState();
-    const d = s.draftFolder;
-    const shuffler = styleShuffler();
-    if (!d || !shuffler) return;
-    const move = shuffler.randomStyleMove(d);
-    if (!move) return;
-    beforeShuffle = { ...d };
-    setCanRestore(true);
-    if (move.kind === 'preset') s.applyPresetToDraft(move.preset, false);
-    else s.updateDraft(move.patch);
-    if (d.apps.length > 0) {
-      const name = shuffler.pickRelatedName(d.name, move.kind === 'preset' ? move.preset : null);
-      if (name) useAppStore.getState().updateDraft({ name });
-    }
-  };
-
-  const restore = () => {
-    setMenu(false);
-    const saved = beforeShuffle;
-    if (!saved) return;
-    // The copy goes over the style defaults, so that what the shuffle added is gone again.
-    const patch: Record<string, unknown> = { ...styleResetPatch };
-    for (const [k, v] of Object.entries(saved)) if (!RESTORE_SKIPS.has(k)) patch[k] = v;
-    useAppStore.getState().updateDraft(patch as FolderPatch);
-    beforeShuffle = null;
-    setCanRestore(false);
-  };
-
-  return (
-    <div ref={box} style={{ position: 'relative', marginTop: 12 }} data-random-menu-anchor="">
-      <button
-        type="button"
-        data-shuffle-styles=""
-        onClick={shuffle}
-        onContextMenu={(e) => {
-          e.preventDefault();
-          setMenu((m) => !m);
-        }}
-        onPointerEnter={() => {
-          setHover(true);
-          setToken((n) => n + 1);
-        }}
-        onPointerLeave={() => setHover(false)}
-        style={{
-          width: '100%',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          gap: 6,
-          padding: '8px 10px',
-          borderRadius: 7,
-          border: 'none',
-          boxShadow: 'inset 0 0 0 0.5px var(--border)',
-          background: hover ? 'var(--bg-control-solid-hover)' : 'transparent',
-          color: 'var(--text-primary)',
-          fontSize: 12,
-          fontWeight: 500,
-          cursor: 'pointer',
-          font: 'inherit',
-        }}
-      >
-        <AnimatedIcon data={ANIM_SHUFFLE} size={18} playToken={token} />
-        <span style={{ fontSize: 12, fontWeight: 500 }}>{t('icon.random')}</span>
-      </button>
-      {menu ? (
-        <div data-random-menu="" role="menu" style={{ ...menuSurfaceStyle, position: 'absolute', left: 0, right: 0, bottom: 'calc(100% + 4px)', padding: 5, zIndex: 20 }}>
-          <button
-            type="button"
-            role="menuitem"
-            disabled={!canRestore}
-            onClick={restore}
-            style={{
-              width: '100%',
-              display: 'flex',
-              alignItems: 'center',
-              gap: 8,
-              padding: '6px 8px',
-              border: 'none',
-              borderRadius: 6,
-              background: 'transparent',
-              color: canRestore ? 'var(--text-primary)' : 'var(--text-tertiary)',
-              font: 'inherit',
-              fontSize: 12,
-              cursor: canRestore ? 'pointer' : 'default',
-            }}
-          >
-            <svg width="14" height="14" viewBox="0 0 16 16" fill="none" stroke="currentColor" strokeWidth="1.5" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
-              <path d="M3.5 8a4.5 4.5 0 1 0 1.4-3.3" />
-              <path d="M3 2.5v3h3" />
-            </svg>
-            {t('random.restorePrev')}
-          </button>
-        </div>
-      ) : null}
-    </div>
-  );
-}
 
 /** Looks a preset up by id among the style and layout presets (the draft's active preset). */
 export function galleryPreset(id: string | null | undefined): CatalogPreset | null {
