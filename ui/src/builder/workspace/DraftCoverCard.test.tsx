@@ -5,7 +5,7 @@ import { enterShell } from '../../test/fakeSocket';
 import { _resetPinFailures, emitPinResult, forgetPinFailure } from '../../tile/sync/outcomes';
 import { DraftCoverCard } from './Sidebar';
 
-vi.mock('../../tile', () => ({ FolderIcon: () => null }));
+vi.mock('../../tile', async (importOriginal) => ({ ...(await importOriginal<object>()), FolderIcon: () => null }));
 
 const app: AppItem = { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' };
 
