@@ -158,3 +158,30 @@ test('a document over the bridge limit: the change is not lost silently and noth
     rmSync(home, { recursive: true, force: true });
   }
 });
+
+test('a second desktop page never saves its own library over the first one\'s', async () => {
+  const home = writeHome(docText({ folders: [GOOD] }), null);
+  const app = await startApp({ home });
+  try {
+    // Two tabs of one browser profile.
+    const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const first = await context.newPage();
+    await first.goto(app.url);
+    const frame = await builderReady(first, { timeout: 20000 });
+    assert.deepEqual(await until('the library', () => libraryNames(frame)), ['Good']);
+    // The same program's desktop opened again, in another tab.
+    const second = await context.newPage();
+    await second.goto(app.url);
+    const other = await (await second.waitForSelector('.vk-frame[data-window="main"] iframe', { state: 'attached' })).contentFrame();
+    await other.waitForSelector('[data-other-page]', { timeout: 20000 });
+    assert.match(await other.locator('[data-other-page]').textContent(), /already open in another window/);
+    // The first page goes on owning the library: its change is saved, the folder kept.
+    await frame.click('button[aria-label="Creator mode"]');
+    await until('the change saved', () => storedDoc(home)?.state?.creatorMode === false, { timeout: 15000 });
+    assert.deepEqual(storedDoc(home).state.folders.map((f) => f.id), [GOOD.id]);
+    await context.close();
+  } finally {
+    await app.stop({ keepHome: true });
+    rmSync(home, { recursive: true, force: true });
+  }
+});
