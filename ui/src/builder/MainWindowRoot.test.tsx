@@ -155,7 +155,8 @@ describe('when the builder mounts twice inside the shell', () => {
     await wait(100);
     expect(useAppStore.getState()._hasHydrated).toBe(true);
     expect(native.callsOf('list_applications')).toHaveLength(1);
-    expect(native.callsOf('persist_backup_read').length).toBeLessThanOrEqual(1);
+    // The stored library is meaningful: the native backup is never read in its place.
+    expect(native.callsOf('persist_backup_read')).toHaveLength(0);
     expect(native.callsOf('plugin:window|show')).toHaveLength(1);
     expect(native.callsOf('plugin:updater|check')).toHaveLength(1);
     for (const ev of ['vellumkite://dock-clicked', 'vellumkite://popup-ready', 'vk-folder-patch', 'vellumkite://tray-action']) {

@@ -14,7 +14,7 @@ import { bandUvRect, glassUvRect, selfUvRect, type Box } from './uv';
 import { isLightColor, legibilityStyle } from './legibility';
 import { isSvgUrl, texturePlan } from './textures';
 import { GLASS_FRAGMENT } from './shaders';
-import { GLASS_MATTE_BLUR, GLASS_MATTE_ZOOM, LIGHT_DIR_LIMIT, TEXT_WEIGHTS } from './constants';
+import { LIGHT_DIR_LIMIT } from './constants';
 
 const close = (a: readonly number[], b: readonly number[], digits = 9) =>
   a.forEach((v, i) => expect(v).toBeCloseTo(b[i], digits));
@@ -108,11 +108,6 @@ describe('uniform maths', () => {
     expect(sig(big)).toBe(sig(big.slice(0, 10) + big.slice(10)));
     expect(sig(big)).not.toBe(sig(other));
     expect(sig('a.jpg')).toContain('a.jpg');
-  });
-
-  it('shares the glass constants', () => {
-    expect([GLASS_MATTE_ZOOM, GLASS_MATTE_BLUR, LIGHT_DIR_LIMIT]).toEqual([0.14, 16, 0.55]);
-    expect(TEXT_WEIGHTS).toEqual({ regular: 400, medium: 500, semibold: 600 });
   });
 
   it('the fragment program declares every uniform the renderer sets', () => {

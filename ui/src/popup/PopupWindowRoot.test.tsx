@@ -90,7 +90,7 @@ describe('PopupWindowRoot', () => {
     await settle();
     await settle();
     expect(emitted('vellumkite://popup-ready')).toHaveLength(1);
-    expect(native.callsOf('list_applications').length).toBeLessThanOrEqual(1);
+    expect(native.callsOf('list_applications')).toHaveLength(1);
     expect(native.callsOf('plugin:store|load')).toHaveLength(1);
     act(() => useAppStore.setState({ themePref: 'dark' }));
     await settle();

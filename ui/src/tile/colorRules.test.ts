@@ -14,7 +14,6 @@ import {
 } from './colorRules';
 import { dropDarkestKeepTwo, GRADIENT_PRESET_BY_ID, GRADIENT_PRESETS, gradientCss } from './gradients';
 import { FOLDER_SHAPE_PATH_UNIT } from './geometry';
-import { GLASS_SURFACE_TONES } from './glassTones';
 
 describe('tile opacity', () => {
   it.each([
@@ -181,9 +180,4 @@ describe('shapes and tones', () => {
     expect(FOLDER_SHAPE_PATH_UNIT).not.toMatch(/\d{6}/);
   });
 
-  it('keeps the glass tones of both appearances', () => {
-    expect(GLASS_SURFACE_TONES.light.fill).toBe('rgba(250,250,252,0.40)');
-    expect(GLASS_SURFACE_TONES.dark.surfaceRef).toBe('#2e2e30');
-    expect(GLASS_SURFACE_TONES.dark.shadowAlpha1).toBe(0.3);
-  });
 });

@@ -6,10 +6,13 @@ import {
   isAppShortcut,
   newFolderRecord,
   registerAppShortcut,
+  unregisterAppShortcuts,
   useAppStore,
   type AppItem,
   type FolderRecord,
 } from '../../core';
+import { FakeNative, enterShell } from '../../test/fakeSocket';
+import { globalShortcut, setSocketFactory } from '../../core/shell';
 import { _resetBootOnce, afterHydration, armPermissionPrompts, periodicUpdateCheck, whenHydrated } from './boot';
 import { createFolderShortcutSync } from './folderShortcuts';
 import { folderShortcutEntries, hoverItems, widenedWidth } from './nativeSync';
@@ -188,9 +191,36 @@ describe('folder shortcuts', () => {
   });
 
   it('re-registering the application shortcuts leaves the folder shortcuts alone', async () => {
-    await registerAppShortcut('Ctrl+Alt+T', () => undefined);
-    expect(isAppShortcut('Alt+Ctrl+T')).toBe(true);
-    expect(isAppShortcut('Ctrl+Alt+4')).toBe(false);
+    const native = new FakeNative();
+    native.handler = () => null;
+    setSocketFactory(native.factory);
+    enterShell('main');
+    try {
+      // A folder's shortcut, registered natively as the main page does.
+      const sync = createFolderShortcutSync({
+        register: (a, onPressed) => globalShortcut.register(a, () => onPressed()),
+        unregister: (a) => globalShortcut.unregister(a),
+        isAppShortcut,
+        openFolder: () => undefined,
+        log: () => undefined,
+      });
+      await sync.sync([{ id: 'f_a', shortcut: 'Ctrl+Alt+4' }]);
+      await registerAppShortcut('Ctrl+Alt+T', () => undefined);
+      const before = native.callsOf('plugin:global-shortcut|unregister').length;
+      // The application shortcuts change: the old ones go, the new ones come.
+      await unregisterAppShortcuts();
+      await registerAppShortcut('Ctrl+Alt+Y', () => undefined);
+      const gone = native
+        .callsOf('plugin:global-shortcut|unregister')
+        .slice(before)
+        .flatMap((c) => c.args.shortcuts as string[]);
+      expect(gone).toEqual(['Ctrl+Alt+T']);
+      expect(native.callsOf('plugin:global-shortcut|unregister_all')).toHaveLength(0);
+      expect([...sync.registered().keys()]).toEqual(['Ctrl+Alt+4']);
+      expect([isAppShortcut('Alt+Ctrl+T'), isAppShortcut('Ctrl+Alt+Y'), isAppShortcut('Ctrl+Alt+4')]).toEqual([false, true, false]);
+    } finally {
+      setSocketFactory(null);
+    }
   });
 });
 

@@ -43,6 +43,9 @@ describe('card surface', () => {
     ['glass over the picture', { liquidGlass: true, popupBgImage: 'pic.png' }, {}, { glass: 'pic.png', colourOpacity: 0.55 * 0.12, tint: null, image: null }],
     ['a picture without glass', { popupBgImage: 'pic.png' }, {}, { glass: null, image: 'pic.png', bg: BLUE }],
     ['a live backdrop: its capture and the veil', {}, { backdropUrl: 'cap.png' }, { glass: 'cap.png', veil: true }],
+    // The page's own blurred glass lies on the tone of the theme.
+    ['own glass, light theme', {}, { nativeGlass: false, wallpaperUrl: null }, { glass: null, bg: 'rgba(250,250,252,0.40)', boxImage: 'yes' }],
+    ['own glass, dark theme', {}, { nativeGlass: false, wallpaperUrl: null, theme: 'dark' as const }, { glass: null, bg: 'rgba(30,30,32,0.46)' }],
     ['the system glass view: no page glass', {}, { nativeRealGlass: true }, { glass: null, tint: null, bg: 'transparent', boxImage: 'yes' }],
     ['the opaque noise surface', { frostGlass: true, surfaceTexture: 'noise' as const }, {}, { glass: null, bg: BLUE }],
     ['an effect not drawn: glass as without one', { bgFx: { variant: 'lasers' } }, {}, { effect: null, tint: 'over', bg: 'transparent' }],
@@ -98,6 +101,12 @@ describe('card surface', () => {
     expect(p.glass!.extraBlur).toBeCloseTo(2.5 + 4 + 0.25 * 16 + 3, 10);
     const img = surfacePlan(folder({ liquidGlass: true, popupBgImage: 'p.png', glassSceneLevel: 50 }), ctx({ bgBlur: 3 }));
     expect([img.glass!.extraBlur, img.glass!.bgScale, img.glass!.fitSelf, img.glass!.followsBackdrop]).toEqual([8 + 3, 1.07, true, false]);
+  });
+
+  it('zooms the refracted picture by 14 % and blurs it 16 px more at full matte', () => {
+    const p = surfacePlan(folder({ glassMatte: 100 }), ctx());
+    expect(p.glass!.bgScale).toBeCloseTo(1.14, 10);
+    expect([p.glass!.extraBlur, p.glass!.matte]).toEqual([16, 1]);
   });
 
   it('draws a surface texture only on glass, still when motion is reduced', () => {

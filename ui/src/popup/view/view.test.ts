@@ -144,9 +144,16 @@ describe('textures', () => {
       expect(p.r).toBeGreaterThanOrEqual(0.6);
       expect(p.r).toBeLessThanOrEqual(2.2);
     }
-    // First value of the sequence: (1337 x 1103515245 + 12345) reduced to 32 bits, masked to 31.
-    const first = ((1337 * 1103515245 + 12345) | 0) & 0x7fffffff;
-    expect(a[0].x).toBeCloseTo((first / 2147483647) * 100, 9);
+  });
+
+  it.each([
+    // Worked out apart from the code: the product in double precision, reduced
+    // to 32 bits, masked to 31 (exact integer maths differs from the second value on).
+    [0, { x: 3.6614357510867697, y: 68.03136918136448, r: 2.118408776036654, delay: 2.6359828961249363, duration: 2.358949375599133 }],
+    [53, { x: 84.31427482716472, y: 99.57048897611466, r: 1.9773090368962425, delay: 0.3670600892822538, duration: 2.124070620873976 }],
+  ])('places sparkle %i where the page script\u2019s sequence puts it', (i, want) => {
+    const p = sparkleParticles()[i];
+    for (const k of Object.keys(want) as (keyof typeof want)[]) expect(p[k]).toBeCloseTo(want[k], 9);
   });
 
   it.each([
