@@ -1,9 +1,9 @@
 // One folder from "Pin to dock" in the builder to its tile in the simulated
 // Dock, as a person does it (a new folder, three applications from the
-// picker, the pin button), with the split of the time: bake, encode,
-// transfer and native pin, Dock restart. Then a push of ten pinned folders
-// (the pin button of a pinned folder publishes them all): all ten tiles with
-// one Dock restart.
+// picker, the pin button), with the split of the time: the wait for the app
+// icons, bake (glass wait, images, composite, encode), transfer and native
+// pin, Dock restart; each folder pinned after the ones before it, so that the
+// tenth pin can be set against the second.
 // Usage: node bench/pin_tile.mjs [folders]   (VK_BINARY, VK_UI_DIST as for the end-to-end tests)
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -78,10 +78,13 @@ try {
     await until(() => text(/^\[dock\] Dock restarted in/), 5000).catch(() => {});
     const num = (re, s) => Number((re.exec(s) ?? [])[1] ?? NaN);
     const timing = text(/^\[dock-bake\] timing/);
-    const pinLine = text(/^\[pin\] .*: bake \d+ ms, pin \d+ ms/);
+    const pinLine = text(/^\[pin\] .*bake \d+ ms, pin \d+ ms/);
+    const bakeLine = text(/^\[dock-bake\] ok /);
     const row = {
       total: shown.at - clicked,
+      icons: num(/icons (\d+) ms/, pinLine),
       bake: num(/bake (\d+) ms/, pinLine),
+      encoder: (/encoder=(\w+)/.exec(bakeLine) ?? [])[1] ?? '?',
       glass: num(/glass=(\d+)ms/, timing),
       images: num(/images=(\d+)ms/, timing),
       compose: num(/compose=(\d+)ms/, timing),
@@ -92,30 +95,20 @@ try {
       restarts: restarts() - before,
     };
     singles.push(row);
-    console.log(`folder ${i + 1}: ${Math.round(row.total)} ms to the tile (bake ${row.bake}: glass wait ${row.glass}, images ${row.images}, compose ${row.compose}, encode ${row.encode}; transfer + native pin ${row.pin}; Dock restart ${row.restart}; ${row.bytes} bytes; ${row.restarts} restart)`);
+    console.log(`folder ${i + 1}: ${Math.round(row.total)} ms to the tile (icons ${row.icons}; bake ${row.bake}: glass wait ${row.glass}, images ${row.images}, compose ${row.compose}, encode ${row.encode} in the ${row.encoder}; transfer + native pin ${row.pin}; Dock restart ${row.restart}; ${row.bytes} bytes; ${row.restarts} restart)`);
   }
   const m = (k) => Math.round(median(singles.map((r) => r[k])));
   console.log(`\none folder, median of ${singles.length}: ${m('total')} ms from the click to its tile in the Dock (limit 1000)`);
   console.log(`  of the new folder: bake ${m('bake')} ms (glass wait ${m('glass')}, image inlining ${m('images')}, composite ${m('compose')}, PNG encode ${m('encode')}), transfer + native pin ${m('pin')} ms; Dock restart ${m('restart')} ms`);
-  console.log('  the rest: the 300 ms debounce, the folders already in the Dock (the pin button publishes, so each is baked and pinned again), the Dock redrawing');
-  console.log(`  the first folder, alone in the Dock: ${Math.round(singles[0].total)} ms`);
-  console.log(`  (load average while measuring: ${(await import('node:os')).loadavg().map((x) => x.toFixed(1)).join(' ')})`);
-
-  if (folders >= 2) {
-    // The pin button of a pinned folder pushes: every in-Dock folder is baked
-    // and pinned again, and one Dock restart commits them.
-    await frame.waitForSelector('[data-pin-state="pinned"]');
-    await sleep(1500);
-    const mark = logs.length;
-    const before = restarts();
-    const clicked = await clickStamped('[data-pin-state]');
-    const committed = await until(() => logs.slice(mark).find((l) => /^\[dock\] committing \d+ tile changes in one restart$/.test(l.text)), 60000);
-    const shown = await until(() => tileCountSince(clicked, folders), 60000);
-    await until(() => logs.slice(mark).find((l) => /^\[dock\] Dock restarted in/.test(l.text)), 10000);
-    await sleep(500);
-    const n = await page.$$eval('#dock-sim-tiles .sim-tile[data-kind="tile"]', (els) => els.length);
-    console.log(`\npush of ${folders} folders: ${Math.round(shown.at - clicked)} ms from the click to all ${n} tiles drawn again (limit 6000); "${committed.text}"; Dock restarts: ${restarts() - before}`);
+  console.log('  the rest: the 300 ms debounce and the Dock redrawing');
+  console.log(`  the first folder after start: ${Math.round(singles[0].total)} ms (limit 1500)`);
+  if (singles.length >= 3) {
+    const later = singles.slice(1);
+    console.log(`  later folders, median: ${Math.round(median(later.map((r) => r.total)))} ms (limit 1000)`);
+    const last = singles[singles.length - 1].total;
+    console.log(`  pin ${singles.length} against pin 2: ${Math.round(last)} / ${Math.round(singles[1].total)} ms = ${(last / singles[1].total).toFixed(2)} (limit 1.5)`);
   }
+  console.log(`  (load average while measuring: ${(await import('node:os')).loadavg().map((x) => x.toFixed(1)).join(' ')})`);
 } finally {
   await chrome.close();
   await app.stop();

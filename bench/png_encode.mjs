@@ -7,7 +7,7 @@
 //   with the encoder in its worker and, for reference, on the page;
 // - that the worker and the page give the same bytes for the same pixels.
 // Usage: node bench/png_encode.mjs [runs]
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { join, dirname } from 'node:path';
@@ -34,7 +34,19 @@ async function bundle(contents) {
 }
 
 const library = await bundle("export * from './png'; export * from './encode';");
-const worker = await bundle("import './pngWorker';");
+// The worker as the shipped page has it (ui/dist, made by `npm run build`),
+// else bundled here from its source.
+const dist = join(root, 'ui', 'dist', 'assets');
+const shipped = (() => {
+  try {
+    const name = readdirSync(dist).find((n) => /^pngWorker-.*\.js$/.test(n));
+    return name ? readFileSync(join(dist, name), 'utf8') : null;
+  } catch {
+    return null;
+  }
+})();
+const worker = shipped ?? (await bundle("import './pngWorker';"));
+console.log(`worker: ${shipped ? 'the shipped build\'s (ui/dist)' : 'bundled from the source'}`);
 const photo = readFileSync(join(root, 'ui', 'public', 'assets', 'preview-blue-wallpaper-DeUOAreu.jpg')).toString('base64');
 
 // A page of its own origin, so that the encoder's module worker may start.
