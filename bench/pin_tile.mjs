@@ -56,7 +56,14 @@ try {
 
   const singles = [];
   for (let i = 0; i < folders; i++) {
-    if (i > 0) await frame.click('button[aria-label="Create new"]');
+    if (i > 0) {
+      // "Create new" offers the layouts; the first starts the new folder.
+      await frame.click('button[aria-label="Create new"]');
+      const layout = frame.locator('[data-presets-modal] [data-layout-preset]').first();
+      await layout.waitFor({ timeout: 10000 });
+      await layout.click();
+      await frame.waitForSelector('[data-presets-modal]', { state: 'detached', timeout: 10000 });
+    }
     await frame.waitForSelector('[data-pin-state]', { state: 'attached', timeout: 10000 }).catch(() => {});
     if (!(await search.isVisible())) {
       if (!(await picker.isVisible())) await frame.click('[data-show-picker]');

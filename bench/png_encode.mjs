@@ -29,6 +29,18 @@ async function bundle(contents) {
     format: 'esm',
     write: false,
     target: 'es2022',
+    // The page's worker import is the build tool's; here the worker is
+    // started from its URL (`_resetPngWorker`), so the import is a stand-in.
+    plugins: [{
+      name: 'worker-import',
+      setup(b) {
+        b.onResolve({ filter: /\?worker$/ }, (a) => ({ path: a.path, namespace: 'worker-import' }));
+        b.onLoad({ filter: /.*/, namespace: 'worker-import' }, () => ({
+          contents: 'export default class { constructor() { throw new Error("started from its URL"); } }',
+          loader: 'js',
+        }));
+      },
+    }],
   });
   return out.outputFiles[0].text;
 }
