@@ -14,7 +14,7 @@ import {
   type AppItem,
 } from '../core';
 import { GLASS_MATTE_BLUR, GLASS_MATTE_ZOOM, LiquidGlass } from '../glass';
-import { gradientStopsOriented } from './colorRules';
+import { gradientStopsOriented, isFullBleed } from './colorRules';
 import { DEFAULT_TILE_DESIGN, fitTileText, IMAGE_ICON_BOOST, tileShowsContent, tileTextLines, type TileDesign } from './design';
 import { FOLDER_FRONT_BOX, FOLDER_FRONT_RECT, FOLDER_SHAPE_PATH, FOLDER_SHAPE_PATH_UNIT, TILE_CORNER_FACTOR } from './geometry';
 import { FolderOutlineGlyph, ICON_BY_ID, isPictureIconId } from './packs';
@@ -85,7 +85,6 @@ type AppIconComponent = ComponentType<{ size?: number; color?: string; strokeWid
 
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
 const num = (v: unknown, fallback: number) => (typeof v === 'number' && Number.isFinite(v) ? v : fallback);
-const isFullBleed = (app: AppItem) => !!app.fullBleedIcon || app.bg === 'transparent';
 
 const GLOSS_BACKGROUND =
   'linear-gradient(115deg, rgba(255,255,255,0) 40%, rgba(255,255,255,0.16) 50%, rgba(255,255,255,0.04) 58%, rgba(255,255,255,0) 62%), radial-gradient(120% 86% at 50% -24%, rgba(255,255,255,0.52) 0%, rgba(255,255,255,0.20) 56%, rgba(255,255,255,0) 72%)';

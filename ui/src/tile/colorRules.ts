@@ -2,7 +2,7 @@
 // an opacity, what colour empty cells and glyphs take, and how gradient stops
 // are read back from their CSS.
 
-import { darkenHex, hexToRgba, hueSliderToHsl, isLightHex, mixHex } from '../core';
+import { darkenHex, hexToRgba, hueSliderToHsl, isLightHex, mixHex, type AppItem } from '../core';
 
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
 
@@ -118,3 +118,8 @@ export function hueSliderCss(value: number | null | undefined): string | undefin
 
 /** Slider positions of the eleven hue stops. */
 export const hueSliderStops: readonly number[] = Array.from({ length: 11 }, (_, i) => Math.round(1 + (i / 10) * 99));
+
+/** A full-bleed app draws its icon over the whole cell, with no coloured plate behind it. */
+export function isFullBleed(app: Pick<AppItem, 'fullBleedIcon' | 'bg'>): boolean {
+  return !!app.fullBleedIcon || app.bg === 'transparent';
+}

@@ -2,6 +2,9 @@
 // cutting and fitting, and when a tile shows its design at all.
 
 import type { TileDesign } from '../core';
+import { graphemes, takeGraphemes } from '../core/graphemes';
+
+export { graphemes };
 
 export type { TileDesign };
 
@@ -20,27 +23,10 @@ export const DEFAULT_TILE_DESIGN: Readonly<TileDesign> = Object.freeze({
   contrast: 50,
 });
 
-type Segmenter = { segment(text: string): Iterable<{ segment: string }> };
-let segmenter: Segmenter | null | undefined;
-
-/**
- * The text split into user-perceived characters (grapheme clusters), so that
- * emoji sequences, flags and combining marks stay whole; code points where the
- * platform has no segmenter.
- */
-export function graphemes(text: string): string[] {
-  if (segmenter === undefined) {
-    const Seg = (Intl as unknown as { Segmenter?: new (l?: string, o?: { granularity: string }) => Segmenter }).Segmenter;
-    segmenter = Seg ? new Seg(undefined, { granularity: 'grapheme' }) : null;
-  }
-  if (!segmenter) return Array.from(text);
-  return Array.from(segmenter.segment(text), (s) => s.segment);
-}
-
 /** The first `n` characters of the text (grapheme clusters, never split). */
 export function takeChars(text: string | null | undefined, n: number): string {
   if (!text || !(n > 0)) return '';
-  return graphemes(text).slice(0, n).join('');
+  return takeGraphemes(text, n);
 }
 
 /** The design text as drawn: at most two lines of `TILE_TEXT_MAX_CHARS` each. */

@@ -52,6 +52,7 @@ export {
   hexChannels,
   type GradientStop,
   type GlyphColorMode,
+  isFullBleed,
 } from './colorRules';
 export {
   FOLDER_SHAPE_PATH,

@@ -50,6 +50,7 @@ import {
 import { AppContextMenu, InlineNameInput, MenuItem, MenuPortal, useDismiss, useFollowButton } from './menus';
 import { useOverlayScrollbar } from './useOverlayScrollbar';
 import { usePickerDrag } from './usePickerDrag';
+import { isFullBleed } from '../../tile';
 
 export interface AppPickerProps {
   allApps: readonly AppItem[];
@@ -116,7 +117,6 @@ const PICKER_CSS = `
 `;
 
 const glyphOf = (app: AppItem) => app.icon as Glyph | undefined;
-const isFullBleed = (app: AppItem) => !!app.fullBleedIcon || app.bg === 'transparent';
 
 function AppTile({ app, cards }: { app: AppItem; cards: boolean }) {
   const Icon = glyphOf(app);

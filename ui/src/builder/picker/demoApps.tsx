@@ -6,6 +6,7 @@
 import type { CSSProperties, ReactNode } from 'react';
 import { useIsRTL } from '../../core';
 import { AppGlyphBadge, type Glyph } from '../../kit';
+import { isFullBleed } from '../../tile';
 
 export { DEMO_APP_LIST } from '../../core';
 
@@ -118,7 +119,7 @@ export function DemoAppIcon({ app, size, glyphSize }: DemoAppIconProps) {
   const rtl = useIsRTL();
   const flip: CSSProperties | undefined = rtl ? { transform: 'scaleX(-1)' } : undefined;
   const Icon = app.icon;
-  if (app.fullBleedIcon || app.bg === 'transparent') {
+  if (isFullBleed(app)) {
     return (
       <div style={{ width: size, height: size, borderRadius: Math.round(size * 0.24), display: 'flex', alignItems: 'center', justifyContent: 'center', ...flip }}>
         <Icon size={size} color={app.iconColor} />

@@ -234,7 +234,7 @@ export function PreviewStage(props: PreviewStageProps) {
     zIndex: -1,
   });
   const cardScale = z * f;
-  const cardRadius = Math.max(4, popupCornerRadius(draft));
+  const cardRadius = popupCornerRadius(draft);
   const transition = { duration: 0.38, ease: LAYOUT_EASE };
 
   const presetAtmosphere = Boolean(draft.fromGroup && ATMOSPHERE_GROUPS.has(draft.fromGroup));

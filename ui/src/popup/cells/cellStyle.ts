@@ -5,10 +5,7 @@ import type { AppItem } from '../../core/store/model';
 import { graphemeCount } from '../layout/text';
 import { longLabelLimit, shortLabelLimit } from '../layout/metrics';
 
-/** A full-bleed icon fills its tile itself (no coloured plate behind it). */
-export function isFullBleed(app: Pick<AppItem, 'fullBleedIcon' | 'bg'>): boolean {
-  return !!app.fullBleedIcon || app.bg === 'transparent';
-}
+export { isFullBleed } from '../../tile/colorRules';
 
 const isHex = (v: unknown): v is string => typeof v === 'string' && /^#[0-9a-fA-F]{6}/.test(v);
 

@@ -1,0 +1,46 @@
+// Text measured and cut by what the reader sees as one character: an emoji
+// sequence, a flag or a letter with its accents stays whole.
+
+type Segmenter = { segment(text: string): Iterable<{ segment: string }> };
+
+let segmenter: Segmenter | null | undefined;
+
+function getSegmenter(): Segmenter | null {
+  if (segmenter === undefined) {
+    const S = (Intl as unknown as { Segmenter?: new (l?: string, o?: object) => Segmenter }).Segmenter;
+    segmenter = S ? new S(undefined, { granularity: 'grapheme' }) : null;
+  }
+  return segmenter;
+}
+
+/** The text split into graphemes (code points where the platform has no segmenter). */
+export function graphemes(text: string | null | undefined): string[] {
+  if (!text) return [];
+  const s = getSegmenter();
+  if (!s) return Array.from(text);
+  const out: string[] = [];
+  for (const part of s.segment(text)) out.push(part.segment);
+  return out;
+}
+
+/** How many graphemes the text holds. */
+export function graphemeCount(text: string | null | undefined): number {
+  if (!text) return 0;
+  // Plain ASCII has one grapheme per unit, except a CR LF pair.
+  if (/^[\x20-\x7e]*$/.test(text)) return text.length;
+  return graphemes(text).length;
+}
+
+/** The first `n` graphemes of the text. */
+export function takeGraphemes(text: string | null | undefined, n: number): string {
+  if (!text || !(n > 0)) return '';
+  if (graphemeCount(text) <= n) return text;
+  return graphemes(text).slice(0, Math.floor(n)).join('');
+}
+
+/** The text cut to `n` graphemes with an ellipsis when it was longer. */
+export function ellipsizeGraphemes(text: string | null | undefined, n: number): string {
+  if (!text) return '';
+  if (graphemeCount(text) <= n) return text;
+  return `${takeGraphemes(text, Math.max(0, n - 1))}…`;
+}
