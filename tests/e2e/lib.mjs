@@ -1,7 +1,7 @@
 // Test driver for end-to-end tests: starts the program on a fresh simulated
 // home, opens its desktop page in headless Chromium and talks to the bridge.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -24,21 +24,36 @@ export const nextSecond = (margin = 50) => sleep(1000 - (Date.now() % 1000) + ma
 export const dataDir = (home) => join(home, 'Users/me/Library/Application Support/com.vellumkite.app');
 export const storeFile = (home) => join(dataDir(home), 'persist.json');
 
-/** Writes the store file the page reads at start, as an earlier run left it. */
+// The coach marks of the builder, all dismissed.
+export const TIPS_DONE = {
+  previewTipsDone: true, creatorTipsDone: true, pinReadyHintDone: true, colorPanelHintDone: true, refreshHintDone: true,
+};
+// A user who went through the welcome and dismissed the builder's tips.
+export const PAST_WELCOME = { onboardingComplete: true, ...TIPS_DONE };
+
+/**
+ * Writes the store file the page reads at start, as an earlier run left it;
+ * the builder's tips count as dismissed unless `state` says otherwise.
+ */
 export function writeStoredState(home, state) {
   mkdirSync(dataDir(home), { recursive: true });
-  writeFileSync(storeFile(home), JSON.stringify({ 'vellumkite-state': JSON.stringify({ state, version: 6 }) }));
+  const full = { ...TIPS_DONE, ...state };
+  writeFileSync(storeFile(home), JSON.stringify({ 'vellumkite-state': JSON.stringify({ state: full, version: 6 }) }));
 }
 
 /** The library of `folders`, past onboarding and the folder tour, with `settings` on top. */
 export function seedStore(home, folders, settings = {}) {
-  writeStoredState(home, { folders, onboardingComplete: true, folderTourDone: true, ...settings });
+  writeStoredState(home, { folders, ...PAST_WELCOME, folderTourDone: true, ...settings });
 }
 
-// Starts the program; resolves when it prints its desktop address.
-export async function startApp({ home } = {}) {
+// Starts the program; resolves when it prints its desktop address. A home
+// without a stored state starts past the welcome and the builder's tips
+// (tests of other things than onboarding begin in the builder), unless
+// `fresh` asks for a first start.
+export async function startApp({ home, fresh = false } = {}) {
   const ownHome = !home;
   home = home || mkdtempSync(join(tmpdir(), 'vk-e2e-'));
+  if (!fresh && !existsSync(storeFile(home))) writeStoredState(home, PAST_WELCOME);
   // VK_UI_DIST: run a front end built into another folder than the embedded one.
   const args = ['--home', home, '--port', '0'];
   if (process.env.VK_UI_DIST) args.push('--ui-dir', process.env.VK_UI_DIST);

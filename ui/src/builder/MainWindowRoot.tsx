@@ -3,12 +3,11 @@
 // the shortcuts, and mounts the workspace and the Dock synchronisation. It
 // renders no layout of its own.
 
-import { Suspense, lazy, useState, useSyncExternalStore } from 'react';
+import { Suspense, lazy, useEffect, useState, useSyncExternalStore } from 'react';
 import { ThemeSync, useAppStore, useT } from '../core';
 import { ErrorBoundary, ErrorNotice } from '../kit';
 import { libraryClaim, onLibraryClaim } from './root/onePage';
 import {
-  ONBOARDING_AVAILABLE,
   useBodyClasses,
   useBoot,
   useDocumentState,
@@ -28,6 +27,42 @@ import { ToastHost } from './toasts/ToastHost';
 const BuilderShell = lazy(() => import('./workspace').then((m) => ({ default: m.BuilderShell })));
 const DockSync = lazy(() => import('../tile/sync').then((m) => ({ default: m.DockSync })));
 const UpdateDialog = lazy(() => import('./update').then((m) => ({ default: m.UpdateDialog })));
+const OnboardingOverlay = lazy(() => import('../onboarding').then((m) => ({ default: m.OnboardingOverlay })));
+const OnboardingFlow = lazy(() => import('../onboarding').then((m) => ({ default: m.OnboardingFlow })));
+
+const ONBOARDING_HASH = '#onboarding';
+const readHash = () => (typeof location === 'undefined' ? '' : location.hash);
+
+/** The location hash, followed as it changes. */
+function useLocationHash(): string {
+  const [hash, setHash] = useState(readHash);
+  useEffect(() => {
+    const on = () => setHash(readHash());
+    window.addEventListener('hashchange', on);
+    return () => window.removeEventListener('hashchange', on);
+  }, []);
+  return hash;
+}
+
+/** A welcome that cannot be drawn is skipped rather than leaving the window empty. */
+function SkipOnboarding(): null {
+  useEffect(() => useAppStore.getState().dismissOnboarding(), []);
+  return null;
+}
+
+/** The welcome replayed on its own (location "#onboarding"): its end shows the tours again. */
+function ReplayedOnboarding() {
+  const done = () => {
+    useAppStore.setState({ previewTipsDone: false, creatorTipsDone: false });
+    history.replaceState(null, '', location.pathname + location.search);
+    window.dispatchEvent(new HashChangeEvent('hashchange'));
+  };
+  return (
+    <Suspense fallback={null}>
+      <OnboardingFlow onDone={done} />
+    </Suspense>
+  );
+}
 
 /** The update dialog, loaded the first time it opens. */
 function UpdateDialogSlot() {
@@ -104,17 +139,32 @@ function OtherPageNotice() {
 }
 
 export default function MainWindowRoot() {
-  // Until onboarding is part of the build, the builder stands in for it.
-  const onboarding = useAppStore((s) => s.onboardingActive) && ONBOARDING_AVAILABLE;
+  const onboarding = useAppStore((s) => s.onboardingActive);
   const claim = useSyncExternalStore(onLibraryClaim, libraryClaim);
+  const hash = useLocationHash();
   if (claim === 'refused') return <OtherPageNotice />;
+  if (hash === ONBOARDING_HASH) {
+    return (
+      <>
+        <RootEffects />
+        <ThemeSync />
+        <ReplayedOnboarding />
+      </>
+    );
+  }
 
   return (
     <>
       <RootEffects />
       <ThemeSync />
       <ToastHost />
-      {onboarding ? null : (
+      {onboarding ? (
+        <ErrorBoundary where="onboarding" fallback={() => <SkipOnboarding />}>
+          <Suspense fallback={<div style={{ position: 'fixed', inset: 0, background: 'var(--bg-window)' }} />}>
+            <OnboardingOverlay />
+          </Suspense>
+        </ErrorBoundary>
+      ) : (
         <>
           <ErrorBoundary where="builder" fallback={(_e, reset) => <BuilderFallback reset={reset} />}>
             <Suspense fallback={<div className="vk-shell" data-main-root="" style={{ height: '100%', background: 'var(--bg-window)' }} />}><BuilderShell /></Suspense>

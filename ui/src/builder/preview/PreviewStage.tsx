@@ -256,6 +256,7 @@ export function PreviewStage(props: PreviewStageProps) {
         <motion.div
           ref={iconRef}
           data-preview-icon=""
+          data-tip-anchor="preview"
           onPointerDown={onIconDown}
           onPointerMove={onIconMove}
           onPointerUp={onIconUp}

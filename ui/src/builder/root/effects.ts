@@ -120,8 +120,6 @@ const trayDeps = (): TrayDeps => ({
 
 // ---------------------------------------------------------------- boot
 
-/** Is onboarding part of this build? Until it is, a first start goes straight to the builder. */
-export const ONBOARDING_AVAILABLE = false;
 
 export function useBoot(): void {
   const isMain = getWindowLabel() === 'main';
@@ -137,7 +135,7 @@ export function useBoot(): void {
       runOnce('reveal', () => {
         const s = useAppStore.getState();
         void (async () => {
-          if (!s.onboardingComplete && ONBOARDING_AVAILABLE) {
+          if (!s.onboardingComplete) {
             s.startOnboarding();
             lockWindowSize(true);
           } else if (isNativeShell() && s.creatorMode) {

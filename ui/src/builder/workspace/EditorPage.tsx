@@ -117,6 +117,8 @@ export function EditorEmptyState({ onCreate }: { onCreate: () => void }) {
 const loadSettings = () => import('../settings');
 const SettingsView = lazy(() => loadSettings().then((m) => ({ default: m.SettingsView })));
 const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
+const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: m.PreviewTips })));
+const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: m.PinReadyTip })));
 
 export function EditorPage() {
   const theme = useResolvedTheme();
@@ -379,6 +381,10 @@ export function EditorPage() {
           ) : null}
         </div>
       </div>
+      <Suspense fallback={null}>
+        <PreviewTips settingsOpen={view !== 'editor'} />
+        {view === 'editor' ? <PinReadyTip /> : null}
+      </Suspense>
       {view === 'settings' ? (
         <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
           <SettingsView onBack={() => setView('editor')} />

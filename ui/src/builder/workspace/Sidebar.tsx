@@ -559,6 +559,7 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
       <div style={{ height: 0.5, background: 'var(--divider)', opacity: divider, marginTop: 8 }} />
       <div
         ref={scrollRef}
+        data-tip-anchor={showMine ? undefined : 'presets'}
         className="vk-no-scroll-gutter"
         onScroll={onScroll}
         style={{ flex: 1, minHeight: 0, overflowY: showMine && !hasFolders ? 'hidden' : 'auto', padding: listPad, boxSizing: 'border-box', display: 'flex', flexDirection: 'column' }}
