@@ -8,10 +8,10 @@ import { type Rect } from './tips';
 
 /** The first element with `data-tip-anchor` = `name` whose rectangle is usable, or null. */
 export function findAnchor(name: string): Element | null {
-  if (typeof document === 'undefined') return null;
+  if (typeof document === 'undefined' || !/^[\w-]+$/.test(name)) return null;
   const w = window.innerWidth;
   const h = window.innerHeight;
-  for (const el of Array.from(document.querySelectorAll(`[data-tip-anchor="${CSS.escape(name)}"]`))) {
+  for (const el of Array.from(document.querySelectorAll(`[data-tip-anchor="${name}"]`))) {
     const r = el.getBoundingClientRect();
     if (r.width > 0 && r.height > 0 && r.right > 0 && r.bottom > 0 && r.left < w && r.top < h) return el;
   }

@@ -6,3 +6,4 @@ export { PreviewMenu, useDismiss, type MenuItem } from './PreviewMenu';
 export { cutTitle, graphemeLength, TITLE_MAX_CHARS } from './titleCut';
 export * from './dropTarget';
 export * from './stageMath';
+export * from './previewBackground';

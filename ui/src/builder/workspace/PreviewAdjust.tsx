@@ -7,6 +7,7 @@ import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useIsRTL, us
 import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../preview/PreviewMenu';
+import { useStableBackground } from '../preview/previewBackground';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 
 // ------------------------------------------------------------ slider snapping
@@ -289,7 +290,8 @@ export function useBandBackgroundUrl(): string | null {
 
 /** A faint liquid-glass layer behind a control on the band, while the band shows an image. */
 export function BandGlass({ radius = 16, bezelScale, thicknessScale, hidden }: { radius?: number; bezelScale?: number; thicknessScale?: number; hidden?: boolean }) {
-  const url = useBandBackgroundUrl();
+  // The band's picture, kept while a new one loads; the gradient in transparent mode.
+  const url = useStableBackground(useBandBackgroundUrl(), useAppStore((s) => s.previewBgMode));
   const dark = useResolvedTheme() === 'dark';
   if (!url) return null;
   return (

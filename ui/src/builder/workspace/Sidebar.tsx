@@ -20,6 +20,7 @@ import { FolderIcon, effectiveTileOpacity } from '../../tile';
 import { useOverlayScrollbar } from '../picker';
 import { cutTitle } from '../preview/titleCut';
 import { PreviewMenu } from '../preview/PreviewMenu';
+import { FolderCardMenu } from './FolderCardMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
 import { onPinResult, usePinFailed } from '../../tile/sync/outcomes';
@@ -300,12 +301,14 @@ function PlainFolderCard({ folder }: { folder: FolderRecord }) {
 function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRecord; selected: boolean; batch: boolean; onToggle: () => void }) {
   const t = useT();
   const [hover, setHover] = useState(false);
-  const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
+  const [menu, setMenu] = useState(false);
+  const cardRef = useRef<HTMLDivElement>(null);
   const s = useAppStore.getState;
   const failed = usePinFailed(folder.id);
   const inDock = folder.inDock !== false && !failed;
   return (
     <div
+      ref={cardRef}
       role="button"
       tabIndex={0}
       data-my-folder={folder.id}
@@ -319,7 +322,7 @@ function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRec
       }}
       onContextMenu={(e) => {
         e.preventDefault();
-        if (!batch) setMenu({ x: e.clientX, y: e.clientY });
+        if (!batch) setMenu(true);
       }}
       style={{
         position: 'relative',
@@ -345,40 +348,27 @@ function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRec
         <div style={{ position: 'absolute', top: 6, insetInlineEnd: 6, width: 18, height: 18, borderRadius: '50%', background: 'var(--brand-primary)', color: 'white', display: 'flex', alignItems: 'center', justifyContent: 'center', fontSize: 11 }}>✓</div>
       ) : null}
       {menu ? (
-        <PreviewMenu
-          x={menu.x}
-          y={menu.y}
-          width={170}
-          height={140}
-          items={[
-            { id: 'edit', label: t('card.edit'), onSelect: () => s().setEditingId(folder.id) },
-            { id: 'dup', label: t('card.duplicate'), onSelect: () => s().duplicateFolder(folder.id) },
-            {
-              id: 'pin',
-              label: inDock ? t('card.unpin') : t('card.pin'),
-              onSelect: () => {
-                if (folder.inDock === false) {
-                  s().pinFolder(folder.id);
-                  trackEvent('pin_to_dock', { via: 'my_folders' });
-                } else if (failed) {
-                  // Still wanted in the Dock but without a tile: try again now.
-                  s().requestDockPush();
-                  trackEvent('pin_to_dock', { via: 'my_folders' });
-                } else s().unpinFolder(folder.id);
-              },
-            },
-            {
-              id: 'delete',
-              label: t('card.delete'),
-              danger: true,
-              dividerBefore: true,
-              onSelect: () => {
-                playDelete();
-                s().deleteFolder(folder.id);
-              },
-            },
-          ]}
-          onClose={() => setMenu(null)}
+        <FolderCardMenu
+          anchorRef={cardRef}
+          pinned={inDock}
+          showPin
+          onClose={() => setMenu(false)}
+          onEdit={() => s().setEditingId(folder.id)}
+          onDuplicate={() => s().duplicateFolder(folder.id)}
+          onTogglePin={() => {
+            if (folder.inDock === false) {
+              s().pinFolder(folder.id);
+              trackEvent('pin_to_dock', { via: 'my_folders' });
+            } else if (failed) {
+              // Still wanted in the Dock but without a tile: try again now.
+              s().requestDockPush();
+              trackEvent('pin_to_dock', { via: 'my_folders' });
+            } else s().unpinFolder(folder.id);
+          }}
+          onDelete={() => {
+            playDelete();
+            s().deleteFolder(folder.id);
+          }}
         />
       ) : null}
     </div>

@@ -1,0 +1,131 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { _resetStore, useAppStore } from '../core';
+import { OnboardingFlow } from './OnboardingFlow';
+import { OnboardingOverlay } from './OnboardingOverlay';
+import { PreviewTips } from './PreviewTips';
+
+vi.mock('../glass', () => ({ LiquidGlass: () => null }));
+// The tips' springs are framer-motion's; here they enter and leave at once.
+vi.mock('framer-motion', async () => {
+  const { createElement, forwardRef } = await import('react');
+  const strip = ({ initial: _i, animate: _a, exit: _e, transition: _t, ...rest }: Record<string, unknown>) => rest;
+  return {
+    AnimatePresence: ({ children }: { children: unknown }) => children,
+    motion: { div: forwardRef((props: Record<string, unknown>, ref) => createElement('div', { ...strip(props), ref })) },
+  };
+});
+
+const st = () => useAppStore.getState();
+const title = (c: HTMLElement) => c.querySelector('[data-ob-title]')!.textContent;
+
+beforeEach(() => {
+  _resetStore();
+  useAppStore.setState({ locale: 'en' });
+});
+afterEach(cleanup);
+
+describe('OnboardingFlow', () => {
+  it('walks the three steps with the button and ends on "Get Started"', () => {
+    const onDone = vi.fn();
+    const { container, getByText } = render(<OnboardingFlow onDone={onDone} />);
+    expect(title(container)).toBe('Welcome to Vellumkite');
+    fireEvent.click(getByText('Continue'));
+    expect(title(container)).toBe('Group your Apps');
+    fireEvent.click(getByText('Continue'));
+    expect(title(container)).toBe('Lives in your Dock');
+    expect(onDone).not.toHaveBeenCalled();
+    fireEvent.click(getByText('Get Started'));
+    expect(onDone).toHaveBeenCalledTimes(1);
+  });
+
+  it('jumps to a step from its dot, and the demo area moves on too', () => {
+    const { container } = render(<OnboardingFlow onDone={() => undefined} />);
+    fireEvent.click(container.querySelector('[data-ob-dot="1"]')!);
+    expect(title(container)).toBe('Group your Apps');
+    fireEvent.click(container.querySelector('[data-ob-demo]')!);
+    expect(title(container)).toBe('Lives in your Dock');
+  });
+
+  it('ends on Escape from any step', () => {
+    const onDone = vi.fn();
+    const { container } = render(<OnboardingFlow onDone={onDone} />);
+    fireEvent.click(container.querySelector('[data-ob-dot="1"]')!);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(onDone).toHaveBeenCalledTimes(1);
+  });
+
+  it('uses the built-in demonstration apps while fewer than four apps are installed', () => {
+    useAppStore.setState({ nativeApps: [{ id: 'x', label: 'Only', bg: '#123', cat: 'Utilities' }] });
+    const { container } = render(<OnboardingFlow onDone={() => undefined} />);
+    expect(container.querySelector('[data-ob-scene]')).not.toBeNull();
+    expect(container.textContent).not.toContain('Only');
+  });
+});
+
+describe('OnboardingOverlay', () => {
+  it('shows while onboarding runs and records it as done when closed', () => {
+    const { container } = render(<OnboardingOverlay />);
+    expect(container.querySelector('[data-onboarding]')).toBeNull();
+    act(() => st().startOnboarding());
+    fireEvent.click(container.querySelector('[data-ob-close]')!);
+    expect([st().onboardingActive, st().onboardingComplete]).toEqual([false, true]);
+    expect(container.querySelector('[data-onboarding]')).toBeNull();
+  });
+});
+
+describe('PreviewTips', () => {
+  const anchors = ['presets', 'preview', 'apppicker', 'more', 'cover'];
+  let frames: FrameRequestCallback[] = [];
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    frames = [];
+    vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => frames.push(cb));
+    vi.stubGlobal('cancelAnimationFrame', () => undefined);
+    for (const [i, name] of anchors.entries()) {
+      const el = document.createElement('div');
+      el.dataset.tipAnchor = name;
+      el.getBoundingClientRect = () => ({ left: 100 + i * 40, top: 200, right: 130 + i * 40, bottom: 230, width: 30, height: 30, x: 0, y: 0, toJSON: () => ({}) });
+      document.body.appendChild(el);
+    }
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+    document.querySelectorAll('[data-tip-anchor]').forEach((e) => e.remove());
+  });
+  const frame = () => act(() => frames.splice(0).forEach((f) => f(0)));
+
+  it('appears after 700 ms and walks "1 / 5" with "Next" to "Got it", then is done', async () => {
+    render(<PreviewTips settingsOpen={false} />);
+    await act(async () => void (await vi.advanceTimersByTimeAsync(699)));
+    expect(document.querySelector('[data-coach-tip]')).toBeNull();
+    await act(async () => void (await vi.advanceTimersByTimeAsync(1)));
+    frame();
+    for (let i = 0; i < 5; i++) {
+      const tipEl = document.querySelector(`[data-coach-tip="${anchors[i]}"]`)!;
+      expect(tipEl.querySelector('[data-tip-counter]')!.textContent).toBe(`${i + 1} / 5`);
+      expect(tipEl.querySelector('[data-tip-button]')!.textContent).toBe(i < 4 ? 'Next' : 'Got it');
+      expect(st().pinHintActive).toBe(anchors[i] === 'cover');
+      fireEvent.click(tipEl.querySelector('[data-tip-button]')!);
+      frame();
+    }
+    expect(st().previewTipsDone).toBe(true);
+    expect(st().pinHintActive).toBe(false);
+  });
+
+  it('hides while the settings are open and while the anchor is out of view', async () => {
+    const { rerender } = render(<PreviewTips settingsOpen />);
+    await act(async () => void (await vi.advanceTimersByTimeAsync(800)));
+    frame();
+    expect(document.querySelector('[data-coach-tip]')).toBeNull();
+    rerender(<PreviewTips settingsOpen={false} />);
+    frame();
+    expect(document.querySelector('[data-coach-tip="presets"]')).not.toBeNull();
+    const presets = document.querySelector<HTMLElement>('[data-tip-anchor="presets"]')!;
+    presets.getBoundingClientRect = () => ({ left: 100, top: -400, right: 130, bottom: -370, width: 30, height: 30, x: 0, y: 0, toJSON: () => ({}) });
+    frame();
+    expect(document.querySelector('[data-coach-tip="presets"]')).toBeNull();
+  });
+});
