@@ -1,0 +1,151 @@
+// A first start as a new user sees it (the welcome, then the editor's tour),
+// and the settings as a person uses them: Command-comma, the four sections,
+// the language, and the tray placement with the folder card menu and the
+// status-bar item.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  startApp, launchBrowser, openDesktop, windowFrame, builderReady, seedStore, until as untilOf, popupWindow,
+} from './lib.mjs';
+import { folderRecord, THREE } from './popup-fixtures.mjs';
+
+const until = (what, fn, timeout = 15000) => untilOf(what, fn, { timeout });
+const homes = [];
+let chrome;
+const apps = [];
+
+after(async () => {
+  await chrome?.close();
+  for (const a of apps) await a.stop({ keepHome: true });
+  for (const h of homes) rmSync(h, { recursive: true, force: true });
+});
+
+async function start(home, opts = {}) {
+  const app = await startApp({ home, ...opts });
+  apps.push(app);
+  chrome ??= await launchBrowser();
+  const page = await openDesktop(chrome.browser, app);
+  return { app, page };
+}
+
+const mainWindow = async (page) => (await page.evaluate(() => window.vkDesktop.call('sim:snapshot'))).windows.find((w) => w.label === 'main');
+
+test('a first start runs the welcome and the tour, and neither returns after a restart', async () => {
+  const home = mkdtempSync(join(tmpdir(), 'vk-e2e-welcome-'));
+  homes.push(home);
+  let { app, page } = await start(home, { fresh: true });
+  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
+  const frame = await windowFrame(page, 'main');
+  const title = frame.locator('[data-ob-title]');
+  await until('the welcome', async () => (await title.count()) > 0 && (await title.textContent()) === 'Welcome to Vellumkite');
+  assert.equal((await mainWindow(page)).resizable, false, 'the window is not resizable during the welcome');
+  const next = frame.locator('[data-ob-next] button');
+  assert.equal(await next.textContent(), 'Continue');
+  await next.click();
+  await until('step two', async () => (await title.textContent()) === 'Group your Apps');
+  await next.click();
+  await until('step three', async () => (await title.textContent()) === 'Lives in your Dock');
+  assert.equal(await next.textContent(), 'Get Started');
+  await next.click();
+  await frame.waitForSelector('[data-builder-shell]', { timeout: 15000 });
+  await until('the window resizable again', async () => (await mainWindow(page)).resizable === true);
+
+  // The screen-recording request a moment after the welcome, answered as a person would.
+  const deny = page.locator('#display-dialog[data-kind="screen-recording-request"] [data-action="deny"]');
+  await deny.waitFor({ timeout: 8000 }).then(() => deny.click(), () => {});
+
+  // The tour: "1 / 5" walked with "Next" to "Got it".
+  const tip = frame.locator('[data-coach-tip]');
+  await tip.waitFor({ timeout: 10000 });
+  for (let i = 1; i <= 5; i++) {
+    await until(`tip ${i}`, async () => (await tip.count()) === 1 && (await tip.locator('[data-tip-counter]').textContent()) === `${i} / 5`);
+    const button = tip.locator('[data-tip-button]');
+    assert.equal(await button.textContent(), i < 5 ? 'Next' : 'Got it');
+    await button.click();
+  }
+  await until('the tour gone', async () => (await tip.count()) === 0);
+
+  // After a restart the builder comes straight up: no welcome, no tour.
+  await page.close();
+  await new Promise((r) => setTimeout(r, 700)); // the store saves 100 ms after the last change
+  await app.stop({ keepHome: true });
+  apps.splice(apps.indexOf(app), 1);
+  ({ app, page } = await start(home));
+  const again = await builderReady(page, { timeout: 15000 });
+  await again.waitForTimeout(1500);
+  assert.equal(await again.locator('[data-onboarding]').count(), 0);
+  assert.equal(await again.locator('[data-coach-tip]').count(), 0);
+  assert.equal((await mainWindow(page)).resizable, true);
+});
+
+test('settings: Command-comma, the four sections, German, and the tray placement', async () => {
+  const home = mkdtempSync(join(tmpdir(), 'vk-e2e-settings-'));
+  homes.push(home);
+  seedStore(home, [folderRecord('f_road0001', 'Road', THREE, { inDock: true }), folderRecord('f_spare001', 'Spare', THREE, { inDock: false })], {
+    locale: 'en',
+    creatorMode: true,
+    lastPinnedFolderId: 'f_road0001',
+  });
+  const { page } = await start(home);
+  const frame = await builderReady(page, { timeout: 15000 });
+
+  // Command-comma from the workspace.
+  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+Comma');
+  await frame.waitForSelector('[data-settings-view]', { timeout: 10000 });
+  const sections = await frame.locator('[data-settings-section]').allTextContents();
+  assert.deepEqual(sections, ['General', 'Appearance', 'Folder Popup', 'Shortcuts']);
+
+  // "From the tray".
+  await frame.click('[data-settings-section="popup"]');
+  await frame.click('[data-preview-card="place-tray"]');
+  await until('the tray card chosen', async () => (await frame.getAttribute('[data-preview-card="place-tray"]', 'aria-checked')) === 'true');
+
+  // Command-[ goes back; the card menu speaks of the tray.
+  await page.keyboard.press('Meta+BracketLeft');
+  await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
+  await frame.click('[data-sidebar] [role="tablist"] button:has-text("My folders")');
+  await frame.click('[data-my-folder="f_spare001"]', { button: 'right' });
+  const menu = frame.locator('[data-card-action]');
+  await menu.waitFor();
+  assert.ok((await menu.locator('[role="menuitem"]').allTextContents()).includes('Pin to Tray'));
+  await page.keyboard.press('Escape');
+  await menu.waitFor({ state: 'detached' });
+  await frame.click('[data-my-folder="f_road0001"]', { button: 'right' });
+  await menu.waitFor();
+  assert.ok((await menu.locator('[role="menuitem"]').allTextContents()).includes('Unpin from Tray'));
+  await page.keyboard.press('Escape');
+
+  // The status-bar item now opens the folder under it.
+  await page.click('[data-status-item]');
+  await until('the popup under the status-bar item', async () => (await popupWindow(page))?.visible === true);
+  const popup = await windowFrame(page, 'popup');
+  await until('the folder in the popup', async () => (await popup.locator('body').textContent()).includes('Road'));
+  await page.mouse.click(30, 500);
+  await until('the popup hidden', async () => (await popupWindow(page))?.visible === false);
+
+  // German from the language menu: the settings, the builder and the status-bar menu follow.
+  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+Comma');
+  await frame.waitForSelector('[data-settings-view]');
+  await frame.click('[data-language-button]');
+  await frame.click('#vk-language-menu [role="option"]:has-text("Deutsch")');
+  await until('the settings in German', async () => (await frame.textContent('[data-settings-section="general"]')) === 'Allgemein');
+  await frame.click('[data-settings-close]');
+  await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
+  await until('the builder in German', async () => (await frame.locator('[data-my-folders]').textContent()).includes('Heute'));
+  for (let i = 0; ; i++) {
+    // In tray placement a click opens the folder; the menu opens from the other button.
+    await page.click('[data-status-item]', { button: 'right' });
+    const open = await page.waitForSelector('#vk-status-menu [data-entry="open"]', { timeout: 5000 }).catch(() => null);
+    const text = open ? await open.textContent() : '';
+    await page.keyboard.press('Escape');
+    await page.mouse.click(30, 500);
+    if (text === 'Vellumkite öffnen') break;
+    assert.ok(i < 50, `the status-bar menu says "${text}"`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+});
