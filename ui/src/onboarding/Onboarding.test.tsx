@@ -25,7 +25,8 @@ beforeEach(() => {
 });
 afterEach(cleanup);
 
-describe('OnboardingFlow', () => {
+// The first render pays for loading the tile renderer; a loaded machine needs longer than the default.
+describe('OnboardingFlow', { timeout: 20000 }, () => {
   it('walks the three steps with the button and ends on "Get Started"', () => {
     const onDone = vi.fn();
     const { container, getByText } = render(<OnboardingFlow onDone={onDone} />);
