@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { mergeRecord, type FolderPatch, type FolderRecord } from '../../core/store/model';
-import { findCatalogPreset, PRESET_EFFECT_PANELS, type CatalogPreset } from '../../presets';
+import { findCatalogPreset, PRESET_EFFECT_PANELS, STYLE_PRESETS, type CatalogPreset } from '../../presets';
 import { currentLayout, cyclePresetEffect, GalleryMemory, interleavePresets, presetClick } from './logic';
 
 const preset = (id: string, style: string, colour: string): CatalogPreset =>
@@ -96,5 +96,20 @@ describe('clicking presets', () => {
     const grey = findCatalogPreset('ap-g7rey2k')!;
     expect(clickActive(grey, draftOf(grey), 1).map(currentLayout)).toEqual(['list']);
     expect(cyclePresetEffect(findCatalogPreset('seed-v2-vortex')!, null, new GalleryMemory())).toBeNull();
+  });
+});
+
+describe('every style preset', () => {
+  it('applies, and a second click changes the draft again', () => {
+    for (const g of STYLE_PRESETS) {
+      for (const p of g.items) {
+        const memory = new GalleryMemory();
+        const first = presetClick(p, null, null, memory);
+        expect(first.kind, p.id).toBe('apply');
+        const d = draftOf(p);
+        const [after] = clickActive(p, d, 1, memory);
+        expect(JSON.stringify(after), p.id).not.toBe(JSON.stringify(d));
+      }
+    }
   });
 });
