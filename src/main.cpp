@@ -1,4 +1,4 @@
-// vellumkite [--home DIR] [--port N] [--ui-dir DIR]
+// vellumkite [--home DIR] [--port N] [--ui-dir DIR] [--update-feed DIR]
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 static int usage() {
-  std::fprintf(stderr, "usage: vellumkite [--home DIR] [--port N] [--ui-dir DIR]\n");
+  std::fprintf(stderr, "usage: vellumkite [--home DIR] [--port N] [--ui-dir DIR] [--update-feed DIR]\n");
   return 2;
 }
 
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
       opts.port = static_cast<unsigned short>(p);
     } else if (a == "--ui-dir" && i + 1 < argc) {
       opts.ui_dir = argv[++i];
+    } else if (a == "--update-feed" && i + 1 < argc) {
+      opts.update_feed = argv[++i];
     } else {
       return usage();
     }
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   opts.home = fs::absolute(opts.home, ec);
   if (!opts.ui_dir.empty()) opts.ui_dir = fs::absolute(opts.ui_dir, ec);
+  if (!opts.update_feed.empty()) opts.update_feed = fs::absolute(opts.update_feed, ec);
   auto self = fs::read_symlink("/proc/self/exe", ec);
   opts.simtool = (ec ? fs::path(argv[0]) : self).parent_path() / "vk-simtool";
   return vk::core::run(opts);

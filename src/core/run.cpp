@@ -55,13 +55,18 @@ shell::Config build_config_on_big_stack() {
 }
 
 // The shell's plug-ins, in this order.
-void add_plugins(shell::Runtime& rt, bool& restart) {
+void add_plugins(shell::Runtime& rt, bool& restart, const std::filesystem::path& update_feed) {
   namespace plugins = shell::plugins;
   rt.plugin(plugins::make_opener_plugin());
   // Launch at login as a per-user launch agent, without extra arguments.
   rt.plugin(plugins::make_autostart_plugin({}));
-  // Endpoint and public key come from the built-in configuration.
-  rt.plugin(plugins::make_updater_plugin({}));
+  // Endpoint and public key come from the built-in configuration, or from
+  // the simulated machine's local feed when one is given.
+  {
+    plugins::UpdaterOptions updater;
+    if (!update_feed.empty()) updater.local_feed = update_feed;
+    rt.plugin(plugins::make_updater_plugin(std::move(updater)));
+  }
   rt.plugin(plugins::make_process_plugin({.restart = [&restart](shell::App& app) {
     restart = true;
     app.exit(0);
@@ -94,7 +99,7 @@ int run(const RunOptions& opts) {
   int code = 0;
   {
     shell::Runtime rt(config, world.platform());
-    add_plugins(rt, restart);
+    add_plugins(rt, restart, opts.update_feed);
     wire_runtime(rt);
     sim::attach_desktop(rt, world);
 

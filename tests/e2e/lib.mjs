@@ -50,21 +50,22 @@ export function seedStore(home, folders, settings = {}) {
 // without a stored state starts past the welcome and the builder's tips
 // (tests of other things than onboarding begin in the builder), unless
 // `fresh` asks for a first start.
-export async function startApp({ home, fresh = false } = {}) {
+export async function startApp({ home, fresh = false, args: extra = [] } = {}) {
   const ownHome = !home;
   home = home || mkdtempSync(join(tmpdir(), 'vk-e2e-'));
   if (!fresh && !existsSync(storeFile(home))) writeStoredState(home, PAST_WELCOME);
   // VK_UI_DIST: run a front end built into another folder than the embedded one.
   const args = ['--home', home, '--port', '0'];
   if (process.env.VK_UI_DIST) args.push('--ui-dir', process.env.VK_UI_DIST);
+  args.push(...extra);
   const child = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
+  let out = '';
   child.stderr.on('data', (d) => { stderr += d; });
+  child.stdout.on('data', (d) => { out += d; });
   const url = await new Promise((resolve, reject) => {
-    let out = '';
     const timer = setTimeout(() => reject(new Error(`no start line; stderr: ${stderr}`)), 15000);
-    child.stdout.on('data', (d) => {
-      out += d;
+    child.stdout.on('data', () => {
       const m = out.match(/Vellumkite desktop: (http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]+)/);
       if (m) { clearTimeout(timer); resolve(m[1]); }
     });
@@ -74,6 +75,8 @@ export async function startApp({ home, fresh = false } = {}) {
   return {
     home, url, origin: u.origin, port: Number(u.port), desktopToken: u.searchParams.get('token'), pid: child.pid,
     stderr: () => stderr,
+    // Everything printed so far: a relaunch prints a second desktop address.
+    stdout: () => out,
     async stop({ keepHome = false } = {}) {
       if (child.exitCode === null) {
         child.kill('SIGTERM');

@@ -61,6 +61,13 @@ struct UpdaterOptions {
   // Where an installed update is written (a macOS path of the simulated root).
   std::string install_dir = "/Applications/Vellumkite.app.update";
   std::chrono::milliseconds default_timeout{30000};
+  // A local update feed for the simulated machine (`--update-feed DIR`): a
+  // host folder holding the manifest "latest.json", the archive its url
+  // names (by the url's last path segment, read from this folder) and
+  // "update.pub", the minisign public-key file that this run verifies with
+  // instead of the built-in setting. Checks and downloads read these files
+  // instead of the network; the signature rules are the same.
+  std::optional<std::filesystem::path> local_feed;
 };
 std::unique_ptr<Plugin> make_updater_plugin(UpdaterOptions opts = {});
 

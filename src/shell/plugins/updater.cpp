@@ -6,7 +6,9 @@
 // events go through the main loop.
 #include <atomic>
 #include <cctype>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "common/log.h"
@@ -158,6 +160,32 @@ Status verify_update(std::string_view public_key_b64, std::string_view signature
 
 namespace {
 
+// A regular file of the local feed, at most `limit` bytes.
+Result<std::string> read_feed_file(const fs::path& path, std::size_t limit) {
+  std::error_code ec;
+  auto st = fs::symlink_status(path, ec);
+  if (ec || !fs::is_regular_file(st)) return err("the update feed has no file " + path.filename().string());
+  auto size = fs::file_size(path, ec);
+  if (ec) return err(ec.message());
+  if (size > limit) return err("the update feed's " + path.filename().string() + " is too large");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return err("cannot read " + path.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return std::move(ss).str();
+}
+
+// The archive's name in the feed: the url's last path segment, never a path.
+Result<std::string> feed_archive_name(std::string_view url) {
+  auto q = url.find_first_of("?#");
+  url = url.substr(0, q);
+  auto slash = url.rfind('/');
+  std::string name(slash == std::string_view::npos ? url : url.substr(slash + 1));
+  if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos)
+    return err("the update url names no file: " + std::string(url));
+  return name;
+}
+
 struct Update {
   ReleaseManifest manifest;
   std::string current_version;
@@ -194,12 +222,26 @@ class UpdaterPlugin final : public Plugin {
 
  private:
   // Settings errors come before any network work.
+  // The public key in effect: the local feed's own, else the built-in setting.
+  std::string public_key(App& app) const {
+    if (opts_.local_feed) {
+      auto text = read_feed_file(*opts_.local_feed / "update.pub", 4096);
+      if (!text) return {};
+      const auto* b = reinterpret_cast<const std::uint8_t*>(text->data());
+      return base64_encode({b, text->size()});
+    }
+    return app.config().updater.public_key;
+  }
+
   Status check_settings(App& app) {
     const auto& s = app.config().updater;
-    if (s.endpoint.empty()) return err("no update endpoint is configured");
-    if (auto u = parse_https_url(s.endpoint); !u) return err("the update endpoint must use HTTPS: " + s.endpoint);
-    if (s.public_key.empty()) return err("no update public key is configured");
-    auto key_text = base64_decode(s.public_key);
+    if (!opts_.local_feed) {
+      if (s.endpoint.empty()) return err("no update endpoint is configured");
+      if (auto u = parse_https_url(s.endpoint); !u) return err("the update endpoint must use HTTPS: " + s.endpoint);
+    }
+    auto key = public_key(app);
+    if (key.empty()) return err("no update public key is configured");
+    auto key_text = base64_decode(key);
     if (!key_text) return err("the update public key is not valid base64");
     if (auto k = parse_minisign_key(*key_text); !k) return err(k.error());
     return {};
@@ -222,6 +264,12 @@ class UpdaterPlugin final : public Plugin {
       if (!t || *t <= 0) return call.resolver.reject(bad_arg(kGroup, "check", "timeout", "expected milliseconds"));
       timeout = std::chrono::milliseconds(*t);
     }
+    if (opts_.local_feed) {
+      std::string current = app.config().version;
+      auto body = read_feed_file(*opts_.local_feed / "latest.json", kManifestLimit);
+      if (!body) return call.resolver.reject("update check failed: " + body.error());
+      return offer(app, call.resolver, *body, current);
+    }
     HttpsGet get;
     get.url = app.config().updater.endpoint;
     get.timeout = timeout;
@@ -233,29 +281,33 @@ class UpdaterPlugin final : public Plugin {
     std::string current = app.config().version;
     Responder r = call.resolver;
     App* a = &app;
-    spawn([a, r, get, current] {
+    spawn([this, a, r, get, current] {
       auto resp = https_get(get);
       if (!resp) return answer_on_main(*a, r, err("update check failed: " + resp.error()));
       if (resp->status == 204) return answer_on_main(*a, r, json::value(nullptr));
       if (resp->status != 200) {
         return answer_on_main(*a, r, err("update check failed: the server answered " + std::to_string(resp->status)));
       }
-      auto manifest = parse_release_manifest(resp->body);
-      if (!manifest) return answer_on_main(*a, r, err(manifest.error()));
-      auto newer = compare_versions(manifest->version, current);
-      if (!newer) return answer_on_main(*a, r, err(newer.error()));
-      if (*newer <= 0) return answer_on_main(*a, r, json::value(nullptr));
-      a->loop().post([a, r, m = std::move(*manifest), current]() mutable {
-        auto update = std::make_shared<Update>(Update{std::move(m), current, std::nullopt, false});
-        json::object out;
-        out["rid"] = resources(*a)->add(update);
-        out["currentVersion"] = current;
-        out["version"] = update->manifest.version;
-        out["date"] = update->manifest.pub_date ? json::value(*update->manifest.pub_date) : json::value(nullptr);
-        out["body"] = update->manifest.notes ? json::value(*update->manifest.notes) : json::value(nullptr);
-        r.resolve(std::move(out));
-      });
+      a->loop().post([this, a, r, body = std::move(resp->body), current]() mutable { offer(*a, r, body, current); });
     });
+  }
+
+  // Answers a check from the manifest's text: null for no newer version,
+  // else the update's record.
+  void offer(App& app, Responder r, const std::string& body, const std::string& current) {
+    auto manifest = parse_release_manifest(body);
+    if (!manifest) return r.answer(err(manifest.error()));
+    auto newer = compare_versions(manifest->version, current);
+    if (!newer) return r.answer(err(newer.error()));
+    if (*newer <= 0) return r.resolve(nullptr);
+    auto update = std::make_shared<Update>(Update{std::move(*manifest), current, std::nullopt, false});
+    json::object out;
+    out["rid"] = resources(app)->add(update);
+    out["currentVersion"] = current;
+    out["version"] = update->manifest.version;
+    out["date"] = update->manifest.pub_date ? json::value(*update->manifest.pub_date) : json::value(nullptr);
+    out["body"] = update->manifest.notes ? json::value(*update->manifest.notes) : json::value(nullptr);
+    r.resolve(std::move(out));
   }
 
   void download(App& app, const PluginCall& call, std::shared_ptr<Update> update, bool then_install) {
@@ -270,7 +322,7 @@ class UpdaterPlugin final : public Plugin {
     get.max_body = kArchiveLimit;
     get.accept = "application/octet-stream";
     std::string window(call.window);
-    std::string key = app.config().updater.public_key;
+    std::string key = public_key(app);
     static constexpr std::string_view kEvent = "shell://updater-download";
     App* a = &app;
     get.on_start = [a, window](std::optional<std::uint64_t> len) {
@@ -284,8 +336,9 @@ class UpdaterPlugin final : public Plugin {
       return true;
     };
     Responder r = call.resolver;
-    spawn([this, a, r, get, update, window, key, then_install] {
-      auto resp = https_get(get);
+    auto feed = opts_.local_feed;
+    spawn([this, a, r, get, update, window, key, then_install, feed] {
+      auto resp = feed ? read_feed_archive(*feed, get) : https_get(get);
       Result<json::value> outcome = json::value(nullptr);
       if (!resp) {
         outcome = err("update download failed: " + resp.error());
@@ -309,6 +362,25 @@ class UpdaterPlugin final : public Plugin {
     });
   }
 
+  // The archive from the local feed, reported like a download: its length,
+  // then chunks of 256 KiB a few milliseconds apart, so that the progress
+  // shows as it would over a network.
+  static Result<HttpsResponse> read_feed_archive(const fs::path& feed, const HttpsGet& get) {
+    auto name = VK_TRY(feed_archive_name(get.url));
+    auto body = VK_TRY(read_feed_file(feed / name, get.max_body));
+    if (get.on_start) get.on_start(static_cast<std::uint64_t>(body.size()));
+    constexpr std::size_t kChunk = 256u << 10;
+    for (std::size_t at = 0; at < body.size(); at += kChunk) {
+      if (get.cancel && get.cancel->load()) return err("cancelled");
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
+      if (get.on_chunk && !get.on_chunk(std::min(kChunk, body.size() - at))) return err("cancelled");
+    }
+    HttpsResponse resp;
+    resp.status = 200;
+    resp.body = std::move(body);
+    return resp;
+  }
+
   // Writes the verified archive and its marker into the install folder.
   // Everything is checked again first: nothing is written for an update
   // that is not newer or whose signature does not verify.
@@ -321,7 +393,7 @@ class UpdaterPlugin final : public Plugin {
                  app.config().version);
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(update.archive->data());
-    if (auto v = verify_update(app.config().updater.public_key, update.manifest.signature,
+    if (auto v = verify_update(public_key(app), update.manifest.signature,
                                {bytes, update.archive->size()});
         !v) {
       return err("the update was refused: " + v.error());

@@ -1,0 +1,82 @@
+// The simulated machine offers an update from a local feed: the dialog shows
+// its notes as plain text, downloads it with progress, installs it and the
+// program relaunches; a tampered archive is refused and never ready.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startApp, launchBrowser, openDesktop, windowFrame, until as untilOf } from './lib.mjs';
+import { writeUpdateFeed } from './update-feed.mjs';
+
+const until = (what, fn, timeout = 20000) => untilOf(what, fn, { timeout });
+const dirs = [];
+const apps = [];
+let chrome;
+
+after(async () => {
+  await chrome?.close();
+  for (const a of apps) await a.stop({ keepHome: true });
+  for (const d of dirs) rmSync(d, { recursive: true, force: true });
+});
+
+async function offered(opts) {
+  const home = mkdtempSync(join(tmpdir(), 'vk-e2e-update-'));
+  const feed = mkdtempSync(join(tmpdir(), 'vk-e2e-feed-'));
+  dirs.push(home, feed);
+  writeUpdateFeed(feed, opts);
+  const app = await startApp({ home, args: ['--update-feed', feed] });
+  apps.push(app);
+  chrome ??= await launchBrowser();
+  const page = await openDesktop(chrome.browser, app);
+  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
+  const frame = await windowFrame(page, 'main');
+  // The start-up check finds the update and opens the dialog.
+  await frame.waitForSelector('[data-update-dialog="notes"]', { timeout: 20000 });
+  return { home, app, page, frame };
+}
+
+test('an offered update shows its notes, downloads with progress, installs and relaunches', async () => {
+  const { home, app, frame } = await offered({
+    notes: "## What's new\n- **Faster**: quicker\n- <img src=x onerror=\"document.title='pwned'\">",
+    size: 6 * 1024 * 1024,
+  });
+  const notes = frame.locator('[data-update-notes]');
+  assert.match(await notes.textContent(), /Faster: quicker/);
+  assert.match(await notes.textContent(), /<img src=x onerror="document.title='pwned'">/);
+  assert.equal(await notes.locator('img').count(), 0);
+  assert.equal(await frame.locator('[data-update-notes-header]').textContent(), 'Vellumkite 1.0.19 — Release Notes');
+
+  await frame.click('[data-update-dialog="notes"] button:has-text("Install Update")');
+  // Progress: the bar grows and the sizes are shown while it downloads.
+  const seen = new Set();
+  await until('the download to finish', async () => {
+    const phase = await frame.getAttribute('[data-update-dialog]', 'data-update-dialog');
+    if (phase === 'downloading') {
+      seen.add(await frame.getAttribute('[data-update-progress]', 'data-update-progress'));
+      const status = await frame.textContent('[data-update-status]').catch(() => '');
+      if (/ of 6\.0 MB$/.test(status)) seen.add('sizes');
+    }
+    return phase === 'ready';
+  });
+  assert.ok(seen.has('sizes'), `the sizes were shown (${[...seen]})`);
+  assert.ok([...seen].some((p) => Number(p) > 0 && Number(p) < 100), `a partial bar was shown (${[...seen]})`);
+  assert.equal(await frame.textContent('[data-update-dialog="ready"] [role="dialog"]').then((t) => t.includes('Ready to Install')), true);
+
+  await frame.click('button:has-text("Install and Relaunch")');
+  await until('the relaunch', async () => (app.stdout().match(/Vellumkite desktop:/g) ?? []).length >= 2);
+  const marker = JSON.parse(readFileSync(join(home, 'Applications/Vellumkite.app.update/update.json'), 'utf8'));
+  assert.equal(marker.version, '1.0.19');
+  assert.equal(marker.size, 6 * 1024 * 1024);
+});
+
+test('a tampered package is refused and never shows "Ready to Install"', async () => {
+  const { home, frame } = await offered({ tamper: true, size: 1024 * 1024 });
+  await frame.click('[data-update-dialog="notes"] button:has-text("Install Update")');
+  await frame.waitForSelector('[data-update-error]', { timeout: 20000 });
+  assert.match(await frame.textContent('[data-update-error]'), /download failed/);
+  assert.equal(await frame.getAttribute('[data-update-dialog]', 'data-update-dialog'), 'notes');
+  assert.equal(await frame.locator('text=Ready to Install').count(), 0);
+  assert.ok(await frame.locator('button:has-text("Try Again")').count());
+  assert.equal(existsSync(join(home, 'Applications/Vellumkite.app.update/update.json')), false);
+});
