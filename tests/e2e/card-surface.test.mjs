@@ -1,5 +1,7 @@
 // The folder card as a user sees it: a folder whose own glass is off still
-// carries its colour in the popup over the page's glass.
+// carries its colour in the popup over the page's glass; after a restart the
+// library and the preview show the applications' icons; an app dropped on
+// the first page of a three-page folder stays on that page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -12,16 +14,25 @@ const home = mkdtempSync(join(tmpdir(), 'vk-e2e-card-'));
 // Magenta at full opacity, the folder's own glass off.
 const MAGENTA = [0xe0, 0x24, 0x5e];
 const OFF = folderRecord('f_off00001', 'Glass off', THREE, { liquidGlass: false, bgColor: 'red', bgColorHex: '#e0245e', bgOpacity: 1 });
+// Twenty installed applications, four columns of two rows: three pages.
+const INSTALLED = ['com.apple.Notes', 'com.apple.Photos', 'com.apple.Preview', 'com.apple.reminders', 'com.apple.systempreferences',
+  'com.apple.TextEdit', 'com.apple.weather', 'com.apple.ActivityMonitor', 'com.apple.Console', 'com.apple.DiskUtility',
+  'com.apple.Terminal', 'com.apple.Safari', 'com.figwork.desktop', 'com.slatechat.mac', 'com.ledgerly.books',
+  'com.pixelwright.studio', 'com.nimbus.drive', 'com.keyfinder.app'];
+const PAGES = folderRecord('f_pages001', 'Pages', [...INSTALLED.map((id) => [id, id.split('.').pop()]), ['com.example.a', 'A'], ['com.example.b', 'B']], {
+  gridCols: '4', gridRows: '2', inDock: false,
+});
 let app;
 let chrome;
 let page;
+let builder;
 
 before(async () => {
-  seedStore(home, [OFF]);
+  seedStore(home, [OFF, PAGES], { creatorMode: true });
   app = await startApp({ home });
   chrome = await launchBrowser();
   page = await openDesktop(chrome.browser, app);
-  await builderReady(page);
+  builder = await builderReady(page);
   const tokens = await windowTokens(page);
   const main = await windowFrame(page, 'main');
   const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: OFF.id, name: OFF.name, png: RED_PNG, restart: false });
@@ -80,4 +91,72 @@ test('a popup whose folder has its glass off carries the folder\u2019s colour', 
     throw new Error(`${e.message}; want about ${MAGENTA.join(', ')}`);
   });
   assert.ok(colour[0] > 150 && colour[1] < 90, `the card reads magenta: ${colour.join(', ')}`);
+});
+
+/** Loaded application pictures inside `selector` of the builder. */
+const iconsIn = (selector) =>
+  builder.$$eval(`${selector} img`, (imgs) => imgs.filter((i) => i.complete && i.naturalWidth > 0 && i.getBoundingClientRect().width > 0).length);
+
+test('after a restart the library and the preview show the applications\u2019 icons, and a drop on page 1 stays there', async () => {
+  // The store was read from an earlier run's file: this start is a restart.
+  await builder.getByRole('tab', { name: 'My folders' }).click();
+  const card = `[data-my-folder="${PAGES.id}"]`;
+  await until('icons on the library card', async () => (await iconsIn(card)) >= 4, { timeout: 15000 });
+  await builder.click(card);
+  const grid = '[data-popup-card] [data-preview-grid]';
+  await until('icons in the preview', async () => (await iconsIn(grid)) >= 8, { timeout: 15000 }).catch(async (e) => {
+    if (process.env.VK_E2E_SHOTS) await page.screenshot({ path: `${process.env.VK_E2E_SHOTS}/preview-icons.png` });
+    throw e;
+  });
+  assert.equal(await builder.getAttribute(grid, 'data-page'), '0');
+
+  // Drag an app from the picker onto the left half of the first tile.
+  await builder.click('[data-show-picker]');
+  const picker = builder.locator('[data-apps-picker]');
+  await picker.waitFor();
+  // The band shrinks as the picker rises: wait until the card stands still.
+  let last = null;
+  await until('the card at rest above the picker', async () => {
+    const b = await builder.locator('[data-popup-card]').boundingBox();
+    const still = last && b && Math.abs(b.y - last.y) < 0.5 && Math.abs(b.height - last.height) < 0.5;
+    last = b;
+    return still;
+  }, { timeout: 10000, every: 150 });
+  const inFolder = new Set(PAGES.apps.map((a) => a.id));
+  // One that shows in the picker's visible part, found where the pointer will press.
+  const inFolderIds = [...inFolder];
+  const found = await until('an app of the picker not in the folder', async () =>
+    picker.evaluate((el, skip) => {
+      const box = el.getBoundingClientRect();
+      for (const e of el.querySelectorAll('[data-app-id]')) {
+        const r = e.getBoundingClientRect();
+        if (!(r.height > 0 && r.top >= box.top + 40 && r.bottom <= box.bottom - 60)) continue;
+        const x = r.left + Math.min(40, r.width / 2);
+        const y = r.top + r.height / 2;
+        const id = document.elementFromPoint(x, y)?.closest('[data-app-id]')?.getAttribute('data-app-id');
+        if (id && !skip.includes(id)) return { id, x, y };
+      }
+      return null;
+    }, inFolderIds));
+  const row = found.id;
+  const frameBox = await (await page.$('.vk-frame[data-window="main"] iframe')).boundingBox();
+  const from = { x: found.x - 1, y: found.y - 1, width: 2, height: 2 };
+  const to = await builder.locator(`${grid} [data-cell-index="0"]`).boundingBox();
+  const at = (b, fx, fy) => [frameBox.x + b.x + b.width * fx, frameBox.y + b.y + b.height * fy];
+  await page.mouse.move(...at(from, 0.5, 0.5));
+  await page.mouse.down();
+  for (let i = 1; i <= 12; i++) {
+    const [x0, y0] = at(from, 0.5, 0.5);
+    const [x1, y1] = at(to, 0.25, 0.5);
+    await page.mouse.move(x0 + ((x1 - x0) * i) / 12, y0 + ((y1 - y0) * i) / 12);
+  }
+  await page.mouse.up();
+  await until('the dropped app in the first page', async () =>
+    (await builder.$$eval(`${grid} [data-app-id]`, (els) => els.map((e) => e.getAttribute('data-app-id')))).includes(row), { timeout: 10000 }).catch(async (e) => {
+    if (process.env.VK_E2E_SHOTS) await page.screenshot({ path: `${process.env.VK_E2E_SHOTS}/drop.png` });
+    throw e;
+  });
+  // Still on page 1, and no turn arrives late.
+  await new Promise((r) => setTimeout(r, 800));
+  assert.equal(await builder.getAttribute(grid, 'data-page'), '0');
 });

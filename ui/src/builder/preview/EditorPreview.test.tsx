@@ -145,6 +145,16 @@ describe('EditorPreview with the store', () => {
     expect(useAppStore.getState().previewPage).toBe(2);
   });
 
+  it('opens another folder on its first page', () => {
+    useAppStore.setState({ draftFolder: { ...newFolderRecord('en'), id: 'f_blank', apps: [] } });
+    render(<Live />);
+    const f = { ...newFolderRecord('en'), id: 'f_paged', apps: many(20), gridCols: '4', gridRows: '2' };
+    act(() => useAppStore.setState({ folders: [f] }));
+    act(() => useAppStore.getState().setEditingId('f_paged'));
+    expect(useAppStore.getState().previewPageMeta.count).toBe(3);
+    expect(useAppStore.getState().previewPage).toBe(0);
+  });
+
   it.each([
     ['regular', '400'],
     ['medium', '500'],

@@ -53,15 +53,17 @@ export function usePreviewPaging({ draftId, declaredPages, apps, pageCount, cap,
   }, []);
 
   // Follow an app appended at the end onto its page; an insertion elsewhere stays put.
-  const lastIds = useRef(apps.map((a) => a.id));
+  const lastIds = useRef({ draftId, ids: apps.map((a) => a.id) });
   useEffect(() => {
     const ids = apps.map((a) => a.id);
-    if (appendedAtEnd(lastIds.current, ids) && pageCount > 1) {
+    // Another folder opened is not an addition: it starts on its first page.
+    const sameFolder = lastIds.current.draftId === draftId;
+    if (sameFolder && appendedAtEnd(lastIds.current.ids, ids) && pageCount > 1) {
       const lastPage = Math.floor((ids.length - 1) / Math.max(1, cap));
       if (lastPage !== page) useAppStore.getState().setPreviewPage(lastPage);
     }
-    lastIds.current = ids;
-  }, [apps, pageCount, cap, page]);
+    lastIds.current = { draftId, ids };
+  }, [apps, draftId, pageCount, cap, page]);
 
   // A new page: the apps slide out, then the new last page slides in.
   const lastPages = useRef(declaredPages);
