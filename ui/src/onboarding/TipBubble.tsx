@@ -20,9 +20,17 @@ export function findAnchor(name: string): Element | null {
 
 export const rectOf = (r: DOMRect | Rect): Rect => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height });
 
+/** Frames without a change before the tracking slows down. */
+export const IDLE_FRAMES = 30;
+/** How often a resting tip looks at its anchor. */
+export const IDLE_CHECK_MS = 250;
+
 /**
- * Calls `measure` on every animation frame while `active`; it answers the
- * next value, or the current one to keep it. The loop stops on unmount.
+ * Calls `measure` on every animation frame while `active` and things move;
+ * it answers the next value, or the current one to keep it. After
+ * `IDLE_FRAMES` frames without a change it looks only every 250 ms, and goes
+ * back to every frame on a scroll, a resize, a pointer move or a change, so a
+ * tip at rest costs next to nothing. Everything stops on unmount.
  */
 export function useFrameTracking<T>(active: boolean, measure: (prev: T | null) => T | null): T | null {
   const [value, setValue] = useState<T | null>(null);
@@ -36,16 +44,47 @@ export function useFrameTracking<T>(active: boolean, measure: (prev: T | null) =
       return undefined;
     }
     let raf = 0;
-    const tick = () => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    let still = 0;
+    const step = () => {
       const next = fn.current(current.current);
       if (next !== current.current) {
         current.current = next;
         setValue(next);
-      }
-      raf = requestAnimationFrame(tick);
+        still = 0;
+      } else still++;
     };
-    tick();
-    return () => cancelAnimationFrame(raf);
+    const frame = () => {
+      raf = 0;
+      step();
+      if (still < IDLE_FRAMES) raf = requestAnimationFrame(frame);
+      else timer = setTimeout(rest, IDLE_CHECK_MS);
+    };
+    const rest = () => {
+      timer = undefined;
+      step();
+      if (still === 0) raf = requestAnimationFrame(frame);
+      else timer = setTimeout(rest, IDLE_CHECK_MS);
+    };
+    const wake = () => {
+      still = 0;
+      if (raf) return;
+      clearTimeout(timer);
+      timer = undefined;
+      raf = requestAnimationFrame(frame);
+    };
+    frame();
+    const opts = { capture: true, passive: true } as const;
+    window.addEventListener('scroll', wake, opts);
+    window.addEventListener('resize', wake);
+    window.addEventListener('pointermove', wake, opts);
+    return () => {
+      cancelAnimationFrame(raf);
+      clearTimeout(timer);
+      window.removeEventListener('scroll', wake, opts);
+      window.removeEventListener('resize', wake);
+      window.removeEventListener('pointermove', wake, opts);
+    };
   }, [active]);
   return value;
 }
