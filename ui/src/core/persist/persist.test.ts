@@ -388,6 +388,8 @@ describe('damaged documents', () => {
     r = await start(file, null);
     expect(r.ids).toEqual([]);
     expect(r.copies).toEqual([file]);
+    // A library that was there belongs to someone past the welcome.
+    expect(r.store.getState().onboardingComplete).toBe(true);
   });
 });
 

@@ -750,6 +750,8 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         // aside before the first save replaces it.
         await keepUnreadableCopy(text, 'unusable');
         console.warn('[persist] the stored library cannot be read; starting empty');
+        // Whoever saved it has used the program: the welcome is not run again.
+        if (!detached) store.setState({ onboardingComplete: true } as unknown as Partial<S>);
       }
       if (doc && !detached) {
         let state = doc.state;
