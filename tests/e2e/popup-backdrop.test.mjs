@@ -45,6 +45,12 @@ test('the popup page loads the capture behind it from a path with "%41" and spac
   const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: 'f_live0001', name: 'Live', png: RED_PNG });
   assert.ok(pinned.ok, JSON.stringify(pinned));
   await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Live"]', { timeout: 10000 });
+  // The builder turns the capture on once it has read the stored settings;
+  // a popup opened before that shows the wallpaper.
+  for (let i = 0; !app.stderr().includes('[popup-backdrop] mode windows'); i++) {
+    assert.ok(i < 500, 'the builder never turned the capture on');
+    await sleep(20);
+  }
   // Opened as a folder shortcut does: the road from the popup controller on
   // is the tile click's.
   const opened = await callFrom(main, tokens.main, 'open_folder_popup', { id: 'f_live0001' });
