@@ -179,6 +179,7 @@ test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
     }, 15000);
     assert.ok(colour[0] > colour[1]);
     await page.mouse.click(20, 400); // away from the popup: it closes
+    await page.waitForFunction(() => !document.querySelector('.vk-frame[data-window="popup"]:not(.hidden)'), null, { timeout: 10000 });
   });
 
   await t.test('a file that is no picture shows the error and changes nothing', async () => {
