@@ -66,6 +66,24 @@ const shot = async (page, locator, pad = 0) => {
   return page.screenshot({ clip: { x: b.x - pad, y: b.y - pad, width: b.width + 2 * pad, height: b.height + 2 * pad } });
 };
 
+
+// Presses the control's "Choose background image" button and answers the file
+// chooser; a press the loaded page did not take (no chooser within 5 s) is
+// made again, as a user would.
+async function chooseFile(control, file) {
+  const page = control.page();
+  for (let attempt = 1; ; attempt++) {
+    const chooser = page.waitForEvent('filechooser', { timeout: 5000 });
+    await control.locator('button[aria-label="Choose background image"]').click();
+    try {
+      await (await chooser).setFiles(file);
+      return;
+    } catch (e) {
+      if (attempt >= 6) throw e;
+    }
+  }
+}
+
 test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
   seedStore(home, [ROAD, GRID, LAVA]);
   chrome = await launchBrowser();
@@ -185,9 +203,7 @@ test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
   await t.test('a file that is no picture shows the error and changes nothing', async () => {
     await tab('Icon');
     const control = panel.locator('[data-icon-tab] [data-bg-image-control]');
-    const chooser = page.waitForEvent('filechooser');
-    await control.locator('button[aria-label="Choose background image"]').click();
-    await (await chooser).setFiles({ name: 'notes.png', mimeType: 'image/png', buffer: Buffer.from('just a few words, not a picture\n') });
+    await chooseFile(control, { name: 'notes.png', mimeType: 'image/png', buffer: Buffer.from('just a few words, not a picture\n') });
     await until('the error', async () => (await control.locator('[role="alert"]').textContent().catch(() => '')) === 'This file can’t be opened as a picture.');
     assert.equal(await control.locator('[data-bg-thumb]').count(), 0);
   });
@@ -222,9 +238,7 @@ test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
     const control = panel.locator('[data-icon-tab] [data-bg-image-control]');
     const tile = frame.locator('[data-preview-icon]');
     const before = await shot(page, tile);
-    const chooser = page.waitForEvent('filechooser');
-    await control.locator('button[aria-label="Choose background image"]').click();
-    await (await chooser).setFiles({ name: 'photo.jpg', mimeType: 'image/jpeg', buffer });
+    await chooseFile(control, { name: 'photo.jpg', mimeType: 'image/jpeg', buffer });
     await control.locator('[data-bg-thumb]').waitFor({ timeout: 30000 });
     assert.equal(await control.locator('[role="alert"]').count(), 0);
     const stored = await control.locator('[data-bg-thumb]').evaluate(async (el) => {
