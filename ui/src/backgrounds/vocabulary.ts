@@ -5,6 +5,7 @@
 // hand-edited or damaged record can never ask for unbounded work.
 
 import type { BgFx } from '../core/store/model';
+import { hexChannels, parseHex } from '../core/theme/colors';
 
 export type FxFamily = 'css' | 'webgl' | 'particles' | 'snow' | 'canvas' | 'fog' | 'scene';
 
@@ -145,10 +146,11 @@ export function fxAngle(fx: Fx): number {
   return fxVariantInfo(fx?.variant)?.defaultAngle ?? 0;
 }
 
-const HEX = /^#(?:[0-9a-f]{3}|[0-9a-f]{6})$/i;
+const OPAQUE = { alpha: false } as const;
 
+/** "#rgb" or "#rrggbb". */
 export function isHexColor(v: unknown): v is string {
-  return typeof v === 'string' && HEX.test(v);
+  return parseHex(v, OPAQUE) !== null;
 }
 
 /** Colour n (1, 2, else 3): the record's, else the variant's default, else white. */
@@ -161,10 +163,8 @@ export function fxColor(fx: Fx, n: number): string {
 
 /** "#rgb" or "#rrggbb" -> [r, g, b] in 0..1 (anything else reads as black). */
 export function hexToRgbUnit(hex: string): [number, number, number] {
-  let h = hex.replace('#', '');
-  if (h.length === 3) h = h[0] + h[0] + h[1] + h[1] + h[2] + h[2];
-  const n = /^[0-9a-f]{6}$/i.test(h) ? parseInt(h, 16) : 0;
-  return [((n >> 16) & 255) / 255, ((n >> 8) & 255) / 255, (n & 255) / 255];
+  const [r, g, b] = hexChannels(hex, OPAQUE) ?? [0, 0, 0];
+  return [r / 255, g / 255, b / 255];
 }
 
 /** A CSS rgba() text without blanks for a hex colour and an alpha. */

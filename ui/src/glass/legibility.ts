@@ -1,13 +1,8 @@
 // Legibility helpers for text labels laid over glass.
 import type { CSSProperties } from 'react';
-import { hexToRgba, mixHex } from '../core';
+import { hexChannels, hexToRgba, mixHex, toHex } from '../core';
 
-function hexChannels(text: string): [number, number, number] | null {
-  const m = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(text);
-  if (!m) return null;
-  const h = m[1].length === 3 ? m[1].replace(/./g, (c) => c + c) : m[1];
-  return [parseInt(h.slice(0, 2), 16), parseInt(h.slice(2, 4), 16), parseInt(h.slice(4, 6), 16)];
-}
+const OPAQUE = { alpha: false } as const;
 
 /**
  * Whether a CSS colour is light: "white", "#rgb", "#rrggbb" or any text whose
@@ -21,7 +16,7 @@ export function isLightColor(color: string | null | undefined): boolean {
   if (c === 'black') return false;
   let rgb: number[] | null;
   if (c.startsWith('#')) {
-    rgb = hexChannels(c);
+    rgb = hexChannels(c, OPAQUE);
   } else {
     const m = /(\d+(?:\.\d+)?)[\s,]+(\d+(?:\.\d+)?)[\s,]+(\d+(?:\.\d+)?)/.exec(c);
     rgb = m ? [Number(m[1]), Number(m[2]), Number(m[3])] : null;
@@ -45,9 +40,10 @@ export function legibilityStyle(
       return { filter: 'drop-shadow(0 1px 3px rgba(0,0,0,0.78)) drop-shadow(0 0 5px rgba(0,0,0,0.5))' };
     case 'scrim': {
       let background: string;
-      if (tintHex && hexChannels(tintHex)) {
+      const tint = hexChannels(tintHex, OPAQUE);
+      if (tint) {
         const base = lightText ? '#000000' : '#ffffff';
-        background = hexToRgba(mixHex(base, fullHex(tintHex), 0.2), lightText ? 0.26 : 0.4);
+        background = hexToRgba(mixHex(base, toHex(...tint), 0.2), lightText ? 0.26 : 0.4);
       } else {
         background = lightText ? 'rgba(0,0,0,0.26)' : 'rgba(255,255,255,0.40)';
       }
@@ -56,9 +52,4 @@ export function legibilityStyle(
     default:
       return {};
   }
-}
-
-function fullHex(hex: string): string {
-  const ch = hexChannels(hex)!;
-  return `#${ch.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
 }

@@ -1,6 +1,6 @@
 // What a glass element asks the renderer to draw, and the pure maths that
 // turns it into the fragment program's inputs. Nothing here touches WebGL.
-import { hueSliderToHsl } from '../core';
+import { hexChannels, hueSliderToHsl } from '../core';
 import { BASE_BLUR, LIGHT_DIR_LIMIT, LIGHT_EASE, TINT_MAX, TINT_MIN } from './constants';
 
 /** Live background motion (zoom and parallax), read on every frame. */
@@ -120,10 +120,8 @@ export function drawSignature(p: GlassParams, w: number, h: number, pr: number, 
 
 /** "#rgb" / "#rrggbb" as unit RGB; anything else is white. */
 export function tintRgb(hex: string | null | undefined): [number, number, number] {
-  const m = typeof hex === 'string' ? /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(hex.trim()) : null;
-  if (!m) return [1, 1, 1];
-  const h = m[1].length === 3 ? m[1].replace(/./g, (c) => c + c) : m[1];
-  return [0, 2, 4].map((i) => parseInt(h.slice(i, i + 2), 16) / 255) as [number, number, number];
+  const c = hexChannels(hex, { alpha: false });
+  return c ? [c[0] / 255, c[1] / 255, c[2] / 255] : [1, 1, 1];
 }
 
 export function tintAmount(colorOpacity: number | undefined): number {

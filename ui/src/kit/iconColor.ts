@@ -1,6 +1,8 @@
 // The average colour of an icon image, for tiles that take their colour from
 // the icon.
 
+import { toHex } from '../core/theme/colors';
+
 export const NEUTRAL_ICON_COLOR = '#888888';
 const SAMPLE = 32;
 const MIN_ALPHA = 32;
@@ -22,8 +24,7 @@ export function averageOpaqueColor(rgba: ArrayLike<number>): string | null {
     n++;
   }
   if (n === 0) return null;
-  const hex = (v: number) => Math.round(v / n).toString(16).padStart(2, '0');
-  return `#${hex(r)}${hex(g)}${hex(b)}`;
+  return toHex(r / n, g / n, b / n);
 }
 
 /** Resolves to the icon's average colour, or "#888888" when it cannot be read. */

@@ -1,6 +1,8 @@
 // Recolouring of the small vector animations: every static stroke and fill
 // takes one theme colour, lighter drawn parts become more transparent.
 
+import { hexChannels } from '../core/theme/colors';
+
 export type Rgb = [number, number, number];
 
 /** Lottie JSON, loosely typed: only the parts that are recoloured are read. */
@@ -27,11 +29,8 @@ export function resolveIconColor(colorVar: string, color?: string): string {
  */
 export function parseIconColor(value: string): Rgb {
   const v = value.trim();
-  const hex = /^#([0-9a-f]{6})$/i.exec(v);
-  if (hex) {
-    const n = parseInt(hex[1], 16);
-    return [((n >> 16) & 255) / 255, ((n >> 8) & 255) / 255, (n & 255) / 255];
-  }
+  const hex = hexChannels(v, { short: false, alpha: false });
+  if (hex) return [hex[0] / 255, hex[1] / 255, hex[2] / 255];
   const fn = /^rgba?\(([^)]*)\)$/i.exec(v);
   if (fn) {
     const nums = fn[1].split(/[\s,/]+/).filter(Boolean).map(Number);

@@ -2,19 +2,9 @@
 // an opacity, what colour empty cells and glyphs take, and how gradient stops
 // are read back from their CSS.
 
-import { darkenHex, hexToRgba, hueSliderToHsl, isLightHex, mixHex, type AppItem } from '../core';
+import { darkenHex, hexChannels, hexToRgba, hueSliderToHsl, isLightHex, mixHex, parseHex, toHex, type AppItem } from '../core';
 
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
-
-/** "#rgb" or "#rrggbb" (optionally followed by alpha digits) as 0..255 channels; null otherwise. */
-export function hexChannels(hex: unknown): [number, number, number] | null {
-  if (typeof hex !== 'string') return null;
-  const m = /^#([0-9a-f]{3}|[0-9a-f]{6}(?:[0-9a-f]{2})?)$/i.exec(hex.trim());
-  if (!m) return null;
-  let h = m[1];
-  if (h.length === 3) h = h.replace(/./g, (c) => c + c);
-  return [parseInt(h.slice(0, 2), 16), parseInt(h.slice(2, 4), 16), parseInt(h.slice(4, 6), 16)];
-}
 
 /** Opacity a tile is drawn at: light tiles never fade towards invisible. */
 export function effectiveTileOpacity(colorId: string | null | undefined, opacity: number, hex?: string | null): number {
@@ -38,7 +28,7 @@ export function minTileOpacity(colorId: string | null | undefined): number {
 export function placeholderOnColor(hex: string | null | undefined, dark = false): string {
   const c = hexChannels(hex);
   if (!c || !hex) return dark ? 'rgba(255,255,255,0.42)' : 'rgba(0,0,0,0.16)';
-  const six = `#${c.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
+  const six = toHex(...c);
   const brightness = (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000;
   if (brightness > 80) {
     const grey = Math.max(...c) - Math.min(...c) < 14;
@@ -88,7 +78,7 @@ export function parseGradientStops(css: string | null | undefined): GradientStop
   const out: GradientStop[] = [];
   for (const m of css.matchAll(/(#[0-9a-fA-F]{6})([0-9a-fA-F]{2})?\s+(-?\d*\.?\d+)%/g)) {
     const stop: GradientStop = { color: m[1], offset: Number(m[3]) / 100 };
-    if (m[2] !== undefined) stop.alpha = parseInt(m[2], 16) / 255;
+    if (m[2] !== undefined) stop.alpha = parseHex(m[1] + m[2])![3];
     out.push(stop);
   }
   return out;

@@ -1,6 +1,6 @@
 // Tile gradients: the ten presets and the OKLab gradient builder.
 
-import { hexChannels } from './colorRules';
+import { hexChannels, toHex } from '../core/theme/colors';
 
 export interface GradientPreset {
   id: string;
@@ -80,14 +80,12 @@ function oklabToRgb([L, a, b]: Vec3): Vec3 {
   return lin.map((c) => Math.min(255, Math.max(0, Math.round(toSrgb(c) * 255)))) as Vec3;
 }
 
-const hex2 = (v: number) => v.toString(16).padStart(2, '0');
-
 /** Mixes two sRGB colours in OKLab; `t` 0 gives the first. */
 export function mixOklab(a: Vec3, b: Vec3, t: number): string {
   const la = rgbToOklab(a);
   const lb = rgbToOklab(b);
   const [r, g, bl] = oklabToRgb([la[0] + (lb[0] - la[0]) * t, la[1] + (lb[1] - la[1]) * t, la[2] + (lb[2] - la[2]) * t]);
-  return `#${hex2(r)}${hex2(g)}${hex2(bl)}`;
+  return toHex(r, g, bl);
 }
 
 const DEPTH_LAYER = 'radial-gradient(120% 95% at 26% 12%, rgba(255,255,255,0.12), rgba(255,255,255,0) 52%)';
@@ -104,7 +102,7 @@ export function gradientCss(
   const list = colors.filter((c): c is string => typeof c === 'string' && c.length > 0);
   if (list.length === 0) return 'transparent';
   if (list.length === 1) return list[0];
-  const parsed = list.map(hexChannels);
+  const parsed = list.map((c) => hexChannels(c));
   const stops: string[] = [];
   if (parsed.every((c) => c !== null)) {
     const chans = parsed as Vec3[];

@@ -49,7 +49,6 @@ export {
   gradientStopAlpha,
   hueSliderCss,
   hueSliderStops,
-  hexChannels,
   type GradientStop,
   type GlyphColorMode,
   isFullBleed,

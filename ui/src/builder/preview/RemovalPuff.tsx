@@ -2,7 +2,7 @@
 
 import { createPortal } from 'react-dom';
 import { motion } from 'framer-motion';
-import { playSound, soundsOn } from '../../core';
+import { hexChannels, playSound, soundsOn, toHex } from '../../core';
 
 export interface Puff {
   id: number;
@@ -14,11 +14,9 @@ export interface Puff {
 /** The app's colour mixed 35 % into a warm grey; the grey alone for anything but a six-digit hex. */
 export function puffColor(color: string | null | undefined): string {
   const grey = [0xbc, 0xb6, 0xad];
-  const m = /^#([0-9a-f]{6})$/i.exec(color ?? '');
-  if (!m) return '#bcb6ad';
-  const v = parseInt(m[1], 16);
-  const c = [(v >> 16) & 255, (v >> 8) & 255, v & 255];
-  return `#${c.map((ch, i) => Math.round(ch * 0.35 + grey[i] * 0.65).toString(16).padStart(2, '0')).join('')}`;
+  const c = hexChannels(color, { short: false, alpha: false });
+  if (!c) return '#bcb6ad';
+  return toHex(...(c.map((ch, i) => ch * 0.35 + grey[i] * 0.65) as [number, number, number]));
 }
 
 /** Band-passed noise sweeping down: a soft "puff", on the page's one audio context. */

@@ -1,5 +1,5 @@
 import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
-import { averageHex, darkenHex, hexToRgba, hueSliderToHsl, isLightHex, mixHex, textColorsOn } from './colors';
+import { averageHex, darkenHex, hexToRgba, hueSliderToHsl, isLightHex, mixHex, parseHex, textColorsOn, type HexForms } from './colors';
 import { ACCENT_PALETTES, BRAND, applyAccentVars, setActiveAccent, activeAccent } from './accent';
 import { _resetTheme, setResolvedTheme } from './theme';
 import { _resetSounds, playChimeDown, playClick, playPop, playSound, playTick, playWhoosh, setSoundsOn, tickPitch } from './sounds';
@@ -7,6 +7,37 @@ import { _configureAnalytics, trackEvent, trackEventOnce, deviceModel } from './
 import { useAppStore, _resetStore } from '../store/useAppStore';
 import { enterShell, FakeNative } from '../../test/fakeSocket';
 import { setSocketFactory } from '../shell';
+
+describe('parseHex', () => {
+  const ALL: HexForms = {};
+  const SIX_ONLY: HexForms = { short: false, alpha: false };
+  it.each([
+    ['#ff8000', ALL, [255, 128, 0, 1]],
+    ['#FF8000', ALL, [255, 128, 0, 1]],
+    ['  #ff8000\n', ALL, [255, 128, 0, 1]],
+    ['#f80', ALL, [255, 136, 0, 1]],
+    ['#ff800080', ALL, [255, 128, 0, 128 / 255]],
+    ['#ff800000', ALL, [255, 128, 0, 0]],
+    ['#ff8000', SIX_ONLY, [255, 128, 0, 1]],
+    ['#f80', SIX_ONLY, null],
+    ['#ff800080', SIX_ONLY, null],
+    ['#f80', { alpha: false }, [255, 136, 0, 1]],
+    ['#ff800080', { short: false }, [255, 128, 0, 128 / 255]],
+    // Refused in every form.
+    ['ff8000', ALL, null],
+    ['#ff80', ALL, null],
+    ['#ff80000', ALL, null],
+    ['#ff8000zz', ALL, null],
+    ['#ff8000 80', ALL, null],
+    ['#gg8000', ALL, null],
+    ['#', ALL, null],
+    ['', ALL, null],
+    ['rgb(255, 128, 0)', ALL, null],
+    ['red', ALL, null],
+    [null, ALL, null],
+    [0xff8000, ALL, null],
+  ] as const)('%j %j', (text, forms, want) => expect(parseHex(text, forms)).toEqual(want));
+});
 
 describe('colour helpers', () => {
   it.each([
@@ -20,16 +51,29 @@ describe('colour helpers', () => {
     ['mixHex both empty', () => mixHex('', '', 0.5), '#000000'],
     ['averageHex', () => averageHex(['#ff0000', '', null, '#0000ff']), '#800080'],
     ['averageHex none', () => averageHex([]), '#000000'],
+    // Short and alpha forms are read as the colour they name.
+    ['hexToRgba short', () => hexToRgba('#f80'), 'rgba(255, 136, 0, 1)'],
+    ['darkenHex alpha form', () => darkenHex('#ffffff80'), '#999999'],
+    ['mixHex short', () => mixHex('#000', '#fff', 0.5), '#808080'],
+    // Anything else reads as missing, never as NaN.
+    ['hexToRgba not hex', () => hexToRgba('white', 0.5), 'rgba(0,0,0,0.5)'],
+    ['darkenHex not hex', () => darkenHex('#12345'), '#1a1a1a'],
+    ['mixHex one not hex', () => mixHex('#123456', 'tomato', 0.5), '#123456'],
+    ['mixHex neither hex', () => mixHex('a', 'b', 0.5), '#000000'],
+    ['averageHex skips non-hex', () => averageHex(['#ff0000', 'red', '#0000ff']), '#800080'],
   ])('%s', (_n, fn, want) => expect(fn()).toBe(want));
 
   it.each([
     ['#ffffff', { primary: '#1a1a1a', secondary: 'rgba(20,20,20,0.7)' }],
     ['#777777', { primary: 'white', secondary: 'rgba(255,255,255,0.78)' }],
     ['', { primary: 'white', secondary: 'rgba(255,255,255,0.75)' }],
+    ['#fff', { primary: '#1a1a1a', secondary: 'rgba(20,20,20,0.7)' }],
+    ['snow', { primary: 'white', secondary: 'rgba(255,255,255,0.75)' }],
   ])('textColorsOn(%s)', (hex, want) => expect(textColorsOn(hex)).toEqual(want));
 
   it.each([
     ['#ffffff', true], ['#3a3a3a', false], ['#fbd448', true], ['#fff', false], [42, false], [null, false],
+    ['#ffffff80', true], ['ffffff', false], ['#ffffffzz', false],
   ])('isLightHex(%s) = %s', (hex, want) => expect(isLightHex(hex)).toBe(want));
 
   it.each([

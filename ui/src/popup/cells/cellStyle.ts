@@ -1,18 +1,16 @@
 // Sizes and colours of one application cell, apart from the component.
 
-import { hexToRgba, mixHex } from '../../core/theme/colors';
+import { hexChannels, hexToRgba, mixHex } from '../../core/theme/colors';
 import type { AppItem } from '../../core/store/model';
 import { graphemeCount } from '../layout/text';
 import { longLabelLimit, shortLabelLimit } from '../layout/metrics';
 
 export { isFullBleed } from '../../tile/colorRules';
 
-const isHex = (v: unknown): v is string => typeof v === 'string' && /^#[0-9a-fA-F]{6}/.test(v);
-
 /** The tint behind a pressed cell. */
 export function pressTint(scrimTint: string | null | undefined, lightText: boolean): string {
-  if (isHex(scrimTint)) {
-    return hexToRgba(mixHex(lightText ? '#ffffff' : '#000000', scrimTint.slice(0, 7), 0.3), lightText ? 0.2 : 0.12);
+  if (hexChannels(scrimTint, { short: false })) {
+    return hexToRgba(mixHex(lightText ? '#ffffff' : '#000000', scrimTint!, 0.3), lightText ? 0.2 : 0.12);
   }
   return lightText ? 'rgba(255,255,255,0.20)' : 'rgba(0,0,0,0.12)';
 }

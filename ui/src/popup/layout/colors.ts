@@ -1,7 +1,7 @@
 // The folder card's colours: fill, background image, text colours (also over
 // a live screen backdrop), the glass shadow and the background gradient.
 
-import { FOLDER_COLOR_BY_ID, averageHex, isLightHex, mixHex, textColorsOn } from '../../core/theme/colors';
+import { FOLDER_COLOR_BY_ID, averageHex, isLightHex, mixHex, textColorsOn, toHex } from '../../core/theme/colors';
 import type { PopupBgGradient } from '../../core/store/model';
 import { GLASS_SURFACE_TONES, GRADIENT_PRESET_BY_ID, parseGradientStops } from '../../tile';
 import { isDrawnEffect } from './effects';
@@ -149,8 +149,7 @@ function storedTextColors(v: unknown): TextColors | null {
 
 /** "#" and the luma byte three times: the grey a backdrop of that luma reads as. */
 export function lumaGrey(luma: number): string {
-  const b = clamp(Math.round(luma), 0, 255).toString(16).padStart(2, '0');
-  return `#${b}${b}${b}`;
+  return toHex(luma, luma, luma);
 }
 
 export interface PopupTextColorsInput {
