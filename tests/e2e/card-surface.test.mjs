@@ -1,13 +1,14 @@
 // The folder card as a user sees it: a folder whose own glass is off still
 // carries its colour in the popup over the page's glass; after a restart the
 // library and the preview show the applications' icons; an app dropped on
-// the first page of a three-page folder stays on that page.
+// the first page of a three-page folder stays on that page; undo after the
+// band's background changed still walks back through the earlier edits.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, seedStore, until, builderReady } from './lib.mjs';
+import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, seedStore, until, builderReady, sleep } from './lib.mjs';
 import { THREE, folderRecord, RED_PNG } from './popup-fixtures.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vk-e2e-card-'));
@@ -22,13 +23,15 @@ const INSTALLED = ['com.apple.Notes', 'com.apple.Photos', 'com.apple.Preview', '
 const PAGES = folderRecord('f_pages001', 'Pages', [...INSTALLED.map((id) => [id, id.split('.').pop()]), ['com.example.a', 'A'], ['com.example.b', 'B']], {
   gridCols: '4', gridRows: '2', inDock: false,
 });
+// A light, see-through card: its text turns from white to dark when the band behind it turns from blue to light.
+const EDITS = folderRecord('f_edits001', 'Sketches', THREE, { inDock: false, bgColor: 'white', bgOpacity: 0.85, popupColor: 'white', popupOpacity: 0.35 });
 let app;
 let chrome;
 let page;
 let builder;
 
 before(async () => {
-  seedStore(home, [OFF, PAGES], { creatorMode: true });
+  seedStore(home, [OFF, PAGES, EDITS], { creatorMode: true });
   app = await startApp({ home });
   chrome = await launchBrowser();
   page = await openDesktop(chrome.browser, app);
@@ -139,10 +142,11 @@ test('after a restart the library and the preview show the applications\u2019 ic
       return null;
     }, inFolderIds));
   const row = found.id;
+  // The picker's point is in the builder's page; a locator's box is in the desktop page's already.
   const frameBox = await (await page.$('.vk-frame[data-window="main"] iframe')).boundingBox();
-  const from = { x: found.x - 1, y: found.y - 1, width: 2, height: 2 };
+  const from = { x: frameBox.x + found.x - 1, y: frameBox.y + found.y - 1, width: 2, height: 2 };
   const to = await builder.locator(`${grid} [data-cell-index="0"]`).boundingBox();
-  const at = (b, fx, fy) => [frameBox.x + b.x + b.width * fx, frameBox.y + b.y + b.height * fy];
+  const at = (b, fx, fy) => [b.x + b.width * fx, b.y + b.height * fy];
   await page.mouse.move(...at(from, 0.5, 0.5));
   await page.mouse.down();
   for (let i = 1; i <= 12; i++) {
@@ -159,4 +163,51 @@ test('after a restart the library and the preview show the applications\u2019 ic
   // Still on page 1, and no turn arrives late.
   await new Promise((r) => setTimeout(r, 800));
   assert.equal(await builder.getAttribute(grid, 'data-page'), '0');
+});
+
+test('undo after a change of the band\u2019s background walks back through the colour and the name', async () => {
+  const panel = builder.locator('[data-customize-panel]');
+  await builder.getByRole('tab', { name: 'My folders' }).click();
+  await builder.click(`[data-my-folder="${EDITS.id}"]`);
+  await builder.waitForSelector(`[data-popup-card] [data-folder-title]:has-text("${EDITS.name}")`);
+  const title = builder.locator('[data-popup-card] [data-folder-title]');
+  const switcher = builder.locator('[data-bg-switcher]');
+  const background = async (mode) => {
+    await switcher.locator('[data-bg-mode]').first().click();
+    await switcher.locator(`[data-bg-mode="${mode}"]`).click();
+    await until(`the band on "${mode}"`, async () => (await switcher.locator('[data-bg-mode][aria-pressed="true"]').getAttribute('data-bg-mode')) === mode);
+  };
+  // A strip of the card below its title (boxes are in the desktop page's coordinates).
+  const cardColour = async () => {
+    const card = await builder.locator('[data-popup-card]').boundingBox();
+    const top = await title.boundingBox();
+    return meanColour({ x: card.x + card.width * 0.3, y: top.y + top.height + 2, width: card.width * 0.4, height: 6 });
+  };
+  const red = ([r, g, b]) => r > g + 40 && r > b + 40;
+  await background('blue');
+
+  // Two edits further apart than the undo grouping: the name, then the colour.
+  await title.click();
+  await builder.locator('[data-folder-title-input]').fill('Renamed');
+  await page.keyboard.press('Enter');
+  await until('the new name drawn', async () => (await title.textContent()) === 'Renamed');
+  await sleep(500);
+  await panel.locator('[role="tab"]', { hasText: 'Icon' }).click();
+  await panel.locator('[data-icon-tab] [data-color-dot="red"]').click();
+  await until('a red card', async () => red(await cardColour()));
+  await sleep(500);
+  // The light band turns the card's text dark: a derived change, never an undo step.
+  await background('transparent');
+  const shown = await until('a red card on the light band', async () => { const c = await cardColour(); return red(c) && c; });
+
+  await builder.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+KeyZ');
+  await until('the colour undone', async () => !red(await cardColour()), { timeout: 10000 }).catch((e) => {
+    throw new Error(`${e.message}; red before the undo: ${shown.join(', ')}`);
+  });
+  assert.equal(await title.textContent(), 'Renamed');
+  await page.keyboard.press('Meta+KeyZ');
+  await until('the name undone', async () => (await title.textContent()) === EDITS.name);
+  // The band is a view, not an edit: it stays as chosen.
+  assert.equal(await switcher.locator('[data-bg-mode][aria-pressed="true"]').getAttribute('data-bg-mode'), 'transparent');
 });
