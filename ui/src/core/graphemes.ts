@@ -31,11 +31,24 @@ export function graphemeCount(text: string | null | undefined): number {
   return graphemes(text).length;
 }
 
-/** The first `n` graphemes of the text. */
+/**
+ * The first `n` graphemes of the text. Only the kept start is segmented, so
+ * cutting a huge text (a damaged stored name) costs no more than a short one.
+ */
 export function takeGraphemes(text: string | null | undefined, n: number): string {
   if (!text || !(n > 0)) return '';
-  if (graphemeCount(text) <= n) return text;
-  return graphemes(text).slice(0, Math.floor(n)).join('');
+  const k = Math.floor(n);
+  if (text.length <= k) return text;
+  const s = getSegmenter();
+  // Without a segmenter: k code points span at most 2k code units.
+  if (!s) return Array.from(text.slice(0, 2 * k)).slice(0, k).join('');
+  let out = '';
+  let i = 0;
+  for (const { segment } of s.segment(text)) {
+    if (i++ >= k) break;
+    out += segment;
+  }
+  return out;
 }
 
 /** The text cut to `n` graphemes with an ellipsis when it was longer. */

@@ -4,7 +4,8 @@
 import type { TileDesign } from '../core';
 import { graphemes, takeGraphemes } from '../core/graphemes';
 
-export { graphemes };
+// takeChars: the first n characters of a text, whole graphemes only.
+export { graphemes, takeGraphemes as takeChars };
 
 export type { TileDesign };
 
@@ -23,18 +24,13 @@ export const DEFAULT_TILE_DESIGN: Readonly<TileDesign> = Object.freeze({
   contrast: 50,
 });
 
-/** The first `n` characters of the text (grapheme clusters, never split). */
-export function takeChars(text: string | null | undefined, n: number): string {
-  if (!text || !(n > 0)) return '';
-  return takeGraphemes(text, n);
-}
 
 /** The design text as drawn: at most two lines of `TILE_TEXT_MAX_CHARS` each. */
 export function tileTextLines(text: string | null | undefined): string[] {
   return (text ?? '')
     .split('\n')
     .slice(0, 2)
-    .map((line) => takeChars(line, TILE_TEXT_MAX_CHARS));
+    .map((line) => takeGraphemes(line, TILE_TEXT_MAX_CHARS));
 }
 
 const PICTOGRAPHIC = /\p{Extended_Pictographic}/u;

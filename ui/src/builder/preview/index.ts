@@ -3,7 +3,7 @@
 export { PreviewStage, naturalCardSize, type PreviewStageProps } from './PreviewStage';
 export { EditorPreview, type EditorPreviewProps } from './EditorPreview';
 export { PreviewMenu, useDismiss, type MenuItem } from './PreviewMenu';
-export { cutTitle, graphemeLength, TITLE_MAX_CHARS } from './titleCut';
+export { cutTitle, TITLE_MAX_CHARS } from './titleCut';
 export * from './dropTarget';
 export * from './stageMath';
 export * from './previewBackground';

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { computeDropTarget, groupRows, insertionIndex, isNoOpTarget, nearRect, planReorder, type Rect } from './dropTarget';
-import { cutTitle, graphemeLength } from './titleCut';
+import { cutTitle } from './titleCut';
+import { graphemeCount } from '../../core/graphemes';
 import { appendedAtEnd, dotWindow, stageFit, stackToggleOnRelease, tiltFactor, trimmedPages, windowFactor } from './stageMath';
 import { bandLuma, cellHighlight, removeButtonSize, resolvedTextPair, sameTextPair } from './previewLook';
 import { newFolderRecord } from '../../core/store/draft';
@@ -90,7 +91,7 @@ describe('folder title', () => {
     ['flags', '🇫🇷'.repeat(31), '🇫🇷'.repeat(30)],
   ])('%s', (_, input, want) => {
     expect(cutTitle(input)).toBe(want);
-    expect(graphemeLength(cutTitle(input))).toBeLessThanOrEqual(30);
+    expect(graphemeCount(cutTitle(input))).toBeLessThanOrEqual(30);
   });
 });
 

@@ -1,13 +1,11 @@
 // Folder titles are at most 30 characters, counted as the user sees them:
 // an emoji, a flag or a letter with an accent is one character and is never cut.
 
-import { graphemeCount, takeGraphemes } from '../../core/graphemes';
+import { takeGraphemes } from '../../core/graphemes';
 
 export const TITLE_MAX_CHARS = 30;
 
-export const graphemeLength = (text: string): number => graphemeCount(text);
-
 /** The first `max` characters of `text`, whole graphemes only. */
 export function cutTitle(text: string, max = TITLE_MAX_CHARS): string {
-  return graphemeCount(text) <= max ? text : takeGraphemes(text, max);
+  return takeGraphemes(text, max);
 }

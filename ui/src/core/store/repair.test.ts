@@ -1,6 +1,6 @@
 import { describe, it, expect } from 'vitest';
 import { PERSISTED_KEYS } from '../persist/persist';
-import { cutGraphemes, newReport, repairFolder, repairFolders, repairStoredState, reportChanged } from './repair';
+import { newReport, repairFolder, repairFolders, repairStoredState, reportChanged } from './repair';
 
 const app = (id: string) => ({ id, label: id, bg: 'transparent', cat: 'Utilities' });
 const good = { id: 'f_good', name: 'Work', apps: [app('com.a')], inDock: true, style: 'ios', gridCols: '4' };
@@ -64,7 +64,7 @@ describe('folder records', () => {
     const family = '👨‍👩‍👧‍👦';
     expect(repairFolder({ ...good, name: 'x'.repeat(100_000) }, 'en', newReport())?.name).toBe('x'.repeat(30));
     expect(repairFolder({ ...good, name: family.repeat(40) }, 'en', newReport())?.name).toBe(family.repeat(30));
-    expect(cutGraphemes('e\u0301'.repeat(5), 2)).toBe('e\u0301e\u0301');
+    expect(repairFolder({ ...good, name: 'e\u0301'.repeat(40) }, 'en', newReport())?.name).toBe('e\u0301'.repeat(30));
   });
 
   it('gives a record without a usable id a new one, and a repeated id a new one out of the Dock', () => {

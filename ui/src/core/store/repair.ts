@@ -5,6 +5,7 @@
 // whose absence is their default), and a record that cannot be repaired is
 // dropped without taking the others with it.
 
+import { takeGraphemes } from '../graphemes';
 import { LOCALE_OPTIONS, tFor } from '../i18n/translate';
 import { newFolderId } from './model';
 import type { AppItem, FolderRecord } from './model';
@@ -42,29 +43,6 @@ export const IMAGE_URL_MAX = 8 * 1024 * 1024;
 export const FOLDER_APPS_MAX = 500;
 /** Folders in the library. */
 export const FOLDERS_MAX = 2000;
-
-type Segmenter = { segment(text: string): Iterable<{ segment: string }> };
-let segmenter: Segmenter | null | undefined;
-
-/** The first `n` grapheme clusters of the text (code points without a segmenter). */
-export function cutGraphemes(text: string, n: number): string {
-  if (text.length <= n) return text;
-  if (segmenter === undefined) {
-    const Seg = (Intl as unknown as { Segmenter?: new (l?: string, o?: { granularity: string }) => Segmenter }).Segmenter;
-    segmenter = Seg ? new Seg(undefined, { granularity: 'grapheme' }) : null;
-  }
-  // Beyond this many code units there are more than n clusters for sure;
-  // segmenting a huge text only to keep its start would be wasted work.
-  const head = text.slice(0, n * 64);
-  if (!segmenter) return Array.from(head).slice(0, n).join('');
-  let out = '';
-  let i = 0;
-  for (const { segment } of segmenter.segment(head)) {
-    if (i++ >= n) break;
-    out += segment;
-  }
-  return out;
-}
 
 // ---------------------------------------------------------------- field kinds
 
@@ -231,7 +209,7 @@ function repairTileDesign(v: unknown, r: RepairReport): FolderRecord['tileDesign
   const out: Obj = {
     contentType: v.contentType === 'text' || v.contentType === 'icon' ? v.contentType : def.contentType,
     icon: typeof v.icon === 'string' ? v.icon.slice(0, SHORT_TEXT_MAX) : def.icon,
-    text: typeof v.text === 'string' ? cutGraphemes(v.text, 20) : def.text,
+    text: typeof v.text === 'string' ? takeGraphemes(v.text, 20) : def.text,
   };
   if (out.contentType !== v.contentType || out.icon !== v.icon || out.text !== v.text) note(r, 'fixed', 'tileDesign');
   for (const [k, check] of Object.entries(TILE_DESIGN_FIELDS)) {
@@ -274,7 +252,7 @@ export function repairApp(v: unknown, r: RepairReport): AppItem | null {
     out[k] = typeof val === 'string' ? cut(val) : def;
     if (out[k] !== val) note(r, 'fixed', `app ${k}`);
   };
-  text('label', v.id, (s) => cutGraphemes(s, APP_LABEL_MAX));
+  text('label', v.id, (s) => takeGraphemes(s, APP_LABEL_MAX));
   text('bg', 'transparent', (s) => s.slice(0, 64));
   text('cat', 'Utilities', (s) => s.slice(0, 64));
   if (typeof v.iconColor === 'string') out.iconColor = v.iconColor.slice(0, 64);
@@ -332,7 +310,7 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
   // A field that is absent keeps its reader's default; one of the wrong kind
   // goes back to the new record's value, or is removed when it has none.
   if (typeof v.name === 'string') {
-    out.name = cutGraphemes(v.name, FOLDER_NAME_MAX_GRAPHEMES);
+    out.name = takeGraphemes(v.name, FOLDER_NAME_MAX_GRAPHEMES);
     if (out.name !== v.name) note(r, 'fixed', 'folder name');
   } else if (v.name !== undefined) {
     out.name = tFor(locale, 'folder.defaultName');
@@ -463,7 +441,7 @@ const SETTING_CHECKS: Record<string, Check> = {
   appsSortMode: str(64),
   appsViewMode: str(64),
   tileIconRecents: stringList(6),
-  appRenames: stringMap(APP_LABEL_MAX * 8, (s) => cutGraphemes(s, APP_LABEL_MAX)),
+  appRenames: stringMap(APP_LABEL_MAX * 8, (s) => takeGraphemes(s, APP_LABEL_MAX)),
 };
 
 /**

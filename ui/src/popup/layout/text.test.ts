@@ -16,6 +16,8 @@ describe('text by grapheme', () => {
     ['e\u0301cole', 1, 'e\u0301'],
     ['Short', 10, 'Short'],
     ['Any', 0, ''],
+    ['Notes', 2.7, 'No'],
+    ['e\u0301'.repeat(5), 2, 'e\u0301e\u0301'],
   ])('takes the first graphemes of %j', (text, n, want) => expect(takeGraphemes(text, n)).toBe(want));
 
   it('ends a cut text with an ellipsis, never splitting a character', () => {
