@@ -48,3 +48,16 @@ export { AnimatedIcon, loadLottiePlayer, type AnimatedIconProps } from './Animat
 export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
 export * from './animations';
 export { ErrorBoundary, ErrorNotice, type ErrorBoundaryProps } from './ErrorBoundary';
+export { useDismiss, type DismissOptions } from './dismiss';
+export {
+  FloatingMenu,
+  MenuPortal,
+  MenuItem,
+  InlineNameInput,
+  menuPlace,
+  useFollowButton,
+  type FloatingMenuProps,
+  type MenuEntry,
+  type MenuItemProps,
+  type InlineNameInputProps,
+} from './menus';

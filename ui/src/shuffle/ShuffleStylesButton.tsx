@@ -8,6 +8,7 @@ import { playTick } from '../core/theme/sounds';
 import { FONT_STACK } from '../core/theme/type';
 import { AnimatedIcon } from '../kit/AnimatedIcon';
 import { ANIM_SHUFFLE } from '../kit/animations';
+import { useDismiss } from '../kit/dismiss';
 import { menuSurfaceStyle } from '../kit/tokens';
 import { canRestoreShuffle, onShuffleCopyChange, restoreShuffle, shuffleDraft } from './shuffleAction';
 
@@ -20,25 +21,8 @@ export function ShuffleStylesButton() {
   const [, setCopyRev] = useState(0);
   useEffect(() => onShuffleCopyChange(() => setCopyRev((n) => n + 1)), []);
 
-  useEffect(() => {
-    if (!menuOpen) return;
-    const onDown = (e: Event) => {
-      const el = e.target as Element | null;
-      if (el?.closest?.('[data-random-menu]')) return;
-      setMenuOpen(false);
-    };
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') setMenuOpen(false);
-    };
-    window.addEventListener('pointerdown', onDown, true);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('pointerdown', onDown, true);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [menuOpen]);
-
   const wrap = useRef<HTMLDivElement>(null);
+  useDismiss(menuOpen, wrap, () => setMenuOpen(false));
   if (!draftId) return null;
   const restorable = canRestoreShuffle(draftId);
 

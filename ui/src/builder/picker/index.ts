@@ -36,4 +36,4 @@ export {
   type DemoAppIconProps,
   type OutlineIconProps,
 } from './demoApps';
-export { AppContextMenu, InlineNameInput } from './menus';
+export { AppContextMenu, originalAppLabel, type AppContextMenuProps } from './AppContextMenu';

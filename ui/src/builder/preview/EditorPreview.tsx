@@ -20,6 +20,7 @@ import {
   type ReorderOptions,
 } from '../../core';
 import { isLightColor } from '../../glass';
+import { FloatingMenu } from '../../kit';
 import { cellHeight, cellWidth, glassShadow, popupMetrics, popupPaging, popupTextColors } from '../../popup/layout';
 import { CARD_Z, CardSurface, surfacePlan } from '../../popup/view';
 import { GLASS_SURFACE_TONES } from '../../tile';
@@ -27,7 +28,6 @@ import { DragGhost } from './DragGhost';
 import { FolderTitleEditor } from './FolderTitleEditor';
 import { PageDots } from './PageDots';
 import { PreviewCell } from './PreviewCell';
-import { PreviewMenu } from './PreviewMenu';
 import { menuBox, previewMenuItems, type PreviewMenuState } from './previewMenus';
 import { bandLuma, dotSize, liftShadow, removeButtonSize, resolvedTextPair, sameTextPair } from './previewLook';
 import { RemovalPuff, playPuffSound, type Puff } from './RemovalPuff';
@@ -491,10 +491,12 @@ export function EditorPreview(props: EditorPreviewProps) {
                 <DragGhost app={pickerDrag.app} x={pickerDrag.x} y={pickerDrag.y} m={m} scale={ghostScale} spinning={false} textLight={textLight} />
               ) : null}
               {menu ? (
-                <PreviewMenu
+                <FloatingMenu
+                  compact
                   x={menu.x}
                   y={menu.y}
-                  {...menuBox(menu.kind, draft)}
+                  minWidth={menuBox(menu.kind, draft).width}
+                  box={menuBox(menu.kind, draft)}
                   items={previewMenuItems(menu, {
                     t,
                     draft,

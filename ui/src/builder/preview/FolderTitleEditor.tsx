@@ -1,8 +1,9 @@
 // The preview card's title: the popup's title, which a click turns into a
 // field that renames the folder.
 
-import { useEffect, useLayoutEffect, useRef, type CSSProperties } from 'react';
+import { useLayoutEffect, useRef, type CSSProperties } from 'react';
 import { FONT_STACK, useT } from '../../core';
+import { useDismiss } from '../../kit';
 import type { PopupMetrics } from '../../popup/layout';
 import { CardTitle, cardTitleTextStyle, type SurfacePlan } from '../../popup/view';
 import { cutTitle, TITLE_MAX_CHARS } from './titleCut';
@@ -29,18 +30,8 @@ export function FolderTitleEditor({ name, editing, onStart, onChange, onEnd, m, 
       input.current.select();
     }
   }, [editing]);
-  useEffect(() => {
-    if (!editing) return;
-    const onDown = (e: PointerEvent) => {
-      if (e.target !== input.current) onEnd();
-    };
-    window.addEventListener('pointerdown', onDown, true);
-    window.addEventListener('blur', onEnd);
-    return () => {
-      window.removeEventListener('pointerdown', onDown, true);
-      window.removeEventListener('blur', onEnd);
-    };
-  }, [editing, onEnd]);
+  // The field answers Enter and Escape itself.
+  useDismiss(editing, input, onEnd, { escape: false, blur: true });
   const lineHeight = `${Math.round(m.titleFontPx * 1.2)}px`;
   if (editing) {
     return (

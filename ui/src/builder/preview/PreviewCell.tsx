@@ -5,7 +5,7 @@ import type { CSSProperties, MouseEvent, PointerEvent } from 'react';
 import { FONT_STACK, useAppStore, useT, type AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
 import { iconLabel, isFullBleed } from '../../popup/cells/cellStyle';
-import { InlineNameInput } from '../picker';
+import { InlineNameInput } from '../../kit';
 import { AppTileFace } from './AppTileFace';
 import { cellHighlight } from './previewLook';
 
@@ -93,14 +93,14 @@ export function PreviewCell(p: PreviewCellProps) {
       {p.renaming ? (
         <div style={{ width: m.view === 'icons' ? m.tileSize + m.labelOverflow : '100%', fontSize: labelSize }} onPointerDown={(e) => e.stopPropagation()}>
           <InlineNameInput
-            value={app.label}
+            initial={app.label}
             onCommit={(text) => {
               const v = text.trim();
               if (v && v !== app.label) useAppStore.getState().renameApp(app.id, v);
               useAppStore.getState().setRenamingAppId(null);
             }}
             onCancel={() => useAppStore.getState().setRenamingAppId(null)}
-            style={{ fontSize: labelSize, textAlign: m.view === 'list' ? 'start' : 'center', padding: '0 2px' }}
+            style={{ width: '100%', fontSize: labelSize, textAlign: m.view === 'list' ? 'start' : 'center', padding: '0 2px' }}
           />
         </div>
       ) : m.view !== 'icons' || m.showLabels ? (

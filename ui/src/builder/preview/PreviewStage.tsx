@@ -12,10 +12,10 @@ import {
   type FolderRecord,
 } from '../../core';
 import { popupCardHeight, popupCardWidth, popupMetrics, popupPaging, popupCornerRadius } from '../../popup/layout';
+import { FloatingMenu } from '../../kit';
 import { FolderIcon } from '../../tile';
 import { EditorPreview, type DraftEditHandlers } from './EditorPreview';
 import { rubber, rubberToggle, sameFrame, stackToggleOnRelease, stageFit, tiltFactor } from './stageMath';
-import { PreviewMenu } from './PreviewMenu';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 
 export interface PreviewStageProps extends DraftEditHandlers {
@@ -409,9 +409,12 @@ export function PreviewStage(props: PreviewStageProps) {
         </>
       )}
       {iconMenu ? (
-        <PreviewMenu
+        <FloatingMenu
+          compact
           x={iconMenu.x}
           y={iconMenu.y}
+          minWidth={160}
+          box={{ width: 160, height: 40 }}
           items={[{ id: 'classic', label: t('ctx.showClassic'), onSelect: () => props.onUpdateDraft({ style: 'ios' }) }]}
           onClose={() => setIconMenu(null)}
         />

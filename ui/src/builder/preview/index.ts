@@ -2,7 +2,6 @@
 
 export { PreviewStage, naturalCardSize, type PreviewStageProps } from './PreviewStage';
 export { EditorPreview, type EditorPreviewProps } from './EditorPreview';
-export { PreviewMenu, useDismiss, type MenuItem } from './PreviewMenu';
 export { cutTitle, TITLE_MAX_CHARS } from './titleCut';
 export * from './dropTarget';
 export * from './stageMath';

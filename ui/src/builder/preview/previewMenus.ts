@@ -2,7 +2,7 @@
 // app's and the page menu.
 
 import { removePage, useAppStore, type AppItem, type FolderPatch, type FolderRecord } from '../../core';
-import type { MenuItem } from './PreviewMenu';
+import type { MenuEntry } from '../../kit';
 
 export type PreviewMenuKind = 'header' | 'page' | 'listCols' | 'app';
 
@@ -28,7 +28,7 @@ export interface MenuContext {
   onUpdateDraft: (patch: FolderPatch) => void;
 }
 
-export function previewMenuItems(menu: PreviewMenuState, c: MenuContext): MenuItem[] {
+export function previewMenuItems(menu: PreviewMenuState, c: MenuContext): MenuEntry[] {
   const { t } = c;
   if (menu.kind === 'header') {
     return [{ id: 'hide', label: t('ctx.hideHeader'), onSelect: () => c.onUpdateDraft({ hideFolderHeader: true }) }];
@@ -45,7 +45,7 @@ export function previewMenuItems(menu: PreviewMenuState, c: MenuContext): MenuIt
   if (menu.kind === 'app') {
     const app = menu.app;
     if (!app) return [];
-    const items: MenuItem[] = [
+    const items: MenuEntry[] = [
       { id: 'rename', label: t('picker.renameApp'), onSelect: () => useAppStore.getState().setRenamingAppId(app.id) },
     ];
     if (c.renamed(app.id)) {
@@ -63,7 +63,7 @@ export function previewMenuItems(menu: PreviewMenuState, c: MenuContext): MenuIt
   }
   const left = { id: 'left', label: t('page.left'), disabled: c.page === 0, onSelect: () => c.goPage(c.page - 1) };
   const right = { id: 'right', label: t('page.right'), disabled: c.page >= c.pageCount - 1, onSelect: () => c.goPage(c.page + 1) };
-  const items: MenuItem[] = c.rtl ? [right, left] : [left, right];
+  const items: MenuEntry[] = c.rtl ? [right, left] : [left, right];
   if ((c.draft.pages ?? 1) > 1) {
     items.push({
       id: 'remove',

@@ -22,7 +22,7 @@ import {
   useT,
   type LocaleCode,
 } from '../../core';
-import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, menuSurfaceStyle, type LottieData } from '../../kit';
+import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, menuSurfaceStyle, useDismiss, type LottieData } from '../../kit';
 import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
@@ -60,26 +60,8 @@ export function LanguageMenu() {
     setPos({ top, left: Math.max(8, Math.min(left, window.innerWidth - width - 8)), width });
   }, [open, index, rtl]);
 
-  useEffect(() => {
-    if (!open) return;
-    const onDown = (e: PointerEvent) => {
-      const el = e.target as Node;
-      if (rowRef.current?.contains(el) || menuRef.current?.contains(el)) return;
-      setOpen(false);
-    };
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape' || useAppStore.getState().updateModalOpen) return;
-      e.preventDefault();
-      e.stopPropagation();
-      setOpen(false);
-    };
-    window.addEventListener('pointerdown', onDown, true);
-    window.addEventListener('keydown', onKey, true);
-    return () => {
-      window.removeEventListener('pointerdown', onDown, true);
-      window.removeEventListener('keydown', onKey, true);
-    };
-  }, [open]);
+  // The update dialog, when shown over the settings, takes Escape first.
+  useDismiss(open, [rowRef, menuRef], () => setOpen(false), { escape: () => !useAppStore.getState().updateModalOpen });
 
   const toggle = () => {
     playTick();
@@ -361,14 +343,7 @@ export function ShortcutsCard() {
   const newFolder = shortcuts.newFolder || DEFAULT_SHORTCUTS.newFolder;
   const differs = openApp !== DEFAULT_SHORTCUTS.openApp || newFolder !== DEFAULT_SHORTCUTS.newFolder;
 
-  useEffect(() => {
-    if (!menu) return;
-    const onDown = (e: PointerEvent) => {
-      if (!menuRef.current?.contains(e.target as Node)) setMenu(null);
-    };
-    window.addEventListener('pointerdown', onDown, true);
-    return () => window.removeEventListener('pointerdown', onDown, true);
-  }, [menu]);
+  useDismiss(menu !== null, menuRef, () => setMenu(null), { escape: false });
 
   const set = (action: 'openApp' | 'newFolder') => (accel: string) => useAppStore.getState().setShortcut(action, accel);
   return (

@@ -1,10 +1,10 @@
 // The action menu of a folder card in the folder list: edit, duplicate,
 // rename, pin or unpin, delete. Rendered into the body beside the card.
 
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { FONT_STACK, useAppStore, useT } from '../../core';
-import { menuSurfaceStyle } from '../../kit';
+import { menuSurfaceStyle, useDismiss } from '../../kit';
 import { cardMenuPosition, pinItemKey } from './cardMenu';
 
 export interface FolderCardMenuProps {
@@ -91,23 +91,7 @@ export function FolderCardMenu({ anchorRef, pinned, showPin = false, onEdit, onD
     };
   }, [anchorRef]);
 
-  useEffect(() => {
-    const onDown = (e: PointerEvent) => {
-      if (!menuRef.current?.contains(e.target as Node)) close.current();
-    };
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      close.current();
-    };
-    window.addEventListener('pointerdown', onDown, true);
-    window.addEventListener('keydown', onKey, true);
-    return () => {
-      window.removeEventListener('pointerdown', onDown, true);
-      window.removeEventListener('keydown', onKey, true);
-    };
-  }, []);
+  useDismiss(true, menuRef, onClose);
 
   const pick = (fn?: () => void) => () => {
     close.current();

@@ -6,7 +6,7 @@ import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 
 import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useIsRTL, useResolvedTheme, useT, type AppData } from '../../core';
 import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
-import { useDismiss } from '../preview/PreviewMenu';
+import { useDismiss } from '../../kit';
 import { useStableBackground } from '../preview/previewBackground';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 
@@ -170,7 +170,7 @@ export function PreviewAdjustMenu({ open, onClose }: { open: boolean; onClose: (
     const timer = setTimeout(() => setMounted(false), 130);
     return () => clearTimeout(timer);
   }, [open]);
-  useDismiss(ref, onClose, open);
+  useDismiss(open, ref, onClose);
   if (!mounted) return null;
   const stop = (e: React.SyntheticEvent) => e.stopPropagation();
   return (
@@ -334,7 +334,7 @@ export function PreviewBackgroundSwitcher() {
   useEffect(() => {
     if (!offered.includes(stored) && stored !== 'wallpaper') useAppStore.getState().setPreviewBg(offered[0]);
   }, [stored, offered]);
-  useDismiss(ref, () => setOpen(false), open);
+  useDismiss(open, ref, () => setOpen(false));
   const n = offered.length;
   const order = [mode, ...offered.filter((m) => m !== mode)];
   const labels: Record<BgMode, string> = { wallpaper: t('previewBg.wallpaper'), blue: t('previewBg.blue'), transparent: t('previewBg.transparent') };

@@ -199,7 +199,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
 
   const onBandContext = (e: React.MouseEvent) => {
     const el = e.target as HTMLElement;
-    if (el.closest('button,input,[data-popup-card],[data-preview-menu]')) return;
+    if (el.closest('button,input,[data-popup-card],[data-floating-menu]')) return;
     e.preventDefault();
     setAdjustOpen(true);
   };

@@ -15,11 +15,10 @@ import {
   type FolderRecord,
 } from '../../core';
 import { localizedPresetName } from '../../core/i18n';
-import { ErrorBoundary, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
+import { ErrorBoundary, FloatingMenu, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
 import { FolderIcon, effectiveTileOpacity } from '../../tile';
 import { useOverlayScrollbar } from '../picker';
 import { cutTitle } from '../preview/titleCut';
-import { PreviewMenu } from '../preview/PreviewMenu';
 import { FolderCardMenu } from './FolderCardMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
@@ -231,10 +230,12 @@ export function DraftCoverCard() {
       </div>
       <PinButton />
       {menu ? (
-        <PreviewMenu
+        <FloatingMenu
+          compact
           x={Math.min(menu.x, window.innerWidth - 200)}
           y={Math.min(menu.y, window.innerHeight - 50)}
-          width={160}
+          minWidth={160}
+          box={{ width: 160, height: 40 }}
           items={[
             {
               id: 'rename',

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { PinButton, pinStateOf } from './PinButton';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
-import { PreviewMenu } from '../preview/PreviewMenu';
+import { FloatingMenu } from '../../kit';
 import { editorKeyAction } from './keyboard';
 
 const app: AppItem = { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' };
@@ -72,7 +72,7 @@ describe('Escape on an open menu', () => {
     const page = (e: KeyboardEvent) => seen.push(editorKeyAction(e));
     window.addEventListener('keydown', page);
     const onClose = vi.fn();
-    render(<PreviewMenu x={10} y={10} items={[{ id: 'a', label: 'A', onSelect: () => {} }]} onClose={onClose} />);
+    render(<FloatingMenu compact x={10} y={10} items={[{ id: 'a', label: 'A', onSelect: () => {} }]} onClose={onClose} />);
     fireEvent.keyDown(document.body, { key: 'Escape' });
     window.removeEventListener('keydown', page);
     expect(onClose).toHaveBeenCalledTimes(1);

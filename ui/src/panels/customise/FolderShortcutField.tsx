@@ -5,7 +5,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { BRAND, FONT_STACK, TYPE_SCALE, playPop, playTick, useAppStore, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
-import { menuSurfaceStyle } from '../../kit';
+import { menuSurfaceStyle, useDismiss } from '../../kit';
 import { InfoTip } from './InfoTip';
 import {
   addSlot,
@@ -54,23 +54,7 @@ function CapMenu({ at, onRemove, onAdd, onClose, canAdd }: { at: MenuAt; onRemov
       top: Math.max(8, Math.min(at.y, window.innerHeight - h - 8)),
     });
   }, [at]);
-  useEffect(() => {
-    const key = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') {
-        e.stopPropagation();
-        onClose();
-      }
-    };
-    const down = (e: PointerEvent) => {
-      if (!ref.current?.contains(e.target as Node)) onClose();
-    };
-    window.addEventListener('keydown', key, true);
-    window.addEventListener('pointerdown', down, true);
-    return () => {
-      window.removeEventListener('keydown', key, true);
-      window.removeEventListener('pointerdown', down, true);
-    };
-  }, [onClose]);
+  useDismiss(true, ref, onClose);
   const item = (label: string, onClick: () => void, danger = false) => (
     <button
       type="button"

@@ -15,7 +15,6 @@ import { menuPoint, nearestScale, parseChoice, popupMenuItems, runMenuChoice, ty
 import { easeStep, liftedItemStyle } from './drag';
 import { eventApps, rawAppsFor } from './edits';
 import { QuickEditOverlay } from './QuickEditOverlay';
-import { AppContextMenu, FloatingMenu, InlineNameInput, menuOrigin } from './menus';
 import { moveToInsertion } from '../root/intake';
 
 const Icon = () => null;
@@ -295,52 +294,5 @@ describe('QuickEditOverlay', () => {
     const headerless = mount(folderOf(2), { headerless: true });
     expect(headerless.view.container.querySelector('[data-quick-edit-name]')).toBeNull();
     expect(headerless.view.getByText('Editing')).toBeTruthy();
-  });
-});
-
-describe('menus', () => {
-  it('keeps a menu inside the window', () => {
-    expect(menuOrigin(900, 700, 2, { w: 1000, h: 720 })).toEqual({ left: 800, top: 642 });
-    expect(menuOrigin(10, 20, 2, { w: 1000, h: 720 })).toEqual({ left: 10, top: 20 });
-  });
-
-  it('runs a floating item and closes; closes on Escape and on a press outside', () => {
-    const run = vi.fn();
-    const close = vi.fn();
-    render(<FloatingMenu x={10} y={10} items={[{ label: 'Delete', onClick: run, danger: true }]} onClose={close} />);
-    fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
-    expect(run).toHaveBeenCalledTimes(1);
-    expect(close).toHaveBeenCalledTimes(1);
-    fireEvent.keyDown(window, { key: 'Escape' });
-    fireEvent.pointerDown(document.body);
-    expect(close).toHaveBeenCalledTimes(3);
-  });
-
-  it('offers restoring an app name only when it was renamed', () => {
-    const a = { id: 'com.apple.Safari', label: 'Browser', bg: '#fff', cat: 'x' };
-    const { unmount } = render(<AppContextMenu app={a} x={0} y={0} onClose={() => undefined} extraItems={[{ label: 'Remove from folder', onClick: () => undefined }]} />);
-    expect(screen.getAllByRole('menuitem').map((b) => b.textContent)).toEqual(['Rename application', 'Remove from folder']);
-    unmount();
-    useAppStore.setState({ appRenames: { 'com.apple.Safari': 'Browser' } });
-    render(<AppContextMenu app={a} x={0} y={0} onClose={() => undefined} />);
-    fireEvent.click(screen.getByRole('menuitem', { name: 'Restore original name' }));
-    expect(useAppStore.getState().appRenames['com.apple.Safari']).toBeUndefined();
-  });
-
-  it('commits a name on Enter and on leaving, once; cancels on Escape', () => {
-    const commit = vi.fn();
-    const cancel = vi.fn();
-    const { getByDisplayValue, unmount } = render(<InlineNameInput initial="Notes" onCommit={commit} onCancel={cancel} />);
-    const input = getByDisplayValue('Notes') as HTMLInputElement;
-    expect(document.activeElement).toBe(input);
-    fireEvent.change(input, { target: { value: 'Jot' } });
-    fireEvent.keyDown(input, { key: 'Enter' });
-    fireEvent.blur(input);
-    expect(commit).toHaveBeenCalledTimes(1);
-    expect(commit).toHaveBeenCalledWith('Jot');
-    unmount();
-    const second = render(<InlineNameInput initial="Notes" onCommit={commit} onCancel={cancel} />);
-    fireEvent.keyDown(second.getByDisplayValue('Notes'), { key: 'Escape' });
-    expect(cancel).toHaveBeenCalledTimes(1);
   });
 });

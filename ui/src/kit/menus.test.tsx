@@ -1,0 +1,66 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { FloatingMenu, InlineNameInput, menuPlace } from './menus';
+
+afterEach(cleanup);
+
+describe('menuPlace', () => {
+  const win = { w: 1000, h: 720 };
+  it.each([
+    ['at the point when it fits', 10, 20, { left: 10, top: 20 }],
+    ['pulled in from the right and bottom edges', 900, 700, { left: 792, top: 634 }],
+    ['never beyond the top left margin', -40, -5, { left: 8, top: 8 }],
+  ])('%s', (_what, x, y, want) => {
+    expect(menuPlace(x, y, { width: 200, height: 78 }, win)).toEqual(want);
+  });
+});
+
+describe('FloatingMenu', () => {
+  it('runs an entry and closes; closes on Escape and on a press outside', () => {
+    const run = vi.fn();
+    const close = vi.fn();
+    render(<FloatingMenu x={10} y={10} items={[{ label: 'Delete', onSelect: run, danger: true }]} onClose={close} />);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
+    expect(run).toHaveBeenCalledTimes(1);
+    expect(close).toHaveBeenCalledTimes(1);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.pointerDown(document.body);
+    expect(close).toHaveBeenCalledTimes(3);
+  });
+
+  it('neither runs nor closes on a disabled entry, and keeps presses inside', () => {
+    const run = vi.fn();
+    const close = vi.fn();
+    const under = vi.fn();
+    render(
+      <div onPointerDown={under} onClick={under}>
+        <FloatingMenu compact x={0} y={0} items={[{ id: 'l', label: 'Left', onSelect: run, disabled: true }]} onClose={close} />
+      </div>,
+    );
+    const item = screen.getByRole('menuitem', { name: 'Left' });
+    fireEvent.pointerDown(item);
+    fireEvent.click(item);
+    expect(run).not.toHaveBeenCalled();
+    expect(close).not.toHaveBeenCalled();
+    expect(under).not.toHaveBeenCalled();
+  });
+});
+
+describe('InlineNameInput', () => {
+  it('commits a name on Enter and on leaving, once; cancels on Escape', () => {
+    const commit = vi.fn();
+    const cancel = vi.fn();
+    const { getByDisplayValue, unmount } = render(<InlineNameInput initial="Notes" onCommit={commit} onCancel={cancel} />);
+    const input = getByDisplayValue('Notes') as HTMLInputElement;
+    expect(document.activeElement).toBe(input);
+    fireEvent.change(input, { target: { value: 'Jot' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    fireEvent.blur(input);
+    expect(commit).toHaveBeenCalledTimes(1);
+    expect(commit).toHaveBeenCalledWith('Jot');
+    unmount();
+    const second = render(<InlineNameInput initial="Notes" onCommit={commit} onCancel={cancel} />);
+    fireEvent.keyDown(second.getByDisplayValue('Notes'), { key: 'Escape' });
+    expect(cancel).toHaveBeenCalledTimes(1);
+  });
+});
