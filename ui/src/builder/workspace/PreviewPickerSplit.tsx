@@ -246,9 +246,6 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
           onWheel={onBandWheel}
           onPointerMove={onBandMove}
           onContextMenu={onBandContext}
-          onMouseDown={(e) => {
-            if (!(e.target as HTMLElement).closest('[data-adjust-menu]')) setAdjustOpen(false);
-          }}
         >
           <PreviewBackgroundImage url={bgUrl} offsetX={offX} blur={blur} />
           {tint > 0 ? (

@@ -3,6 +3,7 @@
 // them and wires the input.
 
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
+import { useDismiss } from '../../kit/dismiss';
 import { useT } from '../i18n';
 import { activeAccent } from './accent';
 import { mixHex } from './colors';
@@ -91,20 +92,8 @@ export function ShortcutRecorder({
     return () => window.removeEventListener('keydown', onKey, true);
   });
 
-  useEffect(() => {
-    if (!menu) return;
-    const close = (e: Event) => {
-      if (e instanceof KeyboardEvent && e.key !== 'Escape') return;
-      if (e instanceof MouseEvent && (e.target as Element | null)?.closest?.('[data-shortcut-menu]')) return;
-      setMenu(null);
-    };
-    window.addEventListener('keydown', close, true);
-    window.addEventListener('mousedown', close, true);
-    return () => {
-      window.removeEventListener('keydown', close, true);
-      window.removeEventListener('mousedown', close, true);
-    };
-  }, [menu]);
+  const menuRef = useRef<HTMLDivElement>(null);
+  useDismiss(menu !== null, menuRef, () => setMenu(null));
 
   const accent = activeAccent().primary;
   const size = compact ? 27 : 34;
@@ -259,6 +248,7 @@ export function ShortcutRecorder({
       ) : null}
       {menu ? (
         <div
+          ref={menuRef}
           data-shortcut-menu=""
           role="menu"
           style={{
