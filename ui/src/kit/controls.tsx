@@ -49,28 +49,6 @@ export function Card({ children, tinted = false, style }: { children?: ReactNode
   );
 }
 
-export function FieldLabel({ children }: { children?: ReactNode }) {
-  return (
-    <div style={{ fontFamily: FONT_STACK, ...footnote, color: 'var(--text-medium)', marginBottom: SPACING.labelGap, userSelect: 'none' }}>
-      {children}
-    </div>
-  );
-}
-
-export function LabeledRow({ label, children, divider = true }: { label: ReactNode; children?: ReactNode; divider?: boolean }) {
-  return (
-    <div
-      style={{
-        padding: `${SPACING.rowPadY}px 0`,
-        borderTop: divider ? '0.5px solid var(--divider)' : undefined,
-      }}
-    >
-      <FieldLabel>{label}</FieldLabel>
-      {children}
-    </div>
-  );
-}
-
 export interface SwitchProps {
   on: boolean;
   onChange?: (on: boolean) => void;

@@ -17,8 +17,6 @@ export {
   SectionHeader,
   Divider,
   Card,
-  FieldLabel,
-  LabeledRow,
   Switch,
   ToggleRow,
   ToggleCard,

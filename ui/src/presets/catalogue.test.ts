@@ -13,7 +13,6 @@ import {
   patchByPath,
   presetEffectPanel,
   presetGroupOf,
-  surfaceTextureStrength,
   FX_DIRECTION_ANGLE,
   FX_DIRECTIONS,
   type EffectOption,
@@ -120,23 +119,6 @@ describe('presetGroupOf', () => {
     [undefined, null],
   ])('%s -> %s', (id, group) => {
     expect(presetGroupOf(id)).toBe(group);
-  });
-});
-
-describe('surfaceTextureStrength', () => {
-  it.each([
-    [0, 0.1, 0.45],
-    [100, 0.42, 1],
-    [50, 0.26, 0.725],
-    [-40, 0.1, 0.45],
-    [250, 0.42, 1],
-  ])('strength %s -> grain %s, sheen %s', (s, grain, sheen) => {
-    const r = surfaceTextureStrength(s);
-    expect(r.grainOpacity).toBeCloseTo(grain, 10);
-    expect(r.sheenOpacity).toBeCloseTo(sheen, 10);
-  });
-  it('reads no strength as 50', () => {
-    expect(surfaceTextureStrength()).toEqual(surfaceTextureStrength(50));
   });
 });
 

@@ -362,7 +362,3 @@ export function findCatalogPreset(id: string | null | undefined): CatalogPreset 
   return (id && ALL_PRESETS.get(id)) || null;
 }
 
-/** Every preset of the style lists and the layouts, in display order. */
-export function allCatalogPresets(): CatalogPreset[] {
-  return [...ALL_PRESETS.values()];
-}

@@ -254,11 +254,6 @@ export class Shuffler {
 
 let pageShuffler = new Shuffler();
 
-/** The page's shuffler; tests and tools may give it a seeded random source. */
-export function setShuffleRandom(rng: Rng): void {
-  pageShuffler = new Shuffler(rng);
-}
-
 export function pageShuffle(): Shuffler {
   return pageShuffler;
 }

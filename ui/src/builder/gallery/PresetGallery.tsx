@@ -6,7 +6,7 @@ import { BRAND, playTick, useAppStore, useResolvedTheme, useT } from '../../core
 import { localizedGroupName, localizedPresetName } from '../../core/i18n';
 import type { AppItem, FolderRecord } from '../../core/store/model';
 import { SECTION_HEADER_STYLE } from '../../kit';
-import { EFFECT_PRESET_GROUPS, STYLE_PRESETS, findCatalogPreset, type CatalogPreset } from '../../presets';
+import { EFFECT_PRESET_GROUPS, STYLE_PRESETS, type CatalogPreset } from '../../presets';
 import { FolderIcon, effectiveTileOpacity, placeholderTint } from '../../tile';
 import { GalleryMemory, interleavePresets, presetClick } from './logic';
 import { ShuffleStylesButton } from '../../shuffle';
@@ -151,7 +151,3 @@ const PresetIcon = memo(function PresetIcon({ preset, apps }: { preset: CatalogP
   );
 });
 
-/** Looks a preset up by id among the style and layout presets (the draft's active preset). */
-export function galleryPreset(id: string | null | undefined): CatalogPreset | null {
-  return findCatalogPreset(id);
-}

@@ -1,3 +1,3 @@
-export { PresetGallery, galleryPreset, type PresetGalleryProps } from './PresetGallery';
+export { PresetGallery, type PresetGalleryProps } from './PresetGallery';
 export { PresetsModal, type PresetsModalProps } from './PresetsModal';
 export * from './logic';

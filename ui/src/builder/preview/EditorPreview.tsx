@@ -240,7 +240,7 @@ export function EditorPreview(props: EditorPreviewProps) {
   const tone = isDark ? GLASS_SURFACE_TONES.dark : GLASS_SURFACE_TONES.light;
   const showAddPage =
     cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(props.onAddPage);
-  const showDots = paged && !(draft as { hidePagination?: boolean }).hidePagination;
+  const showDots = paged && !draft.hidePagination;
   const removeSize = removeButtonSize(m, fitScale);
 
   const renderCell = (app: AppItem, local: number, hidden = false) => (

@@ -54,7 +54,7 @@ export function naturalCardSize(draft: FolderRecord, apps: readonly AppItem[]): 
   const paging = popupPaging(folder, apps.length);
   const m = popupMetrics(folder);
   let h = popupCardHeight(folder, paging.displayRows, paging.cols);
-  if (paging.pageCount > 1 && !(draft as { hidePagination?: boolean }).hidePagination) h += m.headerGap + 14;
+  if (paging.pageCount > 1 && !draft.hidePagination) h += m.headerGap + 14;
   return { w: popupCardWidth(folder, paging.cols), h };
 }
 

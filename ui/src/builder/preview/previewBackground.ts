@@ -3,7 +3,7 @@
 // in the "transparent" mode.
 
 import { useRef } from 'react';
-import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, previewBackgroundUrl, useAppStore } from '../../core';
+import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core';
 
 export const PREVIEW_BG_MODES = ['wallpaper', 'blue', 'transparent'] as const;
 export type PreviewBgMode = (typeof PREVIEW_BG_MODES)[number];
@@ -81,16 +81,3 @@ export function useStableBackground(url: string | null, mode: string): string | 
   return stableBackground(mode, url, last.current);
 }
 
-/** The preview background over the store's mode and wallpaper. */
-export function usePreviewBackgroundUrl(): string | null {
-  const mode = useAppStore((s) => s.previewBgMode);
-  const wallpaperUrl = useAppStore((s) => s.wallpaperUrl);
-  return previewBackgroundUrl({ previewBgMode: mode, wallpaperUrl });
-}
-
-/** The preview background, kept at its last value while a new one loads; the gradient in transparent mode. */
-export function useStablePreviewBackground(): string | null {
-  const url = usePreviewBackgroundUrl();
-  const mode = useAppStore((s) => s.previewBgMode);
-  return useStableBackground(url, mode);
-}

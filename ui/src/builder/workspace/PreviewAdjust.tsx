@@ -8,7 +8,7 @@ import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../../kit';
 import { useStableBackground } from '../preview/previewBackground';
-import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
+import { BG_FADE_MS, BgImageCrossfade, type BgLayers } from './bgImageLoader';
 
 // ------------------------------------------------------------ slider snapping
 
@@ -251,7 +251,7 @@ export function PreviewBackgroundImage({ url, offsetX, blur }: { url: string | n
             animation: blur === 0 && layers.current === first.current ? 'vk-bg-in 0.5s cubic-bezier(0.22,0.61,0,1) backwards' : undefined,
           })
         : null}
-      {layers.next ? img(layers.next, { opacity: layers.nextVisible ? 1 : 0, transition: 'opacity 280ms ease' }) : null}
+      {layers.next ? img(layers.next, { opacity: layers.nextVisible ? 1 : 0, transition: `opacity ${BG_FADE_MS}ms ease` }) : null}
     </div>
   );
 }

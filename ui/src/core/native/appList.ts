@@ -149,11 +149,6 @@ export async function fetchAppList(): Promise<AppListResult> {
   return { kind: 'listed', apps: list.map(toAppEntry) };
 }
 
-export async function loadAppList(): Promise<AppItem[] | null> {
-  const r = await fetchAppList();
-  return r.kind === 'listed' ? r.apps : null;
-}
-
 // ---------------------------------------------------------------- retry
 
 /** Waits before each retry of a failed load; the last one repeats. */

@@ -1,7 +1,7 @@
 import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
 import { render, act, cleanup } from '@testing-library/react';
 import { createElement } from 'react';
-import { guessAppCategory, loadAppList, queueIconFetch, onIconReady, _resetIconQueue, cachedIcon } from './appList';
+import { fetchAppList, guessAppCategory, queueIconFetch, onIconReady, _resetIconQueue, cachedIcon } from './appList';
 import { edgeColorFromPixels } from './edgeColor';
 import * as w from './wrappers';
 import { enterShell, FakeNative } from '../../test/fakeSocket';
@@ -46,7 +46,7 @@ describe('outside the shell', () => {
     const factory = vi.fn();
     setSocketFactory(factory);
     expect(await w.permissionScreenRecording()).toBeNull();
-    expect(await w.listApplications()).toBeNull();
+    expect(await fetchAppList()).toEqual({ kind: 'outside' });
     expect(await w.getApplicationIcon('/A.app')).toBeNull();
     expect(await w.loadDesktopWallpaper()).toBeNull();
     expect(await w.isSystemDefaultWallpaper()).toBe(false);
@@ -73,7 +73,6 @@ describe('inside the shell', () => {
       throw new Error('boom');
     });
     expect(await w.requestScreenRecording()).toBeNull();
-    expect(await w.listApplications()).toBeNull();
     expect(await w.getAppVersion()).toBe('1.0.0-dev');
     expect(await w.isSystemDefaultWallpaper()).toBe(false);
   });
@@ -96,15 +95,22 @@ describe('inside the shell', () => {
     expect(w.wallpaperPathToUrl('')).toBeNull();
   });
 
-  it('maps the application list and keeps an empty list empty', async () => {
-    let list: unknown = [{ id: 'com.a', label: 'A', path: '/A.app', bundle_id: 'com.a' }, { id: 'path:/B.app', label: 'B', path: '/B.app' }];
-    shellWith((cmd) => (cmd === 'list_applications' ? list : 'QUJD'));
-    expect(await w.listApplications()).toEqual([
-      { id: 'com.a', label: 'A', path: '/A.app', bundleId: 'com.a' },
+  it('maps the application list, drops entries without an id and keeps an empty list empty', async () => {
+    let list: unknown = [
+      { id: 'com.a', label: 'A', path: '/A.app', bundle_id: 'com.a' },
+      { label: 'No id', path: '/C.app' },
       { id: 'path:/B.app', label: 'B', path: '/B.app' },
-    ]);
+    ];
+    shellWith((cmd) => (cmd === 'list_applications' ? list : 'QUJD'));
+    expect(await fetchAppList()).toMatchObject({
+      kind: 'listed',
+      apps: [
+        { id: 'com.a', label: 'A' },
+        { id: 'path:/B.app', label: 'B' },
+      ],
+    });
     list = [];
-    expect(await loadAppList()).toEqual([]);
+    expect(await fetchAppList()).toEqual({ kind: 'listed', apps: [] });
   });
 
   it('passes tray actions on only for the four known ids', async () => {
@@ -193,8 +199,8 @@ describe('icon queue', () => {
 
   it('queues the first 40 of 50 apps and keeps 8 in flight, in order', async () => {
     const { native, resolvers, flush } = iconShell();
-    const list = await loadAppList();
-    expect(list).toHaveLength(50);
+    const list = await fetchAppList();
+    expect(list.kind === 'listed' && list.apps).toHaveLength(50);
     await flush();
     const icons = () => native.callsOf('get_application_icon').map((c) => c.args.path);
     expect(icons()).toEqual(Array.from({ length: 8 }, (_, i) => `/A${i}.app`));
@@ -244,8 +250,7 @@ describe('icon queue', () => {
 
   it('shows a placeholder until the icon arrives', async () => {
     shellWith((cmd) => (cmd === 'get_application_icon' ? 'QUJD' : null));
-    const list = await loadAppList();
-    expect(list).toBeNull();
+    expect((await fetchAppList()).kind).toBe('failed');
     const { toAppEntry } = await import('./appList');
     const entry = toAppEntry({ id: 'x', label: 'X', path: '/X.app' });
     expect(entry).toMatchObject({ id: 'x', label: 'X', bg: 'transparent', fullBleedIcon: true, cat: 'Utilities' });

@@ -20,7 +20,7 @@ import {
   type UpdaterProgress,
 } from '../shell';
 import { canonicalAccelerator } from '../theme/shortcuts';
-import { nativeOr, type NativeAppEntry } from './commands';
+import { nativeOr } from './commands';
 
 export const APP_VERSION = '1.0.18';
 export const CHANGELOG_VERSION = '1.0.18';
@@ -90,16 +90,6 @@ export async function isSystemDefaultWallpaper(): Promise<boolean> {
 
 export async function setWindowSizeAnimated(width: number, height: number, minWidth: number): Promise<void> {
   await nativeOr('set_window_size_animated', { width, height, minWidth }, null);
-}
-
-export async function listApplications(): Promise<NativeApp[] | null> {
-  const list = await nativeOr('list_applications', {}, null);
-  if (!Array.isArray(list)) return null;
-  return list.map((a: NativeAppEntry) => {
-    const app: NativeApp = { id: String(a.id), label: String(a.label), path: String(a.path) };
-    if (typeof a.bundle_id === 'string') app.bundleId = a.bundle_id;
-    return app;
-  });
 }
 
 export async function getApplicationIcon(path: string): Promise<string | null> {

@@ -35,10 +35,6 @@ export function setActiveAccent(id: string): void {
   if (isAccentId(id)) active = id;
 }
 
-export function activeAccentId(): AccentId {
-  return active;
-}
-
 export function activeAccent(): AccentPalette {
   return ACCENT_PALETTES[active] ?? ACCENT_PALETTES.blue;
 }

@@ -126,6 +126,3 @@ export function _configureAnalytics(
   waiting.length = 0;
 }
 
-export function _sessionId(): string {
-  return sessionId;
-}

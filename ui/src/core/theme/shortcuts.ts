@@ -160,10 +160,6 @@ export function canonicalAccelerator(accel: string | null | undefined): string {
   return buildAccelerator(p.mods, p.key);
 }
 
-export function isModifierKey(key: string): boolean {
-  return MODIFIER_KEYS.has(key);
-}
-
 export interface ParsedAccelerator {
   mods: Modifier[];
   key: string;

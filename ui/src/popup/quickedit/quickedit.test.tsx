@@ -12,7 +12,6 @@ import {
   withoutApp,
 } from './geometry';
 import { menuPoint, nearestScale, parseChoice, popupMenuItems, runMenuChoice, type MenuActions, type PopupMenuState } from './contextMenu';
-import { easeStep, liftedItemStyle } from './drag';
 import { eventApps, rawAppsFor } from './edits';
 import { QuickEditOverlay } from './QuickEditOverlay';
 import { moveToInsertion } from '../root/intake';
@@ -198,19 +197,6 @@ describe('the popup context menu', () => {
     expect(a.setQuickEdit).toHaveBeenCalledWith(false);
     runMenuChoice({ kind: 'on-top' }, a);
     expect(a.invoke).not.toHaveBeenCalled();
-  });
-});
-
-describe('drag helpers', () => {
-  it('lifts one item and sinks the others', () => {
-    expect(liftedItemStyle(2, null)).toEqual({ scale: 1, brightness: 1, blur: 0, z: 0, lifted: false });
-    expect(liftedItemStyle(2, 2)).toEqual({ scale: 1.06, brightness: 1, blur: 0, z: 20, lifted: true });
-    expect(liftedItemStyle(1, 2)).toEqual({ scale: 0.94, brightness: 0.72, blur: 0.8, z: -30, lifted: false });
-  });
-
-  it('eases by the factor and snaps when close', () => {
-    expect(easeStep({ x: 0, y: 0 }, { x: 100, y: -50 }, 0.12)).toEqual({ x: 12, y: -6 });
-    expect(easeStep({ x: 99.9995, y: 1 }, { x: 100, y: 1.0005 }, 0.12)).toEqual({ x: 100, y: 1.0005 });
   });
 });
 

@@ -31,16 +31,6 @@ export const folderPatch = (id: string, patch: Record<string, unknown>): PopupEv
 
 export const tourDone = (): PopupEvent => ({ event: 'vk-settings-patch', payload: { folderTourDone: true } });
 
-export const popoverSizePatch = (popoverSize: number): PopupEvent => ({
-  event: 'vk-settings-patch',
-  payload: { popoverSize },
-});
-
-export const popupPin = (folderId: string, action: 'unpin' | 'repin'): PopupEvent => ({
-  event: 'vk-popup-pin',
-  payload: { folderId, action },
-});
-
 /** A detached popup's place, in whole logical points. */
 export const floatMoved = (folderId: string, x: number, y: number): PopupEvent => ({
   event: 'vk-popup-float',

@@ -19,7 +19,3 @@ export function usePrefersReducedMotion(): boolean {
   return reduced;
 }
 
-/** The card is a plain rounded rectangle: there is no shaped outline. */
-export function useTileShapePath(_element: Element | null, _radius: number, _flag?: boolean): string | null {
-  return null;
-}

@@ -4,7 +4,7 @@ export { FolderPopupView, type FolderPopupViewProps, type DetachedWindow } from 
 export { LegibleText, type LegibleTextProps } from './LegibleText';
 export { NoiseTexture, SparkleTexture, SurfaceTexture } from './textures';
 export { FolderTour, GlassPillButton, type FolderTourProps } from './FolderTour';
-export { usePrefersReducedMotion, useTileShapePath } from './hooks';
+export { usePrefersReducedMotion } from './hooks';
 export { launchApp, launchIdOf, type LaunchDeps } from './launch';
 export { cardKey, isEditableTarget } from './keys';
 export { cardSurface, cardRadius, surfacePlan, type CardSurface as CardSurfaceValues, type SurfaceContext, type SurfacePlan } from './surface';

@@ -1,7 +1,5 @@
 // The glass background's slow zoom and pointer parallax.
 
-export const GLASS_MATTE_ZOOM_FALLBACK = 0.12;
-
 export interface Motion {
   scale: number;
   shiftX: number;

@@ -59,26 +59,6 @@ function pngWorker(): Worker | null {
   return worker;
 }
 
-/**
- * Encodes in the worker; the pixel buffer is handed over (not copied).
- * Null when no worker could do it: the caller encodes on the page.
- */
-export function encodePngInWorker(rgba: Uint8ClampedArray | Uint8Array, width: number, height: number): Promise<Uint8Array | null> {
-  const w = pngWorker();
-  if (!w) return Promise.resolve(null);
-  const id = nextId++;
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => settle(id, null), WORKER_TIMEOUT_MS);
-    pending.set(id, { resolve, timer });
-    try {
-      const buf = rgba.byteOffset === 0 && rgba.byteLength === rgba.buffer.byteLength ? rgba.buffer : rgba.slice().buffer;
-      w.postMessage({ id, rgba: buf, width, height }, [buf as ArrayBuffer]);
-    } catch {
-      settle(id, null);
-    }
-  });
-}
-
 /** Encodes a canvas in the worker from an image bitmap of it; null when no worker could do it. */
 export async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
   if (typeof createImageBitmap !== 'function') return null;

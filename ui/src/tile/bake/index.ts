@@ -2,7 +2,7 @@
 
 export { bakeFolderIcon, bakeBandGeometry, isGlassCanvasReady, BAKE_ICON_SIZE, GLASS_WAIT_LIMIT } from './bake';
 export { coverImagePng, pinFolderCoverImage } from './cover';
-export { letterTileCanvas, pinLetterTile, tileLetter } from './letter';
+export { letterTileCanvas, tileLetter } from './letter';
 export { drawTileContent, renderTileCanvas } from './reconstruct';
 export { iconEdgeColor } from './edge';
 export { paintCssGradient, paintTileGradient, compositeLooksEmpty, svgDataUrl } from './canvas2d';
@@ -16,4 +16,4 @@ export {
   storedZlib,
   zlibCompress,
 } from './png';
-export { canvasToPng, encodePngInWorker } from './encode';
+export { canvasToPng } from './encode';

@@ -1,8 +1,6 @@
 // The last fallback tile: the folder's first character on its colour.
 
-import { isNativeShell } from '../../core';
 import { graphemes } from '../design';
-import { pinFolderToDock } from '../sync/commands';
 import { canvasExportPng } from './encode';
 import { makeCanvas, roundedRectPath, TILE_RADIUS_FACTOR, TILE_SIDE } from './canvas2d';
 
@@ -28,10 +26,3 @@ export function letterTileCanvas(colour: string | null | undefined, letter: stri
   return canvasExportPng(canvas);
 }
 
-/** Pins the letter tile; the bundle path, or null. */
-export async function pinLetterTile(id: string, name: string, colour: string, restart = true): Promise<string | null> {
-  if (!isNativeShell()) return null;
-  const png = letterTileCanvas(colour, tileLetter(name));
-  if (!png) return null;
-  return pinFolderToDock(id, name, png, restart);
-}

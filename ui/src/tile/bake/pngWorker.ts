@@ -1,13 +1,12 @@
 // Encodes tile pixels off the page's main thread with the very same encoder.
-// The pixels come as RGBA bytes, or as an image bitmap that is read here (so
-// that the page does not wait for the read-back either).
+// The pixels come as an image bitmap that is read here (so that the page does
+// not wait for the read-back either).
 
 import { encodePngRgba } from './png';
 
 interface Request {
   id: number;
-  rgba?: ArrayBuffer;
-  bitmap?: ImageBitmap;
+  bitmap: ImageBitmap;
   width: number;
   height: number;
 }
@@ -28,10 +27,10 @@ function pixelsOf(bitmap: ImageBitmap, width: number, height: number): Uint8Clam
 }
 
 scope.onmessage = (e) => {
-  const { id, rgba, bitmap, width, height } = e.data;
-  let pixels: Uint8Array | Uint8ClampedArray;
+  const { id, bitmap, width, height } = e.data;
+  let pixels: Uint8ClampedArray;
   try {
-    pixels = bitmap ? pixelsOf(bitmap, width, height) : new Uint8Array(rgba ?? new ArrayBuffer(0));
+    pixels = pixelsOf(bitmap, width, height);
   } catch (err) {
     scope.postMessage({ id, error: String(err) });
     return;
