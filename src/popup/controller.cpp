@@ -271,7 +271,19 @@ void show_popup_for_id(shell::App& app, const std::string& id) {
     set_popup_alpha(*win, 1.0);
   } else {
     set_popup_alpha(*win, 0.01);
-    (void)position_popup_over_cursor(app, *win, std::nullopt, anchor);
+    // Another folder than the one last shown: when it has been presented
+    // before, the nearly transparent window takes its last size and place
+    // at once, and the page learns the place from its frame. The page's own
+    // present then usually finds the window as it wants it, instead of
+    // moving and resizing it once more after its first drawing.
+    auto known = st->cached_size(id);
+    if (known) {
+      win->set_size(known->w, known->h);
+      set_popup_corner_radius(*win, known->radius);
+    }
+    auto placed = position_popup_over_cursor(
+        app, *win, known ? std::optional<shell::Size>(shell::Size{known->w, known->h}) : std::nullopt, anchor);
+    if (known && placed) emit_popup_frame(app, *placed, false);
     // Without access this asks the system once per run and captures nothing.
     if (backdrop::backdrop_capture_on(app) && backdrop::screen_capture_access(app)) {
       st->backdrop_pending = true;

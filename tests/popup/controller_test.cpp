@@ -193,6 +193,31 @@ TEST_F(PopupTest, AnotherFolderGoesBackToTheSlowPath) {
   EXPECT_EQ(state()->current_id(), "f_b");
 }
 
+// Another folder shown before waits, still nearly transparent, at its own
+// last size and place, and the page is told where that is; its reveal is
+// still the page's.
+TEST_F(PopupTest, AnotherFolderSeenBeforeWaitsAtItsLastSize) {
+  FakeClock clock(1'700'000'000'000);
+  show_popup_for_id(app(), "f_a");
+  ASSERT_TRUE(sim.call("present_popup", {{"width", 300}, {"height", 200}, {"radius", 18}}));
+  clock.advance(100);
+  show_popup_for_id(app(), "f_b");
+  ASSERT_TRUE(sim.call("present_popup", {{"width", 200}, {"height", 150}, {"radius", 12}}));
+  ASSERT_TRUE(sim.call("reveal_popup"));
+  const auto frames_before = sink.named("vellumkite://popup-frame").size();
+  clock.advance(100);
+  press_at(1420, 880);
+  show_popup_for_id(app(), "f_a");
+  EXPECT_DOUBLE_EQ(popup().alpha(), 0.01);
+  EXPECT_EQ(popup().frame(), (shell::Rect{1132, 612, 300, 200}));
+  EXPECT_DOUBLE_EQ(popup().corner_radius(), 18);
+  auto frames = sink.named("vellumkite://popup-frame");
+  ASSERT_EQ(frames.size(), frames_before + 1);
+  EXPECT_EQ(frames.back().payload.at("x"), json::value(1132.0));
+  EXPECT_EQ(frames.back().payload.at("w"), json::value(300.0));
+  EXPECT_EQ(frames.back().payload.at("backdrop"), json::value(false));
+}
+
 TEST_F(PopupTest, DetachedPopupNeverTogglesOffNorHidesOnFocusLoss) {
   FakeClock clock(1'700'000'000'000);
   ASSERT_TRUE(sim.call("set_popup_detached", {{"on", true}}));

@@ -143,6 +143,43 @@ describe('PopupWindowRoot', () => {
     expect(native.callsOf('present_popup')).toHaveLength(n + 1);
   });
 
+  it('draws, measures and presents another folder while its data arrives, once and at its own size', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 3), settings: { appRenames: {} } }));
+    await settle();
+    const before = native.callsOf('present_popup').length;
+    const widths = () => native.callsOf('present_popup').slice(before).map((c) => c.args.width);
+    // As in the browser: the event comes from the socket, not from a test's act().
+    const actEnv = (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT;
+    (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = false;
+    try {
+      native.emit('vellumkite://folder-data', { folder: folder('f_b', 2), settings: { appRenames: { 'f_b.a0': 'Mine' }, swipeSpeed: 2 } });
+      expect(widths()).toEqual([200]);
+      await new Promise((r) => setTimeout(r, 20));
+    } finally {
+      (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = actEnv;
+    }
+    // No measurement of the previous folder's card is presented after it.
+    expect(widths()).toEqual([200]);
+  });
+
+  it('settings relayed unchanged with every opening neither re-read nor save the stored state', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    const settings = { appRenames: { 'f_a.a0': 'Mine' }, locale: 'en', swipeSpeed: 2 };
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 3), settings }));
+    await settle();
+    await settle();
+    const storeCalls = () => native.calls.filter((c) => c.cmd.startsWith('plugin:store|')).length;
+    const before = storeCalls();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_b', 2), settings: structuredClone(settings) }));
+    await settle();
+    await settle();
+    expect(storeCalls()).toBe(before);
+    expect(useAppStore.getState().appRenames).toEqual({ 'f_a.a0': 'Mine' });
+  });
+
   it('a refused launch names the app in a notice, keeps the popup open and usable', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     const view = render(<PopupWindowRoot />);

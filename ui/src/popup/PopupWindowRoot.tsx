@@ -4,6 +4,7 @@
 // popup's edits back to the main page as events.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { mountPersistedStore } from '../core/boot';
 import { isRTL, useT } from '../core/i18n';
 import { currentWindow, emit, invoke, isNativeShell, listen, type UnlistenFn } from '../core/shell';
@@ -31,6 +32,7 @@ import {
 import {
   FLAG_COMMANDS,
   FlagSender,
+  changedStoreFields,
   defaultPopupSettings,
   mergeNativeApps,
   moveToInsertion,
@@ -315,20 +317,25 @@ export default function PopupWindowRoot() {
       Array.isArray(f?.apps) ? f!.apps.length : -1,
       wp ? 'yes' : payload && typeof payload === 'object' && 'wallpaperUrl' in payload ? 'null' : 'absent',
     );
-    if (Object.keys(intake.storePatch).length > 0) useAppStore.setState(intake.storePatch as never);
-    if (intake.glassMode) setGlassMode(intake.glassMode);
+    const storePatch = changedStoreFields(intake.storePatch, useAppStore.getState() as unknown as Record<string, unknown>);
     if (intake.cropReceived && intake.crop) {
       const c = intake.crop;
       console.info('[popup] crop received band=%dx%d popup=(%d,%d,w%d)', c.bw, c.bh, c.px, c.py, c.pw);
-      setCrop(c);
     } else if (payload && typeof payload === 'object' && 'popupCrop' in payload) {
       console.info('[popup] crop in payload but empty/null');
     }
-    setSettings(intake.settings);
-    setPlacement(intake.settings.folderPlacement);
+    // Everything the payload changes goes into one render.
+    const apply = () => {
+      if (Object.keys(storePatch).length > 0) useAppStore.setState(storePatch as never);
+      if (intake.glassMode) setGlassMode(intake.glassMode);
+      if (intake.cropReceived && intake.crop) setCrop(intake.crop);
+      setSettings(intake.settings);
+      setPlacement(intake.settings.folderPlacement);
+    };
     if (!f) {
       // Nothing usable to show: the folder on screen stays, with its window flags.
       console.warn('[popup] folder-data without a usable folder; keeping the one shown');
+      apply();
       return;
     }
     const count = Array.isArray(f.apps) ? f.apps.length : 0;
@@ -342,11 +349,17 @@ export default function PopupWindowRoot() {
     for (const k of Object.keys(changes) as (keyof typeof changes)[]) void call(FLAG_COMMANDS[k], { on: changes[k] });
 
     // A new opening: the next measurement is presented again, and only a
-    // frame that answers it reveals the window.
+    // frame that answers it reveals the window. The folder is drawn, measured
+    // and presented before this event returns: a render left to the
+    // scheduler would first measure the previous folder's card (a store
+    // change renders at once) and present its size, then the new one.
     presentKey.current.forget();
     gate.current?.folderData();
     closer.current?.opening();
-    setReceived(f);
+    flushSync(() => {
+      apply();
+      setReceived(f);
+    });
   }, []);
   const glassModeRef = useRef(glassMode);
   glassModeRef.current = glassMode;
@@ -361,7 +374,8 @@ export default function PopupWindowRoot() {
     const f = parseFrame(payload);
     if (!f) return;
     mark('frame');
-    setFrame(f);
+    // The band takes the window's new place before the frame the reveal waits for.
+    flushSync(() => setFrame(f));
     gate.current?.frameArrived(f);
   });
 

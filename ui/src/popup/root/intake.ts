@@ -144,6 +144,23 @@ export function readFolderData(payload: unknown, prev: { settings: PopupSettings
 }
 
 /**
+ * The fields of a store patch whose values differ from the store's. The main
+ * page relays the same settings with every opening; writing them again would
+ * re-render the page and start a save for nothing. Values are plain JSON, so
+ * records compare by their text.
+ */
+export function changedStoreFields(patch: Record<string, unknown>, state: Readonly<Record<string, unknown>>): Record<string, unknown> {
+  const out: Record<string, unknown> = {};
+  for (const [k, v] of Object.entries(patch)) {
+    const cur = state[k];
+    if (Object.is(cur, v)) continue;
+    if (v !== null && typeof v === 'object' && cur !== null && typeof cur === 'object' && JSON.stringify(v) === JSON.stringify(cur)) continue;
+    out[k] = v;
+  }
+  return out;
+}
+
+/**
  * Remembers the native flags last sent and answers only the ones that
  * changed; the first call answers all three.
  */

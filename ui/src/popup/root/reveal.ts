@@ -1,6 +1,7 @@
-// When the popup window becomes visible: two animation frames after the
-// `PopupFrame` that answers the latest `present_popup`, and, while a backdrop
-// capture is on its way, once its image has loaded (350 ms at the latest).
+// When the popup window becomes visible: once the page has painted the frame
+// that follows the `PopupFrame` answering the latest `present_popup`, and,
+// while a backdrop capture is on its way, once its image has loaded (350 ms
+// at the latest).
 
 import type { PopupFrame } from './band';
 
@@ -89,11 +90,15 @@ export class RevealGate {
       this.cancel();
       this.onReveal(frame);
     };
+    // The animation frame callback runs before that frame is painted; a task
+    // posted from it runs once the frame, with the card laid out at its new
+    // size and place, has been painted.
     this.rafIds.push(
       this.timers.raf(() => {
-        this.rafIds.push(
-          this.timers.raf(() => {
-            this.rafIds = [];
+        this.rafIds = [];
+        this.pending = [
+          this.timers.setTimeout(() => {
+            this.pending = [];
             if (!frame.backdrop || this.backdropSeq !== seqAtStart) return reveal();
             const deadline = this.timers.now() + REVEAL_BACKDROP_WAIT_MS;
             const poll = () => {
@@ -101,8 +106,8 @@ export class RevealGate {
               this.pending = [this.timers.setTimeout(poll, REVEAL_POLL_MS)];
             };
             this.pending = [this.timers.setTimeout(poll, REVEAL_POLL_MS)];
-          }),
-        );
+          }, 0),
+        ];
       }),
     );
   }

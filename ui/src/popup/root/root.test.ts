@@ -161,7 +161,7 @@ function fakeTimers() {
     clearTimeout: (id) => { timeouts.delete(id as number); },
     now: () => now,
   };
-  return {
+  const t = {
     timers,
     frame() {
       const due = [...rafs.entries()];
@@ -179,19 +179,28 @@ function fakeTimers() {
       }
       now = end;
     },
+    /** One animation frame, then the tasks that follow its painting. */
+    painted() {
+      t.frame();
+      t.advance(0);
+    },
   };
+  return t;
 }
 
 describe('reveal', () => {
-  it('reveals two animation frames after the frame that answers the present', () => {
+  it('reveals once the animation frame after the frame that answers the present has been painted', () => {
     const t = fakeTimers();
     const reveal = vi.fn();
     const gate = new RevealGate(t.timers, reveal);
     gate.presented();
     expect(gate.frameArrived(frame())).toBe(true);
+    t.advance(100);
+    expect(reveal).not.toHaveBeenCalled();
+    // The frame's callbacks run before it is painted: not yet.
     t.frame();
     expect(reveal).not.toHaveBeenCalled();
-    t.frame();
+    t.advance(0);
     expect(reveal).toHaveBeenCalledTimes(1);
   });
 
@@ -201,21 +210,18 @@ describe('reveal', () => {
     const gate = new RevealGate(t.timers, reveal);
     gate.presented();
     gate.frameArrived(frame({ w: 500 }));
-    t.frame();
-    t.frame();
+    t.painted();
     expect(reveal).toHaveBeenCalledTimes(1);
     // Another folder: its frame has not come yet.
     gate.folderData();
     expect(gate.currentFrame()).toBeNull();
     // The native side's own frame (reopening) and a late frame of the last present do not count.
     expect(gate.frameArrived(frame({ w: 500 }))).toBe(false);
-    t.frame();
-    t.frame();
+    t.painted();
     expect(reveal).toHaveBeenCalledTimes(1);
     gate.presented();
     expect(gate.frameArrived(frame({ w: 320 }))).toBe(true);
-    t.frame();
-    t.frame();
+    t.painted();
     expect(reveal).toHaveBeenCalledTimes(2);
     expect(reveal.mock.calls[1][0].w).toBe(320);
   });
@@ -238,8 +244,8 @@ describe('reveal', () => {
     gate.frameArrived(frame());
     t.frame();
     gate.folderData();
-    t.frame();
-    t.frame();
+    t.advance(0);
+    t.painted();
     expect(reveal).not.toHaveBeenCalled();
   });
 
@@ -249,8 +255,7 @@ describe('reveal', () => {
     const gate = new RevealGate(t.timers, reveal);
     gate.presented();
     gate.frameArrived(frame({ backdrop: true }));
-    t.frame();
-    t.frame();
+    t.painted();
     t.advance(340);
     expect(reveal).not.toHaveBeenCalled();
     t.advance(20);
@@ -258,15 +263,14 @@ describe('reveal', () => {
 
     gate.presented();
     gate.frameArrived(frame({ backdrop: true }));
-    t.frame();
-    t.frame();
+    t.painted();
     t.advance(50);
     gate.backdropLoaded();
     t.advance(16);
     expect(reveal).toHaveBeenCalledTimes(2);
   });
 
-  it('a backdrop that loaded during the two frames reveals at once', () => {
+  it('a backdrop that loaded before the frame was painted reveals at once', () => {
     const t = fakeTimers();
     const reveal = vi.fn();
     const gate = new RevealGate(t.timers, reveal);
@@ -274,7 +278,7 @@ describe('reveal', () => {
     gate.frameArrived(frame({ backdrop: true }));
     t.frame();
     gate.backdropLoaded();
-    t.frame();
+    t.advance(0);
     expect(reveal).toHaveBeenCalledTimes(1);
   });
 });
