@@ -102,6 +102,35 @@ describe('AppPicker', () => {
     expect(spy).toHaveBeenCalledTimes(1);
   });
 
+  it('closes the search on Escape in the field, a press outside the picker or the window losing focus, not on a press inside', () => {
+    render(
+      <>
+        <Harness />
+        <p data-testid="elsewhere" />
+      </>,
+    );
+    const searchShown = () => screen.queryByRole('textbox', { name: 'Search apps' }) !== null;
+    openSearch();
+    fireEvent.change(searchField(), { target: { value: 'sla' } });
+    fireEvent.pointerDown(row('slack')!);
+    expect(searchShown()).toBe(true);
+    expect(searchField().value).toBe('sla');
+
+    const closers: [string, () => void][] = [
+      ['Escape in the field', () => fireEvent.keyDown(searchField(), { key: 'Escape' })],
+      ['a press outside', () => fireEvent.pointerDown(screen.getByTestId('elsewhere'))],
+      ['the window losing focus', () => fireEvent.blur(window)],
+    ];
+    for (const [what, close] of closers) {
+      if (!searchShown()) openSearch();
+      fireEvent.change(searchField(), { target: { value: 'sla' } });
+      close();
+      expect([what, searchShown()]).toEqual([what, false]);
+      openSearch();
+      expect([what, searchField().value]).toEqual([what, '']);
+    }
+  });
+
   it.each([
     ['one', ['slack'], 'slack', 'Already in this folder', '“slack” is already added'],
     ['many', ['cursor', 'github', 'terminal', 'vscode'], 'dev', 'Already in this folder', '“dev” and others are already added'],
