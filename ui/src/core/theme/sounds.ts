@@ -101,6 +101,51 @@ function filter(c: Ctx, type: BiquadFilterType, freq: number, q?: number): Biqua
   return f;
 }
 
+/** Sets `p` to `from` at `t`; it glides exponentially to `to` by `t + dur`. */
+function glide(p: AudioParam, from: number, to: number, t: number, dur: number): void {
+  p.setValueAtTime(from, t);
+  p.exponentialRampToValueAtTime(to, t + dur);
+}
+
+/** A filter whose frequency glides from `from` to `to` over `dur`. */
+function sweptFilter(c: Ctx, type: BiquadFilterType, from: number, to: number, t: number, dur: number, q?: number): BiquadFilterNode {
+  const f = filter(c, type, from, q);
+  glide(f.frequency, from, to, t, dur);
+  return f;
+}
+
+/** An oscillator whose pitch glides from `from` to `to` over `dur`. */
+function tone(c: Ctx, type: OscillatorType, from: number, to: number, t: number, dur: number): OscillatorNode {
+  const o = c.createOscillator();
+  o.type = type;
+  glide(o.frequency, from, to, t, dur);
+  return o;
+}
+
+/**
+ * A gain that rises to `peak` in `attack` seconds, linearly from 0 or
+ * exponentially from near silence, then dies away by `t + end`.
+ */
+function envelope(c: Ctx, t: number, rise: 'linear' | 'exponential', peak: number, attack: number, end: number): GainNode {
+  const g = c.createGain();
+  if (rise === 'linear') {
+    g.gain.setValueAtTime(0, t);
+    g.gain.linearRampToValueAtTime(peak, t + attack);
+  } else {
+    g.gain.setValueAtTime(0.0001, t);
+    g.gain.exponentialRampToValueAtTime(peak, t + attack);
+  }
+  g.gain.exponentialRampToValueAtTime(0.0001, t + end);
+  return g;
+}
+
+/** Connects `src` through `chain` (its last node the output) and plays it from `t` until `stop`. */
+function route(src: AudioScheduledSourceNode, chain: AudioNode[], t: number, stop: number): void {
+  chain.reduce<AudioNode>((from, to) => from.connect(to), src);
+  src.start(t);
+  src.stop(stop);
+}
+
 const TICK_PITCHES = [480, 538, 604, 678, 720, 762, 808];
 
 export function tickPitch(step: number): number {
@@ -108,79 +153,36 @@ export function tickPitch(step: number): number {
   return TICK_PITCHES[i];
 }
 
+/** A short sine that falls in pitch through a low-pass: the tick and the pop. */
+function blip(c: Ctx, t: number, from: number, to: number, lowpass: number, peak: number, attack: number, end: number, stop: number): void {
+  const o = tone(c, 'sine', from, to, t, end);
+  route(o, [filter(c, 'lowpass', lowpass), envelope(c, t, 'linear', peak, attack, end), c.destination], t, t + stop);
+}
+
 export function playTick(step = 0): void {
   play((c, t) => {
     const f = tickPitch(step);
-    const o = c.createOscillator();
-    o.type = 'sine';
-    o.frequency.setValueAtTime(f, t);
-    o.frequency.exponentialRampToValueAtTime(0.79 * f, t + 0.06);
-    const lp = filter(c, 'lowpass', 1400);
-    const g = c.createGain();
-    g.gain.setValueAtTime(0, t);
-    g.gain.linearRampToValueAtTime(0.07, t + 0.002);
-    g.gain.exponentialRampToValueAtTime(0.0001, t + 0.06);
-    o.connect(lp).connect(g).connect(c.destination);
-    o.start(t);
-    o.stop(t + 0.08);
+    blip(c, t, f, 0.79 * f, 1400, 0.07, 0.002, 0.06, 0.08);
   });
 }
 
 export function playPop(): void {
-  play((c, t) => {
-    const o = c.createOscillator();
-    o.type = 'sine';
-    o.frequency.setValueAtTime(180, t);
-    o.frequency.exponentialRampToValueAtTime(140, t + 0.08);
-    const lp = filter(c, 'lowpass', 600);
-    const g = c.createGain();
-    g.gain.setValueAtTime(0, t);
-    g.gain.linearRampToValueAtTime(0.06, t + 0.003);
-    g.gain.exponentialRampToValueAtTime(0.0001, t + 0.08);
-    o.connect(lp).connect(g).connect(c.destination);
-    o.start(t);
-    o.stop(t + 0.1);
-  });
+  play((c, t) => blip(c, t, 180, 140, 600, 0.06, 0.003, 0.08, 0.1));
 }
 
 export function playClick(): void {
   play((c, t) => {
-    const n = noise(c, 0.045, true);
-    const hp = filter(c, 'highpass', 1800);
-    const g = c.createGain();
-    g.gain.setValueAtTime(0.0001, t);
-    g.gain.exponentialRampToValueAtTime(0.32, t + 0.002);
-    g.gain.exponentialRampToValueAtTime(0.0001, t + 0.045);
-    n.connect(hp).connect(g).connect(c.destination);
-    n.start(t);
-    n.stop(t + 0.045);
-    const o = c.createOscillator();
-    o.type = 'triangle';
-    o.frequency.setValueAtTime(2600, t);
-    o.frequency.exponentialRampToValueAtTime(850, t + 0.11);
-    const g2 = c.createGain();
-    g2.gain.setValueAtTime(0.0001, t);
-    g2.gain.exponentialRampToValueAtTime(0.11, t + 0.004);
-    g2.gain.exponentialRampToValueAtTime(0.0001, t + 0.11);
-    o.connect(g2).connect(c.destination);
-    o.start(t);
-    o.stop(t + 0.11);
+    route(noise(c, 0.045, true), [filter(c, 'highpass', 1800), envelope(c, t, 'exponential', 0.32, 0.002, 0.045), c.destination], t, t + 0.045);
+    const o = tone(c, 'triangle', 2600, 850, t, 0.11);
+    route(o, [envelope(c, t, 'exponential', 0.11, 0.004, 0.11), c.destination], t, t + 0.11);
   });
 }
 
 export function playWhoosh(): void {
   play((c, t) => {
     const n = noise(c, 0.6, false);
-    const lp = filter(c, 'lowpass', 1600, 0.5);
-    lp.frequency.setValueAtTime(1600, t);
-    lp.frequency.exponentialRampToValueAtTime(800, t + 0.6);
-    const g = c.createGain();
-    g.gain.setValueAtTime(0.0001, t);
-    g.gain.exponentialRampToValueAtTime(0.045, t + 0.12);
-    g.gain.exponentialRampToValueAtTime(0.0001, t + 0.6);
-    n.connect(lp).connect(g).connect(c.destination);
-    n.start(t);
-    n.stop(t + 0.6);
+    const lp = sweptFilter(c, 'lowpass', 1600, 800, t, 0.6, 0.5);
+    route(n, [lp, envelope(c, t, 'exponential', 0.045, 0.12, 0.6), c.destination], t, t + 0.6);
   });
 }
 
@@ -188,21 +190,13 @@ export function playChimeDown(): void {
   play((c, t0) => {
     [587, 494, 392].forEach((f, i) => {
       const t = t0 + i * 0.07;
-      const lp = filter(c, 'lowpass', 3000);
-      lp.frequency.setValueAtTime(3000, t);
-      lp.frequency.exponentialRampToValueAtTime(600, t + 0.32);
+      const lp = sweptFilter(c, 'lowpass', 3000, 600, t, 0.32);
       lp.connect(c.destination);
       const voice = (freq: number, peak: number, end: number) => {
         const o = c.createOscillator();
         o.type = 'sine';
         o.frequency.value = freq;
-        const g = c.createGain();
-        g.gain.setValueAtTime(0, t);
-        g.gain.linearRampToValueAtTime(peak, t + 0.005);
-        g.gain.exponentialRampToValueAtTime(0.0001, t + end);
-        o.connect(g).connect(lp);
-        o.start(t);
-        o.stop(t + 0.32 + 0.05);
+        route(o, [envelope(c, t, 'linear', peak, 0.005, end), lp], t, t + 0.32 + 0.05);
       };
       voice(f, 0.055, 0.32);
       voice(2 * f + 0.5, 0.022, 0.128);
@@ -213,43 +207,19 @@ export function playChimeDown(): void {
 export function playSwipe(direction: 'next' | 'prev' = 'next'): void {
   play((c, t) => {
     const n = noise(c, 0.16, true);
-    const bp = filter(c, 'bandpass', 680, 0.9);
     const [a, b] = direction === 'next' ? [680, 2600] : [2600, 680];
-    bp.frequency.setValueAtTime(a, t);
-    bp.frequency.exponentialRampToValueAtTime(b, t + 0.16);
-    const g = c.createGain();
-    g.gain.setValueAtTime(0, t);
-    g.gain.linearRampToValueAtTime(0.05, t + 0.018);
-    g.gain.exponentialRampToValueAtTime(0.0001, t + 0.16);
-    n.connect(bp).connect(g).connect(c.destination);
-    n.start(t);
-    n.stop(t + 0.16);
+    const bp = filter(c, 'bandpass', 680, 0.9);
+    glide(bp.frequency, a, b, t, 0.16);
+    route(n, [bp, envelope(c, t, 'linear', 0.05, 0.018, 0.16), c.destination], t, t + 0.16);
   });
 }
 
 export function playDelete(): void {
   play((c, t) => {
     const n = noise(c, 0.5, false);
-    const bp = filter(c, 'bandpass', 1200, 1.5);
-    bp.frequency.setValueAtTime(1200, t);
-    bp.frequency.exponentialRampToValueAtTime(240, t + 0.5);
-    const g = c.createGain();
-    g.gain.setValueAtTime(0.0001, t);
-    g.gain.exponentialRampToValueAtTime(0.45, t + 0.07);
-    g.gain.exponentialRampToValueAtTime(0.0001, t + 0.5);
-    n.connect(bp).connect(g).connect(c.destination);
-    n.start(t);
-    n.stop(t + 0.5);
-    const o = c.createOscillator();
-    o.type = 'sine';
-    o.frequency.setValueAtTime(60, t);
-    o.frequency.exponentialRampToValueAtTime(30, t + 0.18);
-    const g2 = c.createGain();
-    g2.gain.setValueAtTime(0, t);
-    g2.gain.linearRampToValueAtTime(0.12, t + 0.02);
-    g2.gain.exponentialRampToValueAtTime(0.0001, t + 0.2);
-    o.connect(g2).connect(c.destination);
-    o.start(t);
-    o.stop(t + 0.2);
+    const bp = sweptFilter(c, 'bandpass', 1200, 240, t, 0.5, 1.5);
+    route(n, [bp, envelope(c, t, 'exponential', 0.45, 0.07, 0.5), c.destination], t, t + 0.5);
+    const o = tone(c, 'sine', 60, 30, t, 0.18);
+    route(o, [envelope(c, t, 'linear', 0.12, 0.02, 0.2), c.destination], t, t + 0.2);
   });
 }
