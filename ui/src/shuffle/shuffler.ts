@@ -26,6 +26,22 @@ const PATCH_WEIGHTS: readonly [PatchKind, number][] = [
 const DESIGNED_STYLES = ['macfolder', 'custom'] as const;
 const GRID_STYLES = ['ios', 'ios3', 'round'] as const;
 const VIEWS = ['icons', 'list', 'tiles'] as const;
+
+/** What each patch kind draws its style, opacities, frost and matte from. */
+interface LookRanges {
+  styles: readonly NonNullable<FolderPatch['style']>[];
+  opacity: [number, number];
+  frost: readonly number[];
+  matte: number;
+  popupOpacity: [number, number];
+}
+
+const LOOKS: Record<PatchKind, LookRanges> = {
+  colorTile: { styles: DESIGNED_STYLES, opacity: [0.6, 0.85], frost: [0, 0, 20, 40], matte: 40, popupOpacity: [0.5, 0.8] },
+  glassGrid: { styles: GRID_STYLES, opacity: [0.6, 0.85], frost: [0, 0, 24, 44, 64], matte: 55, popupOpacity: [0.4, 0.7] },
+  gradient: { styles: DESIGNED_STYLES, opacity: [0.8, 1], frost: [0, 0, 20, 40], matte: 40, popupOpacity: [0.5, 0.85] },
+  effect: { styles: DESIGNED_STYLES, opacity: [0.6, 0.85], frost: [0, 20, 40], matte: 50, popupOpacity: [0.45, 0.8] },
+};
 export const VIVID_COLORS = ['#4f8cff', '#ff5e8a', '#22c8a0', '#ff9f2e', '#a16bff', '#ff6b5e', '#36c9f0', '#7bd23a', '#ff4f9d', '#5b6bff'];
 export const GLASS_GRID_COLORS = ['#6ac3f6', '#8df66a', '#f66ac0', '#e5e5e5', '#c9a8ff', '#ffd36a', '#ff8a6a', '#6affd0'];
 export const SHUFFLE_EFFECTS = ['glaurora', 'glclouds', 'glplasma', 'glvortex', 'glmetal', 'gllava'];
@@ -157,74 +173,44 @@ export class Shuffler {
       popupColor: c,
       glossyOn: false,
     };
+    const vivid = () => {
+      const h = pickOne(rng, VIVID_COLORS)!;
+      return { fill: { bgColorHex: h, tileGradient: null, popupGradient: null }, light: isLightHex(h) };
+    };
     switch (kind) {
       case 'colorTile': {
-        const h = pickOne(rng, VIVID_COLORS)!;
-        return {
-          ...base,
-          style: pickOne(rng, DESIGNED_STYLES)!,
-          bgColorHex: h,
-          tileGradient: null,
-          bgFx: undefined,
-          bgOpacity: realIn(rng, 0.6, 0.85),
-          glassFrost: pickOne(rng, [0, 0, 20, 40])!,
-          glassMatte: intIn(rng, 0, 40),
-          tileDesign: this.design(isLightHex(h)),
-          popupOpacity: realIn(rng, 0.5, 0.8),
-          popupGradient: null,
-        };
+        const { fill, light } = vivid();
+        return { ...base, ...this.look(LOOKS.colorTile, fill, () => this.design(light)) };
       }
       case 'glassGrid': {
         const h = pickOne(rng, GLASS_GRID_COLORS)!;
-        return {
-          ...base,
-          style: pickOne(rng, GRID_STYLES)!,
-          bgColorHex: h,
-          tileGradient: null,
-          bgFx: undefined,
-          bgOpacity: realIn(rng, 0.6, 0.85),
-          glassFrost: pickOne(rng, [0, 0, 24, 44, 64])!,
-          glassMatte: intIn(rng, 0, 55),
-          tileDesign: { ...DEFAULT_TILE_DESIGN },
-          popupOpacity: realIn(rng, 0.4, 0.7),
-          popupGradient: null,
-        };
+        const fill = { bgColorHex: h, tileGradient: null, popupGradient: null };
+        return { ...base, ...this.look(LOOKS.glassGrid, fill, () => ({ ...DEFAULT_TILE_DESIGN })) };
       }
       case 'gradient': {
         const g = pickOne(rng, GRADIENT_PRESETS)!;
-        return {
-          ...base,
-          style: pickOne(rng, DESIGNED_STYLES)!,
-          bgColorHex: undefined,
-          tileGradient: g.id,
-          bgFx: undefined,
-          bgOpacity: realIn(rng, 0.8, 1),
-          liquidGlass: false,
-          glassFrost: pickOne(rng, [0, 0, 20, 40])!,
-          glassMatte: intIn(rng, 0, 40),
-          tileDesign: this.design(gradientIsLight(g.css)),
-          popupOpacity: realIn(rng, 0.5, 0.85),
-          popupGradient: g.id,
-        };
+        const fill = { bgColorHex: undefined, tileGradient: g.id, popupGradient: g.id };
+        return { ...base, liquidGlass: false, ...this.look(LOOKS.gradient, fill, () => this.design(gradientIsLight(g.css))) };
       }
       case 'effect': {
-        const h = pickOne(rng, VIVID_COLORS)!;
-        return {
-          ...base,
-          style: pickOne(rng, DESIGNED_STYLES)!,
-          bgColorHex: h,
-          tileGradient: null,
-          bgFx: { variant: pickOne(rng, SHUFFLE_EFFECTS)!, intensity: intIn(rng, 50, 90), speed: intIn(rng, 40, 110), angle: 0 },
-          bgOpacity: realIn(rng, 0.6, 0.85),
-          liquidGlass: false,
-          glassFrost: pickOne(rng, [0, 20, 40])!,
-          glassMatte: intIn(rng, 0, 50),
-          tileDesign: this.design(isLightHex(h)),
-          popupOpacity: realIn(rng, 0.45, 0.8),
-          popupGradient: null,
-        };
+        const { fill, light } = vivid();
+        const fx = () => ({ variant: pickOne(rng, SHUFFLE_EFFECTS)!, intensity: intIn(rng, 50, 90), speed: intIn(rng, 40, 110), angle: 0 });
+        return { ...base, liquidGlass: false, ...this.look(LOOKS.effect, fill, () => this.design(light), fx) };
       }
     }
+  }
+
+  /** The random part of a patch kind's look, drawn in a fixed order so that a seeded run repeats. */
+  private look(r: LookRanges, fill: FolderPatch, design: () => TileDesign, bgFx?: () => FolderPatch['bgFx']): FolderPatch {
+    const rng = this.rng;
+    const style = pickOne(rng, r.styles)!;
+    const fx = bgFx?.();
+    const bgOpacity = realIn(rng, ...r.opacity);
+    const glassFrost = pickOne(rng, r.frost)!;
+    const glassMatte = intIn(rng, 0, r.matte);
+    const tileDesign = design();
+    const popupOpacity = realIn(rng, ...r.popupOpacity);
+    return { style, ...fill, bgFx: fx, bgOpacity, glassFrost, glassMatte, tileDesign, popupOpacity };
   }
 
   /** A random tile design for a light colour or a dark one. */

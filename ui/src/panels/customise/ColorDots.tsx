@@ -16,21 +16,33 @@ const dotStyle = (selected: boolean, background: string) => ({
     : 'inset 0 0 0 0.5px rgba(0,0,0,0.14)',
 });
 
-export function ColorDotRow({ isSelected, onPick }: { isSelected: (id: string) => boolean; onPick: (id: string, wasSelected: boolean) => void }) {
+interface DotRowProps {
+  isSelected: (id: string) => boolean;
+  onPick: (id: string, wasSelected: boolean) => void;
+}
+
+interface Dot {
+  id: string;
+  label: string;
+  background: string;
+}
+
+/** One row of dots; `kind` names the row's and the dots' data attributes. */
+function DotRow({ kind, dots, margin, isSelected, onPick }: DotRowProps & { kind: 'color' | 'gradient'; dots: readonly Dot[]; margin: string }) {
   return (
-    <div data-color-dots="" style={{ display: 'flex', flexWrap: 'wrap', gap: 7, margin: '4px 0 8px' }}>
-      {FOLDER_COLORS.map((c) => {
-        const sel = isSelected(c.id);
+    <div {...{ [`data-${kind}-dots`]: '' }} style={{ display: 'flex', flexWrap: 'wrap', gap: 7, margin }}>
+      {dots.map((d) => {
+        const sel = isSelected(d.id);
         return (
           <button
-            key={c.id}
+            key={d.id}
             type="button"
-            title={c.label}
-            aria-label={c.label}
+            title={d.label}
+            aria-label={d.label}
             aria-pressed={sel}
-            data-color-dot={c.id}
-            onClick={() => onPick(c.id, sel)}
-            style={dotStyle(sel, c.value)}
+            {...{ [`data-${kind}-dot`]: d.id }}
+            onClick={() => onPick(d.id, sel)}
+            style={dotStyle(sel, d.background)}
           />
         );
       })}
@@ -38,24 +50,13 @@ export function ColorDotRow({ isSelected, onPick }: { isSelected: (id: string) =
   );
 }
 
-export function GradientDotRow({ isSelected, onPick }: { isSelected: (id: string) => boolean; onPick: (id: string, wasSelected: boolean) => void }) {
-  return (
-    <div data-gradient-dots="" style={{ display: 'flex', flexWrap: 'wrap', gap: 7, margin: '0 0 8px' }}>
-      {GRADIENT_PRESETS.map((g) => {
-        const sel = isSelected(g.id);
-        return (
-          <button
-            key={g.id}
-            type="button"
-            title={g.label}
-            aria-label={g.label}
-            aria-pressed={sel}
-            data-gradient-dot={g.id}
-            onClick={() => onPick(g.id, sel)}
-            style={dotStyle(sel, g.css)}
-          />
-        );
-      })}
-    </div>
-  );
+const COLOR_DOTS: readonly Dot[] = FOLDER_COLORS.map((c) => ({ id: c.id, label: c.label, background: c.value }));
+const GRADIENT_DOTS: readonly Dot[] = GRADIENT_PRESETS.map((g) => ({ id: g.id, label: g.label, background: g.css }));
+
+export function ColorDotRow(props: DotRowProps) {
+  return <DotRow kind="color" dots={COLOR_DOTS} margin="4px 0 8px" {...props} />;
+}
+
+export function GradientDotRow(props: DotRowProps) {
+  return <DotRow kind="gradient" dots={GRADIENT_DOTS} margin="0 0 8px" {...props} />;
 }
