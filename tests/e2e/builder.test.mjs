@@ -2,23 +2,14 @@
 // folder from the picker, rearrange it by dragging in the preview card, rename
 // it from its title, undo, find it in the library in Creator mode, and find it
 // all again after a restart.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, builderReady, sleep, storeFile as storeFileOf } from './lib.mjs';
+import { readFileSync } from 'node:fs';
+import { testRig, sleep, storeFile as storeFileOf } from './lib.mjs';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-builder-'));
+const rig = testRig();
+const home = rig.home('builder');
 const storeFile = storeFileOf(home);
-let chrome;
-let app;
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop({ keepHome: true });
-  rmSync(home, { recursive: true, force: true });
-});
 
 // Waits until the saved document holds `text` (the page saves a moment after a change).
 async function saved(text) {
@@ -29,12 +20,6 @@ async function saved(text) {
     await sleep(50);
   }
   assert.fail(`the store never saved ${text}`);
-}
-
-async function openBuilder() {
-  const page = await openDesktop(chrome.browser, app);
-  const frame = await builderReady(page);
-  return { page, frame };
 }
 
 // The app ids in the preview card, in the order drawn.
@@ -57,9 +42,8 @@ const t0 = Date.now();
 const mark = (what) => process.env.VK_E2E_TRACE && console.log(`${Date.now() - t0} ms ${what}`);
 
 test('a folder made in the workspace is filled, rearranged, renamed, listed and kept across a restart', async () => {
-  chrome = await launchBrowser();
-  app = await startApp({ home });
-  let { page, frame } = await openBuilder();
+  await rig.start({ home });
+  let { page, frame } = await rig.openBuilder();
 
   // The workspace: sidebar, preview band with the empty card, picker collapsed.
   await frame.waitForSelector('[data-sidebar]');
@@ -136,13 +120,11 @@ test('a folder made in the workspace is filled, rearranged, renamed, listed and 
 
   await saved('Studio kit');
   await saved('\\"creatorMode\\":true');
-  await page.close();
-  await app.stop({ keepHome: true });
+  await rig.restart(page);
 
   mark('saved');
   // After a restart: Creator mode, the library and the folder as it was left.
-  app = await startApp({ home });
-  ({ page, frame } = await openBuilder());
+  ({ page, frame } = await rig.openBuilder());
   await frame.click('[data-sidebar] [role="tab"]:has-text("My folders")');
   const card = frame.locator('[data-my-folders] [data-age-group="today"] [data-my-folder]').first();
   await card.waitFor({ timeout: 10000 });

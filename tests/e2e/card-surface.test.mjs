@@ -3,15 +3,13 @@
 // library and the preview show the applications' icons; an app dropped on
 // the first page of a three-page folder stays on that page; undo after the
 // band's background changed still walks back through the earlier edits.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, seedStore, until, builderReady, sleep } from './lib.mjs';
-import { THREE, folderRecord, RED_PNG } from './popup-fixtures.mjs';
+import { testRig, seedStore, until, builderReady, sleep, pinToDock, windowFrame, meanColour as meanColourOf, pixelsNear } from './lib.mjs';
+import { THREE, folderRecord } from './popup-fixtures.mjs';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-card-'));
+const rig = testRig();
+const home = rig.home('card');
 // Magenta at full opacity, the folder's own glass off.
 const MAGENTA = [0xe0, 0x24, 0x5e];
 const OFF = folderRecord('f_off00001', 'Glass off', THREE, { liquidGlass: false, bgColor: 'red', bgColorHex: '#e0245e', bgOpacity: 1 });
@@ -23,51 +21,23 @@ const INSTALLED = ['com.apple.Notes', 'com.apple.Photos', 'com.apple.Preview', '
 const PAGES = folderRecord('f_pages001', 'Pages', [...INSTALLED.map((id) => [id, id.split('.').pop()]), ['com.example.a', 'A'], ['com.example.b', 'B']], {
   gridCols: '4', gridRows: '2', inDock: false,
 });
-// A light, see-through card: its text turns from white to dark when the band behind it turns from blue to light.
-const EDITS = folderRecord('f_edits001', 'Sketches', THREE, { inDock: false, bgColor: 'white', bgOpacity: 0.85, popupColor: 'white', popupOpacity: 0.35 });
-let app;
-let chrome;
+// Light, see-through cards: their text is white over the blue band and dark
+// over the light one, and the light band turns dark with the theme.
+const SEE_THROUGH = { inDock: false, bgColor: 'white', bgOpacity: 0.85, popupColor: 'white', popupOpacity: 0.35 };
+const EDITS = folderRecord('f_edits001', 'Sketches', THREE, SEE_THROUGH);
+const EDITS_DARK = folderRecord('f_edits002', 'Drafts', THREE, SEE_THROUGH);
 let page;
 let builder;
 
 before(async () => {
-  seedStore(home, [OFF, PAGES, EDITS], { creatorMode: true });
-  app = await startApp({ home });
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
+  seedStore(home, [OFF, PAGES, EDITS, EDITS_DARK], { creatorMode: true });
+  await rig.start({ home });
+  page = await rig.open();
   builder = await builderReady(page);
-  const tokens = await windowTokens(page);
-  const main = await windowFrame(page, 'main');
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: OFF.id, name: OFF.name, png: RED_PNG, restart: false });
-  assert.ok(pinned.ok, JSON.stringify(pinned));
-  await callFrom(main, tokens.main, 'restart_dock');
+  await pinToDock(page, [OFF], { restart: false });
 });
 
-after(async () => {
-  await page?.close();
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
-});
-
-/** The mean colour of a rectangle of the desktop page as drawn (a screenshot decoded by the browser). */
-async function meanColour(clip) {
-  const png = await page.screenshot({ clip });
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${b64}`;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const d = ctx.getImageData(0, 0, c.width, c.height).data;
-    const sum = [0, 0, 0];
-    for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
-    return sum.map((v) => Math.round(v / (d.length / 4)));
-  }, png.toString('base64'));
-}
+const meanColour = (clip) => meanColourOf(page, clip);
 
 test('a popup whose folder has its glass off carries the folder\u2019s colour', async () => {
   // The Dock may be restarted once more by the builder's own synchronisation: wait for a tile that stays.
@@ -165,49 +135,74 @@ test('after a restart the library and the preview show the applications\u2019 ic
   assert.equal(await builder.getAttribute(grid, 'data-page'), '0');
 });
 
-test('undo after a change of the band\u2019s background walks back through the colour and the name', async () => {
-  const panel = builder.locator('[data-customize-panel]');
-  await builder.getByRole('tab', { name: 'My folders' }).click();
-  await builder.click(`[data-my-folder="${EDITS.id}"]`);
-  await builder.waitForSelector(`[data-popup-card] [data-folder-title]:has-text("${EDITS.name}")`);
-  const title = builder.locator('[data-popup-card] [data-folder-title]');
-  const switcher = builder.locator('[data-bg-switcher]');
-  const background = async (mode) => {
-    await switcher.locator('[data-bg-mode]').first().click();
-    await switcher.locator(`[data-bg-mode="${mode}"]`).click();
-    await until(`the band on "${mode}"`, async () => (await switcher.locator('[data-bg-mode][aria-pressed="true"]').getAttribute('data-bg-mode')) === mode);
-  };
-  // A strip of the card below its title (boxes are in the desktop page's coordinates).
-  const cardColour = async () => {
-    const card = await builder.locator('[data-popup-card]').boundingBox();
-    const top = await title.boundingBox();
-    return meanColour({ x: card.x + card.width * 0.3, y: top.y + top.height + 2, width: card.width * 0.4, height: 6 });
-  };
-  const red = ([r, g, b]) => r > g + 40 && r > b + 40;
-  await background('blue');
-
-  // Two edits further apart than the undo grouping: the name, then the colour.
-  await title.click();
-  await builder.locator('[data-folder-title-input]').fill('Renamed');
-  await page.keyboard.press('Enter');
-  await until('the new name drawn', async () => (await title.textContent()) === 'Renamed');
-  await sleep(500);
-  await panel.locator('[role="tab"]', { hasText: 'Icon' }).click();
-  await panel.locator('[data-icon-tab] [data-color-dot="red"]').click();
-  await until('a red card', async () => red(await cardColour()));
-  await sleep(500);
-  // The light band turns the card's text dark: a derived change, never an undo step.
-  await background('transparent');
-  const shown = await until('a red card on the light band', async () => { const c = await cardColour(); return red(c) && c; });
-
+// Views of the builder that change the resolved text colour of a folder's
+// card without editing the folder: the band's background, the theme.
+const switcher = () => builder.locator('[data-bg-switcher]');
+async function bandBackground(mode) {
+  await switcher().locator('[data-bg-mode]').first().click();
+  await switcher().locator(`[data-bg-mode="${mode}"]`).click();
+  await until(`the band on "${mode}"`, async () => (await switcher().locator('[data-bg-mode][aria-pressed="true"]').getAttribute('data-bg-mode')) === mode);
+}
+async function theme(name) {
   await builder.click('[data-preview-band]', { position: { x: 40, y: 120 } });
-  await page.keyboard.press('Meta+KeyZ');
-  await until('the colour undone', async () => !red(await cardColour()), { timeout: 10000 }).catch((e) => {
-    throw new Error(`${e.message}; red before the undo: ${shown.join(', ')}`);
+  await page.keyboard.press('Meta+Comma');
+  await builder.click('[data-settings-section="appearance"]');
+  await builder.click(`[data-preview-card="theme-${name}"]`);
+  await builder.click('[data-settings-close]');
+  await builder.waitForSelector('[data-settings-view]', { state: 'detached' });
+}
+const WHITE = [255, 255, 255];
+const DARK = [0x1a, 0x1a, 0x1a];
+
+// [what changes, the folder, the view before and the title's ink there, the
+// change and the title's ink after it].
+const VIEW_CHANGES = [
+  ['the band\u2019s background', EDITS, () => bandBackground('blue'), WHITE, () => bandBackground('transparent'), DARK],
+  ['the theme', EDITS_DARK, async () => { await bandBackground('transparent'); await theme('light'); }, DARK, () => theme('dark'), WHITE],
+];
+
+for (const [what, folder, viewBefore, inkBefore, change, inkAfter] of VIEW_CHANGES) {
+  test(`undo after a change of ${what} walks back through the colour and the name`, async () => {
+    const panel = builder.locator('[data-customize-panel]');
+    await builder.getByRole('tab', { name: 'My folders' }).click();
+    await builder.click(`[data-my-folder="${folder.id}"]`);
+    await builder.waitForSelector(`[data-popup-card] [data-folder-title]:has-text("${folder.name}")`);
+    const title = builder.locator('[data-popup-card] [data-folder-title]');
+    // A strip of the card below its title (boxes are in the desktop page's coordinates).
+    const cardColour = async () => {
+      const card = await builder.locator('[data-popup-card]').boundingBox();
+      const top = await title.boundingBox();
+      return meanColour({ x: card.x + card.width * 0.3, y: top.y + top.height + 2, width: card.width * 0.4, height: 6 });
+    };
+    const red = ([r, g, b]) => r > g + 40 && r > b + 40;
+    const titleInk = async (rgb) => pixelsNear(page, await title.boundingBox(), rgb, 60);
+    await viewBefore();
+
+    // Two edits further apart than the undo grouping: the name, then the colour.
+    await title.click();
+    await builder.locator('[data-folder-title-input]').fill('Renamed');
+    await page.keyboard.press('Enter');
+    await until('the new name drawn', async () => (await title.textContent()) === 'Renamed');
+    await sleep(500);
+    await panel.locator('[role="tab"]', { hasText: 'Icon' }).click();
+    await panel.locator('[data-icon-tab] [data-color-dot="red"]').click();
+    await until('a red card', async () => red(await cardColour()));
+    await until(`the title drawn in ${inkBefore}`, async () => (await titleInk(inkBefore)) > 10);
+    await sleep(500);
+    // The title's colour follows the view: a derived change, never an undo step.
+    await change();
+    await until(`the title drawn in ${inkAfter}`, async () => (await titleInk(inkAfter)) > 10);
+    const shown = await until('a red card after the change', async () => { const c = await cardColour(); return red(c) && c; });
+
+    await builder.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+    await page.keyboard.press('Meta+KeyZ');
+    await until('the colour undone', async () => !red(await cardColour())).catch((e) => {
+      throw new Error(`${e.message}; red before the undo: ${shown.join(', ')}`);
+    });
+    assert.equal(await title.textContent(), 'Renamed');
+    await page.keyboard.press('Meta+KeyZ');
+    await until('the name undone', async () => (await title.textContent()) === folder.name);
+    // The view is no edit: it stays, and the title is drawn for it.
+    await until(`the title drawn in ${inkAfter} after the undo`, async () => (await titleInk(inkAfter)) > 10);
   });
-  assert.equal(await title.textContent(), 'Renamed');
-  await page.keyboard.press('Meta+KeyZ');
-  await until('the name undone', async () => (await title.textContent()) === EDITS.name);
-  // The band is a view, not an edit: it stays as chosen.
-  assert.equal(await switcher.locator('[data-bg-mode][aria-pressed="true"]').getAttribute('data-bg-mode'), 'transparent');
-});
+}

@@ -4,26 +4,17 @@
 // picture upload (a photograph too big to store as it is, and a file that is
 // no picture), and the new look reaching the pinned folder's popup after
 // "Refresh".
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { existsSync, readFileSync } from 'node:fs';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, builderReady, seedStore, sleep, until as untilOf, storeFile as storeFileOf,
+  testRig, windowFrame, seedStore, sleep, until as untilOf, storeFile as storeFileOf, meanColour,
 } from './lib.mjs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-customise-'));
+const rig = testRig();
+const home = rig.home('customise');
 const storeFile = storeFileOf(home);
-let chrome;
-let app;
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop({ keepHome: true });
-  rmSync(home, { recursive: true, force: true });
-});
 
 const until = (what, fn, timeout = 10000) => untilOf(what, fn, { timeout });
 
@@ -39,26 +30,6 @@ const LAVA = folderRecord('f_lava0001', 'Lava', THREE, {
   bgFx: { variant: 'gllava', intensity: 85, speed: 65, pattern: 1, blur: 10 },
   liquidGlass: true, popupCustomized: true, popupColor: 'grey', popupOpacity: 0, textLegibility: 'off',
 });
-
-// The mean colour of a region of the desktop page, read from a screenshot.
-async function meanColour(page, clip) {
-  const png = await page.screenshot({ clip });
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${b64}`;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const d = ctx.getImageData(0, 0, c.width, c.height).data;
-    let r = 0; let g = 0; let b = 0;
-    for (let i = 0; i < d.length; i += 4) { r += d[i]; g += d[i + 1]; b += d[i + 2]; }
-    const n = d.length / 4;
-    return [r / n, g / n, b / n];
-  }, png.toString('base64'));
-}
 
 // A region's pixels, for "did this change on screen".
 const shot = async (page, locator, pad = 0) => {
@@ -86,12 +57,8 @@ async function chooseFile(control, file) {
 
 test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
   seedStore(home, [ROAD, GRID, LAVA]);
-  chrome = await launchBrowser();
-  app = await startApp({ home });
-  const page = await openDesktop(chrome.browser, app);
-  const logs = [];
-  page.on('console', (m) => logs.push(m.text()));
-  const frame = await builderReady(page);
+  await rig.start({ home });
+  const { page, frame, logs } = await rig.openBuilder();
   const panel = frame.locator('[data-customize-panel]');
   const tab = (name) => panel.locator('[role="tab"]', { hasText: name }).click();
   const open = async (id) => {

@@ -5,8 +5,10 @@ import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
+import { RED_PNG } from './popup-fixtures.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = join(here, '..', '..');
@@ -104,8 +106,10 @@ export async function launchBrowser() {
 }
 
 // Opens the desktop page; answers the page once its bridge is connected.
-export async function openDesktop(browser, app) {
+// `init` runs in every document of the page before its own scripts.
+export async function openDesktop(browser, app, { init } = {}) {
   const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  if (init) await page.addInitScript(init);
   await page.goto(app.url);
   await page.waitForFunction(() => window.vkDesktop !== undefined);
   return page;
@@ -150,6 +154,79 @@ function callOnce(frameOrPage, token, cmd, args) {
   }, { token, cmd, args });
 }
 
+// A window's page, its token, and a caller of commands over a connection of its own.
+export async function windowBridge(page, label) {
+  const frame = await windowFrame(page, label);
+  const token = (await windowTokens(page))[label];
+  return { frame, token, call: (cmd, args) => callFrom(frame, token, cmd, args) };
+}
+
+// Pins each of `folders` ({ id, name }) to the Dock from the builder's page,
+// as its pin button does, with a red tile picture. With `restart: false` the
+// Dock restarts once, after the last, instead of after each. Answers the
+// builder's bridge.
+export async function pinToDock(page, folders, { restart = true } = {}) {
+  const main = await windowBridge(page, 'main');
+  for (const { id, name } of folders) {
+    const pinned = await main.call('pin_folder_to_dock', { id, name, png: RED_PNG, ...(restart ? {} : { restart: false }) });
+    assert.ok(pinned.ok, `${id}: ${JSON.stringify(pinned)}`);
+  }
+  if (!restart) {
+    const restarted = await main.call('restart_dock');
+    assert.ok('ok' in restarted, JSON.stringify(restarted));
+  }
+  return main;
+}
+
+// A click on the empty desktop: a spot of the wallpaper clear of windows.
+export async function clickDesktop(page) {
+  const spot = await page.evaluate(() => {
+    for (const [x, y] of [[30, 500], [1410, 500], [30, 120], [1410, 120], [720, 60]]) {
+      if (document.elementFromPoint(x, y)?.id === 'wallpaper') return { x, y };
+    }
+    return null;
+  });
+  assert.ok(spot, 'a free spot of the desktop');
+  await page.mouse.click(spot.x, spot.y);
+}
+
+// Resolves after the page has drawn two more frames.
+export const twoFrames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// A rectangle of the desktop page as drawn (a screenshot decoded by the
+// browser), reduced in the page: the mean colour, or with `near` the count of
+// pixels within `tolerance` of that colour on each channel.
+async function readScreen(page, clip, near = null, tolerance = 0) {
+  const png = await page.screenshot({ clip });
+  return page.evaluate(async ({ b64, near, tolerance }) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    if (near) {
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        if ([0, 1, 2].every((k) => Math.abs(d[i + k] - near[k]) < tolerance)) n++;
+      }
+      return n;
+    }
+    const sum = [0, 0, 0];
+    for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
+    return sum.map((v) => Math.round(v / (d.length / 4)));
+  }, { b64: png.toString('base64'), near, tolerance });
+}
+
+/** The mean [r, g, b] of a rectangle of the desktop page as drawn. */
+export const meanColour = (page, clip) => readScreen(page, clip);
+
+/** How many pixels of a rectangle of the desktop page are drawn close to `rgb`; none without a rectangle. */
+export const pixelsNear = async (page, clip, rgb, tolerance = 40) => (clip ? readScreen(page, clip, rgb, tolerance) : 0);
+
 export async function windowTokens(page) {
   const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
   const out = {};
@@ -160,18 +237,71 @@ export async function windowTokens(page) {
   return out;
 }
 
+// What the tests of a file start, all ended after its last test: the homes
+// it makes (removed then), the programs it starts and one browser, launched
+// with the first start. `app` is the program started last.
+export function testRig() {
+  const rig = {
+    homes: [],
+    apps: [],
+    app: null,
+    chrome: null,
+    /** A fresh home named after `name` (`prefix` spells the whole folder name's start). */
+    home(name, { prefix = `vk-e2e-${name}-` } = {}) {
+      const home = mkdtempSync(join(tmpdir(), prefix));
+      rig.homes.push(home);
+      return home;
+    },
+    /** Starts the program as `startApp` does (on a fresh home of its own unless `home` is given). */
+    async start(opts = {}) {
+      rig.chrome ??= await launchBrowser();
+      rig.app = await startApp(opts);
+      rig.app.opts = opts;
+      rig.apps.push(rig.app);
+      return rig.app;
+    },
+    /**
+     * Closes `page`, stops the program started last and starts it again on
+     * the same home, as before unless `opts` say otherwise.
+     */
+    async restart(page, opts = {}) {
+      await page?.close();
+      const { opts: before, home } = rig.app;
+      await rig.app.stop({ keepHome: true });
+      return rig.start({ ...before, ...opts, home });
+    },
+    /** The desktop page of the program started last, as `openDesktop` opens it. */
+    open(opts) {
+      return openDesktop(rig.chrome.browser, rig.app, opts);
+    },
+    /**
+     * The desktop page of the program started last, its builder's frame once
+     * ready, and the texts the page logs to its console from the start.
+     */
+    async openBuilder(opts) {
+      const page = await rig.open();
+      const logs = [];
+      page.on('console', (m) => logs.push(m.text()));
+      return { page, frame: await builderReady(page, opts), logs };
+    },
+  };
+  after(async () => {
+    await rig.chrome?.close();
+    for (const app of rig.apps) await app.stop();
+    for (const home of rig.homes) rmSync(home, { recursive: true, force: true });
+  });
+  return rig;
+}
+
 // One program on a fresh home and one browser for the tests of a file:
 // started before the first test, stopped after the last. The fields of the
 // answer are filled in by then.
 export function sharedAppAndBrowser() {
+  const rig = testRig();
   const shared = { app: null, chrome: null };
   before(async () => {
-    shared.app = await startApp();
-    shared.chrome = await launchBrowser();
-  });
-  after(async () => {
-    await shared.chrome?.close();
-    await shared.app?.stop();
+    shared.app = await rig.start();
+    shared.chrome = rig.chrome;
   });
   return shared;
 }

@@ -3,41 +3,24 @@
 // from the tile and launch an application, restyle it and refresh the tile,
 // take the tile out of the Dock by hand, and find everything as it was left
 // after a restart.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, builderReady, sleep, until as untilOf, dataDir as dataDirOf,
-  storeFile as storeFileOf,
+  testRig, windowFrame, sleep, until as untilOf, dataDir as dataDirOf, storeFile as storeFileOf,
 } from './lib.mjs';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-road-'));
+const rig = testRig();
+const home = rig.home('road');
 const dataDir = dataDirOf(home);
 const storeFile = storeFileOf(home);
 const tileDir = join(dataDir, 'PinnedDock');
-let chrome;
-let app;
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop({ keepHome: true });
-  rmSync(home, { recursive: true, force: true });
-});
 
 const t0 = Date.now();
 const step = (what) => process.env.VK_E2E_TRACE && console.log(`${((Date.now() - t0) / 1000).toFixed(1)} s  ${what}`);
 
 const until = (what, fn, timeout = 10000) => untilOf(what, fn, { timeout });
-
-async function openBuilder() {
-  const page = await openDesktop(chrome.browser, app);
-  const logs = [];
-  page.on('console', (m) => logs.push(m.text()));
-  const frame = await builderReady(page);
-  return { page, frame, logs };
-}
 
 // Our tiles in the simulated Dock.
 const ourTiles = (page) => page.locator('#dock-sim-tiles .sim-tile[data-kind="tile"]');
@@ -69,9 +52,8 @@ const bakeLines = (logs) => logs.filter((l) => /^\[dock-bake\] ok bytes=\d+ glas
 // Each step is a subtest of its own, so that a run tells exactly which steps
 // of the road pass; a step that needs an earlier one fails with it.
 test('the main road from the builder to the Dock and back', { timeout: 300000 }, async (t) => {
-  chrome = await launchBrowser();
-  app = await startApp({ home });
-  let { page, frame, logs } = await openBuilder();
+  await rig.start({ home });
+  let { page, frame, logs } = await rig.openBuilder();
   let apps = [];
   let tile = ourTiles(page).first();
   let firstPicture = null;
@@ -184,10 +166,8 @@ test('the main road from the builder to the Dock and back', { timeout: 300000 },
 
   await t.test('after a restart the folder and the Dock are as they were left', async () => {
     await until('the saved name', async () => existsSync(storeFile) && readFileSync(storeFile, 'utf8').includes('Road kit'));
-    await page.close();
-    await app.stop({ keepHome: true });
-    app = await startApp({ home });
-    ({ page, frame, logs } = await openBuilder());
+    await rig.restart(page);
+    ({ page, frame, logs } = await rig.openBuilder());
     await sleep(2500);
     assert.deepEqual(await dockTiles(page), []);
     assert.ok(!logs.some((l) => l.includes('FLOOD GUARD')));
@@ -207,10 +187,8 @@ test('the main road from the builder to the Dock and back', { timeout: 300000 },
     await until('the tile back in the Dock', async () => (await dockTiles(page)).includes('Road kit'), 20000);
     await until('the pinned state', async () => (await pinState(frame)) === 'pinned');
     await until('the saved pin', async () => /"inDock":\s*true/.test(readFileSync(storeFile, 'utf8').replace(/\\"/g, '"')));
-    await page.close();
-    await app.stop({ keepHome: true });
-    app = await startApp({ home });
-    ({ page, frame, logs } = await openBuilder());
+    await rig.restart(page);
+    ({ page, frame, logs } = await rig.openBuilder());
     assert.deepEqual(await dockTiles(page), ['Road kit']);
     await frame.click('[data-sidebar] [role="tab"]:has-text("My folders")').catch(() => {});
     const card = frame.locator('[data-my-folders] [data-my-folder]').first();

@@ -2,16 +2,13 @@
 // a Dock tile; a click on the tile opens the popup above it, a quick second
 // click changes nothing, a press elsewhere hides it, and a later click on the
 // open popup's tile closes it.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow as popupWindowOf,
-  waitPopup as waitPopupOf, recordEvents, nextSecond,
+  testRig, windowBridge, sleep, seedStore, popupWindow as popupWindowOf, waitPopup as waitPopupOf, recordEvents,
+  nextSecond, pinToDock, twoFrames, clickDesktop,
 } from './lib.mjs';
-import { folderRecord, THREE, RED_PNG } from './popup-fixtures.mjs';
+import { folderRecord, THREE } from './popup-fixtures.mjs';
 
 const FOLDER = 'f_road0001';
 // The primary screen's visible frame ends 78 points above its bottom; the
@@ -19,10 +16,8 @@ const FOLDER = 'f_road0001';
 const POPUP_BOTTOM = 900 - 78 - 10;
 
 let app;
-let chrome;
 let page;
 let main;
-let tokens;
 let tile;
 
 // The program's popup log, for failure messages.
@@ -31,7 +26,7 @@ const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup)/
 const popupWindow = () => popupWindowOf(page);
 
 async function dockClicks() {
-  return main.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked'));
+  return main.frame.evaluate(() => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked'));
 }
 
 // A press and release at the tile's centre, at once (no wait for the tile's
@@ -49,21 +44,19 @@ async function tileCentre() {
 // Waits until the popup reports `visible`.
 const waitPopup = (visible) => waitPopupOf(page, visible, { tries: 100, detail: log });
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-road-'));
+const rig = testRig();
+const home = rig.home('road');
 
 before(async () => {
   // The builder's library holds both folders the tests open: the page relays
   // only folders it knows and hides the popup for any other.
   seedStore(home, [folderRecord(FOLDER, 'Road', THREE), folderRecord('f_other001', 'Other', THREE.slice(0, 1))]);
-  app = await startApp({ home });
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
-  tokens = await windowTokens(page);
-  main = await windowFrame(page, 'main');
+  app = await rig.start({ home });
+  page = await rig.open();
+  main = await windowBridge(page, 'main');
   // The builder page's own connection records the events that reach it.
-  await recordEvents(main, tokens.main);
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: 'Road', png: RED_PNG });
-  assert.ok(pinned.ok, JSON.stringify(pinned));
+  await recordEvents(main.frame, main.token);
+  await pinToDock(page, [{ id: FOLDER, name: 'Road' }]);
   // A locator, not a handle: the Dock is drawn again whenever it restarts.
   tile = page.locator('#dock-sim-tiles .sim-tile[data-title="Road"]');
   await tile.waitFor({ timeout: 10000 });
@@ -72,30 +65,23 @@ before(async () => {
   await page.locator('#dock-sim-tiles .sim-tile[data-title="Other"]').waitFor({ timeout: 20000 });
   await sleep(1500);
   // Let the page report the tiles' frames for the Accessibility lookup.
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await twoFrames(page);
   await sleep(200);
-});
-
-after(async () => {
-  await page?.close();
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
 });
 
 test('without a recent press the popup is anchored at the tile that Accessibility reports', async () => {
   await page.evaluate(() => window.vkDesktop.call('sim:ax-trust', { trusted: true }));
-  const hover = await callFrom(main, tokens.main, 'set_hover_open', { enabled: false, items: [[FOLDER, 'Road']] });
+  const hover = await main.call('set_hover_open', { enabled: false, items: [[FOLDER, 'Road']] });
   assert.ok('ok' in hover, JSON.stringify(hover));
   // The mouse rests elsewhere (AppKit y: 450 from the bottom).
   await page.evaluate(() => window.vkDesktop.call('sim:mouse', { x: 200, y: 450 }));
-  const opened = await callFrom(main, tokens.main, 'open_folder_popup', { id: FOLDER });
+  const opened = await main.call('open_folder_popup', { id: FOLDER });
   assert.ok('ok' in opened, JSON.stringify(opened));
   const popup = await waitPopup(true);
   const centre = await tileCentre();
   assert.ok(Math.abs(popup.x + popup.w / 2 - centre.x) <= 1, `popup ${popup.x}+${popup.w}/2, tile ${centre.x}`);
   assert.equal(popup.y + popup.h, POPUP_BOTTOM);
-  assert.ok(await callFrom(main, tokens.main, 'hide_folder_popup'));
+  assert.ok(await main.call('hide_folder_popup'));
   await waitPopup(false);
   await page.evaluate(() => window.vkDesktop.call('sim:ax-trust', { trusted: false }));
 });
@@ -117,7 +103,7 @@ test('a click on the tile opens the popup above it; a quick second click changes
   const apart = Date.now() - t0;
   assert.ok(apart < 700, `the second click came ${apart} ms after the first`);
 
-  await main.waitForFunction((n) => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked').length > n,
+  await main.frame.waitForFunction((n) => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked').length > n,
     before, { timeout: 5000 });
   const shown = await waitPopup(true);
   assert.equal(shown.focused, true);
@@ -138,21 +124,14 @@ test('a click on the tile opens the popup above it; a quick second click changes
   // The press recorder saw the press on the tile: a click handed over now
   // (another folder, the mouse moved away without a press) is anchored there.
   await page.evaluate(() => window.vkDesktop.call('sim:mouse', { x: 200, y: 450 }));
-  assert.ok(await callFrom(main, tokens.main, 'open_folder_popup', { id: 'f_other001' }));
-  await main.waitForFunction(() => window.vkSeen.some((e) => e.event === 'vellumkite://dock-clicked' && e.payload === 'f_other001'),
+  assert.ok(await main.call('open_folder_popup', { id: 'f_other001' }));
+  await main.frame.waitForFunction(() => window.vkSeen.some((e) => e.event === 'vellumkite://dock-clicked' && e.payload === 'f_other001'),
     null, { timeout: 5000 });
   const other = await popupWindow();
   assert.ok(Math.abs(other.x + other.w / 2 - centre.x) <= 1, `popup ${other.x}+${other.w}/2, tile ${centre.x}`);
 
   // A press on the desktop takes the focus: the popup hides.
-  const spot = await page.evaluate(() => {
-    for (const [x, y] of [[30, 500], [1410, 500], [30, 120], [1410, 120], [720, 60]]) {
-      if (document.elementFromPoint(x, y)?.id === 'wallpaper') return { x, y };
-    }
-    return null;
-  });
-  assert.ok(spot, 'a free spot of the desktop');
-  await page.mouse.click(spot.x, spot.y);
+  await clickDesktop(page);
   const hidden = await waitPopup(false);
   assert.equal(hidden.focused, false);
 });

@@ -4,25 +4,17 @@
 // Escape typed on the desktop, the share sheet closes on Escape and on a
 // press outside it, "New Folder…" brings a closed builder back, and a denied
 // Screen Recording prompt stays answered after a restart.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, builderReady, seedStore, sleep, waitPopup, until as untilOf,
+  testRig, builderReady, seedStore, sleep, waitPopup, until as untilOf, pixelsNear,
 } from './lib.mjs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-notices-'));
-let chrome;
-let app;
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop({ keepHome: true });
-  rmSync(home, { recursive: true, force: true });
-});
+const rig = testRig();
+const home = rig.home('notices');
 
 const until = (what, fn, timeout = 15000) => untilOf(what, fn, { timeout });
 const PINNED = folderRecord('f_pinned01', 'Docked', THREE);
@@ -37,29 +29,6 @@ function failIconutil(text) {
 const healIconutil = () => rmSync(join(home, '.sim', 'fail', 'iconutil'), { force: true });
 
 const toasts = (frame) => frame.$$eval('[data-toast]', (els) => els.map((e) => ({ kind: e.getAttribute('data-toast'), text: e.textContent })));
-
-// How many of the element's pixels on screen are close to `rgb`.
-async function pixelsLike(page, locator, [r, g, b]) {
-  const box = await locator.boundingBox();
-  if (!box) return 0;
-  const png = await page.screenshot({ clip: box });
-  return page.evaluate(async ({ b64, rgb }) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${b64}`;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    const d = ctx.getImageData(0, 0, c.width, c.height).data;
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) {
-      if (Math.abs(d[i] - rgb[0]) < 40 && Math.abs(d[i + 1] - rgb[1]) < 40 && Math.abs(d[i + 2] - rgb[2]) < 40) n++;
-    }
-    return n;
-  }, { b64: png.toString('base64'), rgb: [r, g, b] });
-}
 
 async function openFromLibrary(frame, name) {
   if (!(await frame.$('[data-my-folders]'))) {
@@ -77,9 +46,8 @@ const dockTitles = (page) => page.$$eval('#dock-sim-tiles .sim-tile[data-kind="t
 
 test('notices and the simulated desktop, as a user meets them', { timeout: 300000 }, async (t) => {
   seedStore(home, [PINNED, LOOSE, SPARE]);
-  chrome = await launchBrowser();
-  app = await startApp({ home });
-  let page = await openDesktop(chrome.browser, app);
+  await rig.start({ home });
+  let page = await rig.open();
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
   let frame;
@@ -105,7 +73,7 @@ test('notices and the simulated desktop, as a user meets them', { timeout: 30000
     const text = await warning.textContent();
     // The reason is the native side's.
     assert.match(text, /^Couldn’t pin “Loose” to your Dock \(iconutil failed\) — it will be tried again$/);
-    assert.ok((await pixelsLike(page, warning.locator('[data-toast-glyph]'), [0xff, 0x9f, 0x0a])) > 20, 'the orange warning glyph is drawn');
+    assert.ok((await pixelsNear(page, await warning.locator('[data-toast-glyph]').boundingBox(), [0xff, 0x9f, 0x0a])) > 20, 'the orange warning glyph is drawn');
     // Never the pinned look: not in the cover card, not in the library.
     for (let i = 0; i < 10; i++) {
       assert.equal(await frame.getAttribute('[data-pin-state]', 'data-pin-state'), 'pin');
@@ -188,10 +156,8 @@ test('notices and the simulated desktop, as a user meets them', { timeout: 30000
   });
 
   await t.test('after a restart the denied prompt does not come back', async () => {
-    await page.close();
-    await app.stop({ keepHome: true });
-    app = await startApp({ home });
-    page = await openDesktop(chrome.browser, app);
+    await rig.restart(page);
+    page = await rig.open();
     await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
     // The first run showed it a moment after start; watch for 15 s here.
     for (let i = 0; i < 60; i++) {

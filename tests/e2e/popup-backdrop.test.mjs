@@ -2,48 +2,33 @@
 // it, a capture of the screen is loaded by the popup page from its plain
 // path, even when that path holds "%41" and spaces (nothing is decoded that
 // was never encoded).
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import {
-  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow,
-} from './lib.mjs';
-import { THREE, folderRecord, RED_PNG } from './popup-fixtures.mjs';
+import { testRig, windowFrame, sleep, seedStore, popupWindow, pinToDock } from './lib.mjs';
+import { THREE, folderRecord } from './popup-fixtures.mjs';
 
 // The temporary folder (and so every capture) lies under this home.
-const home = mkdtempSync(join(tmpdir(), 'vk e2e %41 backdrop-'));
+const rig = testRig();
+const home = rig.home('backdrop', { prefix: 'vk e2e %41 backdrop-' });
 let app;
-let chrome;
 let page;
 // Files the pages asked for and did not get (a path decoded once too often).
 const missing = [];
 
 before(async () => {
   seedStore(home, [folderRecord('f_live0001', 'Live', THREE)], { dockGlassMode: 'windows' });
-  app = await startApp({ home });
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
+  app = await rig.start({ home });
+  page = await rig.open();
   page.on('response', (r) => {
     if (new URL(r.url()).pathname === '/file' && r.status() !== 200) missing.push(`${r.status()} ${r.url()}`);
   });
 });
 
-after(async () => {
-  await page?.close();
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
-});
 
 test('the popup page loads the capture behind it from a path with "%41" and spaces', async () => {
-  const tokens = await windowTokens(page);
-  const main = await windowFrame(page, 'main');
   const popup = await windowFrame(page, 'popup');
   await page.evaluate(() => window.vkDesktop.call('sim:screen-recording', { granted: true }));
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: 'f_live0001', name: 'Live', png: RED_PNG });
-  assert.ok(pinned.ok, JSON.stringify(pinned));
+  const main = await pinToDock(page, [{ id: 'f_live0001', name: 'Live' }]);
   await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Live"]', { timeout: 10000 });
   // The builder turns the capture on once it has read the stored settings;
   // a popup opened before that shows the wallpaper.
@@ -53,7 +38,7 @@ test('the popup page loads the capture behind it from a path with "%41" and spac
   }
   // Opened as a folder shortcut does: the road from the popup controller on
   // is the tile click's.
-  const opened = await callFrom(main, tokens.main, 'open_folder_popup', { id: 'f_live0001' });
+  const opened = await main.call('open_folder_popup', { id: 'f_live0001' });
   assert.ok('ok' in opened, JSON.stringify(opened));
   await popup.waitForFunction(() => Number(document.querySelector('[data-popup-root]')?.getAttribute('data-backdrop-seq')) > 0,
     null, { timeout: 10000 }).catch(() => {

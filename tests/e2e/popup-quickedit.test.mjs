@@ -4,16 +4,12 @@
 // the first application third, in the popup and in the builder that has the
 // folder open; "Detach" turns into "Return to place"; the last application
 // cannot be removed.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow,
-  nextSecond, until, builderReady,
+  testRig, windowFrame, sleep, seedStore, popupWindow, nextSecond, until, builderReady, pinToDock,
 } from './lib.mjs';
-import { folderRecord, RED_PNG } from './popup-fixtures.mjs';
+import { folderRecord } from './popup-fixtures.mjs';
 
 const FOUR = [
   ['com.apple.Safari', 'Safari'],
@@ -23,9 +19,9 @@ const FOUR = [
 ];
 const ID = 'f_four0001';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-quickedit-'));
+const rig = testRig();
+const home = rig.home('quickedit');
 let app;
-let chrome;
 let page;
 let main;
 let popup;
@@ -71,22 +67,11 @@ async function choose(id) {
 
 before(async () => {
   seedStore(home, [folderRecord(ID, 'Four', FOUR, { gridCols: '4' })], { closeOnMouseLeave: false });
-  app = await startApp({ home });
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
-  const tokens = await windowTokens(page);
+  app = await rig.start({ home });
+  page = await rig.open();
   main = await builderReady(page);
   popup = await windowFrame(page, 'popup');
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: ID, name: 'Four', png: RED_PNG, restart: false });
-  assert.ok(pinned.ok, JSON.stringify(pinned));
-  await callFrom(main, tokens.main, 'restart_dock');
-});
-
-after(async () => {
-  await page?.close();
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
+  await pinToDock(page, [{ id: ID, name: 'Four' }], { restart: false });
 });
 
 test('a right click shows the menu; "Edit in Studio" opens the folder in the builder', async () => {

@@ -3,27 +3,26 @@
 // card; a click on an application launches it and hides the popup; with
 // "close on mouse leave" the popup closes after the pointer leaves it; a
 // folder of 30 applications pages with the wheel and the dots.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, seedStore, popupWindow as popupWindowOf,
-  waitPopup, nextSecond,
+  testRig, windowFrame, sleep, seedStore, popupWindow as popupWindowOf, waitPopup, nextSecond, pinToDock, twoFrames,
 } from './lib.mjs';
-import { THREE, folderRecord, testRelay, RED_PNG } from './popup-fixtures.mjs';
+import { THREE, folderRecord, testRelay } from './popup-fixtures.mjs';
 
 // Thirty applications under ids the machine does not know (no icons).
 const THIRTY = Array.from({ length: 30 }, (_, i) => [`com.example.app${i}`, `App ${i + 1}`]);
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-popup-'));
+const FOLDERS = [
+  folderRecord('f_three001', 'Three', THREE),
+  folderRecord('f_many0001', 'Many', THIRTY, { gridCols: '4' }),
+];
+
+const rig = testRig();
+const home = rig.home('popup');
 let app;
-let chrome;
 let page;
-let main;
 let popup;
-let tokens;
 
 const log = () => app.stderr().split('\n').filter((l) => /^\[(dock-click|popup)/.test(l)).join('\n');
 
@@ -70,49 +69,32 @@ async function revealed(before) {
   }, 'the popup was never revealed');
 }
 
+// Clicks a folder's tile in a second of its own and waits for the reveal;
+// answers the tile's box and the popup window shown.
+async function openFromTile(title) {
+  await nextSecond();
+  const n = await reveals();
+  const tile = await clickTile(title);
+  return { tile, shown: await revealed(n) };
+}
+
 const hidden = () => waitPopup(page, false, { detail: log });
 
 before(async () => {
-  seedStore(home, [
-    folderRecord('f_three001', 'Three', THREE),
-    folderRecord('f_many0001', 'Many', THIRTY, { gridCols: '4' }),
-  ], { closeOnMouseLeave: true });
-  app = await startApp({ home });
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
-  tokens = await windowTokens(page);
-  main = await windowFrame(page, 'main');
+  seedStore(home, FOLDERS, { closeOnMouseLeave: true });
+  app = await rig.start({ home });
+  page = await rig.open();
   popup = await windowFrame(page, 'popup');
-  for (const [id, name] of [['f_three001', 'Three'], ['f_many0001', 'Many']]) {
-    const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
-    assert.ok(pinned.ok, JSON.stringify(pinned));
-  }
-  const restarted = await callFrom(main, tokens.main, 'restart_dock');
-  assert.ok('ok' in restarted, JSON.stringify(restarted));
-  if (process.env.VK_TEST_RELAY === '1') {
-    await testRelay(main, tokens.main, [
-      folderRecord('f_three001', 'Three', THREE),
-      folderRecord('f_many0001', 'Many', THIRTY, { gridCols: '4' }),
-    ], { closeOnMouseLeave: true });
-  }
+  const main = await pinToDock(page, FOLDERS, { restart: false });
+  if (process.env.VK_TEST_RELAY === '1') await testRelay(main.frame, main.token, FOLDERS, { closeOnMouseLeave: true });
   await tileOf('Three');
   await tileOf('Many');
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await twoFrames(page);
   await sleep(300);
 });
 
-after(async () => {
-  await page?.close();
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
-});
-
 test('a tile click reveals the card above the tile, sized to it, with the names and icons over glass; a click launches', async () => {
-  await nextSecond();
-  const n = await reveals();
-  const tile = await clickTile('Three');
-  const shown = await revealed(n);
+  const { tile, shown } = await openFromTile('Three');
   // Above the tile, centred on it.
   assert.ok(shown.y + shown.h < tile.y, `popup bottom ${shown.y + shown.h}, tile top ${tile.y}`);
   assert.ok(Math.abs(shown.x + shown.w / 2 - (tile.x + tile.width / 2)) <= 1, `popup ${shown.x}+${shown.w}/2, tile ${tile.x}`);
@@ -158,10 +140,7 @@ test('a tile click reveals the card above the tile, sized to it, with the names 
 });
 
 test('with close on mouse leave, the popup closes after the pointer leaves the card', async () => {
-  await nextSecond();
-  const n = await reveals();
-  await clickTile('Three');
-  const shown = await revealed(n);
+  const { shown } = await openFromTile('Three');
   const origin = await popupOrigin();
   // In, then out after the 600 ms grace that follows a reveal.
   await page.mouse.move(origin.x + shown.w / 2, origin.y + shown.h / 2, { steps: 4 });
@@ -171,10 +150,7 @@ test('with close on mouse leave, the popup closes after the pointer leaves the c
 });
 
 test('thirty applications page with the wheel and the dots', async () => {
-  await nextSecond();
-  const n = await reveals();
-  await clickTile('Many');
-  const shown = await revealed(n);
+  const { shown } = await openFromTile('Many');
   await popup.waitForFunction(() => document.querySelector('[data-popup-card]')?.getAttribute('data-folder-id') === 'f_many0001');
   await popup.waitForSelector('[data-popup-card]:not([data-loading]) [data-pager-dots]');
   const dots = await popup.$$('[data-pager-dots] button');

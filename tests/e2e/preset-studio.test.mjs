@@ -2,33 +2,26 @@
 // `__presetStudio`. Its data lives in the page's IndexedDB and survives a
 // reload; an older local-storage copy is moved there, and stays where it was
 // when the database refuses the write.
-import { test, after, before } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { startApp, launchBrowser, builderReady, windowFrame, until } from './lib.mjs';
+import { testRig, builderReady, windowFrame, until } from './lib.mjs';
 
-let app;
-let chrome;
+const rig = testRig();
 let page;
 
 const KEY = 'vk-preset-studio';
 
 before(async () => {
-  app = await startApp();
-  chrome = await launchBrowser();
-  page = await chrome.browser.newPage({ viewport: { width: 1440, height: 900 } });
+  await rig.start();
   // While the flag is set, the builder's IndexedDB refuses every write.
-  await page.addInitScript(() => {
-    if (sessionStorage.getItem('vk-test-fail-idb') !== '1') return;
-    IDBObjectStore.prototype.put = function () {
-      throw new DOMException('refused by the test', 'QuotaExceededError');
-    };
+  page = await rig.open({
+    init: () => {
+      if (sessionStorage.getItem('vk-test-fail-idb') !== '1') return;
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('refused by the test', 'QuotaExceededError');
+      };
+    },
   });
-  await page.goto(app.url);
-  await page.waitForFunction(() => window.vkDesktop !== undefined);
-});
-after(async () => {
-  await chrome?.close();
-  await app?.stop();
 });
 
 async function studioFrame() {

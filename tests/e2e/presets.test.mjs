@@ -3,24 +3,17 @@
 // preview and in the pinned folder's popup (paused while the popup is
 // hidden), the fog of "Haze" on both sides of the icons, and the new-folder
 // modal's layouts.
-import { test, after, before } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { startApp, launchBrowser, openDesktop, builderReady, windowFrame, until, nextSecond, sleep } from './lib.mjs';
+import { testRig, windowFrame, until, nextSecond, sleep } from './lib.mjs';
 
-let app;
-let chrome;
+const rig = testRig();
 let page;
 let frame;
 
 before(async () => {
-  app = await startApp();
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
-  frame = await builderReady(page);
-});
-after(async () => {
-  await chrome?.close();
-  await app?.stop();
+  await rig.start();
+  ({ page, frame } = await rig.openBuilder());
 });
 
 const card = (id) => `[data-preset-card="${id}"]`;

@@ -3,23 +3,21 @@
 // status-bar menu speaks German, a click on the folder's Dock tile sends the
 // folder to the popup page, and the folder's shortcut typed on the desktop
 // opens its popup.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowTokens, sleep, writeStoredState,
-  waitPopup as waitPopupOf, recordEvents,
+  testRig, windowBridge, sleep, writeStoredState, waitPopup as waitPopupOf, recordEvents, pinToDock, twoFrames, clickDesktop,
 } from './lib.mjs';
-import { NEW_FOLDER_LOOK, RED_PNG } from './popup-fixtures.mjs';
+import { NEW_FOLDER_LOOK } from './popup-fixtures.mjs';
 
 const FOLDER = 'f_root0001';
 const NAME = 'Werkzeug';
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-root-'));
+const rig = testRig();
+const home = rig.home('root');
 let app;
-let chrome;
 let page;
 let popup;
 
@@ -52,29 +50,19 @@ async function waitFolderData(count) {
 
 before(async () => {
   seedLibrary();
-  app = await startApp({ home });
-  chrome = await launchBrowser();
-  page = await openDesktop(chrome.browser, app);
+  app = await rig.start({ home });
+  page = await rig.open();
   // The builder shows itself once the stored library has loaded.
   await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 10000 });
-  const tokens = await windowTokens(page);
-  const main = await windowFrame(page, 'main');
-  popup = await windowFrame(page, 'popup');
+  const popupPage = await windowBridge(page, 'popup');
+  popup = popupPage.frame;
   // The popup page's own connection records the events that reach it.
-  await recordEvents(popup, tokens.popup);
+  await recordEvents(popup, popupPage.token);
   // The folder's tile, as a pin from the builder leaves it.
-  const pinned = await callFrom(main, tokens.main, 'pin_folder_to_dock', { id: FOLDER, name: NAME, png: RED_PNG });
-  assert.ok(pinned.ok !== undefined, JSON.stringify(pinned));
+  await pinToDock(page, [{ id: FOLDER, name: NAME }]);
   await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${NAME}"]`, { timeout: 10000 });
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await twoFrames(page);
   await sleep(200);
-});
-
-after(async () => {
-  await page?.close();
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
 });
 
 test('the status-bar menu speaks the stored language', async () => {
@@ -124,14 +112,7 @@ test('a click on the folder\'s Dock tile sends the folder to the popup page', as
 
 test('the folder\'s shortcut typed on the desktop opens its popup', async () => {
   // A press on the empty desktop hides the popup.
-  const spot = await page.evaluate(() => {
-    for (const [x, y] of [[30, 500], [1410, 500], [30, 120], [1410, 120], [720, 60]]) {
-      if (document.elementFromPoint(x, y)?.id === 'wallpaper') return { x, y };
-    }
-    return null;
-  });
-  assert.ok(spot, 'a free spot of the desktop');
-  await page.mouse.click(spot.x, spot.y);
+  await clickDesktop(page);
   await waitPopup(false);
   // Well after the last opening: a quick re-open of the same folder counts as a toggle.
   await sleep(1600);

@@ -3,12 +3,9 @@
 // draws; "Polar Lights" moves, stands still when the system asks for reduced
 // motion, keeps its canvas when its pattern changes, and gives its context
 // back when another effect takes its place.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { startApp, launchBrowser, builderReady, seedStore, sleep, until as untilOf } from './lib.mjs';
+import { testRig, builderReady, seedStore, sleep, until as untilOf } from './lib.mjs';
 import { THREE, folderRecord } from './popup-fixtures.mjs';
 
 const VARIANTS = ['glplasma', 'glfluid', 'glmetal', 'gllava', 'glcaustic', 'glvortex', 'glstarfield', 'glaurora', 'glarc',
@@ -19,9 +16,8 @@ const fxFolder = (v, i) => folderRecord(`f_fx${String(i).padStart(6, '0')}`, `FX
 const FOLDERS = VARIANTS.map(fxFolder);
 const ROAD = folderRecord('f_road0001', 'Road', THREE, { inDock: false });
 
-const home = mkdtempSync(join(tmpdir(), 'vk-e2e-shaders-'));
-let app;
-let chrome;
+const rig = testRig();
+const home = rig.home('shaders');
 let page;
 let frame;
 const logs = [];
@@ -30,33 +26,25 @@ const until = (what, fn, timeout = 15000) => untilOf(what, fn, { timeout });
 
 before(async () => {
   seedStore(home, [ROAD, ...FOLDERS]);
-  chrome = await launchBrowser();
-  app = await startApp({ home });
+  await rig.start({ home });
   // The desktop page and every window's page count their WebGL contexts that
   // are not lost (the glass renderer's included).
-  page = await chrome.browser.newPage({ viewport: { width: 1440, height: 900 } });
-  await page.addInitScript(() => {
-    const made = [];
-    const get = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      const ctx = get.call(this, kind, ...rest);
-      if (ctx && /^(webgl|webgl2|experimental-webgl)$/.test(kind) && !made.includes(ctx)) made.push(ctx);
-      return ctx;
-    };
-    window.vkLiveWebGL = () => made.filter((c) => !c.isContextLost()).length;
+  page = await rig.open({
+    init: () => {
+      const made = [];
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        const ctx = get.call(this, kind, ...rest);
+        if (ctx && /^(webgl|webgl2|experimental-webgl)$/.test(kind) && !made.includes(ctx)) made.push(ctx);
+        return ctx;
+      };
+      window.vkLiveWebGL = () => made.filter((c) => !c.isContextLost()).length;
+    },
   });
-  await page.goto(app.url);
-  await page.waitForFunction(() => window.vkDesktop !== undefined);
   page.on('console', (m) => logs.push(m.text()));
   frame = await builderReady(page);
   await frame.click('button[aria-label="Creator mode"]');
   await frame.locator('[data-customize-panel]').waitFor({ timeout: 10000 });
-});
-
-after(async () => {
-  await chrome?.close();
-  await app?.stop();
-  rmSync(home, { recursive: true, force: true });
 });
 
 async function openFolder(id) {

@@ -2,19 +2,15 @@
 // are long, made of joined emoji or hold control characters. Every bundle's
 // file name fits, every property list reads, and every Dock entry points at
 // a bundle that stands, drawn with its icon (never a question mark).
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { builderReady, callFrom, dataDir, launchBrowser, openDesktop, startApp, windowTokens } from './lib.mjs';
+import { callFrom, dataDir, testRig, windowTokens } from './lib.mjs';
 import { RED_PNG } from './popup-fixtures.mjs';
 
-const chrome = await launchBrowser();
-const app = await startApp();
-after(async () => {
-  await chrome.close();
-  await app.stop();
-});
+const rig = testRig();
+const app = await rig.start();
 
 const FAMILY = '👨‍👩‍👧‍👦';
 const names = [
@@ -27,8 +23,7 @@ const names = [
 ];
 
 test('tiles of hostile and long names all stand in the Dock with readable bundles', async () => {
-  const page = await openDesktop(chrome.browser, app);
-  const frame = await builderReady(page, { timeout: 20000 });
+  const { page, frame } = await rig.openBuilder({ timeout: 20000 });
   const { main } = await windowTokens(page);
   for (const [id, name] of names) {
     const r = await callFrom(frame, main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });

@@ -1,34 +1,22 @@
 // The simulated machine offers an update from a local feed: the dialog shows
 // its notes as plain text, downloads it with progress, installs it and the
 // program relaunches; a tampered archive is refused and never ready.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { startApp, launchBrowser, openDesktop, windowFrame, until as untilOf } from './lib.mjs';
+import { testRig, windowFrame, until as untilOf } from './lib.mjs';
 import { writeUpdateFeed } from './update-feed.mjs';
 
 const until = (what, fn, timeout = 20000) => untilOf(what, fn, { timeout });
-const dirs = [];
-const apps = [];
-let chrome;
-
-after(async () => {
-  await chrome?.close();
-  for (const a of apps) await a.stop({ keepHome: true });
-  for (const d of dirs) rmSync(d, { recursive: true, force: true });
-});
+const rig = testRig();
 
 async function offered(opts) {
-  const home = mkdtempSync(join(tmpdir(), 'vk-e2e-update-'));
-  const feed = mkdtempSync(join(tmpdir(), 'vk-e2e-feed-'));
-  dirs.push(home, feed);
+  const home = rig.home('update');
+  const feed = rig.home('feed');
   writeUpdateFeed(feed, opts);
-  const app = await startApp({ home, args: ['--update-feed', feed] });
-  apps.push(app);
-  chrome ??= await launchBrowser();
-  const page = await openDesktop(chrome.browser, app);
+  const app = await rig.start({ home, args: ['--update-feed', feed] });
+  const page = await rig.open();
   await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
   const frame = await windowFrame(page, 'main');
   // The start-up check finds the update and opens the dialog.

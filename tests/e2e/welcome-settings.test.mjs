@@ -2,41 +2,21 @@
 // and the settings as a person uses them: Command-comma, the four sections,
 // the language, and the tray placement with the folder card menu and the
 // status-bar item.
-import { test, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import {
-  startApp, launchBrowser, openDesktop, windowFrame, builderReady, seedStore, until as untilOf, popupWindow,
+  testRig, windowFrame, builderReady, seedStore, until as untilOf, popupWindow,
 } from './lib.mjs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
 
 const until = (what, fn, timeout = 15000) => untilOf(what, fn, { timeout });
-const homes = [];
-let chrome;
-const apps = [];
-
-after(async () => {
-  await chrome?.close();
-  for (const a of apps) await a.stop({ keepHome: true });
-  for (const h of homes) rmSync(h, { recursive: true, force: true });
-});
-
-async function start(home, opts = {}) {
-  const app = await startApp({ home, ...opts });
-  apps.push(app);
-  chrome ??= await launchBrowser();
-  const page = await openDesktop(chrome.browser, app);
-  return { app, page };
-}
+const rig = testRig();
 
 const mainWindow = async (page) => (await page.evaluate(() => window.vkDesktop.call('sim:snapshot'))).windows.find((w) => w.label === 'main');
 
 test('a first start runs the welcome and the tour, and neither returns after a restart', async () => {
-  const home = mkdtempSync(join(tmpdir(), 'vk-e2e-welcome-'));
-  homes.push(home);
-  let { app, page } = await start(home, { fresh: true });
+  await rig.start({ home: rig.home('welcome'), fresh: true });
+  let page = await rig.open();
   await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
   const frame = await windowFrame(page, 'main');
   const title = frame.locator('[data-ob-title]');
@@ -71,9 +51,8 @@ test('a first start runs the welcome and the tour, and neither returns after a r
   // After a restart the builder comes straight up: no welcome, no tour.
   await page.close();
   await new Promise((r) => setTimeout(r, 700)); // the store saves 100 ms after the last change
-  await app.stop({ keepHome: true });
-  apps.splice(apps.indexOf(app), 1);
-  ({ app, page } = await start(home));
+  await rig.restart(null, { fresh: false });
+  page = await rig.open();
   const again = await builderReady(page, { timeout: 15000 });
   await again.waitForTimeout(1500);
   assert.equal(await again.locator('[data-onboarding]').count(), 0);
@@ -82,14 +61,14 @@ test('a first start runs the welcome and the tour, and neither returns after a r
 });
 
 test('settings: Command-comma, the four sections, German, and the tray placement', async () => {
-  const home = mkdtempSync(join(tmpdir(), 'vk-e2e-settings-'));
-  homes.push(home);
+  const home = rig.home('settings');
   seedStore(home, [folderRecord('f_road0001', 'Road', THREE, { inDock: true }), folderRecord('f_spare001', 'Spare', THREE, { inDock: false })], {
     locale: 'en',
     creatorMode: true,
     lastPinnedFolderId: 'f_road0001',
   });
-  const { page } = await start(home);
+  await rig.start({ home });
+  const page = await rig.open();
   const frame = await builderReady(page, { timeout: 15000 });
 
   // Command-comma from the workspace.
