@@ -4,6 +4,7 @@
 
 import { useEffect, type RefObject } from 'react';
 import { overlayThumb } from './logic';
+import { watchScroller } from './watchScroller';
 
 export interface OverlayScrollbarOptions {
   right?: number;
@@ -68,13 +69,9 @@ export function useOverlayScrollbar(ref: RefObject<HTMLElement | null>, options:
       }, hideDelay);
     };
     place();
-    el.addEventListener('scroll', onScroll, { passive: true });
-    const ro = typeof ResizeObserver === 'function' ? new ResizeObserver(place) : null;
-    ro?.observe(el);
-    if (el.firstElementChild) ro?.observe(el.firstElementChild);
+    const unwatch = watchScroller(el, el.firstElementChild, onScroll, place);
     return () => {
-      el.removeEventListener('scroll', onScroll);
-      ro?.disconnect();
+      unwatch();
       if (hideTimer) clearTimeout(hideTimer);
       thumb.remove();
       if (madeRelative) parent.style.position = oldPosition;

@@ -5,6 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { bottomFadeMask, cardColumns, currentCategory, currentCategoryAt, listLines, type PickerListing } from './logic';
+import { watchScroller } from './watchScroller';
 
 /**
  * Above this many items, springs and layout transitions would cost more than
@@ -69,13 +70,9 @@ export function usePickerLayout(
   useEffect(() => {
     const sc = scrollRef.current;
     if (!sc) return;
-    sc.addEventListener('scroll', schedule, { passive: true });
-    const ro = typeof ResizeObserver === 'function' ? new ResizeObserver(schedule) : null;
-    ro?.observe(sc);
-    if (contentRef.current) ro?.observe(contentRef.current);
+    const unwatch = watchScroller(sc, contentRef.current, schedule, schedule);
     return () => {
-      sc.removeEventListener('scroll', schedule);
-      ro?.disconnect();
+      unwatch();
       if (frame.current) cancelAnimationFrame(frame.current);
       frame.current = 0;
     };
