@@ -96,47 +96,39 @@ export function particleSprites(variant: string, fx: Fx, rand: Rand = Math.rando
     const b = (1 - r) * 1.4;
     // A random negative delay within the animation's own duration: the field is already in motion.
     const delayed = (dur: number) => `${sec(-R(rand, 0, dur))}`;
+    // A sprite in a column that carries it between `from` and `to`.
+    const carried = (from: string, to: string, timing: string, style: CSSProperties) =>
+      out.push({ key: i, column: fallColumn(left, from, to, `vk-fx-col ${timing}`), style: { ...base, top: 0, left: 0, ...style } });
+    // A sprite that stays where it is put, `top` percent down the layer.
+    const placed = (top: number, style: CSSProperties) =>
+      out.push({ key: i, style: { ...base, top: `${top.toFixed(2)}%`, left: `${left.toFixed(2)}%`, ...style } });
     switch (variant) {
       case 'rain': {
         const dur = R(rand, 0.4, 0.9) / (0.7 + r);
         const delay = delayed(dur);
         const timing = `${sec(dur)} linear ${delay} infinite`;
-        out.push({
-          key: i,
-          column: fallColumn(left, '-15%', '115%', `vk-fx-col ${timing}`),
-          style: {
-            ...base,
-            top: 0,
-            left: 0,
-            width: 1.5,
-            height: R(rand, 10, 20) * (0.8 + r),
-            background: 'linear-gradient(rgba(190,210,255,0.7), rgba(190,210,255,0))',
-            filter: `blur(${(b * 0.5).toFixed(2)}px)`,
-            ['--sway' as string]: `${R(rand, -4, 4).toFixed(1)}px`,
-            animation: `vk-fx-sway-spin ${timing}`,
-          },
+        carried('-15%', '115%', timing, {
+          width: 1.5,
+          height: R(rand, 10, 20) * (0.8 + r),
+          background: 'linear-gradient(rgba(190,210,255,0.7), rgba(190,210,255,0))',
+          filter: `blur(${(b * 0.5).toFixed(2)}px)`,
+          ['--sway' as string]: `${R(rand, -4, 4).toFixed(1)}px`,
+          animation: `vk-fx-sway-spin ${timing}`,
         });
         break;
       }
       case 'confetti': {
         const dur = R(rand, 2.5, 5) / (0.7 + r);
         const timing = `${sec(dur)} linear ${delayed(dur)} infinite`;
-        out.push({
-          key: i,
-          column: fallColumn(left, '-15%', '115%', `vk-fx-col ${timing}`),
-          style: {
-            ...base,
-            top: 0,
-            left: 0,
-            width: R(rand, 4, 8) * (0.8 + r),
-            height: R(rand, 7, 12) * (0.8 + r),
-            background: pick(rand, CONFETTI),
-            borderRadius: 1,
-            filter: `blur(${b.toFixed(2)}px)`,
-            ['--sway' as string]: `${R(rand, -50, 50).toFixed(1)}px`,
-            ['--spin' as string]: `${R(rand, 360, 1080).toFixed(0)}deg`,
-            animation: `vk-fx-sway-spin ${timing}`,
-          },
+        carried('-15%', '115%', timing, {
+          width: R(rand, 4, 8) * (0.8 + r),
+          height: R(rand, 7, 12) * (0.8 + r),
+          background: pick(rand, CONFETTI),
+          borderRadius: 1,
+          filter: `blur(${b.toFixed(2)}px)`,
+          ['--sway' as string]: `${R(rand, -50, 50).toFixed(1)}px`,
+          ['--spin' as string]: `${R(rand, 360, 1080).toFixed(0)}deg`,
+          animation: `vk-fx-sway-spin ${timing}`,
         });
         break;
       }
@@ -144,22 +136,15 @@ export function particleSprites(variant: string, fx: Fx, rand: Rand = Math.rando
         const size = R(rand, 6, 20) * (0.7 + r);
         const dur = R(rand, 6, 13) / (0.6 + r);
         const timing = `${sec(dur)} ease-in ${delayed(dur)} infinite`;
-        out.push({
-          key: i,
-          column: fallColumn(left, '115%', '-15%', `vk-fx-col ${timing}`),
-          style: {
-            ...base,
-            top: 0,
-            left: 0,
-            width: size,
-            height: size,
-            borderRadius: '50%',
-            background: 'radial-gradient(circle at 35% 30%, rgba(255,255,255,0.5), rgba(255,255,255,0.06) 60%)',
-            border: '1px solid rgba(255,255,255,0.35)',
-            filter: `blur(${b.toFixed(2)}px)`,
-            ['--peak' as string]: (0.4 + 0.4 * r).toFixed(3),
-            animation: `vk-fx-rise ${timing}`,
-          },
+        carried('115%', '-15%', timing, {
+          width: size,
+          height: size,
+          borderRadius: '50%',
+          background: 'radial-gradient(circle at 35% 30%, rgba(255,255,255,0.5), rgba(255,255,255,0.06) 60%)',
+          border: '1px solid rgba(255,255,255,0.35)',
+          filter: `blur(${b.toFixed(2)}px)`,
+          ['--peak' as string]: (0.4 + 0.4 * r).toFixed(3),
+          animation: `vk-fx-rise ${timing}`,
         });
         break;
       }
@@ -167,21 +152,15 @@ export function particleSprites(variant: string, fx: Fx, rand: Rand = Math.rando
       case 'stars': {
         const size = (variant === 'sparkle' ? R(rand, 2.5, 5) : R(rand, 1, 2.5)) * (0.7 + r);
         const dur = R(rand, 1.6, 4);
-        out.push({
-          key: i,
-          style: {
-            ...base,
-            top: `${R(rand, 0, 100).toFixed(2)}%`,
-            left: `${left.toFixed(2)}%`,
-            width: size,
-            height: size,
-            borderRadius: '50%',
-            background: '#ffffff',
-            filter: `blur(${b.toFixed(2)}px)`,
-            boxShadow:
-              variant === 'sparkle' ? `0 0 ${Math.round(4 + 4 * r)}px 1px rgba(255,255,255,0.85)` : '0 0 2px rgba(255,255,255,0.7)',
-            animation: `vk-fx-twinkle ${sec(dur)} ease-in-out ${delayed(dur)} infinite`,
-          },
+        placed(R(rand, 0, 100), {
+          width: size,
+          height: size,
+          borderRadius: '50%',
+          background: '#ffffff',
+          filter: `blur(${b.toFixed(2)}px)`,
+          boxShadow:
+            variant === 'sparkle' ? `0 0 ${Math.round(4 + 4 * r)}px 1px rgba(255,255,255,0.85)` : '0 0 2px rgba(255,255,255,0.7)',
+          animation: `vk-fx-twinkle ${sec(dur)} ease-in-out ${delayed(dur)} infinite`,
         });
         break;
       }
@@ -189,42 +168,29 @@ export function particleSprites(variant: string, fx: Fx, rand: Rand = Math.rando
       case 'embers': {
         const size = R(rand, 2.5, 5) * (0.7 + r);
         const colour = variant === 'fireflies' ? '#fde68a' : pick(rand, EMBERS);
-        const glow = `0 0 ${Math.round(6 + 6 * r)}px 2px ${colour}`;
         const look: CSSProperties = {
-          ...base,
           width: size,
           height: size,
           borderRadius: '50%',
           background: colour,
-          boxShadow: glow,
+          boxShadow: `0 0 ${Math.round(6 + 6 * r)}px 2px ${colour}`,
           filter: `blur(${b.toFixed(2)}px)`,
         };
         if (variant === 'fireflies') {
           const d1 = R(rand, 4, 9);
           const d2 = R(rand, 1.8, 4);
-          out.push({
-            key: i,
-            style: {
-              ...look,
-              top: `${R(rand, 8, 95).toFixed(2)}%`,
-              left: `${left.toFixed(2)}%`,
-              animation: `vk-fx-drift ${sec(d1)} ease-in-out ${delayed(d1)} infinite, vk-fx-twinkle ${sec(d2)} ease-in-out ${delayed(d2)} infinite`,
-            },
+          placed(R(rand, 8, 95), {
+            ...look,
+            animation: `vk-fx-drift ${sec(d1)} ease-in-out ${delayed(d1)} infinite, vk-fx-twinkle ${sec(d2)} ease-in-out ${delayed(d2)} infinite`,
           });
         } else {
           const d1 = R(rand, 4, 8) / (0.6 + r);
           const d2 = R(rand, 1.8, 4);
           const timing = `${sec(d1)} linear ${delayed(d1)} infinite reverse`;
-          out.push({
-            key: i,
-            column: fallColumn(left, '-15%', '115%', `vk-fx-col ${timing}`),
-            style: {
-              ...look,
-              top: 0,
-              left: 0,
-              ['--sway' as string]: `${R(rand, -26, 26).toFixed(1)}px`,
-              animation: `vk-fx-sway-spin ${timing}, vk-fx-flicker ${sec(d2)} ease-in-out ${delayed(d2)} infinite`,
-            },
+          carried('-15%', '115%', timing, {
+            ...look,
+            ['--sway' as string]: `${R(rand, -26, 26).toFixed(1)}px`,
+            animation: `vk-fx-sway-spin ${timing}, vk-fx-flicker ${sec(d2)} ease-in-out ${delayed(d2)} infinite`,
           });
         }
         break;
@@ -232,20 +198,14 @@ export function particleSprites(variant: string, fx: Fx, rand: Rand = Math.rando
       case 'mist': {
         const w = R(rand, 60, 140);
         const dur = R(rand, 8, 16);
-        out.push({
-          key: i,
-          style: {
-            ...base,
-            top: `${R(rand, 0, 100).toFixed(2)}%`,
-            left: `${left.toFixed(2)}%`,
-            width: w,
-            height: w * 0.6,
-            borderRadius: '50%',
-            opacity: 0.12 + 0.12 * r,
-            background: 'radial-gradient(circle, rgba(255,255,255,0.9), rgba(255,255,255,0) 70%)',
-            filter: 'blur(8px)',
-            animation: `vk-fx-drift ${sec(dur)} ease-in-out ${delayed(dur)} infinite`,
-          },
+        placed(R(rand, 0, 100), {
+          width: w,
+          height: w * 0.6,
+          borderRadius: '50%',
+          opacity: 0.12 + 0.12 * r,
+          background: 'radial-gradient(circle, rgba(255,255,255,0.9), rgba(255,255,255,0) 70%)',
+          filter: 'blur(8px)',
+          animation: `vk-fx-drift ${sec(dur)} ease-in-out ${delayed(dur)} infinite`,
         });
         break;
       }
