@@ -113,12 +113,23 @@ function effectLook(image: string, withPopup: boolean): PresetLook {
   };
 }
 
-function effect(id: string, label: string, group: 'Atmosphere' | 'Special', look: PresetLook): CatalogPreset {
+/** What sets one effect preset apart: its colour (blue unless given), its effect and its picture. */
+interface EffectSeed {
+  colour?: string;
+  hex: string;
+  fx: FolderRecord['bgFx'];
+  image: string;
+  /** The picture lies behind the popup too. */
+  popupImage?: boolean;
+}
+
+function effect(id: string, label: string, group: 'Atmosphere' | 'Special', seed: EffectSeed): CatalogPreset {
+  const colour = seed.colour ?? 'blue';
   return preset(id, label, group, {
     style: 'custom',
-    bgColor: 'blue',
+    bgColor: colour,
     bgOpacity: 0.55,
-    popupColor: 'blue',
+    popupColor: colour,
     popupOpacity: 0.55,
     tileGradient: null,
     popupCustomized: true,
@@ -126,8 +137,10 @@ function effect(id: string, label: string, group: 'Atmosphere' | 'Special', look
     fontColor: 'white',
     textLegibility: 'off',
     tileDesign: { ...EMPTY_TEXT },
-    ...look,
-  } as PresetLook & Pick<FolderRecord, 'style' | 'popupColor' | 'popupOpacity'>);
+    bgColorHex: seed.hex,
+    bgFx: seed.fx,
+    ...effectLook(seed.image, seed.popupImage ?? false),
+  });
 }
 
 const GOOD_DAY: CatalogPreset = preset('ap-oavtqxa', 'Good Day', 'Atmosphere', {
@@ -158,25 +171,9 @@ const GOOD_DAY: CatalogPreset = preset('ap-oavtqxa', 'Good Day', 'Atmosphere', {
 
 const ATMOSPHERE: CatalogPreset[] = [
   GOOD_DAY,
-  effect('seed-v2-liquid-chrome', 'Overcast', 'Atmosphere', {
-    bgColor: 'black',
-    popupColor: 'black',
-    bgColorHex: '#3e4f68',
-    bgFx: { variant: 'glmetal', intensity: 65, scale: 50, speed: 40 },
-    ...effectLook('overcast', false),
-  }),
-  effect('seed-first-frost', 'First Frost', 'Atmosphere', {
-    bgColorHex: '#828da1',
-    bgFx: { variant: 'snow', intensity: 90, speed: 75, scale: 20 },
-    ...effectLook('first-frost', true),
-  }),
-  effect('ap-zpzf8o1', 'Haze', 'Atmosphere', {
-    bgColor: 'black',
-    popupColor: 'black',
-    bgColorHex: '#7b838a',
-    bgFx: { variant: 'fog', intensity: 90, scale: 70, angle: 180, speed: 80 },
-    ...effectLook('haze', true),
-  }),
+  effect('seed-v2-liquid-chrome', 'Overcast', 'Atmosphere', { colour: 'black', hex: '#3e4f68', fx: { variant: 'glmetal', intensity: 65, scale: 50, speed: 40 }, image: 'overcast' }),
+  effect('seed-first-frost', 'First Frost', 'Atmosphere', { hex: '#828da1', fx: { variant: 'snow', intensity: 90, speed: 75, scale: 20 }, image: 'first-frost', popupImage: true }),
+  effect('ap-zpzf8o1', 'Haze', 'Atmosphere', { colour: 'black', hex: '#7b838a', fx: { variant: 'fog', intensity: 90, scale: 70, angle: 180, speed: 80 }, image: 'haze', popupImage: true }),
 ];
 
 const POLAR_LIGHTS: CatalogPreset = preset('seed-v2-borealis', 'Polar Lights', 'Special', {
@@ -207,27 +204,9 @@ const POLAR_LIGHTS: CatalogPreset = preset('seed-v2-borealis', 'Polar Lights', '
 
 const SPECIAL: CatalogPreset[] = [
   POLAR_LIGHTS,
-  effect('seed-v2-vortex', 'Vortex', 'Special', {
-    bgColor: 'purple',
-    popupColor: 'purple',
-    bgColorHex: '#231344',
-    bgFx: { variant: 'glvortex', intensity: 85, scale: 50, speed: 110, pattern: 2 },
-    ...effectLook('vortex', false),
-  }),
-  effect('seed-v2-lava-lamp', 'Lava Lamp', 'Special', {
-    bgColor: 'red',
-    popupColor: 'red',
-    bgColorHex: '#40110c',
-    bgFx: { variant: 'gllava', intensity: 85, speed: 65, pattern: 1, blur: 10 },
-    ...effectLook('lava-lamp', false),
-  }),
-  effect('seed-v2-plasma-field', 'Aurora Mist', 'Special', {
-    bgColor: 'purple',
-    popupColor: 'purple',
-    bgColorHex: '#a588c5',
-    bgFx: { variant: 'glplasma', intensity: 60, speed: 50, pattern: 0 },
-    ...effectLook('aurora-mist', false),
-  }),
+  effect('seed-v2-vortex', 'Vortex', 'Special', { colour: 'purple', hex: '#231344', fx: { variant: 'glvortex', intensity: 85, scale: 50, speed: 110, pattern: 2 }, image: 'vortex' }),
+  effect('seed-v2-lava-lamp', 'Lava Lamp', 'Special', { colour: 'red', hex: '#40110c', fx: { variant: 'gllava', intensity: 85, speed: 65, pattern: 1, blur: 10 }, image: 'lava-lamp' }),
+  effect('seed-v2-plasma-field', 'Aurora Mist', 'Special', { colour: 'purple', hex: '#a588c5', fx: { variant: 'glplasma', intensity: 60, speed: 50, pattern: 0 }, image: 'aurora-mist' }),
 ];
 
 // ---------------------------------------------------------------- Textures
