@@ -6,6 +6,7 @@ import { useEffect, useRef, useState } from 'react';
 import { FONT_STACK, TYPE_SCALE, trackEvent, useT } from '../../core';
 import { ANIM_UPLOAD, AnimatedIcon, SectionHeader, iconAverageColor } from '../../kit';
 import { PanelSlider } from './PanelSlider';
+import { WIDE_BUTTON } from './StyleButton';
 import { preparePicture, UnreadablePictureError, type PictureDecoder } from './logic/upload';
 
 export type ImageEffectKind = 'saturation' | 'brightness' | 'blur';
@@ -112,19 +113,9 @@ export function BackgroundImageControl({ image, scale, effect, onUpload, onRemov
           onMouseLeave={() => setHover(false)}
           onClick={choose}
           style={{
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-            gap: 6,
-            width: '100%',
+            ...WIDE_BUTTON,
             height: 34,
-            border: 'none',
-            borderRadius: 8,
-            cursor: 'pointer',
             fontFamily: FONT_STACK,
-            fontSize: 12,
-            fontWeight: 600,
-            color: 'var(--text-primary)',
             background: hover
               ? 'color-mix(in srgb, var(--ui-tint-fg, #000) 9%, transparent)'
               : onTintedSurface

@@ -14,11 +14,12 @@ import {
   SegmentedControl,
   ToggleRow,
   randomGlyphIconId,
+  type LottieData,
 } from '../../kit';
 import { BackgroundImageControl } from './BackgroundImageControl';
 import { ColorDotRow, GradientDotRow } from './ColorDots';
 import { PanelSlider } from './PanelSlider';
-import { StyleButton } from './StyleButton';
+import { StyleButton, WIDE_BUTTON } from './StyleButton';
 import { TileDesigner } from './TileDesigner';
 import {
   CLASSIC_STYLES,
@@ -33,6 +34,7 @@ import {
   roundPatch,
   stylePatch,
   tileImageRemovePatch,
+  type StyleButton as StyleButtonKind,
   tileImageUploadPatch,
 } from './logic/iconTab';
 
@@ -68,28 +70,19 @@ function ShuffleButton({ label, onClick }: { label: string; onClick: () => void 
         playTick();
         onClick();
       }}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        gap: 6,
-        width: '100%',
-        height: 32,
-        marginTop: 6,
-        border: 'none',
-        borderRadius: 8,
-        cursor: 'pointer',
-        fontSize: 12,
-        fontWeight: 600,
-        color: 'var(--text-primary)',
-        background: 'var(--bg-card-hover)',
-      }}
+      style={{ ...WIDE_BUTTON, height: 32, marginTop: 6, background: 'var(--bg-card-hover)' }}
     >
       <AnimatedIcon data={ANIM_GRID} size={15} playToken={replay} />
       {label}
     </button>
   );
 }
+
+const STYLE_BUTTONS: readonly { kind: StyleButtonKind; label: string; anim: LottieData; animSize?: number; animSpeed?: number }[] = [
+  { kind: 'classic', label: 'icon.styleClassic', anim: ANIM_LAYERS, animSize: 21, animSpeed: 0.75 },
+  { kind: 'stack', label: 'icon.styleStack', anim: ANIM_FOLDER },
+  { kind: 'folder', label: 'icon.styleFolder', anim: ANIM_FOLDER_FILE, animSize: 22 },
+];
 
 export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
   const t = useT();
@@ -105,33 +98,19 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
       <Card>
         <SectionHeader>{t('icon.style')}</SectionHeader>
         <div style={{ display: 'flex', gap: 6 }}>
-          <StyleButton
-            label={t('icon.styleClassic')}
-            testId="classic"
-            active={active === 'classic'}
-            tick={0}
-            anim={ANIM_LAYERS}
-            animSize={21}
-            animSpeed={0.75}
-            onClick={() => onUpdateDraft(stylePatch(d, 'classic', randomGlyphIconId))}
-          />
-          <StyleButton
-            label={t('icon.styleStack')}
-            testId="stack"
-            active={active === 'stack'}
-            tick={1}
-            anim={ANIM_FOLDER}
-            onClick={() => onUpdateDraft(stylePatch(d, 'stack', randomGlyphIconId))}
-          />
-          <StyleButton
-            label={t('icon.styleFolder')}
-            testId="folder"
-            active={active === 'folder'}
-            tick={2}
-            anim={ANIM_FOLDER_FILE}
-            animSize={22}
-            onClick={() => onUpdateDraft(stylePatch(d, 'folder', randomGlyphIconId))}
-          />
+          {STYLE_BUTTONS.map((b, i) => (
+            <StyleButton
+              key={b.kind}
+              label={t(b.label)}
+              testId={b.kind}
+              active={active === b.kind}
+              tick={i}
+              anim={b.anim}
+              animSize={b.animSize}
+              animSpeed={b.animSpeed}
+              onClick={() => onUpdateDraft(stylePatch(d, b.kind, randomGlyphIconId))}
+            />
+          ))}
         </div>
       </Card>
 

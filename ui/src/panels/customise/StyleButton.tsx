@@ -1,6 +1,6 @@
 // Square style buttons with an animated icon, shared by the Style and Shape rows.
 
-import { useState, type ReactNode } from 'react';
+import { useState, type CSSProperties, type ReactNode } from 'react';
 import { BRAND, FONT_STACK, playTick } from '../../core';
 import { AnimatedIcon, type LottieData } from '../../kit';
 
@@ -63,3 +63,18 @@ export function StyleButton({ label, active, tick, onClick, anim, animSize = 20,
     </button>
   );
 }
+
+/** The full-width action button of a panel card (an icon and a label), before its height and fill. */
+export const WIDE_BUTTON: CSSProperties = {
+  display: 'flex',
+  alignItems: 'center',
+  justifyContent: 'center',
+  gap: 6,
+  width: '100%',
+  border: 'none',
+  borderRadius: 8,
+  cursor: 'pointer',
+  fontSize: 12,
+  fontWeight: 600,
+  color: 'var(--text-primary)',
+};
