@@ -5,6 +5,7 @@ import { useState, type ComponentType, type CSSProperties, type ReactNode } from
 import {
   BRAND,
   darkenHex,
+  FILL_IMAGE,
   FONT_STACK,
   hexToRgba,
   mixHex,
@@ -12,6 +13,7 @@ import {
   ROUNDED_FONT_STACK,
   useResolvedTheme,
   type AppItem,
+  type TileDepthFields,
 } from '../core';
 import { GLASS_MATTE_BLUR, GLASS_MATTE_ZOOM, LiquidGlass } from '../glass';
 import { gradientStopsOriented, isFullBleed } from './colorRules';
@@ -27,9 +29,13 @@ import {
   stackLayout,
   type DropShadow,
   type TileLook,
+  type TileLookInput,
 } from './tileLook';
 
-export interface FolderIconProps {
+/** The tile colours a caller may set outright. */
+type TileColourInputs = Pick<TileLookInput, 'bgColor' | 'bgColorHex' | 'bgOpacity' | 'placeholderColor' | 'shadowOpacity' | 'borderColor' | 'surfaceColor'>;
+
+export interface FolderIconProps extends TileColourInputs, TileDepthFields {
   size?: number;
   apps?: readonly AppItem[];
   onClick?: () => void;
@@ -37,21 +43,8 @@ export interface FolderIconProps {
   style?: string;
   roundIcons?: boolean;
   fillPlaceholders?: boolean;
-  bgColor?: string;
-  bgColorHex?: string | null;
-  bgOpacity?: number;
-  placeholderColor?: string;
-  shadowOpacity?: number;
-  borderColor?: string;
   cornerRadius?: number;
-  surfaceColor?: string;
   tileDesign?: Partial<TileDesign> | null;
-  glossyOn?: boolean;
-  depthLift?: boolean;
-  depthFade?: boolean;
-  depthScale?: boolean;
-  depthBlur?: boolean;
-  stackDepth?: number;
   stackDirection?: 'br' | 'down' | 'bl';
   stackIconScale?: number;
   stackSpacing?: number;
@@ -220,11 +213,7 @@ function BackgroundImageLayer(props: {
         aria-hidden="true"
         draggable={false}
         style={{
-          position: 'absolute',
-          inset: 0,
-          width: '100%',
-          height: '100%',
-          objectFit: 'cover',
+          ...FILL_IMAGE,
           transform: `scale(${num(props.scale, 100) / 100})`,
           filter: filter || undefined,
         }}

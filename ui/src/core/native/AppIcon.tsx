@@ -1,4 +1,4 @@
-import { useEffect, useState, type ComponentType } from 'react';
+import { useEffect, useState, type ComponentType, type CSSProperties } from 'react';
 import type { AppIconProps, AppItem } from '../store/model';
 import { cachedIcon, onIconReady, queueIconFetch } from './appList';
 import { edgeColor, knownEdgeColor } from './edgeColor';
@@ -39,6 +39,9 @@ const iconPaths = new WeakMap<object, string>();
  * comes from an installed application's file has been fetched (fetching the
  * ones nobody asked for yet). Answers how many are still missing.
  */
+/** A picture covering its whole (positioned) box. */
+export const FILL_IMAGE: CSSProperties = { position: 'absolute', inset: 0, width: '100%', height: '100%', objectFit: 'cover' };
+
 export function waitForAppIcons(apps: readonly AppItem[], limitMs: number): Promise<number> {
   const paths = new Set<string>();
   for (const a of apps) {
@@ -107,11 +110,7 @@ export function makeAppIcon(path: string, label: string): ComponentType<AppIconP
           aria-hidden="true"
           draggable={false}
           style={{
-            position: 'absolute',
-            inset: 0,
-            width: '100%',
-            height: '100%',
-            objectFit: 'cover',
+            ...FILL_IMAGE,
             transform: 'scale(1.06)',
             filter: `blur(${Math.max(3, Math.round(size * 0.07))}px)`,
             pointerEvents: 'none',

@@ -164,6 +164,9 @@ export interface FolderRecord {
   appIconFilter?: string;
 }
 
+/** A tile's gloss and depth switches, as a folder, a preset and the tile renderer take them. */
+export type TileDepthFields = Pick<FolderRecord, 'glossyOn' | 'depthLift' | 'depthFade' | 'depthScale' | 'depthBlur' | 'stackDepth'>;
+
 /** A partial record for draft changes; `undefined` removes a key. */
 export type FolderPatch = { [K in keyof FolderRecord]?: FolderRecord[K] | undefined };
 

@@ -1,9 +1,9 @@
 // Seams the preset catalogue and the tile renderer fill in: the store only
 // needs a preset's shape, a lookup by id and the default tile design.
 
-import type { FolderRecord, TileDesign, TileStyle } from './model';
+import type { FolderRecord, TileDepthFields, TileDesign, TileStyle } from './model';
 
-export interface StylePreset {
+export interface StylePreset extends TileDepthFields {
   id: string;
   name?: string;
   label?: string;
@@ -12,12 +12,6 @@ export interface StylePreset {
   popupColor: string;
   popupOpacity: number;
   tileDesign?: TileDesign;
-  glossyOn?: boolean;
-  depthLift?: boolean;
-  depthFade?: boolean;
-  depthScale?: boolean;
-  depthBlur?: boolean;
-  stackDepth?: number;
   /** Extra record keys written on top of the preset's base values. */
   snapshot?: Partial<FolderRecord>;
   /** The snapshot's layout keys survive "keep layout". */

@@ -4,7 +4,7 @@
 import { useState, type CSSProperties, type PointerEvent, type ReactNode } from 'react';
 import type { AppItem } from '../../core/store/model';
 import { isLightColor, legibilityStyle } from '../../glass';
-import { LegibleText } from '../view/LegibleText';
+import { LegibleText, type LegibleTextProps } from '../view/LegibleText';
 import { tileToLabelGap } from '../layout/metrics';
 import {
   bigTileGlyphPx,
@@ -114,6 +114,10 @@ export function AppCell(props: AppCellProps) {
   const round = props.tileRadius === '50%';
   const iconColor = app.iconColor || '#ffffff';
   const tint = pressTint(props.scrimTint, props.lightText);
+  // The app's name over the card, legible as the folder asks.
+  const nameText = (fit: Pick<LegibleTextProps, 'maxWidth' | 'lines' | 'scrimPad' | 'textStyle'>) => (
+    <LegibleText text={app.label} legible={props.legible} lightText={props.lightText} tint={props.scrimTint ?? undefined} {...fit} />
+  );
 
   if (list) {
     const { box, glyph } = listIcon(list.iconPx, fullBleed, round);
@@ -165,15 +169,11 @@ export function AppCell(props: AppCellProps) {
           <Glyph app={app} size={glyph} round={round} color={iconColor} />
         </span>
         <span style={{ position: 'relative', minWidth: 0, display: 'flex' }}>
-          <LegibleText
-            text={app.label}
-            legible={props.legible}
-            lightText={props.lightText}
-            tint={props.scrimTint ?? undefined}
-            maxWidth={Math.max(0, list.width - box - 16)}
-            scrimPad="4px 8px"
-            textStyle={{ fontSize: list.fontPx, fontWeight: props.weight, color: props.textColor }}
-          />
+          {nameText({
+            maxWidth: Math.max(0, list.width - box - 16),
+            scrimPad: '4px 8px',
+            textStyle: { fontSize: list.fontPx, fontWeight: props.weight, color: props.textColor },
+          })}
         </span>
       </button>
     );
@@ -287,20 +287,16 @@ export function AppCell(props: AppCellProps) {
       </span>
       {props.showLabel ? (
         <span style={{ height: label.boxH, display: 'flex', justifyContent: 'center', alignItems: 'flex-start' }}>
-          <LegibleText
-            text={app.label}
-            legible={props.legible}
-            lightText={props.lightText}
-            tint={props.scrimTint ?? undefined}
-            maxWidth={props.tileSize + props.labelOverflow}
-            lines={label.lines}
-            textStyle={{
+          {nameText({
+            maxWidth: props.tileSize + props.labelOverflow,
+            lines: label.lines,
+            textStyle: {
               fontSize: label.fontPx,
               fontWeight: props.weight,
               color: props.textColor,
               lineHeight: `${Math.round(label.base * 1.2)}px`,
-            }}
-          />
+            },
+          })}
         </span>
       ) : null}
     </button>
