@@ -227,7 +227,7 @@ export default function PopupWindowRoot() {
       }
     });
   }
-  useEffect(() => () => gate.current?.cancel(), []);
+  useEffect(() => () => gate.current?.dispose(), []);
   useEffect(() => () => closer.current?.cancel(), []);
 
   // ---------------------------------------------------------------- the folder shown

@@ -1,7 +1,8 @@
-// When the popup window becomes visible: once the page has painted the frame
-// that follows the `PopupFrame` answering the latest `present_popup`, and,
-// while a backdrop capture is on its way, once its image has loaded (350 ms
-// at the latest).
+// When the popup window becomes visible: once the `PopupFrame` that answers
+// the latest `present_popup` has arrived and the page has painted everything
+// it drew for the opening (the folder, the window's place), and, while a
+// backdrop capture is on its way, once its image has loaded (350 ms at the
+// latest).
 
 import type { PopupFrame } from './band';
 
@@ -24,20 +25,37 @@ export const browserTimers: RevealTimers = {
   now: () => performance.now(),
 };
 
+const samePlace = (a: PopupFrame | null, b: PopupFrame): boolean =>
+  !!a && a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h && a.sw === b.sw && a.sh === b.sh;
+
 /**
  * Each `present_popup` is answered by one frame event while the window is
  * visible. A frame counts only when it answers the latest present: frames of
  * an earlier opening (another folder's size and place) and the frame the
- * native side sends on its own when it reopens a folder are ignored, and a
- * new folder forgets everything that came before.
+ * native side sends on its own when it opens a folder are ignored, and a new
+ * folder forgets everything that came before.
+ *
+ * Nothing is revealed before it is painted: new folder data and a frame that
+ * moves or resizes the window start a watch (an animation frame, then the
+ * task after its painting), and the reveal waits until the page has painted
+ * the latest of them. A frame that finds the window where the page already
+ * drew it waits for nothing more.
  */
 export class RevealGate {
   private sent = 0;
   private received = 0;
   private pending: unknown[] = [];
-  private rafIds: unknown[] = [];
   private backdropSeq = 0;
   private frame: PopupFrame | null = null;
+  /** The place the page last laid the card out for (any frame, counted or not). */
+  private shown: PopupFrame | null = null;
+  /** Changes drawn, and the last of them known to be painted. */
+  private drawn = 0;
+  private painted = 0;
+  private watchRaf: unknown = null;
+  private watchTask: unknown = null;
+  private due: PopupFrame | null = null;
+  private dueSeq = 0;
 
   constructor(
     private readonly timers: RevealTimers,
@@ -53,63 +71,90 @@ export class RevealGate {
     this.sent++;
   }
 
-  /** A new folder arrived: forget the frame and any reveal on its way. */
+  /** A new folder arrived (and is drawn now): forget the frame and any reveal on its way. */
   folderData(): void {
     this.cancel();
     this.received = this.sent;
     this.frame = null;
+    this.changed();
   }
 
   backdropLoaded(): void {
     this.backdropSeq++;
   }
 
-  /** Answers whether the frame was taken (it answers the latest present). */
+  /**
+   * A frame arrived and the page laid the card out for it. Answers whether
+   * the frame was taken (it answers the latest present).
+   */
   frameArrived(frame: PopupFrame): boolean {
+    if (!samePlace(this.shown, frame)) this.changed();
+    this.shown = frame;
     this.received++;
     if (this.received !== this.sent) {
       if (this.received > this.sent) this.received = this.sent;
       return false;
     }
     this.frame = frame;
-    this.schedule(frame);
+    this.cancel();
+    this.due = frame;
+    this.dueSeq = this.backdropSeq;
+    this.revealWhenPainted();
     return true;
   }
 
   cancel(): void {
-    for (const id of this.rafIds) this.timers.cancelRaf(id);
     for (const id of this.pending) this.timers.clearTimeout(id);
-    this.rafIds = [];
     this.pending = [];
+    this.due = null;
   }
 
-  private schedule(frame: PopupFrame): void {
+  /** Stops everything, the paint watch too (the page goes away). */
+  dispose(): void {
     this.cancel();
-    const seqAtStart = this.backdropSeq;
+    if (this.watchRaf !== null) this.timers.cancelRaf(this.watchRaf);
+    if (this.watchTask !== null) this.timers.clearTimeout(this.watchTask);
+    this.watchRaf = null;
+    this.watchTask = null;
+  }
+
+  private changed(): void {
+    this.drawn++;
+    this.watchPaint();
+  }
+
+  // The animation frame callback runs before that frame is painted; a task
+  // posted from it runs once the frame has been painted, with whatever was
+  // drawn before the callback.
+  private watchPaint(): void {
+    if (this.watchRaf !== null || this.watchTask !== null) return;
+    this.watchRaf = this.timers.raf(() => {
+      this.watchRaf = null;
+      const upTo = this.drawn;
+      this.watchTask = this.timers.setTimeout(() => {
+        this.watchTask = null;
+        this.painted = Math.max(this.painted, upTo);
+        if (this.painted < this.drawn) this.watchPaint();
+        else this.revealWhenPainted();
+      }, 0);
+    });
+  }
+
+  private revealWhenPainted(): void {
+    const frame = this.due;
+    if (!frame || this.painted < this.drawn || this.pending.length > 0) return;
+    const seqAtStart = this.dueSeq;
     const reveal = () => {
       this.cancel();
       this.onReveal(frame);
     };
-    // The animation frame callback runs before that frame is painted; a task
-    // posted from it runs once the frame, with the card laid out at its new
-    // size and place, has been painted.
-    this.rafIds.push(
-      this.timers.raf(() => {
-        this.rafIds = [];
-        this.pending = [
-          this.timers.setTimeout(() => {
-            this.pending = [];
-            if (!frame.backdrop || this.backdropSeq !== seqAtStart) return reveal();
-            const deadline = this.timers.now() + REVEAL_BACKDROP_WAIT_MS;
-            const poll = () => {
-              if (this.backdropSeq !== seqAtStart || this.timers.now() >= deadline) return reveal();
-              this.pending = [this.timers.setTimeout(poll, REVEAL_POLL_MS)];
-            };
-            this.pending = [this.timers.setTimeout(poll, REVEAL_POLL_MS)];
-          }, 0),
-        ];
-      }),
-    );
+    if (!frame.backdrop || this.backdropSeq !== seqAtStart) return reveal();
+    const deadline = this.timers.now() + REVEAL_BACKDROP_WAIT_MS;
+    const poll = () => {
+      if (this.backdropSeq !== seqAtStart || this.timers.now() >= deadline) return reveal();
+      this.pending = [this.timers.setTimeout(poll, REVEAL_POLL_MS)];
+    };
+    this.pending = [this.timers.setTimeout(poll, REVEAL_POLL_MS)];
   }
 }
 

@@ -189,10 +189,16 @@ function fakeTimers() {
 }
 
 describe('reveal', () => {
-  it('reveals once the animation frame after the frame that answers the present has been painted', () => {
+  const opened = () => {
     const t = fakeTimers();
     const reveal = vi.fn();
     const gate = new RevealGate(t.timers, reveal);
+    gate.folderData();
+    return { t, reveal, gate };
+  };
+
+  it('reveals once the frame answering the present has come and what the page drew has been painted', () => {
+    const { t, reveal, gate } = opened();
     gate.presented();
     expect(gate.frameArrived(frame())).toBe(true);
     t.advance(100);
@@ -204,10 +210,38 @@ describe('reveal', () => {
     expect(reveal).toHaveBeenCalledTimes(1);
   });
 
+  it('a frame that finds the window where the card was painted reveals at once; one that moves it waits for the painting', () => {
+    const { t, reveal, gate } = opened();
+    // The native side's own frame places the window before the page presents.
+    expect(gate.frameArrived(frame({ x: 40 }))).toBe(false);
+    t.painted();
+    gate.presented();
+    expect(gate.frameArrived(frame({ x: 40 }))).toBe(true);
+    expect(reveal).toHaveBeenCalledTimes(1);
+
+    gate.folderData();
+    t.painted();
+    gate.presented();
+    gate.frameArrived(frame({ x: 80 }));
+    expect(reveal).toHaveBeenCalledTimes(1);
+    t.painted();
+    expect(reveal).toHaveBeenCalledTimes(2);
+  });
+
+  it('a change drawn after a frame began waits for the frame after it', () => {
+    const { t, reveal, gate } = opened();
+    gate.presented();
+    t.frame();
+    // Drawn after that frame's callbacks: not in its painting.
+    gate.frameArrived(frame({ x: 80 }));
+    t.advance(0);
+    expect(reveal).not.toHaveBeenCalled();
+    t.painted();
+    expect(reveal).toHaveBeenCalledTimes(1);
+  });
+
   it('forgets the frame of the previous opening on new folder data and waits for the next present', () => {
-    const t = fakeTimers();
-    const reveal = vi.fn();
-    const gate = new RevealGate(t.timers, reveal);
+    const { t, reveal, gate } = opened();
     gate.presented();
     gate.frameArrived(frame({ w: 500 }));
     t.painted();
@@ -227,9 +261,7 @@ describe('reveal', () => {
   });
 
   it('a present on the way leaves only its own frame to count', () => {
-    const t = fakeTimers();
-    const reveal = vi.fn();
-    const gate = new RevealGate(t.timers, reveal);
+    const { gate } = opened();
     gate.presented();
     gate.presented();
     expect(gate.frameArrived(frame({ w: 1 }))).toBe(false);
@@ -237,9 +269,7 @@ describe('reveal', () => {
   });
 
   it('new folder data cancels a pending reveal', () => {
-    const t = fakeTimers();
-    const reveal = vi.fn();
-    const gate = new RevealGate(t.timers, reveal);
+    const { t, reveal, gate } = opened();
     gate.presented();
     gate.frameArrived(frame());
     t.frame();
@@ -250,9 +280,7 @@ describe('reveal', () => {
   });
 
   it('waits for a backdrop on its way at most 350 ms, and reveals as soon as it loads', () => {
-    const t = fakeTimers();
-    const reveal = vi.fn();
-    const gate = new RevealGate(t.timers, reveal);
+    const { t, reveal, gate } = opened();
     gate.presented();
     gate.frameArrived(frame({ backdrop: true }));
     t.painted();
@@ -261,6 +289,7 @@ describe('reveal', () => {
     t.advance(20);
     expect(reveal).toHaveBeenCalledTimes(1);
 
+    gate.folderData();
     gate.presented();
     gate.frameArrived(frame({ backdrop: true }));
     t.painted();
@@ -270,16 +299,23 @@ describe('reveal', () => {
     expect(reveal).toHaveBeenCalledTimes(2);
   });
 
-  it('a backdrop that loaded before the frame was painted reveals at once', () => {
-    const t = fakeTimers();
-    const reveal = vi.fn();
-    const gate = new RevealGate(t.timers, reveal);
+  it('a backdrop that loaded before the painting reveals at once', () => {
+    const { t, reveal, gate } = opened();
     gate.presented();
     gate.frameArrived(frame({ backdrop: true }));
     t.frame();
     gate.backdropLoaded();
     t.advance(0);
     expect(reveal).toHaveBeenCalledTimes(1);
+  });
+
+  it('stops watching when the page goes away', () => {
+    const { t, reveal, gate } = opened();
+    gate.presented();
+    gate.frameArrived(frame());
+    gate.dispose();
+    t.painted();
+    expect(reveal).not.toHaveBeenCalled();
   });
 });
 
