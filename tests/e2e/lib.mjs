@@ -268,6 +268,7 @@ export function testRig() {
       await page?.close();
       const { opts: before, home } = rig.app;
       await rig.app.stop({ keepHome: true });
+      if (!rig.homes.includes(home)) rig.homes.push(home);
       return rig.start({ ...before, ...opts, home });
     },
     /** The desktop page of the program started last, as `openDesktop` opens it. */

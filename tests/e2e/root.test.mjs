@@ -117,11 +117,7 @@ test('the folder\'s shortcut typed on the desktop opens its popup', async () => 
   // Well after the last opening: a quick re-open of the same folder counts as a toggle.
   await sleep(1600);
   const before = (await folderData()).length;
-  await page.keyboard.down('Control');
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('Digit4');
-  await page.keyboard.up('Alt');
-  await page.keyboard.up('Control');
+  await page.keyboard.press('Control+Alt+Digit4');
   await waitPopup(true);
   const seen = await waitFolderData(before + 1);
   assert.equal(seen.at(-1).payload.folder.id, FOLDER);

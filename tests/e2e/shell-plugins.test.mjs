@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedAppAndBrowser, openDesktop, windowFrame, windowTokens } from './lib.mjs';
+import { sharedAppAndBrowser, openDesktop, windowBridge } from './lib.mjs';
 
 const shared = sharedAppAndBrowser();
 
@@ -23,22 +23,22 @@ async function connect(frame, token) {
   }), { cmd, args });
 }
 
-test('a global shortcut typed on the desktop reaches the registering page as pressed and released', async () => {
+// A desktop page, its builder's frame and a second connection of it.
+async function openMain() {
   const page = await openDesktop(shared.chrome.browser, shared.app);
-  const tokens = await windowTokens(page);
-  const main = await windowFrame(page, 'main');
-  const call = await connect(main, tokens.main);
+  const { frame, token } = await windowBridge(page, 'main');
+  return { page, main: frame, call: await connect(frame, token) };
+}
+
+test('a global shortcut typed on the desktop reaches the registering page as pressed and released', async () => {
+  const { page, main, call } = await openMain();
   const reg = await call('plugin:global-shortcut|register', { shortcuts: ['Ctrl+Alt+N'] });
   assert.ok(!reg.err, reg.err);
   assert.deepEqual(await call('plugin:global-shortcut|is_registered', { shortcut: 'alt+ctrl+n' }), { id: 2, ok: true });
 
   // Focus the desktop itself and type the combination.
   await page.mouse.click(100, 400);
-  await page.keyboard.down('Control');
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('KeyN');
-  await page.keyboard.up('Alt');
-  await page.keyboard.up('Control');
+  await page.keyboard.press('Control+Alt+KeyN');
   await main.waitForFunction(() => window.vkT.seen.filter((e) => e.event === 'shell://global-shortcut').length >= 2);
   const got = await main.evaluate(() => window.vkT.seen.filter((e) => e.event === 'shell://global-shortcut').map((e) => e.payload));
   assert.deepEqual(got.slice(0, 2), [
@@ -49,10 +49,7 @@ test('a global shortcut typed on the desktop reaches the registering page as pre
 });
 
 test('a native menu built by a page is drawn by the desktop page and its click comes back', async () => {
-  const page = await openDesktop(shared.chrome.browser, shared.app);
-  const tokens = await windowTokens(page);
-  const main = await windowFrame(page, 'main');
-  const call = await connect(main, tokens.main);
+  const { page, main, call } = await openMain();
   const made = await call('plugin:menu|new', {
     items: [
       { id: 'detach', text: 'Detach' },
