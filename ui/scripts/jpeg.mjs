@@ -133,44 +133,28 @@ export function encodeJpeg(rgb, width, height, quality = 88) {
   const hDcC = huffmanCodes(DC_CHROMA);
   const hAcC = huffmanCodes(AC_CHROMA);
   const out = [];
-  const u16 = (v) => out.push((v >> 8) & 0xff, v & 0xff);
-  const marker = (m) => out.push(0xff, m);
+  const u16 = (v) => [(v >> 8) & 0xff, v & 0xff];
+  // A marker segment: the marker, its length (itself included), its payload.
+  const segment = (m, payload) => out.push(0xff, m, ...u16(payload.length + 2), ...payload);
 
-  marker(0xd8);
-  marker(0xe0);
-  u16(16);
-  out.push(0x4a, 0x46, 0x49, 0x46, 0, 1, 1, 0);
-  u16(1);
-  u16(1);
-  out.push(0, 0);
+  out.push(0xff, 0xd8);
+  segment(0xe0, [0x4a, 0x46, 0x49, 0x46, 0, 1, 1, 0, ...u16(1), ...u16(1), 0, 0]);
   for (const [id, q] of [
     [0, qY],
     [1, qC],
   ]) {
-    marker(0xdb);
-    u16(67);
-    out.push(id);
-    for (let i = 0; i < 64; i++) out.push(q[ZIGZAG[i]]);
+    segment(0xdb, [id, ...ZIGZAG.map((z) => q[z])]);
   }
-  marker(0xc0);
-  u16(17);
-  out.push(8);
-  u16(height);
-  u16(width);
-  out.push(3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1);
+  segment(0xc0, [8, ...u16(height), ...u16(width), 3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1]);
   for (const [cls, t] of [
     [0x00, DC_LUMA],
     [0x10, AC_LUMA],
     [0x01, DC_CHROMA],
     [0x11, AC_CHROMA],
   ]) {
-    marker(0xc4);
-    u16(3 + 16 + t.vals.length);
-    out.push(cls, ...t.bits, ...t.vals);
+    segment(0xc4, [cls, ...t.bits, ...t.vals]);
   }
-  marker(0xda);
-  u16(12);
-  out.push(3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0);
+  segment(0xda, [3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0]);
 
   const bw = new BitWriter();
   const prevDc = [0, 0, 0];
@@ -230,8 +214,7 @@ export function encodeJpeg(rgb, width, height, quality = 88) {
     }
   }
   bw.flush();
-  out.push(...bw.bytes);
-  marker(0xd9);
+  out.push(...bw.bytes, 0xff, 0xd9);
   return Uint8Array.from(out);
 }
 

@@ -3,6 +3,8 @@
 // that its average is that colour. Everything is seeded from the entry's
 // name, so the same entry gives the same pixels on every run.
 
+import { hexToRgb } from './preset-image-checks.mjs';
+
 export const IMAGE_SIZE = [512, 512];
 export const FOG_SIZE = [512, 320];
 
@@ -84,10 +86,6 @@ const WHITE = [255, 255, 255];
 const BLACK = [0, 0, 0];
 /** k > 0 lightens towards white, k < 0 darkens towards black. */
 const shade = (c, k) => (k >= 0 ? mix(c, WHITE, k) : mix(c, BLACK, -k));
-const hex = (h) => {
-  const n = parseInt(h.slice(1), 16);
-  return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
-};
 
 // ---------------------------------------------------------------- recipes
 // Each takes (u, v) in 0..1 and the entry's context and answers [r, g, b].
@@ -250,7 +248,7 @@ function fitAverage(px, n, target) {
 export function drawPresetImage(entry, width, height) {
   const recipe = RECIPES[entry.recipe];
   if (!recipe) throw new Error(`no recipe ${entry.recipe}`);
-  const ctx = { dom: entry.dominant ? hex(entry.dominant) : [128, 128, 128], seed: seedOf(entry.name) };
+  const ctx = { dom: entry.dominant ? hexToRgb(entry.dominant) : [128, 128, 128], seed: seedOf(entry.name) };
   const n = width * height;
   const px = new Float64Array(n * 3);
   for (let y = 0; y < height; y++) {

@@ -1,4 +1,4 @@
-// Builds a harness page (a folder holding index.html and vite.config.mjs)
+// Builds a harness page (a folder holding main.tsx and vite.config.mjs)
 // into a temporary folder and serves it on a loopback port, for the
 // end-to-end tests and the benchmarks.
 import { createServer } from 'node:http';

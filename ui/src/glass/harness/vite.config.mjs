@@ -1,22 +1,6 @@
-// Builds the glass harness page (a test and benchmark fixture, never part of
-// the shipped page): node -e "import('vite').then(v => v.build({ configFile: 'src/glass/harness/vite.config.mjs' }))"
-import { defineConfig } from 'vite';
-import react from '@vitejs/plugin-react';
+// Builds the glass harness page: node -e "import('vite').then(v => v.build({ configFile: 'src/glass/harness/vite.config.mjs' }))"
+import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { dirname, join } from 'node:path';
+import { harnessConfig } from '../../../scripts/harness-page.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-
-export default defineConfig({
-  root: here,
-  base: './',
-  plugins: [react()],
-  publicDir: join(here, '..', '..', '..', 'public'),
-  logLevel: 'warn',
-  build: {
-    outDir: join(here, '..', '..', '..', 'node_modules', '.vk-glass-harness'),
-    emptyOutDir: true,
-    target: 'es2020',
-    chunkSizeWarningLimit: 1200,
-  },
-});
+export default harnessConfig(dirname(fileURLToPath(import.meta.url)), 'glass', 'Glass harness');
