@@ -145,6 +145,17 @@ async function started(h: ReturnType<typeof harness>, ...els: ReturnType<typeof 
   await h.flush();
 }
 
+/** One glass element over "w.jpg", registered, its picture loaded and drawn once. */
+async function drawnGlass(props: LiquidGlassProps = { wallpaperUrl: 'w.jpg' }) {
+  const h = harness();
+  const a = glassElement(props);
+  await started(h, a);
+  h.frame();
+  await h.load('w.jpg');
+  h.frame();
+  return { h, a };
+}
+
 describe('glass renderer passes', () => {
   it('preloads its WebGL side once, and the first glass element draws without creating another', async () => {
     const h = harness();
@@ -204,12 +215,7 @@ describe('glass renderer passes', () => {
   });
 
   it('draws at most 30 passes a second while the light moves on every frame', async () => {
-    const h = harness();
-    const a = glassElement({ wallpaperUrl: 'w.jpg' });
-    await started(h, a);
-    h.frame();
-    await h.load('w.jpg');
-    h.frame();
+    const { h, a } = await drawnGlass();
     const before = h.renderer.stats.drawPasses;
     for (let i = 0; i < 120; i++) {
       a.state.props = { wallpaperUrl: 'w.jpg', lightDirX: Math.cos(i / 10) * 0.55, lightDirY: Math.sin(i / 10) * 0.55 };
@@ -222,12 +228,7 @@ describe('glass renderer passes', () => {
   });
 
   it('keeps drawing while the light eases, then stops', async () => {
-    const h = harness();
-    const a = glassElement({ wallpaperUrl: 'w.jpg' });
-    await started(h, a);
-    h.frame();
-    await h.load('w.jpg');
-    h.frame();
+    const { h, a } = await drawnGlass();
     a.state.props = { ...a.state.props, lightDirX: 0.55, lightDirY: 0 };
     h.renderer.wake(); // as LiquidGlass does on a render
     let frames = 0;
@@ -418,12 +419,7 @@ describe('glass renderer faults', () => {
   });
 
   it('draws again when the same URL returns after a null URL cleared the canvas', async () => {
-    const h = harness();
-    const a = glassElement({ wallpaperUrl: 'w.jpg' });
-    await started(h, a);
-    h.frame();
-    await h.load('w.jpg');
-    h.frame();
+    const { h, a } = await drawnGlass();
     expect(h.renderer.stats.draws).toBe(1);
     a.state.props = { wallpaperUrl: null };
     h.renderer.wake(); // as LiquidGlass does on a render
@@ -440,12 +436,7 @@ describe('glass renderer faults', () => {
   });
 
   it('rebuilds the WebGL side, its textures and the drawings when a lost context is restored', async () => {
-    const h = harness();
-    const a = glassElement({ wallpaperUrl: 'w.jpg' });
-    await started(h, a);
-    h.frame();
-    await h.load('w.jpg');
-    h.frame();
+    const { h, a } = await drawnGlass();
     const first = h.backends[0];
     expect(first.draws).toBe(1);
 

@@ -319,6 +319,18 @@ describe('reveal', () => {
   });
 });
 
+/** A closer over hand-driven timers, its card revealed (and entered, unless told otherwise). */
+function revealedCloser(entered = true) {
+  const t = fakeTimers();
+  const close = vi.fn();
+  const c = new LeaveCloser(t.timers, close);
+  c.revealed();
+  if (entered) c.enter();
+  const leave = (over: Partial<Parameters<LeaveCloser['leave']>[0]> = {}) =>
+    c.leave({ quickEdit: false, detached: false, menuOpen: false, ...over });
+  return { t, close, c, leave };
+}
+
 describe('close on mouse leave', () => {
   it.each([
     // entered, ms after reveal, state, closes
@@ -329,13 +341,9 @@ describe('close on mouse leave', () => {
     [true, 700, { detached: true }, false],
     [true, 700, { menuOpen: true }, false],
   ])('entered %s, leaving %d ms after the reveal with %j: closes %s', (entered, after, over, closes) => {
-    const t = fakeTimers();
-    const close = vi.fn();
-    const c = new LeaveCloser(t.timers, close);
-    c.revealed();
-    if (entered) c.enter();
+    const { t, close, leave } = revealedCloser(entered);
     t.advance(after);
-    c.leave({ quickEdit: false, detached: false, menuOpen: false, ...over });
+    leave(over);
     t.advance(CLOSE_DELAY_MS - 1);
     expect(close).not.toHaveBeenCalled();
     t.advance(1);
@@ -343,65 +351,49 @@ describe('close on mouse leave', () => {
   });
 
   it('a reveal while the pointer rests on the card keeps the entry', () => {
-    const t = fakeTimers();
-    const close = vi.fn();
-    const c = new LeaveCloser(t.timers, close);
-    c.revealed();
-    c.enter();
+    const { t, close, c, leave } = revealedCloser();
     t.advance(100);
     c.revealed(true);
     t.advance(700);
-    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    leave();
     t.advance(CLOSE_DELAY_MS);
     expect(close).toHaveBeenCalledTimes(1);
   });
 
   it('a new opening forgets the last one: a leave before its reveal closes nothing', () => {
-    const t = fakeTimers();
-    const close = vi.fn();
-    const c = new LeaveCloser(t.timers, close);
-    c.revealed();
-    c.enter();
+    const { t, close, c, leave } = revealedCloser();
     t.advance(5000);
     // Reopened at once by the native side, before the page reveals again.
     c.opening();
-    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    leave();
     t.advance(CLOSE_DELAY_MS * 2);
     expect(close).not.toHaveBeenCalled();
   });
 
   it('a hide forgets the entry and the close on its way: a leave after it closes nothing', () => {
-    const t = fakeTimers();
-    const close = vi.fn();
-    const c = new LeaveCloser(t.timers, close);
-    c.revealed();
-    c.enter();
+    const { t, close, c, leave } = revealedCloser();
     t.advance(700);
     // Left, then hidden (a launch) before the close fell due.
-    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    leave();
     c.hidden();
     t.advance(CLOSE_DELAY_MS * 2);
     // The pointer moving on to the Dock reports a late leave.
-    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    leave();
     t.advance(CLOSE_DELAY_MS * 2);
     expect(close).not.toHaveBeenCalled();
   });
 
   it('re-entering cancels the close; a reveal forgets the entry', () => {
-    const t = fakeTimers();
-    const close = vi.fn();
-    const c = new LeaveCloser(t.timers, close);
-    c.revealed();
-    c.enter();
+    const { t, close, c, leave } = revealedCloser();
     t.advance(700);
-    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    leave();
     t.advance(100);
     c.enter();
     t.advance(500);
     expect(close).not.toHaveBeenCalled();
     c.revealed();
     t.advance(700);
-    c.leave({ quickEdit: false, detached: false, menuOpen: false });
+    leave();
     t.advance(300);
     expect(close).not.toHaveBeenCalled();
   });
