@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GlassRenderer, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
+import { GlassRenderer, PANE_CACHE_PIXELS, PANE_CACHE_SIZE, PaneCache, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
 import { instanceParams, type LiquidGlassProps } from './params';
 import type { LoadedImage } from './textures';
 import { IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
@@ -13,7 +13,7 @@ interface FakeTexture {
   dispose(): void;
 }
 
-function harness(opts: { backendFails?: boolean; cacheSize?: number } = {}) {
+function harness(opts: { backendFails?: boolean; cacheSize?: number; keepPanes?: boolean } = {}) {
   let now = 0;
   let queued: ((t: number) => void) | null = null;
   let timer: { cb: () => void; at: number } | null = null;
@@ -62,7 +62,9 @@ function harness(opts: { backendFails?: boolean; cacheSize?: number } = {}) {
     backends.push(rec);
     return rec.backend;
   };
-  const renderer = new GlassRenderer({ createBackend, loadImage, scheduler, devicePixelRatio: () => 1, textureCacheSize: opts.cacheSize });
+  // A kept pane stands for the canvas as it was drawn: its size.
+  const copyPane = opts.keepPanes ? (c: HTMLCanvasElement) => ({ pane: `${c.width}x${c.height}` }) as unknown as CanvasImageSource : () => null;
+  const renderer = new GlassRenderer({ createBackend, loadImage, scheduler, devicePixelRatio: () => 1, textureCacheSize: opts.cacheSize, copyPane });
   const flush = () => new Promise((r) => setTimeout(r, 0));
   return {
     renderer,
@@ -195,6 +197,58 @@ describe('glass renderer passes', () => {
     h.renderer.wake(); // as LiquidGlass does on a render
     h.frame();
     expect(h.renderer.stats.draws).toBe(2);
+  });
+
+  it('copies a pane drawn at rest when its inputs come back instead of drawing it again', async () => {
+    const h = harness({ keepPanes: true });
+    const a = glassElement({ wallpaperUrl: 'w.jpg', radius: 12 });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    const webglDraws = () => h.backends[0].draws;
+    expect(webglDraws()).toBe(1);
+    // Another card size (another folder), then the first one again.
+    a.size.w = 120;
+    h.renderer.wake();
+    h.frame();
+    expect(webglDraws()).toBe(2);
+    a.size.w = 100;
+    h.renderer.wake();
+    h.frame();
+    expect(webglDraws()).toBe(2);
+    expect(h.renderer.stats).toMatchObject({ draws: 3, reused: 1 });
+    expect(a.canvas.width).toBe(100);
+    expect(a.ctx.drawImage.mock.lastCall?.[0]).toEqual({ pane: '100x80' });
+    // Another tint is another picture; forgetting the drawings forgets the panes.
+    a.state.props = { ...a.state.props, colorHex: '#ff0000' };
+    h.renderer.wake();
+    h.frame();
+    expect(webglDraws()).toBe(3);
+    h.renderer.invalidate();
+    h.renderer.wake();
+    h.frame();
+    expect(webglDraws()).toBe(4);
+  });
+
+  it('keeps no pane drawn while its light eases', async () => {
+    const h = harness({ keepPanes: true });
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    await started(h, a);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    a.state.props = { ...a.state.props, lightDirX: 0.55, lightDirY: 0 };
+    h.renderer.wake();
+    for (let i = 0; i < 60; i++) h.frame();
+    const eased = h.backends[0].draws;
+    expect(eased).toBeGreaterThan(5);
+    // Toward another light again: each step is drawn, none is copied.
+    a.state.props = { ...a.state.props, lightDirX: -0.55, lightDirY: 0 };
+    h.renderer.wake();
+    for (let i = 0; i < 60; i++) h.frame();
+    expect(h.backends[0].draws - eased).toBeGreaterThan(5);
+    expect(h.renderer.stats.reused).toBe(0);
   });
 
   it('caps passes at 30 a second, except for a change of background motion', async () => {
@@ -337,6 +391,24 @@ describe('glass renderer passes', () => {
     h.renderer.register(glassElement({ wallpaperUrl: 'w.jpg' }).inst);
     expect(h.running).toBe(false);
     expect(warn).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('kept panes', () => {
+  it.each([
+    ['at most the count, least recently used first out', [['a', 10], ['b', 10], ['c', 10], ['d', 10], ['e', 10], ['f', 10], ['g', 10]], 'a', ['b', 'g']],
+    ['a pane used again stays', [['a', 10], ['b', 10], ['c', 10], ['d', 10], ['e', 10], ['f', 10], ['@a', 0], ['g', 10]], 'b', ['a', 'g']],
+    ['within the pixel budget', [['a', PANE_CACHE_PIXELS / 2], ['b', PANE_CACHE_PIXELS / 2], ['c', 1]], 'a', ['b', 'c']],
+    ['a pane larger than the budget is never kept', [['a', 10], ['huge', PANE_CACHE_PIXELS + 1]], 'huge', ['a']],
+  ] as [string, [string, number][], string, string[]][])('%s', (_what, steps, gone, kept) => {
+    const cache = new PaneCache();
+    for (const [key, pixels] of steps) {
+      if (key.startsWith('@')) cache.get(key.slice(1));
+      else cache.put(key, { key } as unknown as CanvasImageSource, pixels);
+    }
+    expect(cache.get(gone)).toBeNull();
+    for (const k of kept) expect(cache.get(k)).toEqual({ key: k });
+    expect(cache.size).toBeLessThanOrEqual(PANE_CACHE_SIZE);
   });
 });
 

@@ -57,6 +57,8 @@ export interface GlassRendererOptions {
   /** Device pixel ratio of the page. */
   devicePixelRatio?: () => number;
   textureCacheSize?: number;
+  /** Keeps a copy of a drawn canvas (null when it cannot); tests pass their own. */
+  copyPane?: (canvas: HTMLCanvasElement) => CanvasImageSource | null;
 }
 
 /** Counters read by tests and the benchmark. */
@@ -67,8 +69,10 @@ export interface GlassStats {
   passes: number;
   /** Passes that drew at least one canvas. */
   drawPasses: number;
-  /** Canvases drawn. */
+  /** Canvases drawn (from the WebGL side or from a kept pane). */
   draws: number;
+  /** Of those, drawn from a pane kept from an earlier draw. */
+  reused: number;
   /** Duration of the last pass that drew, ms. */
   lastDrawPassMs: number;
   /** Backends created (one, plus one per restored context). */
@@ -123,7 +127,9 @@ export class GlassRenderer {
   private readonly motions = new Map<HTMLCanvasElement, string>();
   private readonly lights = new Map<HTMLCanvasElement, Vec2>();
   private readonly drawnOnce = new WeakSet<HTMLCanvasElement>();
-  readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, lastDrawPassMs: 0, backends: 0, idle: false, loopMs: 0 };
+  /** Panes drawn at rest, by what they were drawn from (see `PaneCache`). */
+  private readonly panes = new PaneCache();
+  readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, reused: 0, lastDrawPassMs: 0, backends: 0, idle: false, loopMs: 0 };
 
   constructor(private readonly opts: GlassRendererOptions) {
     this.scheduler = opts.scheduler ?? browserScheduler;
@@ -204,6 +210,7 @@ export class GlassRenderer {
   /** Forgets every drawn signature, so the next pass draws everything. */
   invalidate(): void {
     this.signatures.clear();
+    this.panes.clear();
   }
 
   /** Loses the WebGL context on purpose; the renderer rebuilds on restore. */
@@ -253,6 +260,7 @@ export class GlassRenderer {
     this.textures.clear();
     this.signatures.clear();
     this.lights.clear();
+    this.panes.clear();
     try {
       old?.dispose();
     } catch {
@@ -422,15 +430,27 @@ export class GlassRenderer {
 
       const light = easeLight(prevLight, target).value;
       this.lights.set(canvas, light);
-      const uniforms = glassUniforms(p, { w, h, pr, time: frozen ? 0 : time, uv, light });
-      backend.draw(uniforms, tex.texture, w, h);
+      // A pane drawn with its light at rest is the same picture whenever the
+      // same inputs come back (a popup switching between two folders, a
+      // preview going back to an earlier look): it is copied, not drawn again.
+      const paneKey = lightAtRest(light, target) ? `${sig}|light${target[0]},${target[1]}` : null;
+      const kept = paneKey ? this.panes.get(paneKey) : null;
+      if (!kept) {
+        const uniforms = glassUniforms(p, { w, h, pr, time: frozen ? 0 : time, uv, light });
+        backend.draw(uniforms, tex.texture, w, h);
+      }
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
       } else {
         ctx.clearRect(0, 0, w, h);
       }
-      ctx.drawImage(backend.canvas, 0, 0, w, h, 0, 0, w, h);
+      ctx.drawImage(kept ?? backend.canvas, 0, 0, w, h, 0, 0, w, h);
+      if (kept) this.stats.reused++;
+      else if (paneKey) {
+        const copy = (this.opts.copyPane ?? copyCanvas)(canvas);
+        if (copy) this.panes.put(paneKey, copy, w * h);
+      }
       this.signatures.set(canvas, sig);
       drawn++;
       if (!this.drawnOnce.has(canvas)) {
@@ -447,6 +467,57 @@ export class GlassRenderer {
     }
     return drawn;
   }
+}
+
+/** Panes kept at most, and their pixels in all (4 bytes each). */
+export const PANE_CACHE_SIZE = 6;
+export const PANE_CACHE_PIXELS = 4 * 1024 * 1024;
+
+/** Least recently used panes beyond the count or the pixel budget are dropped. */
+export class PaneCache {
+  private readonly entries = new Map<string, { pane: CanvasImageSource; pixels: number }>();
+  private pixels = 0;
+
+  get(key: string): CanvasImageSource | null {
+    const e = this.entries.get(key);
+    if (!e) return null;
+    this.entries.delete(key);
+    this.entries.set(key, e);
+    return e.pane;
+  }
+
+  put(key: string, pane: CanvasImageSource, pixels: number): void {
+    if (pixels > PANE_CACHE_PIXELS) return;
+    const old = this.entries.get(key);
+    if (old) this.pixels -= old.pixels;
+    this.entries.delete(key);
+    this.entries.set(key, { pane, pixels });
+    this.pixels += pixels;
+    for (const [k, e] of this.entries) {
+      if (this.entries.size <= PANE_CACHE_SIZE && this.pixels <= PANE_CACHE_PIXELS) break;
+      this.entries.delete(k);
+      this.pixels -= e.pixels;
+    }
+  }
+
+  clear(): void {
+    this.entries.clear();
+    this.pixels = 0;
+  }
+
+  get size(): number {
+    return this.entries.size;
+  }
+}
+
+function copyCanvas(src: HTMLCanvasElement): HTMLCanvasElement | null {
+  const copy = document.createElement('canvas');
+  copy.width = src.width;
+  copy.height = src.height;
+  const ctx = copy.getContext('2d');
+  if (!ctx) return null;
+  ctx.drawImage(src, 0, 0);
+  return copy;
 }
 
 /** The page's renderer; three.js loads when the first glass element registers. */
