@@ -188,33 +188,26 @@ function DesignContent({ size, design, macfolder, color, bgImage, style }: Desig
   );
 }
 
-/** The background image of a tile, 2 px beyond it, behind the content. */
-function BackgroundImageLayer(props: {
-  url: string;
-  scale?: number;
-  saturation?: number;
-  hue?: number;
-  warmth?: number;
-  clipId?: string;
-}) {
-  const sat = num(props.saturation, 100);
-  const hue = num(props.hue, 0);
-  const warmth = clamp(num(props.warmth, 0), -100, 100);
+/** The background image of a tile (with its adjustments), 2 px beyond it, behind the content. */
+function BackgroundImageLayer({ url, tile, clipId }: { url: string; tile: FolderIconProps; clipId?: string }) {
+  const sat = num(tile.bgImageSaturation, 100);
+  const hue = num(tile.bgImageHue, 0);
+  const warmth = clamp(num(tile.bgImageWarmth, 0), -100, 100);
   const filter = [sat !== 100 ? `saturate(${(sat / 100).toFixed(2)})` : '', hue !== 0 ? `hue-rotate(${hue}deg)` : '']
     .filter(Boolean)
     .join(' ');
-  const clip: CSSProperties = props.clipId ? { clipPath: `url(#${props.clipId})`, inset: 0 } : { inset: -2 };
+  const clip: CSSProperties = clipId ? { clipPath: `url(#${clipId})`, inset: 0 } : { inset: -2 };
   return (
-    <div style={{ position: 'absolute', ...clip, zIndex: props.clipId ? undefined : -1, overflow: 'hidden', pointerEvents: 'none' }}>
+    <div style={{ position: 'absolute', ...clip, zIndex: clipId ? undefined : -1, overflow: 'hidden', pointerEvents: 'none' }}>
       <img
         data-bg=""
-        src={props.url}
+        src={url}
         alt=""
         aria-hidden="true"
         draggable={false}
         style={{
           ...FILL_IMAGE,
-          transform: `scale(${num(props.scale, 100) / 100})`,
+          transform: `scale(${num(tile.bgImageScale, 100) / 100})`,
           filter: filter || undefined,
         }}
       />
@@ -339,14 +332,7 @@ function MacFolderTile(props: FolderIconProps & { size: number; look: TileLook; 
           </>
         )}
         {props.bgImage && (
-          <BackgroundImageLayer
-            url={props.bgImage}
-            scale={props.bgImageScale}
-            saturation={props.bgImageSaturation}
-            hue={props.bgImageHue}
-            warmth={props.bgImageWarmth}
-            clipId={unitClipId}
-          />
+          <BackgroundImageLayer url={props.bgImage} tile={props} clipId={unitClipId} />
         )}
         <div
           data-front-box=""
@@ -559,13 +545,7 @@ export function FolderIcon(props: FolderIconProps) {
     tile = (
       <div data-tile-box="" style={boxStyle}>
         {props.bgImage && (
-          <BackgroundImageLayer
-            url={props.bgImage}
-            scale={props.bgImageScale}
-            saturation={props.bgImageSaturation}
-            hue={props.bgImageHue}
-            warmth={props.bgImageWarmth}
-          />
+          <BackgroundImageLayer url={props.bgImage} tile={props} />
         )}
         {look.glassOn && style !== 'custom' && (
           <>

@@ -93,31 +93,7 @@ describe('AppCell glyph colour', () => {
     ['list', { list: { rowH: 36, iconPx: 24, fontPx: 13, width: 200, bleed: 4 } }, '#ff3b30', '#ff3b30'],
     ['list', { list: { rowH: 36, iconPx: 24, fontPx: 13, width: 200, bleed: 4 } }, undefined, '#ffffff'],
   ])('gives a %s glyph the app\u2019s icon colour %s, else white', (_view, over, iconColor, want) => {
-    render(
-      <AppCell
-        {...({
-          app: { ...app, iconColor },
-          textColor: 'white',
-          onLaunch: () => undefined,
-          tileSize: 52,
-          iconSize: 26,
-          tileRadius: 15,
-          showLabel: false,
-          density: 'normal',
-          sizeKey: 'medium',
-          labelOverflow: 10,
-          labelScale: 1,
-          labelShrinkMax: 1,
-          labelLines: 1,
-          legible: 'off',
-          lightText: true,
-          weight: 500,
-          hoverZoom: true,
-          glassOn: true,
-          ...over,
-        } as AppCellProps)}
-      />,
-    );
+    cell({ app: { ...app, iconColor }, showLabel: false, ...over });
     expect(screen.getByTestId('glyph').getAttribute('data-color')).toBe(want);
   });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FolderRecord } from '../../../core';
+import { newFolderRecord, type FolderRecord } from '../../../core';
 import { TINTS_DARK, TINTS_LIGHT } from '../../../kit';
 import { createFrameCoalescer } from './frameCoalescer';
 import { scrollFadeOpacity } from './scrollFade';
@@ -21,31 +21,13 @@ import {
 } from './iconTab';
 
 const folder = (over: Partial<FolderRecord> = {}): FolderRecord =>
-  ({
+  newFolderRecord('en', {
     id: 'f_test0000',
     createdAt: 0,
     name: 'Test',
-    apps: [],
-    inDock: false,
-    style: 'ios',
-    bgColor: 'white',
-    bgOpacity: 0.85,
-    corners: 'med',
     tileDesign: { contentType: 'icon', icon: 'emoji-heart', text: '' },
-    popupColor: 'white',
-    popupOpacity: 0.55,
-    fontColor: 'auto',
-    frostGlass: true,
-    surfaceTexture: 'glass',
-    titleAlign: 'left',
-    gridCols: 'auto',
-    gridColsAutoCount: null,
-    gridColsPreferred: null,
-    showAppLabels: true,
-    appTileSize: 'medium',
-    appTileGap: 'normal',
     ...over,
-  }) as FolderRecord;
+  });
 
 describe('slider values', () => {
   it.each([
