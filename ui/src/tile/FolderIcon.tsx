@@ -14,6 +14,7 @@ import {
   useResolvedTheme,
   type AppItem,
   type TileDepthFields,
+  type TilePictureFields,
 } from '../core';
 import { GLASS_MATTE_BLUR, GLASS_MATTE_ZOOM, LiquidGlass } from '../glass';
 import { gradientStopsOriented, isFullBleed } from './colorRules';
@@ -35,7 +36,7 @@ import {
 /** The tile colours a caller may set outright. */
 type TileColourInputs = Pick<TileLookInput, 'bgColor' | 'bgColorHex' | 'bgOpacity' | 'placeholderColor' | 'shadowOpacity' | 'borderColor' | 'surfaceColor'>;
 
-export interface FolderIconProps extends TileColourInputs, TileDepthFields {
+export interface FolderIconProps extends TileColourInputs, TileDepthFields, TilePictureFields {
   size?: number;
   apps?: readonly AppItem[];
   onClick?: () => void;
@@ -48,12 +49,6 @@ export interface FolderIconProps extends TileColourInputs, TileDepthFields {
   stackDirection?: 'br' | 'down' | 'bl';
   stackIconScale?: number;
   stackSpacing?: number;
-  bgImage?: string | null;
-  bgImageScale?: number;
-  bgImageSaturation?: number;
-  bgImageHue?: number;
-  bgImageWarmth?: number;
-  bgImageDominantColor?: string | null;
   dropShadow?: DropShadow;
   glowOn?: boolean;
   tileGradient?: string | null;
@@ -189,7 +184,7 @@ function DesignContent({ size, design, macfolder, color, bgImage, style }: Desig
 }
 
 /** The background image of a tile (with its adjustments), 2 px beyond it, behind the content. */
-function BackgroundImageLayer({ url, tile, clipId }: { url: string; tile: FolderIconProps; clipId?: string }) {
+function BackgroundImageLayer({ url, tile, clipId }: { url: string; tile: TilePictureFields; clipId?: string }) {
   const sat = num(tile.bgImageSaturation, 100);
   const hue = num(tile.bgImageHue, 0);
   const warmth = clamp(num(tile.bgImageWarmth, 0), -100, 100);

@@ -167,6 +167,12 @@ export interface FolderRecord {
 /** A tile's gloss and depth switches, as a folder, a preset and the tile renderer take them. */
 export type TileDepthFields = Pick<FolderRecord, 'glossyOn' | 'depthLift' | 'depthFade' | 'depthScale' | 'depthBlur' | 'stackDepth'>;
 
+/** A tile's picture and its adjustments. */
+export type TilePictureFields = Pick<
+  FolderRecord,
+  'bgImage' | 'bgImageScale' | 'bgImageSaturation' | 'bgImageHue' | 'bgImageWarmth' | 'bgImageDominantColor'
+>;
+
 /** A partial record for draft changes; `undefined` removes a key. */
 export type FolderPatch = { [K in keyof FolderRecord]?: FolderRecord[K] | undefined };
 

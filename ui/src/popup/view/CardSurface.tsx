@@ -44,7 +44,8 @@ export interface CardSurfaceProps extends Omit<HTMLAttributes<HTMLDivElement>, '
   children?: ReactNode;
 }
 
-const layer = (radius: number, z: number, extra: CSSProperties = {}): CSSProperties => ({
+/** A layer filling the card, under its corners, that lets the pointer through. */
+export const cardLayer = (radius: number, z: number, extra: CSSProperties = {}): CSSProperties => ({
   position: 'absolute',
   inset: 0,
   borderRadius: radius,
@@ -79,9 +80,9 @@ export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function
   return (
     <div ref={ref} {...rest} style={boxStyle}>
       {glass ? (
-        <div style={layer(radius, CARD_Z.glass, { overflow: 'hidden' })} data-card-glass="">
+        <div style={cardLayer(radius, CARD_Z.glass, { overflow: 'hidden' })} data-card-glass="">
           {plan.tintUnderGlass ? (
-            <div data-card-tint="under" style={layer(radius, -2, { backgroundImage: plan.tintUnderGlass })} />
+            <div data-card-tint="under" style={cardLayer(radius, -2, { backgroundImage: plan.tintUnderGlass })} />
           ) : null}
           <LiquidGlass
             wallpaperUrl={glass.wallpaperUrl}
@@ -102,15 +103,15 @@ export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function
             bgMotionRef={glassInputs.motionRef}
           />
           {plan.tintOverGlass ? (
-            <div data-card-tint="over" style={layer(radius, 1, { backgroundImage: plan.tintOverGlass })} />
+            <div data-card-tint="over" style={cardLayer(radius, 1, { backgroundImage: plan.tintOverGlass })} />
           ) : null}
         </div>
       ) : null}
-      {plan.veil ? <div data-card-veil="" style={layer(radius, CARD_Z.back, { background: 'rgba(0,0,0,0.08)' })} /> : null}
-      {plan.bgGradient ? <div data-card-gradient="" style={layer(radius, CARD_Z.back, { background: plan.bgGradient })} /> : null}
+      {plan.veil ? <div data-card-veil="" style={cardLayer(radius, CARD_Z.back, { background: 'rgba(0,0,0,0.08)' })} /> : null}
+      {plan.bgGradient ? <div data-card-gradient="" style={cardLayer(radius, CARD_Z.back, { background: plan.bgGradient })} /> : null}
       {effectLayer('back', CARD_Z.back)}
       {image ? (
-        <div style={layer(radius, CARD_Z.back, { overflow: 'hidden' })} data-card-image="">
+        <div style={cardLayer(radius, CARD_Z.back, { overflow: 'hidden' })} data-card-image="">
           <div
             style={{
               position: 'absolute',
@@ -124,7 +125,7 @@ export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function
           />
           {image.warmth ? (
             <div
-              style={layer(0, 0, {
+              style={cardLayer(0, 0, {
                 background: image.warmth.colour,
                 mixBlendMode: 'soft-light',
                 opacity: image.warmth.opacity,
@@ -134,7 +135,7 @@ export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function
         </div>
       ) : null}
       {texture ? (
-        <div style={layer(radius, CARD_Z.texture)} data-card-texture={texture.texture}>
+        <div style={cardLayer(radius, CARD_Z.texture)} data-card-texture={texture.texture}>
           <SurfaceTexture borderRadius={radius} texture={texture.texture} strength={texture.strength} dynamic={texture.dynamic} />
         </div>
       ) : null}
@@ -143,7 +144,7 @@ export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function
       {stroke ? (
         <div
           data-card-stroke=""
-          style={layer(radius, CARD_Z.stroke, {
+          style={cardLayer(radius, CARD_Z.stroke, {
             padding: stroke.width,
             background: stroke.background,
             WebkitMask: 'linear-gradient(#000 0 0) content-box, linear-gradient(#000 0 0)',

@@ -27,7 +27,7 @@ import { LegibleText } from './LegibleText';
 import { maxShift, motionZoom, parallaxShift, stepMotion, type Motion } from './motion';
 import { ensurePopupKeyframes } from './keyframes';
 import { surfacePlan } from './surface';
-import { CARD_Z, CardSurface, CardTitle } from './CardSurface';
+import { CARD_Z, CardSurface, CardTitle, cardLayer } from './CardSurface';
 
 export interface DetachedWindow {
   scaleFactor(): Promise<number>;
@@ -437,14 +437,6 @@ export function FolderPopupView(props: FolderPopupViewProps) {
     color: textColours.primary,
   };
 
-  const layer = (z: number, extra: CSSProperties = {}): CSSProperties => ({
-    position: 'absolute',
-    inset: 0,
-    borderRadius: radius,
-    pointerEvents: 'none',
-    zIndex: z,
-    ...extra,
-  });
 
   const ring = (i: number): CSSProperties => {
     const on = ringShown && i === selected;
@@ -602,7 +594,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
       {flash > 0 ? (
         <div
           key={flash}
-          style={layer(CARD_Z.flash, {
+          style={cardLayer(radius, CARD_Z.flash, {
             boxShadow: `inset 0 0 0 3px ${BRAND.primary}`,
             opacity: 0,
             animation: 'vk-popup-flash 0.66s cubic-bezier(0.22,1,0.36,1) forwards',
