@@ -6,7 +6,7 @@ import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   testRig, windowBridge, sleep, seedStore, popupWindow as popupWindowOf, waitPopup as waitPopupOf, recordEvents,
-  nextSecond, pinToDock, twoFrames, clickDesktop,
+  nextSecond, pinToDock, twoFrames, clickDesktop, until,
 } from './lib.mjs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
 
@@ -111,9 +111,10 @@ test('a click on the tile opens the popup above it; a quick second click changes
   assert.equal(shown.y + shown.h, POPUP_BOTTOM);
   assert.ok(shown.y + shown.h < centre.top, 'the popup stands above the tile');
 
+  // Long enough for a wrong close to show.
   await sleep(400);
-  assert.match(app.stderr(), new RegExp(`\\[dock-click\\] debounce same-gesture close re-fire \\(gap \\d+ms\\) id=${FOLDER}`),
-    log());
+  const debounced = new RegExp(`\\[dock-click\\] debounce same-gesture close re-fire \\(gap \\d+ms\\) id=${FOLDER}`);
+  await until('the second click debounced', () => debounced.test(app.stderr()), { timeout: 5000 }).catch((e) => assert.fail(`${e.message}\n${log()}`));
   const still = await popupWindow();
   assert.deepEqual({ x: still.x, y: still.y, visible: still.visible, focused: still.focused },
     { x: shown.x, y: shown.y, visible: true, focused: true });

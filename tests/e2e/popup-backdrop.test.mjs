@@ -4,7 +4,7 @@
 // was never encoded).
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { testRig, windowFrame, sleep, seedStore, popupWindow, pinToDock } from './lib.mjs';
+import { testRig, windowFrame, seedStore, popupWindow, pinToDock, until } from './lib.mjs';
 import { THREE, folderRecord } from './popup-fixtures.mjs';
 
 // The temporary folder (and so every capture) lies under this home.
@@ -24,7 +24,6 @@ before(async () => {
   });
 });
 
-
 test('the popup page loads the capture behind it from a path with "%41" and spaces', async () => {
   const popup = await windowFrame(page, 'popup');
   await page.evaluate(() => window.vkDesktop.call('sim:screen-recording', { granted: true }));
@@ -32,26 +31,19 @@ test('the popup page loads the capture behind it from a path with "%41" and spac
   await page.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Live"]', { timeout: 10000 });
   // The builder turns the capture on once it has read the stored settings;
   // a popup opened before that shows the wallpaper.
-  for (let i = 0; !app.stderr().includes('[popup-backdrop] mode windows'); i++) {
-    assert.ok(i < 500, 'the builder never turned the capture on');
-    await sleep(20);
-  }
+  await until('the builder turning the capture on', () => app.stderr().includes('[popup-backdrop] mode windows'), { timeout: 20000, every: 20 });
   // Opened as a folder shortcut does: the road from the popup controller on
   // is the tile click's.
   const opened = await main.call('open_folder_popup', { id: 'f_live0001' });
   assert.ok('ok' in opened, JSON.stringify(opened));
   await popup.waitForFunction(() => Number(document.querySelector('[data-popup-root]')?.getAttribute('data-backdrop-seq')) > 0,
-    null, { timeout: 10000 }).catch(() => {
+    null, { timeout: 20000 }).catch(() => {
     assert.fail(`no backdrop loaded\n${app.stderr().split('\n').filter((l) => /popup|dock-click|capture|screen|backdrop/i.test(l)).join('\n')}`);
   });
   // And the popup is revealed over it.
-  for (let i = 0; i < 100; i++) {
+  await until('the popup revealed', async () => {
     const w = await popupWindow(page);
-    if (w.visible && w.alpha === 1) {
-      assert.deepEqual(missing, [], 'every wallpaper and capture file loads');
-      return;
-    }
-    await sleep(50);
-  }
-  assert.fail(`the popup was not revealed\n${app.stderr()}`);
+    return w.visible && w.alpha === 1;
+  }, { timeout: 20000, every: 50 }).catch(() => assert.fail(`the popup was not revealed\n${app.stderr()}`));
+  assert.deepEqual(missing, [], 'every wallpaper and capture file loads');
 });

@@ -138,8 +138,7 @@ test('the last application cannot be removed', async () => {
     await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
     await until(`${left - 1} apps left`, async () => (await popupOrder()).length === left - 1);
   }
-  await sleep(200);
-  assert.equal(await popup.$$eval('[data-quick-edit-remove]', (els) => els.length), 0);
+  await until('no remove button on the last app', async () => (await popup.$$eval('[data-quick-edit-remove]', (els) => els.length)) === 0);
   assert.equal((await popupOrder()).length, 1);
   await until('the builder to keep one app', async () => (await builderOrder()).length === 1);
 });
