@@ -72,10 +72,9 @@ export function waitForAppIcons(apps: readonly AppItem[], limitMs: number): Prom
 
 /** An icon component for one installed application. */
 export function makeAppIcon(path: string, label: string): ComponentType<AppIconProps> {
-  function AppIcon({ size = 24, round = false, softFill = false, fillRadius }: AppIconProps) {
+  function AppIcon({ size = 24, round = false }: AppIconProps) {
     const url = useIconUrl(path);
-    const filled = round || softFill;
-    const fill = useEdgeColor(url, filled);
+    const fill = useEdgeColor(url, round);
     if (!url) {
       return (
         <span
@@ -85,7 +84,8 @@ export function makeAppIcon(path: string, label: string): ComponentType<AppIconP
         />
       );
     }
-    if (!filled) {
+    // A round icon sits on its own edge colour, its picture blurred behind it.
+    if (!round) {
       return (
         <img src={url} alt={label} width={size} height={size} draggable={false} style={{ width: size, height: size, objectFit: 'contain' }} />
       );
@@ -99,7 +99,7 @@ export function makeAppIcon(path: string, label: string): ComponentType<AppIconP
           width: size,
           height: size,
           overflow: 'hidden',
-          borderRadius: round ? '50%' : fillRadius ?? Math.round(size * 0.26),
+          borderRadius: '50%',
           background: fill,
         }}
       >

@@ -7,8 +7,6 @@ export interface AppIconProps {
   round?: boolean;
   /** The glyph's colour, where the icon is a drawn glyph (a picture ignores it). */
   color?: string;
-  softFill?: boolean;
-  fillRadius?: number;
 }
 
 export type AppCategory =

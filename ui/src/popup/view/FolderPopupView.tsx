@@ -42,7 +42,6 @@ export interface FolderPopupViewProps {
   onClose: () => void;
   onLaunchApp: (app: AppItem) => void;
   onOpenEditor: () => void;
-  onQuickEdit?: () => void;
   hoverIconZoom: boolean;
   parallaxStrength: number;
   parallaxDirection: 'vertical' | 'horizontal' | 'all';
