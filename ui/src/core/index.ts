@@ -5,7 +5,7 @@ export { makeCanvas } from './canvas';
 export * from './native/commands';
 export * from './native/wrappers';
 export { guessAppCategory, toAppEntry, queueIconFetch, onIconReady, cachedIcon } from './native/appList';
-export { FILL_IMAGE, makeAppIcon, waitForAppIcons } from './native/AppIcon';
+export { BackdropPicture, makeAppIcon, waitForAppIcons } from './native/AppIcon';
 export { edgeColor, edgeRingColor } from './native/edgeColor';
 export * from './store/model';
 export * from './store/grid';

@@ -3,9 +3,9 @@
 
 import { useState, type ComponentType, type CSSProperties, type ReactNode } from 'react';
 import {
+  BackdropPicture,
   BRAND,
   darkenHex,
-  FILL_IMAGE,
   FONT_STACK,
   hexToRgba,
   mixHex,
@@ -194,18 +194,7 @@ function BackgroundImageLayer({ url, tile, clipId }: { url: string; tile: TilePi
   const clip: CSSProperties = clipId ? { clipPath: `url(#${clipId})`, inset: 0 } : { inset: -2 };
   return (
     <div style={{ position: 'absolute', ...clip, zIndex: clipId ? undefined : -1, overflow: 'hidden', pointerEvents: 'none' }}>
-      <img
-        data-bg=""
-        src={url}
-        alt=""
-        aria-hidden="true"
-        draggable={false}
-        style={{
-          ...FILL_IMAGE,
-          transform: `scale(${num(tile.bgImageScale, 100) / 100})`,
-          filter: filter || undefined,
-        }}
-      />
+      <BackdropPicture src={url} style={{ transform: `scale(${num(tile.bgImageScale, 100) / 100})`, filter: filter || undefined }} />
       {warmth !== 0 && (
         <div
           style={{

@@ -39,8 +39,19 @@ const iconPaths = new WeakMap<object, string>();
  * comes from an installed application's file has been fetched (fetching the
  * ones nobody asked for yet). Answers how many are still missing.
  */
-/** A picture covering its whole (positioned) box. */
-export const FILL_IMAGE: CSSProperties = { position: 'absolute', inset: 0, width: '100%', height: '100%', objectFit: 'cover' };
+/** A decorative picture covering its whole (positioned) box. */
+export function BackdropPicture({ src, style }: { src: string; style?: CSSProperties }) {
+  return (
+    <img
+      data-bg=""
+      src={src}
+      alt=""
+      aria-hidden="true"
+      draggable={false}
+      style={{ position: 'absolute', inset: 0, width: '100%', height: '100%', objectFit: 'cover', ...style }}
+    />
+  );
+}
 
 export function waitForAppIcons(apps: readonly AppItem[], limitMs: number): Promise<number> {
   const paths = new Set<string>();
@@ -103,18 +114,9 @@ export function makeAppIcon(path: string, label: string): ComponentType<AppIconP
           background: fill,
         }}
       >
-        <img
-          data-bg=""
+        <BackdropPicture
           src={url}
-          alt=""
-          aria-hidden="true"
-          draggable={false}
-          style={{
-            ...FILL_IMAGE,
-            transform: 'scale(1.06)',
-            filter: `blur(${Math.max(3, Math.round(size * 0.07))}px)`,
-            pointerEvents: 'none',
-          }}
+          style={{ transform: 'scale(1.06)', filter: `blur(${Math.max(3, Math.round(size * 0.07))}px)`, pointerEvents: 'none' }}
         />
         <img
           src={url}
