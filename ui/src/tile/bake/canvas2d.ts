@@ -1,6 +1,6 @@
 // 2-D canvas helpers of the bake: shapes, gradients, images.
 
-import { hexToRgba, makeCanvas } from '../../core';
+import { hexChannels, hexToRgba, makeCanvas, toHex } from '../../core';
 import { gradientStopAlpha, gradientStopsOriented } from '../colorRules';
 
 export const TILE_SIDE = 1024;
@@ -92,7 +92,9 @@ export function paintCssGradient(ctx: Ctx, x: number, y: number, w: number, h: n
     const pm = /^(.*?)(?:\s+(-?[\d.]+%?))?$/.exec(arg.trim());
     let color = (pm?.[1] ?? arg).trim();
     const pos = pm?.[2];
-    if (opaqueStops && /^#[0-9a-f]{8}$/i.test(color)) color = color.slice(0, 7);
+    // Opaque stops drop a hex colour's alpha pair.
+    const hex = opaqueStops ? hexChannels(color) : null;
+    if (hex) color = toHex(...hex);
     let at = pos && pos.endsWith('%') ? parseFloat(pos) / 100 : NaN;
     if (!Number.isFinite(at)) at = i / Math.max(1, args.length - 1);
     try {
