@@ -94,6 +94,9 @@ describe('reading a record', () => {
   it('turns hex colours into unit RGB and rgba() text', () => {
     expect(hexToRgbUnit('#fff')).toEqual([1, 1, 1]);
     expect(hexToRgbUnit('#ff8000').map((c) => Math.round(c * 255))).toEqual([255, 128, 0]);
+    // An effect colour has no alpha: anything but "#rgb" and "#rrggbb" reads as black.
+    expect(hexToRgbUnit('#ff800080')).toEqual([0, 0, 0]);
+    expect(hexToRgbUnit('ff8000')).toEqual([0, 0, 0]);
     expect(rgbaOf('#28d8a8', 0.3)).toBe('rgba(40,216,168,0.3)');
   });
 });

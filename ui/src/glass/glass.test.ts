@@ -48,6 +48,7 @@ describe('uniform maths', () => {
     ['#f80', [1, 136 / 255, 0]],
     ['red', [1, 1, 1]],
     ['#12345', [1, 1, 1]],
+    ['#ff800080', [1, 1, 1]],
     [undefined, [1, 1, 1]],
   ] as const)('tint %s', (hex, rgb) => {
     close(tintRgb(hex), rgb);
