@@ -22,7 +22,7 @@
 // → folder-data, → first measurement, → present, → frame, → reveal (popup
 // page), → ready, → presented.
 import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir, loadavg } from 'node:os';
+import { tmpdir, loadavg, cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -218,7 +218,7 @@ try {
     const v = alternating.filter((r) => at(r, a) !== undefined && at(r, b) !== undefined).map((r) => at(r, b) - at(r, a));
     console.log(`  ${label[a] ?? a} → ${label[b] ?? b}: median ${v.length ? median(v).toFixed(1) : 'n/a'} ms`);
   }
-  console.log(`load average (1 min) while clicking: ${Math.min(...loads).toFixed(1)} to ${Math.max(...loads).toFixed(1)} (${(await import('node:os')).cpus().length} cores)`);
+  console.log(`load average (1 min) while clicking: ${Math.min(...loads).toFixed(1)} to ${Math.max(...loads).toFixed(1)} (${cpus().length} cores)`);
 } finally {
   await chrome.close();
   await app.stop();

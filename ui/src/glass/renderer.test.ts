@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GlassRenderer, PANE_CACHE_PIXELS, PANE_CACHE_SIZE, PaneCache, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
+import { GlassRenderer, PANE_CACHE_SIZE, PANE_MAX_PIXELS, PaneCache, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
 import { instanceParams, type LiquidGlassProps } from './params';
 import type { LoadedImage } from './textures';
 import { IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
@@ -398,8 +398,8 @@ describe('kept panes', () => {
   it.each([
     ['at most the count, least recently used first out', [['a', 10], ['b', 10], ['c', 10], ['d', 10], ['e', 10], ['f', 10], ['g', 10]], 'a', ['b', 'g']],
     ['a pane used again stays', [['a', 10], ['b', 10], ['c', 10], ['d', 10], ['e', 10], ['f', 10], ['@a', 0], ['g', 10]], 'b', ['a', 'g']],
-    ['within the pixel budget', [['a', PANE_CACHE_PIXELS / 2], ['b', PANE_CACHE_PIXELS / 2], ['c', 1]], 'a', ['b', 'c']],
-    ['a pane larger than the budget is never kept', [['a', 10], ['huge', PANE_CACHE_PIXELS + 1]], 'huge', ['a']],
+    ['within the pixel budget (four of the largest)', [['a', PANE_MAX_PIXELS], ['b', PANE_MAX_PIXELS], ['c', PANE_MAX_PIXELS], ['d', PANE_MAX_PIXELS], ['e', 1]], 'a', ['b', 'c', 'd', 'e']],
+    ['a pane larger than one may be is never kept', [['a', 10], ['huge', PANE_MAX_PIXELS + 1]], 'huge', ['a']],
   ] as [string, [string, number][], string, string[]][])('%s', (_what, steps, gone, kept) => {
     const cache = new PaneCache();
     for (const [key, pixels] of steps) {

@@ -433,7 +433,7 @@ export class GlassRenderer {
       // A pane drawn with its light at rest is the same picture whenever the
       // same inputs come back (a popup switching between two folders, a
       // preview going back to an earlier look): it is copied, not drawn again.
-      const paneKey = lightAtRest(light, target) ? `${sig}|light${target[0]},${target[1]}` : null;
+      const paneKey = lightAtRest(light, target) && w * h <= PANE_MAX_PIXELS ? `${sig}|light${target[0]},${target[1]}` : null;
       const kept = paneKey ? this.panes.get(paneKey) : null;
       if (!kept) {
         const uniforms = glassUniforms(p, { w, h, pr, time: frozen ? 0 : time, uv, light });
@@ -469,9 +469,14 @@ export class GlassRenderer {
   }
 }
 
-/** Panes kept at most, and their pixels in all (4 bytes each). */
+/**
+ * Panes kept at most, and their pixels in all (4 bytes each). Larger panes
+ * (a builder preview on a high-density screen) are not kept: copying them
+ * on every draw would cost more than the rare return of the same picture.
+ */
 export const PANE_CACHE_SIZE = 6;
-export const PANE_CACHE_PIXELS = 4 * 1024 * 1024;
+export const PANE_MAX_PIXELS = 1024 * 1024;
+export const PANE_CACHE_PIXELS = 4 * PANE_MAX_PIXELS;
 
 /** Least recently used panes beyond the count or the pixel budget are dropped. */
 export class PaneCache {
@@ -487,7 +492,7 @@ export class PaneCache {
   }
 
   put(key: string, pane: CanvasImageSource, pixels: number): void {
-    if (pixels > PANE_CACHE_PIXELS) return;
+    if (pixels > PANE_MAX_PIXELS) return;
     const old = this.entries.get(key);
     if (old) this.pixels -= old.pixels;
     this.entries.delete(key);
