@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
 import { BRAND, FONT_STACK, playTick, useResolvedTheme } from '../core';
-import { type Rect } from './tips';
+import { usableAnchor, type Rect } from './tips';
 
 /** The first element with `data-tip-anchor` = `name` whose rectangle is usable, or null. */
 export function findAnchor(name: string): Element | null {
@@ -13,7 +13,7 @@ export function findAnchor(name: string): Element | null {
   const h = window.innerHeight;
   for (const el of Array.from(document.querySelectorAll(`[data-tip-anchor="${name}"]`))) {
     const r = el.getBoundingClientRect();
-    if (r.width > 0 && r.height > 0 && r.right > 0 && r.bottom > 0 && r.left < w && r.top < h) return el;
+    if (usableAnchor(r, w, h)) return el;
   }
   return null;
 }
