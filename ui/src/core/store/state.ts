@@ -129,7 +129,6 @@ export interface AppData {
   ratePromptVisible: boolean;
   // updates
   updateModalOpen: boolean;
-  updateInstalling: boolean;
   updatePhase: 'notes' | 'downloading' | 'ready' | 'installing';
   updateProgress: UpdateProgress | null;
   /** What the last update step that failed was: the download or the install. */
@@ -238,7 +237,6 @@ export function initialData(): AppData {
     ratePromptForce: false,
     ratePromptVisible: false,
     updateModalOpen: false,
-    updateInstalling: false,
     updatePhase: 'notes',
     updateProgress: null,
     updateError: null,

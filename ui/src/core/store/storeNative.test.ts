@@ -172,7 +172,7 @@ describe('updates inside the shell', () => {
     useAppStore.setState({ updateModalOpen: true, updatePhase: 'ready' });
     await st().installUpdateNow();
     await new Promise((r) => setTimeout(r, 1500));
-    expect(st()).toMatchObject({ updateModalOpen: true, updatePhase: 'ready', updateError: 'install', updateInstalling: false });
+    expect(st()).toMatchObject({ updateModalOpen: true, updatePhase: 'ready', updateError: 'install' });
     expect(native.callsOf('plugin:process|restart')).toHaveLength(0);
   });
 });

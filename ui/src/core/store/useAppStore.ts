@@ -656,11 +656,11 @@ export const useAppStore = create<AppState>()((set, get) => {
       set({ updateModalOpen: true, updatePhase: 'notes', updateProgress: null, updateError: null, settingsPopupOpen: false }),
     closeUpdateModal() {
       updateGeneration++;
-      set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null, updateError: null });
+      set({ updateModalOpen: false, updatePhase: 'notes', updateProgress: null, updateError: null });
     },
     startUpdateDownload() {
       const g = ++updateGeneration;
-      set({ updatePhase: 'downloading', updateInstalling: true, updateProgress: { phase: 'downloading', pct: null }, updateError: null });
+      set({ updatePhase: 'downloading', updateProgress: { phase: 'downloading', pct: null }, updateError: null });
       const progress = progressThrottle<UpdateProgress>((p) => {
         if (updateGeneration === g) set({ updateProgress: p });
       });
@@ -668,14 +668,14 @@ export const useAppStore = create<AppState>()((set, get) => {
         progress.flush();
         if (updateGeneration !== g) return;
         if (result.kind === 'done') {
-          set({ updatePhase: 'ready', updateInstalling: false });
+          set({ updatePhase: 'ready' });
           return;
         }
         if (result.kind === 'failed') {
           // Inside the shell a failed or refused download is never passed
           // off as done: the dialog shows why and offers to try again.
           console.warn('[update] download failed:', result.reason);
-          set({ updatePhase: 'notes', updateInstalling: false, updateProgress: null, updateError: 'download' });
+          set({ updatePhase: 'notes', updateProgress: null, updateError: 'download' });
           return;
         }
         // Outside the shell (the browser preview) the download is acted out.
@@ -687,7 +687,7 @@ export const useAppStore = create<AppState>()((set, get) => {
           set({
             updateProgress: { phase: 'downloading', pct: Math.round((count / total) * 100), downloaded: count, total },
           });
-          if (count >= total) set({ updatePhase: 'ready', updateInstalling: false });
+          if (count >= total) set({ updatePhase: 'ready' });
           else setTimeout(tick, SIMULATED_TICK_MS);
         };
         setTimeout(tick, SIMULATED_TICK_MS);
@@ -695,11 +695,11 @@ export const useAppStore = create<AppState>()((set, get) => {
     },
     cancelUpdateDownload() {
       updateGeneration++;
-      set({ updatePhase: 'notes', updateInstalling: false, updateProgress: null, updateError: null });
+      set({ updatePhase: 'notes', updateProgress: null, updateError: null });
     },
     async installUpdateNow() {
       const g = ++updateGeneration;
-      set({ updatePhase: 'installing', updateInstalling: true, updateError: null });
+      set({ updatePhase: 'installing', updateError: null });
       const result = await installDownloadedUpdate();
       if (result.ok || updateGeneration !== g) return;
       console.warn('[update] install failed:', result.reason);
@@ -707,12 +707,12 @@ export const useAppStore = create<AppState>()((set, get) => {
         // The browser preview has nothing to install: the dialog goes away.
         setTimeout(() => {
           if (updateGeneration !== g) return;
-          set({ updateModalOpen: false, updatePhase: 'notes', updateInstalling: false, updateProgress: null });
+          set({ updateModalOpen: false, updatePhase: 'notes', updateProgress: null });
         }, INSTALL_FAILED_CLOSE_MS);
         return;
       }
       // A failed install says so and leaves the dialog ready to try again.
-      set({ updatePhase: 'ready', updateInstalling: false, updateError: 'install' });
+      set({ updatePhase: 'ready', updateError: 'install' });
     },
     skipUpdate() {
       set((s) => {
