@@ -39,19 +39,19 @@ const shot = async (page, locator, pad = 0) => {
 
 
 // Presses the control's "Choose background image" button and answers the file
-// chooser; a press the loaded page did not take (no chooser within 5 s) is
-// made again, as a user would.
+// chooser; a press the loaded page did not take (no chooser within 5 s of it)
+// is made again, as a user would.
 async function chooseFile(control, file) {
   const page = control.page();
+  const button = control.locator('button[aria-label="Choose background image"]');
   for (let attempt = 1; ; attempt++) {
-    const chooser = page.waitForEvent('filechooser', { timeout: 5000 });
-    await control.locator('button[aria-label="Choose background image"]').click();
-    try {
-      await (await chooser).setFiles(file);
-      return;
-    } catch (e) {
-      if (attempt >= 6) throw e;
-    }
+    // Ready before the chooser's wait starts: a slow press must not use it up.
+    await button.waitFor();
+    const chooser = page.waitForEvent('filechooser', { timeout: 5000 }).catch((e) => e);
+    await button.click();
+    const got = await chooser;
+    if (!(got instanceof Error)) return got.setFiles(file);
+    if (attempt >= 6) throw got;
   }
 }
 
