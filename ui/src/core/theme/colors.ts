@@ -56,7 +56,7 @@ export function darkenHex(hex: string, factor = 0.6): string {
 export function mixHex(a: string, b: string, t: number): string {
   const ca = hexChannels(a);
   const cb = hexChannels(b);
-  if (!ca || !cb) return (ca ? a : cb ? b : '') || '#000000';
+  if (!ca || !cb) return ca ? a : cb ? b : '#000000';
   return toHex(ca[0] + (cb[0] - ca[0]) * t, ca[1] + (cb[1] - ca[1]) * t, ca[2] + (cb[2] - ca[2]) * t);
 }
 
