@@ -4,8 +4,14 @@
 // first opening of the page's life (its start-up spinner included) is
 // measured apart.
 //
-//   cd tests/e2e && node ../../bench/popup_reveal.mjs [rounds]
+//   cd tests/e2e && node ../../bench/popup_reveal.mjs [rounds] [--builder-closed]
 //   (VK_BINARY and VK_UI_DIST as for the end-to-end tests)
+//
+// By default the builder window stays open behind the Dock, as it is right
+// after pinning; `--builder-closed` closes it first, as when the folders are
+// used from the Dock alone. The software compositor redraws the builder's
+// backdrop filters in every frame the popup changes over it, so the two
+// differ by that cost.
 //
 // Both ends are stamped inside the desktop page, so the script's own polling
 // adds nothing: the start is the press event's time stamp; the end is the
@@ -32,7 +38,9 @@ const { startApp, launchBrowser, openDesktop, windowFrame, callFrom, windowToken
   await import(pathToFileURL(join(e2e, 'lib.mjs')).href);
 const { folderRecord, testRelay, THREE, RED_PNG } = await import(pathToFileURL(join(e2e, 'popup-fixtures.mjs')).href);
 
-const ROUNDS = Number(process.argv[2]) || 30;
+const args = process.argv.slice(2);
+const ROUNDS = Number(args.find((a) => /^\d+$/.test(a))) || 30;
+const BUILDER_CLOSED = args.includes('--builder-closed');
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor((s.length - 1) / 2)]; };
 const p99 = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.ceil(0.99 * s.length) - 1)]; };
 const ms = (v) => (v === undefined || Number.isNaN(v) ? 'n/a' : `${v.toFixed(0)} ms`);
@@ -141,6 +149,7 @@ try {
         .then(() => ({ t0: a.t0, ready: a.ready, presented: a.presented }));
     };
   });
+  if (BUILDER_CLOSED) await page.evaluate(() => window.vkDesktop.call('sim:window-close', { label: 'main' }));
   await sleep(500);
 
   const popupWindow = () => popupWindowOf(page);
@@ -219,6 +228,7 @@ try {
     console.log(`  ${label[a] ?? a} → ${label[b] ?? b}: median ${v.length ? median(v).toFixed(1) : 'n/a'} ms`);
   }
   console.log(`load average (1 min) while clicking: ${Math.min(...loads).toFixed(1)} to ${Math.max(...loads).toFixed(1)} (${cpus().length} cores)`);
+  console.log(`builder window: ${BUILDER_CLOSED ? 'closed' : 'open behind the popup'}`);
 } finally {
   await chrome.close();
   await app.stop();
