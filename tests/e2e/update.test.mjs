@@ -17,15 +17,18 @@ async function offered(opts) {
   writeUpdateFeed(feed, opts);
   const app = await rig.start({ home, args: ['--update-feed', feed] });
   const page = await rig.open();
+  // What the page says of the update, for a failure to name what happened.
+  const said = [];
+  page.on('console', (m) => { if (m.text().startsWith('[update]')) said.push(m.text()); });
   await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
   const frame = await windowFrame(page, 'main');
   // The start-up check finds the update and opens the dialog.
   await frame.waitForSelector('[data-update-dialog="notes"]', { timeout: 20000 });
-  return { home, app, page, frame };
+  return { home, app, page, frame, said };
 }
 
 test('an offered update shows its notes, downloads with progress, installs and relaunches', async () => {
-  const { home, app, frame } = await offered({
+  const { home, app, frame, said } = await offered({
     notes: "## What's new\n- **Faster**: quicker\n- <img src=x onerror=\"document.title='pwned'\">",
     size: 6 * 1024 * 1024,
   });
@@ -38,14 +41,21 @@ test('an offered update shows its notes, downloads with progress, installs and r
   await frame.click('[data-update-dialog="notes"] button:has-text("Install Update")');
   // Progress: the bar grows and the sizes are shown while it downloads.
   const seen = new Set();
+  let phase = null;
+  // The bar and the status go away with the download: they are read without
+  // waiting for them.
+  const now = { timeout: 100 };
   await until('the download to finish', async () => {
-    const phase = await frame.getAttribute('[data-update-dialog]', 'data-update-dialog');
+    phase = await frame.getAttribute('[data-update-dialog]', 'data-update-dialog');
     if (phase === 'downloading') {
-      seen.add(await frame.getAttribute('[data-update-progress]', 'data-update-progress'));
-      const status = await frame.textContent('[data-update-status]').catch(() => '');
+      seen.add(await frame.getAttribute('[data-update-progress]', 'data-update-progress', now).catch(() => null));
+      const status = await frame.textContent('[data-update-status]', now).catch(() => '');
       if (/ of 6\.0 MB$/.test(status)) seen.add('sizes');
     }
     return phase === 'ready';
+  }).catch(async (e) => {
+    const error = await frame.textContent('[data-update-error]', now).catch(() => null);
+    throw new Error(`${e.message}; the dialog is at "${phase}", error ${JSON.stringify(error)}, the page said ${JSON.stringify(said)}`);
   });
   assert.ok(seen.has('sizes'), `the sizes were shown (${[...seen]})`);
   assert.ok([...seen].some((p) => Number(p) > 0 && Number(p) < 100), `a partial bar was shown (${[...seen]})`);
