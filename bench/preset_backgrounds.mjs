@@ -9,10 +9,9 @@
 //     target 100 ms).
 // Usage: node bench/preset_backgrounds.mjs [clicks]   (VK_UI_DIST, VK_BINARY as for the end-to-end tests)
 import { loadavg } from 'node:os';
-import { builderReady, launchBrowser, openDesktop, startApp, windowFrame, nextSecond, until } from '../tests/e2e/lib.mjs';
+import { builderReady, launchBrowser, openDesktop, startApp, windowFrame, nextSecond, until, sleep, twoFrames } from '../tests/e2e/lib.mjs';
 
 const clicks = Number(process.argv[2] || 10);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const chrome = await launchBrowser();
@@ -30,7 +29,7 @@ try {
   await sleep(200);
   frame = await builderReady(page, { timeout: 20000 });
   await frame.waitForFunction(() => document.querySelectorAll('[data-preset-card]').length >= 24, null, { timeout: 20000 });
-  await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await twoFrames(frame);
   const galleryMs = Date.now() - t0;
 
   await frame.click('[data-show-picker]');

@@ -131,7 +131,7 @@ test('after a restart the library and the preview show the applications\u2019 ic
     throw e;
   });
   // Still on page 1, and no turn arrives late.
-  await new Promise((r) => setTimeout(r, 800));
+  await sleep(800);
   assert.equal(await builder.getAttribute(grid, 'data-page'), '0');
 });
 

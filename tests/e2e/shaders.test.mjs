@@ -103,7 +103,11 @@ test('every program compiles, links and draws a frame that is not blank', { time
     }).catch((e) => assert.fail(`${e.message}\n${logs.filter((l) => l.includes('[shader]')).join('\n')}`));
     assert.ok(seen.covered > 0.01, v);
   }
-  const s = await stats();
+  // A context given back a moment after the switch is waited for.
+  const s = await until('a context for each canvas', async () => {
+    const s = await stats();
+    return s.live === s.canvases ? s : null;
+  }).catch(() => stats());
   assert.equal(s.failures, 0, logs.filter((l) => l.includes('[shader]')).join('\n'));
   assert.equal(s.live, s.canvases, `${s.live} contexts held for ${s.canvases} canvases`);
 });
@@ -143,7 +147,10 @@ test('"Polar Lights" moves, keeps its canvas for "Curtains" and gives its contex
       const px = await readCanvas(variant);
       return px && px.covered > 0.01;
     });
-    const s = await stats();
+    const s = await until('the old context given back', async () => {
+      const s = await stats();
+      return s.live === s.canvases && s.contexts === baseline ? s : null;
+    }).catch(() => stats());
     assert.equal(s.live, s.canvases, `${s.live} contexts held for ${s.canvases} canvases`);
     assert.equal(s.contexts, baseline, `${s.contexts} live WebGL contexts on the page, ${baseline} before`);
   }

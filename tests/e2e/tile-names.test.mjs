@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { callFrom, dataDir, testRig, windowTokens } from './lib.mjs';
+import { dataDir, testRig, windowBridge } from './lib.mjs';
 import { RED_PNG } from './popup-fixtures.mjs';
 
 const rig = testRig();
@@ -23,10 +23,10 @@ const names = [
 ];
 
 test('tiles of hostile and long names all stand in the Dock with readable bundles', async () => {
-  const { page, frame } = await rig.openBuilder({ timeout: 20000 });
-  const { main } = await windowTokens(page);
+  const { page } = await rig.openBuilder({ timeout: 20000 });
+  const main = await windowBridge(page, 'main');
   for (const [id, name] of names) {
-    const r = await callFrom(frame, main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
+    const r = await main.call('pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
     assert.ok(!r.err, `${id}: ${r.err}`);
   }
 

@@ -5,17 +5,23 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  testRig, windowFrame, builderReady, seedStore, until as untilOf, popupWindow,
+  testRig, windowFrame, builderReady, seedStore, until as untilOf, popupWindow, storeFile, clickDesktop,
 } from './lib.mjs';
+import { existsSync, readFileSync } from 'node:fs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
 
 const until = (what, fn, timeout = 15000) => untilOf(what, fn, { timeout });
 const rig = testRig();
 
+// The state the page stored, or null while there is none.
+const storedState = (home) =>
+  existsSync(storeFile(home)) ? JSON.parse(JSON.parse(readFileSync(storeFile(home), 'utf8'))['vellumkite-state']).state : null;
+
 const mainWindow = async (page) => (await page.evaluate(() => window.vkDesktop.call('sim:snapshot'))).windows.find((w) => w.label === 'main');
 
 test('a first start runs the welcome and the tour, and neither returns after a restart', async () => {
-  await rig.start({ home: rig.home('welcome'), fresh: true });
+  const home = rig.home('welcome');
+  await rig.start({ home, fresh: true });
   let page = await rig.open();
   await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 15000 });
   const frame = await windowFrame(page, 'main');
@@ -49,9 +55,9 @@ test('a first start runs the welcome and the tour, and neither returns after a r
   await until('the tour gone', async () => (await tip.count()) === 0);
 
   // After a restart the builder comes straight up: no welcome, no tour.
-  await page.close();
-  await new Promise((r) => setTimeout(r, 700)); // the store saves 100 ms after the last change
-  await rig.restart(null, { fresh: false });
+  // Restarted as it stands (nothing seeded), once the store has saved the welcome as done.
+  await until('the welcome saved as done', () => storedState(home)?.onboardingComplete === true);
+  await rig.restart(page);
   page = await rig.open();
   const again = await builderReady(page, { timeout: 15000 });
   await again.waitForTimeout(1500);
@@ -103,7 +109,7 @@ test('settings: Command-comma, the four sections, German, and the tray placement
   await until('the popup under the status-bar item', async () => (await popupWindow(page))?.visible === true);
   const popup = await windowFrame(page, 'popup');
   await until('the folder in the popup', async () => (await popup.locator('body').textContent()).includes('Road'));
-  await page.mouse.click(30, 500);
+  await clickDesktop(page);
   await until('the popup hidden', async () => (await popupWindow(page))?.visible === false);
 
   // German from the language menu: the settings, the builder and the status-bar menu follow.
@@ -116,15 +122,13 @@ test('settings: Command-comma, the four sections, German, and the tray placement
   await frame.click('[data-settings-close]');
   await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
   await until('the builder in German', async () => (await frame.locator('[data-my-folders]').textContent()).includes('Heute'));
-  for (let i = 0; ; i++) {
-    // In tray placement a click opens the folder; the menu opens from the other button.
+  // In tray placement a click opens the folder; the menu opens from the other button.
+  await until('the status-bar menu in German', async () => {
     await page.click('[data-status-item]', { button: 'right' });
     const open = await page.waitForSelector('#vk-status-menu [data-entry="open"]', { timeout: 5000 }).catch(() => null);
     const text = open ? await open.textContent() : '';
     await page.keyboard.press('Escape');
-    await page.mouse.click(30, 500);
-    if (text === 'Vellumkite öffnen') break;
-    assert.ok(i < 50, `the status-bar menu says "${text}"`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
+    await clickDesktop(page);
+    return text === 'Vellumkite öffnen';
+  });
 });
