@@ -56,11 +56,16 @@ describe('OnboardingFlow', { timeout: 20000 }, () => {
     expect(onDone).toHaveBeenCalledTimes(1);
   });
 
-  it('uses the built-in demonstration apps while fewer than four apps are installed', () => {
-    useAppStore.setState({ nativeApps: [{ id: 'x', label: 'Only', bg: '#123', cat: 'Utilities' }] });
+  // The installed apps are told apart by a colour no demonstration app has.
+  it.each([
+    ['uses the built-in demonstration apps while fewer than four apps are installed', 1, false],
+    ['shows the installed apps once four are there', 4, true],
+  ])('%s', (_what, count, shown) => {
+    const installed = Array.from({ length: count }, (_, i) => ({ id: `x${i}`, label: `Only ${i}`, bg: '#123', cat: 'Utilities' }));
+    useAppStore.setState({ nativeApps: installed });
     const { container } = render(<OnboardingFlow onDone={() => undefined} />);
     expect(container.querySelector('[data-ob-scene]')).not.toBeNull();
-    expect(container.textContent).not.toContain('Only');
+    expect(container.innerHTML.includes('rgb(17, 34, 51)')).toBe(shown);
   });
 });
 
