@@ -46,7 +46,12 @@ async function chooseFile(control, file) {
   const button = control.locator('button[aria-label="Choose background image"]');
   for (let attempt = 1; ; attempt++) {
     // Ready before the chooser's wait starts: a slow press must not use it up.
-    await button.waitFor();
+    // A button that never shows names what the column shows instead.
+    await button.waitFor().catch(async (e) => {
+      const count = await control.count();
+      const text = count ? await control.first().textContent({ timeout: 1000 }).catch(() => null) : null;
+      throw new Error(`${e.message}\n${count} such controls; the first shows ${JSON.stringify(text)}`);
+    });
     const chooser = page.waitForEvent('filechooser', { timeout: 5000 }).catch((e) => e);
     await button.click();
     const got = await chooser;
