@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { AnimatePresence } from 'framer-motion';
 import { isRTL, useAppStore, useT } from '../core';
-import { TipBubble, findAnchor, useFrameTracking, usePinHintActive } from './TipBubble';
+import { TipBubble, findAnchor, rectOf, useFrameTracking } from './TipBubble';
 import { currentTour, movedEnough, placeTip, tourTips, type TipPosition } from './tips';
 
 export const TOUR_DELAY_MS = 700;
@@ -36,8 +36,8 @@ export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
     const band = document.querySelector('[data-preview-band]')?.getBoundingClientRect();
     const w = window.innerWidth;
     const h = window.innerHeight;
-    const bounds = band && band.width > 0 ? band : { left: 0, top: 8, right: w, bottom: h, width: w, height: h - 8 };
-    const next = placeTip(tip, el.getBoundingClientRect(), bounds, w, h, rtl);
+    const bounds = band && band.width > 0 ? rectOf(band) : { left: 0, top: 8, right: w, bottom: h, width: w, height: h - 8 };
+    const next = placeTip(tip, rectOf(el.getBoundingClientRect()), bounds, w, h, rtl);
     return movedEnough(prev, next) ? next : prev;
   });
 
@@ -68,7 +68,10 @@ export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
 
   // The pin control's hint is active while the "cover" tip shows.
   const pinHint = shown && tip?.anchor === 'cover' && pos !== null;
-  usePinHintActive(pinHint);
+  useEffect(() => {
+    useAppStore.getState().setPinHintActive(pinHint);
+  }, [pinHint]);
+  useEffect(() => () => useAppStore.getState().setPinHintActive(false), []);
 
   if (typeof document === 'undefined') return null;
   const visible = shown && pos !== null && tip !== null;

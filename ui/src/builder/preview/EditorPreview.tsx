@@ -241,7 +241,6 @@ export function EditorPreview(props: EditorPreviewProps) {
   const showAddPage =
     cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(props.onAddPage);
   const showDots = paged && !draft.hidePagination;
-  const menuSize = menu ? menuBox(menu.kind, draft) : null;
   const removeSize = removeButtonSize(m, fitScale);
 
   const renderCell = (app: AppItem, local: number, hidden = false) => (
@@ -491,13 +490,13 @@ export function EditorPreview(props: EditorPreviewProps) {
               {pickerDrag ? (
                 <DragGhost app={pickerDrag.app} x={pickerDrag.x} y={pickerDrag.y} m={m} scale={ghostScale} spinning={false} textLight={textLight} />
               ) : null}
-              {menu && menuSize ? (
+              {menu ? (
                 <FloatingMenu
                   compact
                   x={menu.x}
                   y={menu.y}
-                  minWidth={menuSize.width}
-                  box={menuSize}
+                  minWidth={menuBox(menu.kind, draft).width}
+                  box={menuBox(menu.kind, draft)}
                   items={previewMenuItems(menu, {
                     t,
                     draft,
