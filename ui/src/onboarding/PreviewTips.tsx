@@ -1,7 +1,7 @@
 // The numbered tour of the editor: one tip at a time beside the element it
 // points at, placed again on every frame; each tour is remembered as done.
 
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { AnimatePresence } from 'framer-motion';
 import { isRTL, useAppStore, useT } from '../core';
@@ -52,19 +52,16 @@ export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
   };
 
   // On the "more" tip, using the control it points at also moves on.
-  // The listener stays while the tip does and calls the newest `next`.
   const onMore = shown && tip?.anchor === 'more' && pos !== null;
-  const nextRef = useRef(next);
-  nextRef.current = next;
   useEffect(() => {
     if (!onMore) return undefined;
     const onClick = (e: MouseEvent) => {
       const el = findAnchor('more');
-      if (el && e.target instanceof Node && el.contains(e.target)) nextRef.current();
+      if (el && e.target instanceof Node && el.contains(e.target)) next();
     };
     window.addEventListener('click', onClick, true);
     return () => window.removeEventListener('click', onClick, true);
-  }, [onMore]);
+  });
 
   // The pin control's hint is active while the "cover" tip shows.
   const pinHint = shown && tip?.anchor === 'cover' && pos !== null;

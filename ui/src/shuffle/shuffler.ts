@@ -238,7 +238,7 @@ export class Shuffler {
   }
 }
 
-const pageShuffler = new Shuffler();
+let pageShuffler = new Shuffler();
 
 export function pageShuffle(): Shuffler {
   return pageShuffler;

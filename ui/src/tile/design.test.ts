@@ -1,8 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { takeGraphemes } from '../core/graphemes';
-import { DEFAULT_TILE_DESIGN, fitTileText, TILE_TEXT_MAX_CHARS, tileShowsContent, tileTextLines } from './design';
+import { DEFAULT_TILE_DESIGN, fitTileText, takeChars, TILE_TEXT_MAX_CHARS, tileShowsContent, tileTextLines } from './design';
 
-describe('takeGraphemes', () => {
+describe('takeChars', () => {
   it.each([
     ['Photography', 5, 'Photo'],
     ['', 3, ''],
@@ -12,8 +11,8 @@ describe('takeGraphemes', () => {
     ['🇫🇷🇯🇵🇧🇷', 2, '🇫🇷🇯🇵'],
     ['e\u0301te\u0301', 2, 'e\u0301t'],
     ['❤️x', 1, '❤️'],
-  ])('takeGraphemes(%j, %i) = %j', (text, n, want) => {
-    expect(takeGraphemes(text, n)).toBe(want);
+  ])('takeChars(%j, %i) = %j', (text, n, want) => {
+    expect(takeChars(text, n)).toBe(want);
   });
 
   it('cuts a design text to two lines of ten characters', () => {

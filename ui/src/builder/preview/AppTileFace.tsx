@@ -3,8 +3,7 @@
 
 import type { AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
-import { BLEED_ICON_BOOST } from '../../popup/cells/cellStyle';
-import { isFullBleed } from '../../tile';
+import { BLEED_ICON_BOOST, isFullBleed } from '../../popup/cells/cellStyle';
 
 export function AppTileFace({ app, m, size, round }: { app: AppItem; m: PopupMetrics; size: number; round: boolean }) {
   const Icon = app.icon;

@@ -4,8 +4,7 @@
 import type { CSSProperties, MouseEvent, PointerEvent } from 'react';
 import { FONT_STACK, useAppStore, useT, type AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
-import { iconLabel } from '../../popup/cells/cellStyle';
-import { isFullBleed } from '../../tile';
+import { iconLabel, isFullBleed } from '../../popup/cells/cellStyle';
 import { InlineNameInput } from '../../kit';
 import { AppTileFace } from './AppTileFace';
 import { cellHighlight } from './previewLook';
