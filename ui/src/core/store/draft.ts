@@ -96,9 +96,11 @@ export function applyDraftPatch(s: AppData, patch: FolderPatch): Partial<AppData
 export function recordedDraftChange(s: AppData, patch: FolderPatch, now: number): Partial<AppData> {
   if (!s.draftFolder) return {};
   const out = applyDraftPatch(s, patch);
-  // A gesture takes at most one step, however long it pauses between changes.
+  // A gesture takes exactly one step of its own, however long it pauses
+  // between changes and however soon it follows the last edit; separate
+  // changes outside a gesture join one step while they come in a burst.
   const gesture = s.draftGesture ?? 'idle';
-  if (gesture !== 'recorded' && now - s.draftHistAt >= HISTORY_GAP_MS) {
+  if (gesture === 'open' || (gesture === 'idle' && now - s.draftHistAt >= HISTORY_GAP_MS)) {
     out.draftHistory = [...s.draftHistory, s.draftFolder].slice(-HISTORY_LIMIT);
   }
   if (gesture === 'open') out.draftGesture = 'recorded';

@@ -147,6 +147,25 @@ describe('undo', () => {
     expect(st().draftFolder!.bgOpacity).toBe(before);
   });
 
+  it.each([0, 50, 399])('begins a gesture with its own step %i ms after a burst of typing', (gap) => {
+    blankWith('a');
+    vi.advanceTimersByTime(1000);
+    st().updateDraft({ bgColor: 'red' });
+    for (const name of ['H', 'He', 'Hel']) {
+      vi.advanceTimersByTime(60);
+      st().updateDraft({ name });
+    }
+    const typed = st().draftFolder!;
+    vi.advanceTimersByTime(gap);
+    st().beginDraftGesture();
+    st().updateDraft({ bgOpacity: 0.3 });
+    vi.advanceTimersByTime(900);
+    st().updateDraft({ bgOpacity: 0.2 });
+    st().endDraftGesture();
+    st().undoDraft();
+    expect(st().draftFolder).toEqual(typed);
+  });
+
   it('records again at once after an undo', () => {
     blankWith('a');
     vi.advanceTimersByTime(1000);
