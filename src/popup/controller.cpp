@@ -262,33 +262,27 @@ void show_popup_for_id(shell::App& app, const std::string& id) {
 
   win = app.window("popup");
   if (!win) return;
-  auto cached = in.same ? st->cached_size(id) : std::nullopt;
-  if (cached) {
-    win->set_size(cached->w, cached->h);
-    set_popup_corner_radius(*win, cached->radius);
-    if (auto frame = position_popup_over_cursor(app, *win, shell::Size{cached->w, cached->h}, anchor))
-      emit_popup_frame(app, *frame, false);
+  // A folder presented before takes its last size and place at once, and the
+  // page learns the place from its frame: the same folder again is shown
+  // straight away; another one waits nearly transparent, and the page's own
+  // present then usually finds the window as it wants it instead of moving
+  // and resizing it once more after its first drawing.
+  auto known = st->cached_size(id);
+  const bool again = in.same && known;
+  if (!again) set_popup_alpha(*win, 0.01);
+  if (known) {
+    win->set_size(known->w, known->h);
+    set_popup_corner_radius(*win, known->radius);
+  }
+  auto placed = position_popup_over_cursor(
+      app, *win, known ? std::optional<shell::Size>(shell::Size{known->w, known->h}) : std::nullopt, anchor);
+  if (known && placed) emit_popup_frame(app, *placed, false);
+  if (again) {
     set_popup_alpha(*win, 1.0);
-  } else {
-    set_popup_alpha(*win, 0.01);
-    // Another folder than the one last shown: when it has been presented
-    // before, the nearly transparent window takes its last size and place
-    // at once, and the page learns the place from its frame. The page's own
-    // present then usually finds the window as it wants it, instead of
-    // moving and resizing it once more after its first drawing.
-    auto known = st->cached_size(id);
-    if (known) {
-      win->set_size(known->w, known->h);
-      set_popup_corner_radius(*win, known->radius);
-    }
-    auto placed = position_popup_over_cursor(
-        app, *win, known ? std::optional<shell::Size>(shell::Size{known->w, known->h}) : std::nullopt, anchor);
-    if (known && placed) emit_popup_frame(app, *placed, false);
+  } else if (backdrop::backdrop_capture_on(app) && backdrop::screen_capture_access(app)) {
     // Without access this asks the system once per run and captures nothing.
-    if (backdrop::backdrop_capture_on(app) && backdrop::screen_capture_access(app)) {
-      st->backdrop_pending = true;
-      backdrop::capture_popup_backdrop_async(app);
-    }
+    st->backdrop_pending = true;
+    backdrop::capture_popup_backdrop_async(app);
   }
   win->show();
   win->set_focus();

@@ -264,8 +264,8 @@ class UpdaterPlugin final : public Plugin {
       if (!t || *t <= 0) return call.resolver.reject(bad_arg(kGroup, "check", "timeout", "expected milliseconds"));
       timeout = std::chrono::milliseconds(*t);
     }
+    std::string current = app.config().version;
     if (opts_.local_feed) {
-      std::string current = app.config().version;
       auto body = read_feed_file(*opts_.local_feed / "latest.json", kManifestLimit);
       if (!body) return call.resolver.reject("update check failed: " + body.error());
       return offer(app, call.resolver, *body, current);
@@ -278,23 +278,22 @@ class UpdaterPlugin final : public Plugin {
     get.extra_ca_file = opts_.extra_ca_file;
     get.max_body = kManifestLimit;
     get.accept = "application/json";
-    std::string current = app.config().version;
     Responder r = call.resolver;
     App* a = &app;
-    spawn([this, a, r, get, current] {
+    spawn([a, r, get, current] {
       auto resp = https_get(get);
       if (!resp) return answer_on_main(*a, r, err("update check failed: " + resp.error()));
       if (resp->status == 204) return answer_on_main(*a, r, json::value(nullptr));
       if (resp->status != 200) {
         return answer_on_main(*a, r, err("update check failed: the server answered " + std::to_string(resp->status)));
       }
-      a->loop().post([this, a, r, body = std::move(resp->body), current]() mutable { offer(*a, r, body, current); });
+      a->loop().post([a, r, body = std::move(resp->body), current]() mutable { offer(*a, r, body, current); });
     });
   }
 
   // Answers a check from the manifest's text: null for no newer version,
   // else the update's record.
-  void offer(App& app, Responder r, const std::string& body, const std::string& current) {
+  static void offer(App& app, Responder r, const std::string& body, const std::string& current) {
     auto manifest = parse_release_manifest(body);
     if (!manifest) return r.answer(err(manifest.error()));
     auto newer = compare_versions(manifest->version, current);

@@ -402,11 +402,16 @@ describe('kept panes', () => {
     ['a pane larger than one may be is never kept', [['a', 10], ['huge', PANE_MAX_PIXELS + 1]], 'huge', ['a']],
   ] as [string, [string, number][], string, string[]][])('%s', (_what, steps, gone, kept) => {
     const cache = new PaneCache();
+    const dropped: unknown[] = [];
     for (const [key, pixels] of steps) {
       if (key.startsWith('@')) cache.get(key.slice(1));
-      else cache.put(key, { key } as unknown as CanvasImageSource, pixels);
+      else dropped.push(...cache.put(key, { key } as unknown as CanvasImageSource, pixels));
     }
     expect(cache.get(gone)).toBeNull();
+    // What was let go is answered, for its canvas to be drawn over again; a
+    // pane refused outright was never held.
+    const held = steps.some(([k, p]) => k === gone && p <= PANE_MAX_PIXELS);
+    expect(dropped.some((d) => (d as { key: string }).key === gone)).toBe(held);
     for (const k of kept) expect(cache.get(k)).toEqual({ key: k });
     expect(cache.size).toBeLessThanOrEqual(PANE_CACHE_SIZE);
   });

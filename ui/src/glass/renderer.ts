@@ -58,7 +58,7 @@ export interface GlassRendererOptions {
   devicePixelRatio?: () => number;
   textureCacheSize?: number;
   /** Keeps a copy of a drawn canvas (null when it cannot); tests pass their own. */
-  copyPane?: (canvas: HTMLCanvasElement) => CanvasImageSource | null;
+  copyPane?: (canvas: HTMLCanvasElement, into?: HTMLCanvasElement | null) => CanvasImageSource | null;
 }
 
 /** Counters read by tests and the benchmark. */
@@ -129,6 +129,8 @@ export class GlassRenderer {
   private readonly drawnOnce = new WeakSet<HTMLCanvasElement>();
   /** Panes drawn at rest, by what they were drawn from (see `PaneCache`). */
   private readonly panes = new PaneCache();
+  /** Canvases of panes let go, drawn over by the next copy of their size. */
+  private spares: HTMLCanvasElement[] = [];
   readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, reused: 0, lastDrawPassMs: 0, backends: 0, idle: false, loopMs: 0 };
 
   constructor(private readonly opts: GlassRendererOptions) {
@@ -222,6 +224,19 @@ export class GlassRenderer {
     this.signatures.delete(canvas);
     this.motions.delete(canvas);
     this.lights.delete(canvas);
+  }
+
+  /** A spare canvas of `w` x `h`, taken out of the spares, or null. */
+  private spareOf(w: number, h: number): HTMLCanvasElement | null {
+    const i = this.spares.findIndex((c) => c.width === w && c.height === h);
+    return i < 0 ? null : this.spares.splice(i, 1)[0];
+  }
+
+  private keepSpares(dropped: CanvasImageSource[]): void {
+    for (const pane of dropped) {
+      if (typeof HTMLCanvasElement !== 'undefined' && pane instanceof HTMLCanvasElement) this.spares.unshift(pane);
+    }
+    this.spares.length = Math.min(this.spares.length, SPARE_CANVASES);
   }
 
   private createBackend(): void {
@@ -448,8 +463,10 @@ export class GlassRenderer {
       ctx.drawImage(kept ?? backend.canvas, 0, 0, w, h, 0, 0, w, h);
       if (kept) this.stats.reused++;
       else if (paneKey) {
-        const copy = (this.opts.copyPane ?? copyCanvas)(canvas);
-        if (copy) this.panes.put(paneKey, copy, w * h);
+        // A pane let go earlier is drawn over rather than a new canvas made,
+        // so a look changing at every pass (a slider drag) allocates nothing.
+        const copy = (this.opts.copyPane ?? copyCanvas)(canvas, this.spareOf(w, h));
+        if (copy) this.keepSpares(this.panes.put(paneKey, copy, w * h));
       }
       this.signatures.set(canvas, sig);
       drawn++;
@@ -478,6 +495,9 @@ export const PANE_CACHE_SIZE = 6;
 export const PANE_MAX_PIXELS = 1024 * 1024;
 export const PANE_CACHE_PIXELS = 4 * PANE_MAX_PIXELS;
 
+/** Canvases of dropped panes kept for the next copies. */
+const SPARE_CANVASES = 2;
+
 /** Least recently used panes beyond the count or the pixel budget are dropped. */
 export class PaneCache {
   private readonly entries = new Map<string, { pane: CanvasImageSource; pixels: number }>();
@@ -491,10 +511,15 @@ export class PaneCache {
     return e.pane;
   }
 
-  put(key: string, pane: CanvasImageSource, pixels: number): void {
-    if (pixels > PANE_MAX_PIXELS) return;
+  /** Keeps `pane` under `key`; answers the panes that were let go to make room. */
+  put(key: string, pane: CanvasImageSource, pixels: number): CanvasImageSource[] {
+    if (pixels > PANE_MAX_PIXELS) return [];
+    const dropped: CanvasImageSource[] = [];
     const old = this.entries.get(key);
-    if (old) this.pixels -= old.pixels;
+    if (old) {
+      this.pixels -= old.pixels;
+      dropped.push(old.pane);
+    }
     this.entries.delete(key);
     this.entries.set(key, { pane, pixels });
     this.pixels += pixels;
@@ -502,7 +527,9 @@ export class PaneCache {
       if (this.entries.size <= PANE_CACHE_SIZE && this.pixels <= PANE_CACHE_PIXELS) break;
       this.entries.delete(k);
       this.pixels -= e.pixels;
+      dropped.push(e.pane);
     }
+    return dropped;
   }
 
   clear(): void {
@@ -515,8 +542,9 @@ export class PaneCache {
   }
 }
 
-function copyCanvas(src: HTMLCanvasElement): HTMLCanvasElement | null {
-  const copy = document.createElement('canvas');
+/** `src` copied into `into` when given (same size), else into a new canvas. */
+function copyCanvas(src: HTMLCanvasElement, into?: HTMLCanvasElement | null): HTMLCanvasElement | null {
+  const copy = into ?? document.createElement('canvas');
   copy.width = src.width;
   copy.height = src.height;
   const ctx = copy.getContext('2d');

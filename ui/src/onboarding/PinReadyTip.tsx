@@ -1,11 +1,11 @@
 // Single hints after the tour: pin a folder with enough apps, fine-tune
 // through the preview's context menu, refresh a tile that changed.
 
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { createPortal } from 'react-dom';
 import { AnimatePresence } from 'framer-motion';
 import { useAppStore, useT } from '../core';
-import { TipBubble, findAnchor, rectOf, useFrameTracking } from './TipBubble';
+import { TipBubble, findAnchor, useFrameTracking, usePinHintActive } from './TipBubble';
 import { PIN_HINT_KEYS, TIP_WIDTH, pinHint, placePinHint, type PinHint } from './tips';
 
 const ESTIMATED_HEIGHT = 84;
@@ -30,17 +30,14 @@ export function PinReadyTip() {
     if (!el) return null;
     const box = document.querySelector<HTMLElement>('[data-coach-tip="pin-hint"]');
     if (box) height.current = box.offsetHeight || ESTIMATED_HEIGHT;
-    const p = { ...placePinHint(hint, rectOf(el.getBoundingClientRect()), window.innerWidth, window.innerHeight, height.current), hint };
+    const p = { ...placePinHint(hint, el.getBoundingClientRect(), window.innerWidth, window.innerHeight, height.current), hint };
     if (prev && prev.hint === p.hint && Math.abs(prev.left - p.left) < 0.5 && Math.abs(prev.top - p.top) < 0.5) return prev;
     return p;
   });
 
   const pointsAtPin = hint === 'pinReady' || hint === 'refresh';
   const active = pointsAtPin && pos !== null;
-  useEffect(() => {
-    useAppStore.getState().setPinHintActive(active);
-  }, [active]);
-  useEffect(() => () => useAppStore.getState().setPinHintActive(false), []);
+  usePinHintActive(active);
 
   const done = () => {
     const s = useAppStore.getState();

@@ -1,11 +1,11 @@
 // The numbered tour of the editor: one tip at a time beside the element it
 // points at, placed again on every frame; each tour is remembered as done.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { AnimatePresence } from 'framer-motion';
 import { isRTL, useAppStore, useT } from '../core';
-import { TipBubble, findAnchor, rectOf, useFrameTracking } from './TipBubble';
+import { TipBubble, findAnchor, useFrameTracking, usePinHintActive } from './TipBubble';
 import { currentTour, movedEnough, placeTip, tourTips, type TipPosition } from './tips';
 
 export const TOUR_DELAY_MS = 700;
@@ -36,8 +36,8 @@ export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
     const band = document.querySelector('[data-preview-band]')?.getBoundingClientRect();
     const w = window.innerWidth;
     const h = window.innerHeight;
-    const bounds = band && band.width > 0 ? rectOf(band) : { left: 0, top: 8, right: w, bottom: h, width: w, height: h - 8 };
-    const next = placeTip(tip, rectOf(el.getBoundingClientRect()), bounds, w, h, rtl);
+    const bounds = band && band.width > 0 ? band : { left: 0, top: 8, right: w, bottom: h, width: w, height: h - 8 };
+    const next = placeTip(tip, el.getBoundingClientRect(), bounds, w, h, rtl);
     return movedEnough(prev, next) ? next : prev;
   });
 
@@ -52,23 +52,23 @@ export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
   };
 
   // On the "more" tip, using the control it points at also moves on.
+  // The listener stays while the tip does and calls the newest `next`.
   const onMore = shown && tip?.anchor === 'more' && pos !== null;
+  const nextRef = useRef(next);
+  nextRef.current = next;
   useEffect(() => {
     if (!onMore) return undefined;
     const onClick = (e: MouseEvent) => {
       const el = findAnchor('more');
-      if (el && e.target instanceof Node && el.contains(e.target)) next();
+      if (el && e.target instanceof Node && el.contains(e.target)) nextRef.current();
     };
     window.addEventListener('click', onClick, true);
     return () => window.removeEventListener('click', onClick, true);
-  });
+  }, [onMore]);
 
   // The pin control's hint is active while the "cover" tip shows.
   const pinHint = shown && tip?.anchor === 'cover' && pos !== null;
-  useEffect(() => {
-    useAppStore.getState().setPinHintActive(pinHint);
-  }, [pinHint]);
-  useEffect(() => () => useAppStore.getState().setPinHintActive(false), []);
+  usePinHintActive(pinHint);
 
   if (typeof document === 'undefined') return null;
   const visible = shown && pos !== null && tip !== null;

@@ -3,8 +3,8 @@
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
-import { BRAND, FONT_STACK, playTick, useResolvedTheme } from '../core';
-import { usableAnchor, type Rect } from './tips';
+import { BRAND, FONT_STACK, playTick, useAppStore, useResolvedTheme } from '../core';
+import { usableAnchor } from './tips';
 
 /** The first element with `data-tip-anchor` = `name` whose rectangle is usable, or null. */
 export function findAnchor(name: string): Element | null {
@@ -18,7 +18,13 @@ export function findAnchor(name: string): Element | null {
   return null;
 }
 
-export const rectOf = (r: DOMRect | Rect): Rect => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height });
+/** Marks the pin control's hint active while `active` holds, and never past unmount. */
+export function usePinHintActive(active: boolean): void {
+  useEffect(() => {
+    useAppStore.getState().setPinHintActive(active);
+    return () => useAppStore.getState().setPinHintActive(false);
+  }, [active]);
+}
 
 /** Frames without a change before the tracking slows down. */
 export const IDLE_FRAMES = 30;

@@ -27,11 +27,11 @@ export function ShuffleStylesButton() {
   const restorable = canRestoreShuffle(draftId);
 
   return (
-    <div ref={wrap} data-random-menu="" style={{ position: 'relative', marginTop: 12 }}>
+    <div ref={wrap} style={{ position: 'relative', marginTop: 12 }}>
       {menuOpen ? (
         <div
           role="menu"
-          data-random-menu=""
+         
           style={{ ...menuSurfaceStyle, position: 'absolute', left: 0, bottom: 'calc(100% + 6px)', padding: 5, zIndex: 20, minWidth: 180 }}
         >
           <button

@@ -238,7 +238,7 @@ export class Shuffler {
   }
 }
 
-let pageShuffler = new Shuffler();
+const pageShuffler = new Shuffler();
 
 export function pageShuffle(): Shuffler {
   return pageShuffler;

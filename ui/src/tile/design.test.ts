@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_TILE_DESIGN, fitTileText, takeChars, TILE_TEXT_MAX_CHARS, tileShowsContent, tileTextLines } from './design';
+import { takeGraphemes } from '../core/graphemes';
+import { DEFAULT_TILE_DESIGN, fitTileText, TILE_TEXT_MAX_CHARS, tileShowsContent, tileTextLines } from './design';
 
-describe('takeChars', () => {
+describe('takeGraphemes', () => {
   it.each([
     ['Photography', 5, 'Photo'],
     ['', 3, ''],
@@ -11,8 +12,8 @@ describe('takeChars', () => {
     ['🇫🇷🇯🇵🇧🇷', 2, '🇫🇷🇯🇵'],
     ['e\u0301te\u0301', 2, 'e\u0301t'],
     ['❤️x', 1, '❤️'],
-  ])('takeChars(%j, %i) = %j', (text, n, want) => {
-    expect(takeChars(text, n)).toBe(want);
+  ])('takeGraphemes(%j, %i) = %j', (text, n, want) => {
+    expect(takeGraphemes(text, n)).toBe(want);
   });
 
   it('cuts a design text to two lines of ten characters', () => {

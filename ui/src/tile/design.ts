@@ -4,8 +4,6 @@
 import type { TileDesign } from '../core';
 import { graphemes, takeGraphemes } from '../core/graphemes';
 
-// takeChars: the first n characters of a text, whole graphemes only.
-export { graphemes, takeGraphemes as takeChars };
 
 export type { TileDesign };
 

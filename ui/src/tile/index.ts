@@ -9,8 +9,6 @@ export {
   DEFAULT_TILE_DESIGN,
   TILE_TEXT_MAX_CHARS,
   IMAGE_ICON_BOOST,
-  takeChars,
-  graphemes,
   tileTextLines,
   fitTileText,
   tileShowsContent,

@@ -3,7 +3,8 @@
 
 import type { AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
-import { BLEED_ICON_BOOST, isFullBleed } from '../../popup/cells/cellStyle';
+import { BLEED_ICON_BOOST } from '../../popup/cells/cellStyle';
+import { isFullBleed } from '../../tile';
 
 export function AppTileFace({ app, m, size, round }: { app: AppItem; m: PopupMetrics; size: number; round: boolean }) {
   const Icon = app.icon;

@@ -241,6 +241,7 @@ export function EditorPreview(props: EditorPreviewProps) {
   const showAddPage =
     cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(props.onAddPage);
   const showDots = paged && !draft.hidePagination;
+  const menuSize = menu ? menuBox(menu.kind, draft) : null;
   const removeSize = removeButtonSize(m, fitScale);
 
   const renderCell = (app: AppItem, local: number, hidden = false) => (
@@ -490,13 +491,13 @@ export function EditorPreview(props: EditorPreviewProps) {
               {pickerDrag ? (
                 <DragGhost app={pickerDrag.app} x={pickerDrag.x} y={pickerDrag.y} m={m} scale={ghostScale} spinning={false} textLight={textLight} />
               ) : null}
-              {menu ? (
+              {menu && menuSize ? (
                 <FloatingMenu
                   compact
                   x={menu.x}
                   y={menu.y}
-                  minWidth={menuBox(menu.kind, draft).width}
-                  box={menuBox(menu.kind, draft)}
+                  minWidth={menuSize.width}
+                  box={menuSize}
                   items={previewMenuItems(menu, {
                     t,
                     draft,

@@ -4,7 +4,8 @@
 import type { CSSProperties, MouseEvent, PointerEvent } from 'react';
 import { FONT_STACK, useAppStore, useT, type AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
-import { iconLabel, isFullBleed } from '../../popup/cells/cellStyle';
+import { iconLabel } from '../../popup/cells/cellStyle';
+import { isFullBleed } from '../../tile';
 import { InlineNameInput } from '../../kit';
 import { AppTileFace } from './AppTileFace';
 import { cellHighlight } from './previewLook';

@@ -3,7 +3,7 @@
 // in the "transparent" mode.
 
 import { useRef } from 'react';
-import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core';
+import { makeCanvas, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core';
 
 export const PREVIEW_BG_MODES = ['wallpaper', 'blue', 'transparent'] as const;
 export type PreviewBgMode = (typeof PREVIEW_BG_MODES)[number];
@@ -42,16 +42,9 @@ export function transparentModePicture(): string {
 
 function drawTransparentPicture(): string {
   if (typeof document === 'undefined') return `data:image/svg+xml,${encodeURIComponent(FALLBACK_SVG)}`;
-  const canvas = document.createElement('canvas');
-  canvas.width = TRANSPARENT_SIZE;
-  canvas.height = TRANSPARENT_SIZE;
-  let ctx: CanvasRenderingContext2D | null = null;
-  try {
-    ctx = canvas.getContext('2d');
-  } catch {
-    ctx = null;
-  }
-  if (!ctx) return '#E6F1FF';
+  const drawn = makeCanvas(TRANSPARENT_SIZE, TRANSPARENT_SIZE);
+  if (!drawn) return '#E6F1FF';
+  const { canvas, ctx } = drawn;
   const g = ctx.createLinearGradient(0, 0, 0, TRANSPARENT_SIZE);
   for (const [at, color] of TRANSPARENT_STOPS) g.addColorStop(at, color);
   ctx.fillStyle = g;

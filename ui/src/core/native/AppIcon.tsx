@@ -34,11 +34,6 @@ function useEdgeColor(url: string, wanted: boolean): string {
 
 const iconPaths = new WeakMap<object, string>();
 
-/**
- * Waits, at most `limitMs`, until the icon of every application whose icon
- * comes from an installed application's file has been fetched (fetching the
- * ones nobody asked for yet). Answers how many are still missing.
- */
 /** A decorative picture covering its whole (positioned) box. */
 export function BackdropPicture({ src, style }: { src: string; style?: CSSProperties }) {
   return (
@@ -53,6 +48,11 @@ export function BackdropPicture({ src, style }: { src: string; style?: CSSProper
   );
 }
 
+/**
+ * Waits, at most `limitMs`, until the icon of every application whose icon
+ * comes from an installed application's file has been fetched (fetching the
+ * ones nobody asked for yet). Answers how many are still missing.
+ */
 export function waitForAppIcons(apps: readonly AppItem[], limitMs: number): Promise<number> {
   const paths = new Set<string>();
   for (const a of apps) {

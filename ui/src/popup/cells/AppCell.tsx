@@ -6,6 +6,7 @@ import type { AppItem } from '../../core/store/model';
 import { isLightColor, legibilityStyle } from '../../glass';
 import { LegibleText, type LegibleTextProps } from '../view/LegibleText';
 import { tileToLabelGap } from '../layout/metrics';
+import { isFullBleed } from '../../tile/colorRules';
 import {
   bigTileGlyphPx,
   iconGlyphPx,
@@ -13,7 +14,6 @@ import {
   iconTileBackground,
   iconTileScale,
   iconTileShadow,
-  isFullBleed,
   listIcon,
   pressTint,
 } from './cellStyle';

@@ -6,11 +6,11 @@ import {
   iconTileBackground,
   iconTileScale,
   iconTileShadow,
-  isFullBleed,
   listBleed,
   listIcon,
   pressTint,
 } from './cellStyle';
+import { isFullBleed } from '../../tile/colorRules';
 
 const label = (text: string, over: Partial<Parameters<typeof iconLabel>[0]> = {}) =>
   iconLabel({ label: text, sizeKey: 'medium', density: 'normal', labelShrinkMax: 1, labelScale: 1, labelLines: 1, ...over });

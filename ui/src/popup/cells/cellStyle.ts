@@ -2,10 +2,9 @@
 
 import { hexChannels, hexToRgba, mixHex } from '../../core/theme/colors';
 import type { AppItem } from '../../core/store/model';
-import { graphemeCount } from '../layout/text';
+import { graphemeCount } from '../../core/graphemes';
 import { longLabelLimit, shortLabelLimit } from '../layout/metrics';
 
-export { isFullBleed } from '../../tile/colorRules';
 
 /** The tint behind a pressed cell. */
 export function pressTint(scrimTint: string | null | undefined, lightText: boolean): string {

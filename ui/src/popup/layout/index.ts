@@ -2,6 +2,5 @@
 // its quick edit and the builder's preview.
 
 export * from './metrics';
-export * from './text';
 export * from './colors';
 export * from './effects';

@@ -4,7 +4,7 @@
 
 import { defaultListCols, defaultTilesCols, resolveGridCols } from '../../core/store/grid';
 import type { AppItem, FolderRecord } from '../../core/store/model';
-import { graphemeCount } from './text';
+import { graphemeCount } from '../../core/graphemes';
 
 /** Any folder-like record; missing fields take their defaults. */
 export type LayoutFolder = Partial<FolderRecord>;

@@ -23,7 +23,7 @@ import {
   NAME_MAX_CHARS,
   type CardBox,
 } from './geometry';
-import { takeChars } from '../../tile/design';
+import { takeGraphemes } from '../../core/graphemes';
 
 export interface QuickEditOverlayProps {
   folder: FolderRecord;
@@ -260,7 +260,7 @@ function NameField({
       aria-label={defaultName}
       value={text}
       spellCheck={false}
-      onChange={(e) => setText(takeChars(e.target.value, NAME_MAX_CHARS))}
+      onChange={(e) => setText(takeGraphemes(e.target.value, NAME_MAX_CHARS))}
       onBlur={commit}
       onKeyDown={(e) => {
         e.stopPropagation();

@@ -3,7 +3,7 @@
 // the place of the insertion bar. All positions are window points.
 
 import type { AppItem, FolderRecord } from '../../core/store/model';
-import { takeChars } from '../../tile/design';
+import { takeGraphemes } from '../../core/graphemes';
 import {
   cellHeight,
   cellWidth,
@@ -172,6 +172,6 @@ export const NAME_MAX_CHARS = 30;
  */
 export function committedName(text: string, current: string, defaultName: string): string | null {
   const trimmed = text.trim();
-  const name = trimmed === '' ? defaultName : takeChars(trimmed, NAME_MAX_CHARS).trim();
+  const name = trimmed === '' ? defaultName : takeGraphemes(trimmed, NAME_MAX_CHARS).trim();
   return name === current ? null : name;
 }

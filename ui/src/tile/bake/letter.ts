@@ -1,6 +1,6 @@
 // The last fallback tile: the folder's first character on its colour.
 
-import { graphemes } from '../design';
+import { graphemes } from '../../core/graphemes';
 import { canvasExportPng } from './encode';
 import { makeCanvas, roundedRectPath, TILE_RADIUS_FACTOR, TILE_SIDE } from './canvas2d';
 

@@ -3,7 +3,8 @@
 
 import { FOLDER_COLOR_BY_ID, isLightHex, type FolderPatch, type FolderRecord, type TileDesign } from '../../../core';
 import { FX_ICON_FOR_VARIANT, TINTS_DARK, TINTS_LIGHT } from '../../../kit';
-import { DEFAULT_TILE_DESIGN, ICON_PACKS, TILE_TEXT_MAX_CHARS, takeChars } from '../../../tile';
+import { takeGraphemes } from '../../../core/graphemes';
+import { DEFAULT_TILE_DESIGN, ICON_PACKS, TILE_TEXT_MAX_CHARS } from '../../../tile';
 
 export const CLASSIC_STYLES: ReadonlySet<string> = new Set(['ios', 'ios3', 'round']);
 export const DESIGNED_STYLES: ReadonlySet<string> = new Set(['macfolder', 'custom']);
@@ -174,7 +175,7 @@ export function contentTypePatch(d: FolderRecord, type: TileDesign['contentType'
 
 /** The tile text as typed, cut to whole characters. */
 export function tileTextPatch(d: FolderRecord, typed: string): FolderPatch {
-  return { tileDesign: { ...currentDesign(d), text: takeChars(typed, TILE_TEXT_MAX_CHARS) } };
+  return { tileDesign: { ...currentDesign(d), text: takeGraphemes(typed, TILE_TEXT_MAX_CHARS) } };
 }
 
 export type ThemeMode = 'auto-light' | 'auto-dark';
