@@ -2,11 +2,12 @@
 // home, opens its desktop page in headless Chromium and talks to the bridge.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { basename } from 'node:path';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
-import { before, after } from 'node:test';
+import { before, after, afterEach } from 'node:test';
 import { chromium } from 'playwright-core';
 import { RED_PNG } from './popup-fixtures.mjs';
 
@@ -74,7 +75,7 @@ export async function startApp({ home, fresh = false, args: extra = [] } = {}) {
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`exited ${code}: ${stderr}`)); });
   });
   const u = new URL(url);
-  return {
+  const app = {
     home, url, origin: u.origin, port: Number(u.port), desktopToken: u.searchParams.get('token'), pid: child.pid,
     stderr: () => stderr,
     // Everything printed so far: a relaunch prints a second desktop address.
@@ -84,10 +85,121 @@ export async function startApp({ home, fresh = false, args: extra = [] } = {}) {
         child.kill('SIGTERM');
         await new Promise((r) => child.once('exit', r));
       }
+      liveApps.delete(app);
       if (ownHome && !keepHome) rmSync(home, { recursive: true, force: true });
     },
   };
+  liveApps.add(app);
+  return app;
 }
+
+// ---------------------------------------------------------------- failures
+
+// What a failed test leaves behind, one folder a failure: a screenshot of
+// every open page, the DOM of the desktop page and of each window's page
+// (builder and popup among them), the console of every frame and what the
+// programs printed. The folder's path and the gist are printed with the
+// failure, so CI's output alone tells what the page showed.
+export const failuresDir = process.env.VK_E2E_FAILURES || join(repoRoot, 'build', 'e2e-failures');
+const liveBrowsers = new Set();
+const liveApps = new Set();
+const consoleOf = new WeakMap();
+const CONSOLE_KEEP = 4000;
+
+function watchConsole(page) {
+  const lines = [];
+  consoleOf.set(page, lines);
+  const keep = (line) => {
+    lines.push(`${new Date().toISOString().slice(11, 23)} ${line}`);
+    if (lines.length > CONSOLE_KEEP) lines.splice(0, lines.length - CONSOLE_KEEP);
+  };
+  page.on('console', (m) => {
+    const where = m.location()?.url || '';
+    const frame = /[?&]label=([\w-]+)/.exec(where)?.[1] ?? (/\/window\/([\w-]+)/.exec(where)?.[1] ?? basename(where.split('?')[0]));
+    keep(`[${frame || 'page'}] ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => keep(`[page] uncaught: ${e?.stack || e}`));
+  page.on('crash', () => keep('[page] crashed'));
+}
+
+function watchBrowser(browser) {
+  liveBrowsers.add(browser);
+  browser.on('disconnected', () => liveBrowsers.delete(browser));
+  const watchContext = (context) => {
+    context.on('page', watchConsole);
+    for (const page of context.pages()) if (!consoleOf.has(page)) watchConsole(page);
+    return context;
+  };
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...a) => watchContext(await newContext(...a));
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...a) => {
+    const page = await newPage(...a);
+    if (!consoleOf.has(page)) { watchConsole(page); watchContext(page.context()); }
+    return page;
+  };
+}
+
+// Settles within `ms` whatever `p` does, answering `fallback` when it does not.
+const within = (p, ms, fallback) =>
+  Promise.race([Promise.resolve(p).catch((e) => `${fallback}: ${e?.message ?? e}`), sleep(ms).then(() => `${fallback}: no answer in ${ms} ms`)]);
+
+// Run tokens stay out of what is kept.
+const scrub = (text) => String(text).replace(/token=[0-9a-f]+/gi, 'token=…');
+
+const safeName = (s) => s.replace(/[^\w.-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 80) || 'test';
+
+async function captureFailure(t) {
+  const file = basename(process.argv[1] || 'e2e', '.mjs');
+  const dir = join(failuresDir, `${safeName(file)}--${safeName(t.name)}--${Date.now()}`);
+  mkdirSync(dir, { recursive: true });
+  const gist = [];
+  let n = 0;
+  for (const browser of liveBrowsers) {
+    for (const context of browser.contexts()) {
+      for (const page of context.pages()) {
+        if (page.isClosed()) continue;
+        const tag = `page${++n}`;
+        await within(page.screenshot({ path: join(dir, `${tag}.png`), timeout: 8000 }), 10000, 'no screenshot');
+        const html = await within(page.content(), 5000, 'no DOM');
+        writeFileSync(join(dir, `${tag}-desktop.html`), scrub(html));
+        // Each simulated window's page: the builder is "main", the popup "popup".
+        const windows = await within(page.$$('.vk-frame[data-window] iframe'), 3000, []);
+        for (const handle of Array.isArray(windows) ? windows : []) {
+          const label = await within(handle.evaluate((el) => el.closest('.vk-frame').dataset.window), 2000, 'window');
+          const hidden = await within(handle.evaluate((el) => el.closest('.vk-frame').classList.contains('hidden')), 2000, true);
+          const frame = await within(handle.contentFrame(), 2000, null);
+          if (!frame || typeof frame === 'string') continue;
+          writeFileSync(join(dir, `${tag}-${safeName(String(label))}.html`), scrub(await within(frame.content(), 5000, 'no DOM')));
+          const text = await within(frame.evaluate(() => document.body?.innerText ?? ''), 3000, '');
+          if (label === 'main' || label === 'popup') {
+            gist.push(`--- ${tag} window "${label}"${hidden === true ? ' (hidden)' : ''}, its text:`);
+            gist.push(String(text).replace(/\s+\n/g, '\n').trim().slice(0, 1500));
+          }
+        }
+        const lines = consoleOf.get(page) ?? [];
+        writeFileSync(join(dir, `${tag}-console.log`), scrub(lines.join('\n')) + '\n');
+        gist.push(`--- ${tag} console, last 30 of ${lines.length} lines:`, ...lines.slice(-30).map(scrub));
+      }
+    }
+  }
+  let a = 0;
+  for (const app of liveApps) {
+    a++;
+    writeFileSync(join(dir, `program${a}.log`), scrub(`${app.stdout()}\n--- stderr\n${app.stderr()}`));
+    gist.push(`--- program ${a} stderr, last 20 lines:`, ...scrub(app.stderr()).trim().split('\n').slice(-20));
+  }
+  console.error([`[e2e] "${t.name}" failed; what the pages showed is in ${dir}`, ...gist].join('\n'));
+}
+
+afterEach(async (t) => {
+  if (t.passed) return;
+  try {
+    await captureFailure(t);
+  } catch (e) {
+    console.error(`[e2e] "${t.name}" failed; its pages could not be saved: ${e?.stack ?? e}`);
+  }
+});
 
 // Playwright gives every launch a fresh, temporary user-data-dir.
 export async function launchBrowser() {
@@ -97,6 +209,7 @@ export async function launchBrowser() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--no-first-run', '--disable-quic', '--disable-sync'],
   });
+  watchBrowser(browser);
   return {
     browser,
     async close() {
