@@ -1,5 +1,5 @@
 // Draws the pictures behind the ready-made looks, from code and deterministically:
-//   public/assets/presets/<name>.jpg for every entry of src/presets/art/images.json:
+//   public/assets/presets/<name>.jpg for every entry of src/backgrounds/art/images.json:
 //   preset backgrounds and effect-panel options (procedural photographs whose
 //   measured average colour is the entry's dominant colour) and the two
 //   horizontally tileable fog textures (grey clouds on black, used as masks).
@@ -15,7 +15,7 @@ import { drawPresetImage, IMAGE_SIZE, FOG_SIZE } from './preset-art.mjs';
 import { averageRgb, hexToRgb, seamRatio, MAX_AVERAGE_DRIFT, MAX_SEAM_RATIO, MAX_SET_BYTES } from './preset-image-checks.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const table = JSON.parse(readFileSync(join(root, 'src/presets/art/images.json'), 'utf8'));
+const table = JSON.parse(readFileSync(join(root, 'src/backgrounds/art/images.json'), 'utf8'));
 const QUALITY = 78;
 
 const check = process.argv.includes('--check');

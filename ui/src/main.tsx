@@ -2,7 +2,7 @@ import { StrictMode, lazy, Suspense } from 'react';
 import { createRoot } from 'react-dom/client';
 import './core/theme/theme.css';
 import { isPopupWindow } from './core/shell';
-import { ErrorBoundary, ErrorNotice } from './kit/ErrorBoundary';
+import { ErrorBoundary, ErrorNotice } from './kit';
 
 const MainWindowRoot = lazy(() => import('./builder/MainWindowRoot'));
 const PopupWindowRoot = lazy(() => import('./popup/PopupWindowRoot'));

@@ -1,6 +1,6 @@
 import { render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import type { BgFx } from '../core/store/model';
+import type { BgFx } from '../core';
 import { BackgroundFx } from './BackgroundFx';
 import { ensureFxKeyframes } from './keyframes';
 import { cssGradientStyle, fogPlan } from './plans';

@@ -3,7 +3,7 @@
 // Hosts mount it twice inside a wrapper that overhangs the card by 2 px.
 
 import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
-import type { BgFx } from '../core/store/model';
+import type { BgFx } from '../core';
 import { ensureFxKeyframes } from './keyframes';
 import { watchWindowVisibility } from './playState';
 import { atmosphereOverlay, cssGradientStyle, fogPlan, shootingStarCount, shootingStars, STORM_CLOUDS, stormFlashSeconds } from './plans';

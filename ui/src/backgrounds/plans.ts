@@ -2,8 +2,8 @@
 // what BackgroundFx draws, as numbers and style text.
 
 import type { CSSProperties } from 'react';
-import type { BgFx } from '../core/store/model';
-import { FOG_IMAGE_URLS } from '../presets/images';
+import type { BgFx } from '../core';
+import { FOG_IMAGE_URLS } from './images';
 import { clamp, fxAngle, fxColor, fxIntensity, fxScaleFactor, fxSpeedFactor, rgbaOf } from './vocabulary';
 
 type Fx = Partial<BgFx> | null | undefined;

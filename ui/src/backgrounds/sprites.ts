@@ -5,7 +5,7 @@
 // spins or fades, so the browser never lays the page out per frame.
 
 import type { CSSProperties } from 'react';
-import type { BgFx } from '../core/store/model';
+import type { BgFx } from '../core';
 import { clamp, fxIntensity, fxScaleFactor, fxSpeedFactor } from './vocabulary';
 
 export type Rand = () => number;

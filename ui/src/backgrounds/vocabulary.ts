@@ -4,8 +4,7 @@
 // and a colour that does not parse falls back to the variant's default, so a
 // hand-edited or damaged record can never ask for unbounded work.
 
-import type { BgFx } from '../core/store/model';
-import { hexChannels, parseHex } from '../core/theme/colors';
+import { type BgFx, hexChannels, parseHex } from '../core';
 
 export type FxFamily = 'css' | 'webgl' | 'particles' | 'snow' | 'canvas' | 'fog' | 'scene';
 

@@ -3,7 +3,7 @@
 // clamping helpers, so any stored intensity or size keeps the row spacing at
 // 7 px or more.
 
-import type { BgFx } from '../core/store/model';
+import type { BgFx } from '../core';
 import { fxColor, fxIntensity, fxScaleUnit, fxSpeedFactor } from './vocabulary';
 import { fxVisible, onFxVisibility } from './playState';
 

@@ -2,6 +2,7 @@
 
 export * from './shell';
 export { makeCanvas } from './canvas';
+export { graphemes, graphemeCount, takeGraphemes, ellipsizeGraphemes } from './graphemes';
 export * from './native/commands';
 export * from './native/wrappers';
 export { guessAppCategory, toAppEntry, queueIconFetch, onIconReady, cachedIcon } from './native/appList';
@@ -13,6 +14,7 @@ export * from './store/useAppStore';
 export { newFolderRecord, publishedSnapshot, applyAppRenames } from './store/draft';
 export type { InsertOptions, ReorderOptions } from './store/draft';
 export * from './store/presetSeam';
+export { newReport, repairFolder } from './store/repair';
 export { DEMO_APP_LIST } from './demoApps';
 export * from './persist/persist';
 export * from './i18n';
@@ -23,6 +25,5 @@ export * from './theme/theme';
 export * from './theme/sounds';
 export { trackEvent, trackEventOnce } from './theme/analytics';
 export * from './theme/shortcuts';
-export { ShortcutRecorder, type ShortcutRecorderProps } from './theme/ShortcutRecorder';
 export { mountPersistedStore, _resetPersistedStore } from './boot';
 export { appLogoImage, dockIconImage, setAppDockIcon, bytesToBase64, logoColorOf, type LogoColor } from './native/dockIcon';

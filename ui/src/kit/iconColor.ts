@@ -1,7 +1,7 @@
 // The average colour of an icon image, for tiles that take their colour from
 // the icon.
 
-import { toHex } from '../core/theme/colors';
+import { toHex } from '../core';
 
 export const NEUTRAL_ICON_COLOR = '#888888';
 const SAMPLE = 32;

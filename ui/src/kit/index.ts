@@ -41,12 +41,14 @@ export type {
   AppGlyphBadgeProps,
 } from './controls';
 export { iconAverageColor, averageOpaqueColor, NEUTRAL_ICON_COLOR } from './iconColor';
-export { randomGlyphIconId, pickGlyphIconId, type IconPackLike } from './glyphIds';
 export { AnimatedIcon, loadLottiePlayer, type AnimatedIconProps } from './AnimatedIcon';
 export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
 export * from './animations';
 export { ErrorBoundary, ErrorNotice, type ErrorBoundaryProps } from './ErrorBoundary';
 export { useDismiss, type DismissOptions } from './dismiss';
+export { useOverlayScrollbar, type OverlayScrollbarOptions } from './useOverlayScrollbar';
+export { watchScroller } from './watchScroller';
+export { ShortcutRecorder, type ShortcutRecorderProps } from './ShortcutRecorder';
 export {
   FloatingMenu,
   MenuPortal,

@@ -1,7 +1,7 @@
 // Recolouring of the small vector animations: every static stroke and fill
 // takes one theme colour, lighter drawn parts become more transparent.
 
-import { hexChannels } from '../core/theme/colors';
+import { hexChannels } from '../core';
 
 export type Rgb = [number, number, number];
 

@@ -3,18 +3,16 @@
 // styles, step 3 the folder in the Dock opening its popup.
 
 import { useEffect, useMemo, useState, type CSSProperties } from 'react';
-import { DEMO_APP_LIST, appLogoImage, useAppStore, useIsRTL, useResolvedTheme, type AppItem } from '../core';
-import { BRAND } from '../core';
+import { DEMO_APP_LIST, appLogoImage, useAppStore, useIsRTL, useResolvedTheme, type AppItem, BRAND } from '../core';
 import { FolderIcon } from '../tile';
-import { DEMO_APPS, DemoAppIcon, type DemoApp } from '../builder/picker/demoApps';
+import type { Glyph } from '../kit';
+import { DemoAppIcon } from './DemoAppIcon';
 import { demoSets, demoSource, orderDemoApps, runPhases } from './demo';
-
-type DemoItem = AppItem | DemoApp;
 
 export const prefersReducedMotion = () =>
   typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
 
-function AppBadge({ app, size, glyph, style }: { app: DemoItem; size: number; glyph: number; style?: CSSProperties }) {
+function AppBadge({ app, size, glyph, style }: { app: AppItem; size: number; glyph: number; style?: CSSProperties }) {
   const Icon = app.icon;
   const inner =
     Icon && (app.fullBleedIcon || app.bg === 'transparent') ? (
@@ -22,7 +20,7 @@ function AppBadge({ app, size, glyph, style }: { app: DemoItem; size: number; gl
         <Icon size={size} />
       </div>
     ) : (
-      <DemoAppIcon app={{ bg: app.bg, icon: (Icon ?? (() => null)) as DemoApp['icon'], iconColor: app.iconColor, fullBleedIcon: false }} size={size} glyphSize={glyph} />
+      <DemoAppIcon app={{ bg: app.bg, icon: (Icon ?? (() => null)) as Glyph, iconColor: app.iconColor, fullBleedIcon: false }} size={size} glyphSize={glyph} />
     );
   return <div style={{ width: size, height: size, flex: 'none', ...style }}>{inner}</div>;
 }
@@ -72,7 +70,7 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
     return runPhases(step, prefersReducedMotion(), setPhase);
   }, [step]);
 
-  const sets = useMemo(() => demoSets<DemoItem>(orderDemoApps<DemoItem>(demoSource<DemoItem>(native, DEMO_APP_LIST, DEMO_APPS))), [native]);
+  const sets = useMemo(() => demoSets<AppItem>(orderDemoApps<AppItem>(demoSource<AppItem>(native, DEMO_APP_LIST))), [native]);
   const logo = useMemo(() => appLogoImage(theme, accent), [theme, accent]);
 
   const visual = hoverSource === 'visual';

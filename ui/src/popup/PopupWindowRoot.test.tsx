@@ -3,7 +3,7 @@ import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeNative, enterShell } from '../test/fakeSocket';
 import { setSocketFactory } from '../core/shell';
-import type { FolderRecord } from '../core/store/model';
+import type { FolderRecord } from '../core';
 
 // The card itself is drawn elsewhere; here it only measures and offers a launch.
 vi.mock('./view/FolderPopupView', () => ({
@@ -24,8 +24,8 @@ vi.mock('./view/FolderPopupView', () => ({
 }));
 
 const { default: PopupWindowRoot, _resetPopupRoot } = await import('./PopupWindowRoot');
-const { useAppStore, _resetStore } = await import('../core/store/useAppStore');
-const { _resetPersistence } = await import('../core/persist/persist');
+const { useAppStore, _resetStore } = await import('../core');
+const { _resetPersistence } = await import('../core');
 
 const app = (id: string) => ({ id, label: id.toUpperCase(), bg: '#333', cat: 'x' });
 const folder = (id: string, n: number) =>

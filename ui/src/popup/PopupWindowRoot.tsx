@@ -5,13 +5,9 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { mountPersistedStore } from '../core/boot';
-import { isRTL, useT } from '../core/i18n';
+import { mountPersistedStore, trackEventOnce, ThemeSync, type AppItem, type FolderRecord, useAppStore } from '../core';
+import { isRTL, useT, tFor } from '../core/i18n';
 import { currentWindow, emit, invoke, isNativeShell, listen, type UnlistenFn } from '../core/shell';
-import { trackEventOnce } from '../core/theme/analytics';
-import { ThemeSync } from '../core/theme/theme';
-import type { AppItem, FolderRecord } from '../core/store/model';
-import { useAppStore } from '../core/store/useAppStore';
 import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
 import { bandBox, parseFrame, type PopupCrop, type PopupFrame } from './root/band';
@@ -44,10 +40,9 @@ import { measureLuma } from './root/luma';
 import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type Size } from './root/sizing';
 import { FolderPopupView, type DetachedWindow } from './view/FolderPopupView';
-import { ErrorBoundary, ErrorNotice } from '../kit/ErrorBoundary';
+import { ErrorBoundary, ErrorNotice } from '../kit';
 import { launchApp } from './view/launch';
 import { LaunchNotice, useLaunchNotice } from './view/LaunchNotice';
-import { tFor } from '../core/i18n';
 import { QuickEditOverlay } from './quickedit/QuickEditOverlay';
 import { eventApps, rawAppsFor } from './quickedit/edits';
 import { menuPoint, parseChoice, popupMenuItems, runMenuChoice, showNativeMenu } from './quickedit/contextMenu';

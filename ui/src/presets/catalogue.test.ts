@@ -17,7 +17,7 @@ import {
   FX_DIRECTIONS,
   type EffectOption,
 } from './index';
-import { findPreset } from '../core/store/presetSeam';
+import { findPreset } from '../core';
 
 const snapshotOf = (id: string) => findCatalogPreset(id)!.snapshot;
 

@@ -3,10 +3,8 @@
 // Each preset carries its look twice: at the top level (what a gallery card
 // draws) and as `snapshot` (what applying the preset copies).
 
-import type { FolderRecord, TileDesign } from '../core/store/model';
-import { EFFECT_GROUPS } from '../core/store/model';
-import type { StylePreset } from '../core/store/presetSeam';
-import { presetImageDominant, presetImageUrl } from './images';
+import { type FolderRecord, type TileDesign, EFFECT_GROUPS, type StylePreset } from '../core';
+import { presetImageDominant, presetImageUrl } from '../backgrounds';
 
 export type PresetLook = Partial<FolderRecord>;
 

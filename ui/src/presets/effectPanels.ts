@@ -3,9 +3,9 @@
 // effect or other background images). Also the direction vocabulary and the
 // path helpers through which a control reads and writes its field.
 
-import type { FolderRecord } from '../core/store/model';
+import type { FolderRecord } from '../core';
 import { EFFECT_PRESET_GROUPS, PRESET_GROUPS, type CatalogPreset } from './catalogue';
-import { presetImageDominant, presetImageUrl } from './images';
+import { presetImageDominant, presetImageUrl } from '../backgrounds';
 
 export type EffectControlKind = 'slider' | 'segmented' | 'direction' | 'toggle';
 

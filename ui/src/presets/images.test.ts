@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { decodeJpeg } from '../../scripts/jpeg.mjs';
 import { averageRgb, hexToRgb, seamRatio, MAX_AVERAGE_DRIFT, MAX_SEAM_RATIO, MAX_SET_BYTES } from '../../scripts/preset-image-checks.mjs';
-import { PRESET_IMAGES, presetImageUrl } from './images';
+import { PRESET_IMAGES, presetImageUrl } from '../backgrounds';
 import { PRESET_GROUPS } from './catalogue';
 import { PRESET_EFFECT_PANELS } from './effectPanels';
 

@@ -3,13 +3,9 @@
 
 import { useEffect, useRef, useState } from 'react';
 import { useT } from '../core/i18n';
-import { useAppStore } from '../core/store/useAppStore';
-import { playTick } from '../core/theme/sounds';
-import { FONT_STACK } from '../core/theme/type';
-import { AnimatedIcon } from '../kit/AnimatedIcon';
+import { useAppStore, playTick, FONT_STACK } from '../core';
+import { AnimatedIcon, useDismiss, menuSurfaceStyle } from '../kit';
 import { ANIM_SHUFFLE } from '../kit/animations';
-import { useDismiss } from '../kit/dismiss';
-import { menuSurfaceStyle } from '../kit/tokens';
 import { canRestoreShuffle, onShuffleCopyChange, restoreShuffle, shuffleDraft } from './shuffleAction';
 
 export function ShuffleStylesButton() {

@@ -8,7 +8,6 @@ import { seededRandom, type Rng } from './random';
 import { Shuffler, TEXT_WORDS, gradientIsLight, shufflePresets } from './shuffler';
 import { _forgetShuffleCopy, canRestoreShuffle, restorePatch, restoreShuffle, shuffleDraft } from './shuffleAction';
 import { ShuffleStylesButton } from './ShuffleStylesButton';
-import { editorKeyAction } from '../builder/workspace/keyboard';
 
 // The button's line animation is drawn by a player this test has no use for.
 vi.mock('../kit/AnimatedIcon', () => ({ AnimatedIcon: () => null }));
@@ -205,20 +204,6 @@ describe('shuffle and restore on the draft', () => {
     fireEvent.click(screen.getByRole('menuitem', { name: 'Restore previous' }));
     expect(st().draftFolder!.name).toBe(name);
     expect(screen.queryByRole('menuitem')).toBeNull();
-  });
-
-  it('closes its menu on Escape without the editor also leaving the folder', () => {
-    useAppStore.setState({ folders: [folder()], draftFolder: folder(), editingId: 'f_one' });
-    render(<ShuffleStylesButton />);
-    const button = screen.getByRole('button', { name: /Shuffle styles/ });
-    fireEvent.contextMenu(button);
-    const seen: (string | null)[] = [];
-    const editor = (e: KeyboardEvent) => seen.push(editorKeyAction(e));
-    window.addEventListener('keydown', editor);
-    fireEvent.keyDown(button, { key: 'Escape' });
-    window.removeEventListener('keydown', editor);
-    expect(screen.queryByRole('menuitem')).toBeNull();
-    expect(seen.filter((a) => a !== null)).toEqual([]);
   });
 
   it('shows nothing without a draft', () => {

@@ -2,9 +2,7 @@
 // for "Restore previous". The copy belongs to the draft it was taken from:
 // on another folder there is nothing to restore.
 
-import type { FolderPatch, FolderRecord } from '../core/store/model';
-import { styleResetPatch } from '../core/store/model';
-import type { StylePreset } from '../core/store/presetSeam';
+import { type FolderPatch, type FolderRecord, styleResetPatch, type StylePreset } from '../core';
 import { pickRelatedName, presetTags } from './names';
 import { pageShuffle, randomStyleMove, type Shuffler, type StyleMove } from './shuffler';
 

@@ -3,13 +3,9 @@
 // the folder's style fields, with rules that keep consecutive shuffles
 // different from each other.
 
-import type { FolderPatch, FolderRecord, TileDesign } from '../core/store/model';
-import type { StylePreset } from '../core/store/presetSeam';
-import { FOLDER_COLORS, isLightHex } from '../core/theme/colors';
+import { type FolderPatch, type FolderRecord, type TileDesign, type StylePreset, FOLDER_COLORS, isLightHex } from '../core';
 import { STYLE_PRESETS, presetEffectPanel, type CatalogPreset } from '../presets';
-import { minTileOpacity } from '../tile/colorRules';
-import { DEFAULT_TILE_DESIGN } from '../tile/design';
-import { GRADIENT_PRESETS } from '../tile/gradients';
+import { minTileOpacity, DEFAULT_TILE_DESIGN, GRADIENT_PRESETS } from '../tile';
 import { ICON_PACKS } from '../tile/packs';
 import { intIn, pickOne, realIn, type Rng } from './random';
 

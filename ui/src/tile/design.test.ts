@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { takeGraphemes } from '../core/graphemes';
+import { takeGraphemes } from '../core';
 import { DEFAULT_TILE_DESIGN, fitTileText, TILE_TEXT_MAX_CHARS, tileShowsContent, tileTextLines } from './design';
 
 describe('takeGraphemes', () => {

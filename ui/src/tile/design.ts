@@ -1,8 +1,7 @@
 // The tile design of the "custom" and "macfolder" styles: defaults, text
 // cutting and fitting, and when a tile shows its design at all.
 
-import type { TileDesign } from '../core';
-import { graphemes, takeGraphemes } from '../core/graphemes';
+import { type TileDesign, graphemes, takeGraphemes } from '../core';
 
 
 export type { TileDesign };

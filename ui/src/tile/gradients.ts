@@ -1,6 +1,6 @@
 // Tile gradients: the ten presets and the OKLab gradient builder.
 
-import { hexChannels, toHex } from '../core/theme/colors';
+import { hexChannels, toHex } from '../core';
 
 export interface GradientPreset {
   id: string;

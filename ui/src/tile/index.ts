@@ -32,8 +32,10 @@ export {
   type PackIconKind,
   type PackIconProps,
 } from './packs';
+export { randomGlyphIconId } from './glyphIds';
 export { GLYPH_DEFS, type GlyphDef, type GlyphPath } from './packs/glyphs';
 export { GRADIENT_PRESETS, GRADIENT_PRESET_BY_ID, gradientCss, presetGradientCss, dropDarkestKeepTwo, mixOklab, type GradientPreset } from './gradients';
+export { usePinFailed, onPinResult, emitPinResult, forgetPinFailure, _resetPinFailures, type PinResult } from './sync/outcomes';
 export { GLASS_SURFACE_TONES, type GlassSurfaceTone } from './glassTones';
 export {
   effectiveTileOpacity,

@@ -4,7 +4,7 @@
 // mounts a new one for another variant.
 
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
-import type { BgFx } from '../../core/store/model';
+import type { BgFx } from '../../core';
 import { fxVisible, onFxVisibility } from '../playState';
 import { lavaSoftness, targetOpacity } from './inputs';
 import { ShaderRunner, browserEnv, type RunnerEnv, type RunnerInput } from './runner';

@@ -1,7 +1,7 @@
 // What the shader runner hands its programs each frame, and the numbers of
 // its clock, canvas and look, as plain functions of the effect record.
 
-import type { BgFx } from '../../core/store/model';
+import type { BgFx } from '../../core';
 import {
   clamp,
   fxAngle,

@@ -5,7 +5,7 @@
 // lost context is rebuilt when the browser restores it, and nothing is
 // drawn while the page is hidden or the canvas is off screen.
 
-import type { BgFx } from '../../core/store/model';
+import type { BgFx } from '../../core';
 import { fxSpeedFactor } from '../vocabulary';
 import { CLOUDS_FPS, EffectClock, canvasPixels, pixelRatio, shaderUniforms } from './inputs';
 import { VERTEX_SOURCE, fragmentSource } from './programs';

@@ -2,9 +2,8 @@
 // previews of the draft, and the shuffle button below them.
 
 import { memo, useMemo, useState, type CSSProperties } from 'react';
-import { BRAND, playTick, useAppStore, useResolvedTheme, useT } from '../../core';
+import { BRAND, playTick, useAppStore, useResolvedTheme, useT, type AppItem, type FolderRecord } from '../../core';
 import { localizedGroupName, localizedPresetName } from '../../core/i18n';
-import type { AppItem, FolderRecord } from '../../core/store/model';
 import { SECTION_HEADER_STYLE } from '../../kit';
 import { EFFECT_PRESET_GROUPS, STYLE_PRESETS, type CatalogPreset } from '../../presets';
 import { FolderIcon, effectiveTileOpacity, placeholderTint } from '../../tile';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { mergeRecord, type FolderPatch, type FolderRecord } from '../../core/store/model';
+import { mergeRecord, type FolderPatch, type FolderRecord } from '../../core';
 import { findCatalogPreset, PRESET_EFFECT_PANELS, STYLE_PRESETS, type CatalogPreset } from '../../presets';
 import { currentLayout, cyclePresetEffect, GalleryMemory, interleavePresets, presetClick } from './logic';
 

@@ -3,7 +3,7 @@
 // layouts). Plain functions over the draft and the gallery's memory; the
 // components only call the store with the patches these return.
 
-import type { FolderPatch, FolderRecord } from '../../core/store/model';
+import type { FolderPatch, FolderRecord } from '../../core';
 import { matchEffectOption, presetEffectPanel, presetGroupOf, type CatalogPreset, type EffectOption } from '../../presets';
 
 // ---------------------------------------------------------------- ordering

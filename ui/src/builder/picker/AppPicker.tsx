@@ -5,6 +5,7 @@
 
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { FONT_STACK, isNativeShell, playTick, useAppStore, useT, type AppItem } from '../../core';
+import { useOverlayScrollbar } from '../../kit';
 import { AppContextMenu } from './AppContextMenu';
 import { addAllDisabled, appsToAdd, emptyState, enterTarget, localizedCategory, pickerListing, sortCatalogue } from './logic';
 import { PickerFooter } from './PickerFooter';
@@ -12,7 +13,6 @@ import { PickerHeader } from './PickerHeader';
 import { LongPickerList, PickerList } from './PickerList';
 import { EmptyMessage, FailedState, LoadingState } from './PickerStates';
 import { PICKER_CSS } from './pickerStyle';
-import { useOverlayScrollbar } from './useOverlayScrollbar';
 import { usePickerLayout } from './usePickerLayout';
 
 export interface AppPickerProps {

@@ -173,30 +173,6 @@ export function noWidow(text: string | null | undefined): string {
   return text.replace(/(\S)[ \t]+(\S{1,2})(\s*)$/u, (_m, before: string, last: string, tail: string) => `${before}\u00a0${last}${tail}`);
 }
 
-export interface ThumbPads {
-  top: number;
-  bottom: number;
-}
-
-/**
- * The overlay thumb for a scroller: hidden when it does not scroll, else its
- * height and top (relative to the offset parent).
- */
-export function overlayThumb(
-  scrollHeight: number,
-  clientHeight: number,
-  offsetTop: number,
-  scrollTop: number,
-  pads: ThumbPads,
-): { hidden: true } | { hidden: false; height: number; top: number } {
-  if (scrollHeight <= clientHeight + 1) return { hidden: true };
-  const track = clientHeight - pads.top - pads.bottom;
-  const height = Math.max(24, (clientHeight / scrollHeight) * track);
-  const range = scrollHeight - clientHeight;
-  const progress = Math.min(1, Math.max(0, scrollTop / range));
-  return { hidden: false, height, top: offsetTop + pads.top + progress * (track - height) };
-}
-
 /** The bottom fade while more lies below: a mask image, or '' for none. */
 export function bottomFadeMask(scrollTop: number, clientHeight: number, scrollHeight: number): string {
   const remaining = scrollHeight - clientHeight - scrollTop;

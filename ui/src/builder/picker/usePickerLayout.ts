@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { bottomFadeMask, cardColumns, currentCategory, currentCategoryAt, listLines, type PickerListing } from './logic';
-import { watchScroller } from './watchScroller';
+import { watchScroller } from '../../kit';
 
 /**
  * Above this many items, springs and layout transitions would cost more than

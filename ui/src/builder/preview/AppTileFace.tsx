@@ -3,7 +3,7 @@
 
 import type { AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
-import { BLEED_ICON_BOOST } from '../../popup/cells/cellStyle';
+import { BLEED_ICON_BOOST } from '../../popup/cells';
 import { isFullBleed } from '../../tile';
 
 export function AppTileFace({ app, m, size, round }: { app: AppItem; m: PopupMetrics; size: number; round: boolean }) {

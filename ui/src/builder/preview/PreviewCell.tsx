@@ -4,7 +4,7 @@
 import type { CSSProperties, MouseEvent, PointerEvent } from 'react';
 import { FONT_STACK, useAppStore, useT, type AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
-import { iconLabel } from '../../popup/cells/cellStyle';
+import { iconLabel } from '../../popup/cells';
 import { isFullBleed } from '../../tile';
 import { InlineNameInput } from '../../kit';
 import { AppTileFace } from './AppTileFace';

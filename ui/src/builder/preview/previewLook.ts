@@ -2,8 +2,7 @@
 // the remove button, the page dots, the lift, the text colour it stores).
 // The card's surface itself comes from the popup's `surfacePlan`.
 
-import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core/store/state';
-import type { FolderRecord } from '../../core/store/model';
+import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type FolderRecord } from '../../core';
 import type { PopupMetrics, TextColors } from '../../popup/layout';
 
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));

@@ -1,11 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { computeDropTarget, groupRows, insertionIndex, isNoOpTarget, nearRect, planReorder, type Rect } from './dropTarget';
 import { cutTitle } from './titleCut';
-import { graphemeCount } from '../../core/graphemes';
+import { graphemeCount, newFolderRecord, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core';
 import { appendedAtEnd, dotWindow, stageFit, stackToggleOnRelease, tiltFactor, trimmedPages, windowFactor } from './stageMath';
 import { bandLuma, cellHighlight, removeButtonSize, resolvedTextPair, sameTextPair } from './previewLook';
-import { newFolderRecord } from '../../core/store/draft';
-import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core/store/state';
 
 // A grid of `n` tiles, 50 wide with 10-point gaps, `cols` per row, rows 60 apart.
 function grid(n: number, cols: number): Rect[] {

@@ -1,7 +1,7 @@
 // Folder titles are at most 30 characters, counted as the user sees them:
 // an emoji, a flag or a letter with an accent is one character and is never cut.
 
-import { takeGraphemes } from '../../core/graphemes';
+import { takeGraphemes } from '../../core';
 
 export const TITLE_MAX_CHARS = 30;
 

@@ -10,7 +10,6 @@ import {
   DEFAULT_SHORTCUTS,
   FONT_STACK,
   LOCALE_OPTIONS,
-  ShortcutRecorder,
   TYPE_SCALE,
   isRTL,
   openExternal,
@@ -22,7 +21,7 @@ import {
   useT,
   type LocaleCode,
 } from '../../core';
-import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, menuSurfaceStyle, useDismiss, type LottieData } from '../../kit';
+import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
 import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';

@@ -1,8 +1,7 @@
 // The store's short notifications, stacked at the top of the builder window.
 
 import { useLayoutEffect } from 'react';
-import { useAppStore } from '../../core';
-import type { Toast } from '../../core/store/state';
+import { useAppStore, type Toast } from '../../core';
 import { installToastKeyframes, toastGlyph, type ToastGlyph } from './toastLook';
 
 function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {

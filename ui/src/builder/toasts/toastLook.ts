@@ -1,8 +1,7 @@
 // The toasts' look: keyframes installed once in the document head, and the
 // glyph and colour of each kind.
 
-import { BRAND } from '../../core';
-import type { Toast } from '../../core/store/state';
+import { BRAND, type Toast } from '../../core';
 
 export const TOAST_ANIM_ID = 'vk-toast-anim';
 export const TOAST_WARNING_COLOR = '#FF9F0A';

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { enterShell } from '../../test/fakeSocket';
-import { _resetPinFailures, emitPinResult, forgetPinFailure } from '../../tile/sync/outcomes';
+import { _resetPinFailures, emitPinResult, forgetPinFailure } from '../../tile';
 import { DraftCoverCard } from './Sidebar';
 
 vi.mock('../../tile', async (importOriginal) => ({ ...(await importOriginal<object>()), FolderIcon: () => null }));

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore } from '../../core';
 import { MyFolders } from './Sidebar';
 import { localMidnight } from './ageGroups';
-import { _resetPinFailures, emitPinResult } from '../../tile/sync/outcomes';
+import { _resetPinFailures, emitPinResult } from '../../tile';
 
 const now = new Date(2026, 2, 10, 15, 0).getTime();
 const folder = (id: string, name: string, createdAt: number | undefined) =>

@@ -4,7 +4,7 @@
 import { useState } from 'react';
 import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../../core';
 import { ANIM_UPDATE, AnimatedIcon } from '../../kit';
-import { usePinFailed } from '../../tile/sync/outcomes';
+import { usePinFailed } from '../../tile';
 
 export type PinState = 'pin' | 'refresh' | 'pinned';
 

@@ -15,14 +15,12 @@ import {
   type FolderRecord,
 } from '../../core';
 import { localizedPresetName } from '../../core/i18n';
-import { ErrorBoundary, FloatingMenu, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE } from '../../kit';
-import { FolderIcon, effectiveTileOpacity } from '../../tile';
-import { useOverlayScrollbar } from '../picker';
+import { ErrorBoundary, FloatingMenu, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE, useOverlayScrollbar } from '../../kit';
+import { FolderIcon, effectiveTileOpacity, onPinResult, usePinFailed } from '../../tile';
 import { cutTitle } from '../preview/titleCut';
 import { FolderCardMenu } from './FolderCardMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
-import { onPinResult, usePinFailed } from '../../tile/sync/outcomes';
 import { startWindowDragFrom } from './windowDrag';
 
 export const SIDEBAR_WIDTH = 250;

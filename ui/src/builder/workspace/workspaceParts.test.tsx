@@ -1,9 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { PinButton, pinStateOf } from './PinButton';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 import { FloatingMenu } from '../../kit';
+import { ShuffleStylesButton } from '../../shuffle';
 import { editorKeyAction } from './keyboard';
 
 const app: AppItem = { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' };
@@ -77,6 +78,22 @@ describe('Escape on an open menu', () => {
     window.removeEventListener('keydown', page);
     expect(onClose).toHaveBeenCalledTimes(1);
     expect(seen.every((a) => a === null)).toBe(true);
+  });
+
+  it('closes its menu on Escape without the editor also leaving the folder', () => {
+    _resetStore();
+    const folder = newFolderRecord('en', { id: 'f_one', name: 'New folder', apps: [app] });
+    useAppStore.setState({ locale: 'en', folders: [folder], draftFolder: folder, editingId: 'f_one' });
+    render(<ShuffleStylesButton />);
+    const button = screen.getByRole('button', { name: /Shuffle styles/ });
+    fireEvent.contextMenu(button);
+    const seen: (string | null)[] = [];
+    const editor = (e: KeyboardEvent) => seen.push(editorKeyAction(e));
+    window.addEventListener('keydown', editor);
+    fireEvent.keyDown(button, { key: 'Escape' });
+    window.removeEventListener('keydown', editor);
+    expect(screen.queryByRole('menuitem')).toBeNull();
+    expect(seen.filter((a) => a !== null)).toEqual([]);
   });
 });
 

@@ -3,8 +3,7 @@
 
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { FONT_STACK, playTick, useAppStore, useIsRTL, useT, type FolderPatch, type FolderRecord } from '../../core';
-import { PANEL_MARGIN, RADII } from '../../kit';
-import { useOverlayScrollbar } from '../../builder/picker/useOverlayScrollbar';
+import { PANEL_MARGIN, RADII, useOverlayScrollbar } from '../../kit';
 import { presetEffectPanel } from '../../presets';
 import { GridTab } from './GridTab';
 import { IconTab } from './IconTab';

@@ -13,9 +13,9 @@ import {
   SectionHeader,
   SegmentedControl,
   ToggleRow,
-  randomGlyphIconId,
   type LottieData,
 } from '../../kit';
+import { randomGlyphIconId } from '../../tile';
 import { BackgroundImageControl } from './BackgroundImageControl';
 import { ColorDotRow, GradientDotRow } from './ColorDots';
 import { PanelSlider } from './PanelSlider';

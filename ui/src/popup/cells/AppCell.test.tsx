@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import type { AppIconProps, AppItem } from '../../core/store/model';
+import type { AppIconProps, AppItem } from '../../core';
 import { AppCell, type AppCellProps } from './AppCell';
 
 function Icon({ size = 0, round = false, color }: AppIconProps) {

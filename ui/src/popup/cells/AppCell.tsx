@@ -2,11 +2,11 @@
 // row or a larger tile. A click launches it.
 
 import { useState, type CSSProperties, type PointerEvent, type ReactNode } from 'react';
-import type { AppItem } from '../../core/store/model';
+import type { AppItem } from '../../core';
 import { isLightColor, legibilityStyle } from '../../glass';
 import { LegibleText, type LegibleTextProps } from '../view/LegibleText';
 import { tileToLabelGap } from '../layout/metrics';
-import { isFullBleed } from '../../tile/colorRules';
+import { isFullBleed } from '../../tile';
 import {
   bigTileGlyphPx,
   iconGlyphPx,

@@ -1,7 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import type { AppItem } from '../../core/store/model';
-import { useAppStore } from '../../core/store/useAppStore';
+import { type AppItem, useAppStore } from '../../core';
 import { cellWidth, popupMetrics, popupPaging } from '../layout/metrics';
 import { AppPager } from './AppPager';
 

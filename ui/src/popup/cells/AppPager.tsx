@@ -11,7 +11,7 @@ import {
   type ReactNode,
   type WheelEvent,
 } from 'react';
-import type { AppItem } from '../../core/store/model';
+import type { AppItem } from '../../core';
 import { useIsRTL, useT } from '../../core/i18n';
 import { cellHeight, cellWidth, type PopupMetrics } from '../layout/metrics';
 import {

@@ -10,7 +10,7 @@ import {
   listIcon,
   pressTint,
 } from './cellStyle';
-import { isFullBleed } from '../../tile/colorRules';
+import { isFullBleed } from '../../tile';
 
 const label = (text: string, over: Partial<Parameters<typeof iconLabel>[0]> = {}) =>
   iconLabel({ label: text, sizeKey: 'medium', density: 'normal', labelShrinkMax: 1, labelScale: 1, labelLines: 1, ...over });

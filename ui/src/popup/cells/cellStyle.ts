@@ -1,8 +1,6 @@
 // Sizes and colours of one application cell, apart from the component.
 
-import { hexChannels, hexToRgba, mixHex } from '../../core/theme/colors';
-import type { AppItem } from '../../core/store/model';
-import { graphemeCount } from '../../core/graphemes';
+import { hexChannels, hexToRgba, mixHex, type AppItem, graphemeCount } from '../../core';
 import { longLabelLimit, shortLabelLimit } from '../layout/metrics';
 
 

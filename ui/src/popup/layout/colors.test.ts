@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { GLASS_SURFACE_TONES } from '../../tile';
-import { averageHex, mixHex, textColorsOn } from '../../core/theme/colors';
+import { averageHex, mixHex, textColorsOn } from '../../core';
 import {
   DARK_TEXT_COLORS,
   LIGHT_TEXT_COLORS,

@@ -1,8 +1,7 @@
 // The folder card's colours: fill, background image, text colours (also over
 // a live screen backdrop), the glass shadow and the background gradient.
 
-import { FOLDER_COLOR_BY_ID, averageHex, isLightHex, mixHex, textColorsOn, toHex } from '../../core/theme/colors';
-import type { PopupBgGradient } from '../../core/store/model';
+import { FOLDER_COLOR_BY_ID, averageHex, isLightHex, mixHex, textColorsOn, toHex, type PopupBgGradient } from '../../core';
 import { GLASS_SURFACE_TONES, GRADIENT_PRESET_BY_ID, parseGradientStops } from '../../tile';
 import { isDrawnEffect } from './effects';
 import type { LayoutFolder } from './metrics';

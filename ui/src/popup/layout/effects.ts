@@ -3,7 +3,7 @@
 // without an effect, so that its text is not chosen for a background that
 // never shows.
 
-import { FX_VARIANTS, PARTICLE_VARIANTS } from '../../backgrounds/vocabulary';
+import { FX_VARIANTS, PARTICLE_VARIANTS } from '../../backgrounds';
 
 /** The variants the card's effect layers draw: every listed variant and the particle ones. */
 export const DRAWN_EFFECT_VARIANTS: readonly string[] = [...FX_VARIANTS.map((v) => v.id), ...PARTICLE_VARIANTS];

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AppItem } from '../../core/store/model';
+import type { AppItem } from '../../core';
 import {
   cellHeight,
   cellWidth,

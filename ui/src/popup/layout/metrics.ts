@@ -2,9 +2,7 @@
 // page split, paging and the card's size. Pure functions of a folder record;
 // lengths are CSS pixels of the card before its scale.
 
-import { defaultListCols, defaultTilesCols, resolveGridCols } from '../../core/store/grid';
-import type { AppItem, FolderRecord } from '../../core/store/model';
-import { graphemeCount } from '../../core/graphemes';
+import { defaultListCols, defaultTilesCols, resolveGridCols, type AppItem, type FolderRecord, graphemeCount } from '../../core';
 
 /** Any folder-like record; missing fields take their defaults. */
 export type LayoutFolder = Partial<FolderRecord>;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ellipsizeGraphemes, graphemeCount, takeGraphemes } from '../../core/graphemes';
+import { ellipsizeGraphemes, graphemeCount, takeGraphemes } from '../../core';
 
 describe('text by grapheme', () => {
   it.each([

@@ -4,10 +4,7 @@
 
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useT } from '../../core/i18n';
-import type { FolderRecord } from '../../core/store/model';
-import { BRAND } from '../../core/theme/accent';
-import { useResolvedTheme } from '../../core/theme/theme';
-import { FONT_STACK } from '../../core/theme/type';
+import { type FolderRecord, BRAND, useResolvedTheme, FONT_STACK, takeGraphemes } from '../../core';
 import { POPUP_LAYOUT, TITLE_SIZES, popupTextColors } from '../layout';
 import {
   cardScale,
@@ -23,7 +20,6 @@ import {
   NAME_MAX_CHARS,
   type CardBox,
 } from './geometry';
-import { takeGraphemes } from '../../core/graphemes';
 
 export interface QuickEditOverlayProps {
   folder: FolderRecord;

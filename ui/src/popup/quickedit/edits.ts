@@ -1,6 +1,6 @@
 // Applications of a popup edit as they are kept and as they travel.
 
-import type { AppItem } from '../../core/store/model';
+import type { AppItem } from '../../core';
 
 /**
  * The folder's own records for the applications of an edit (the popup shows

@@ -2,8 +2,7 @@
 // first page, the cell under a point, the insertion index between cells and
 // the place of the insertion bar. All positions are window points.
 
-import type { AppItem, FolderRecord } from '../../core/store/model';
-import { takeGraphemes } from '../../core/graphemes';
+import { type AppItem, type FolderRecord, takeGraphemes } from '../../core';
 import {
   cellHeight,
   cellWidth,

@@ -2,8 +2,7 @@
 // folder shown, the store fields, the page's own settings and the native
 // window flags.
 
-import type { AppItem, FolderRecord } from '../../core/store/model';
-import { newReport, repairFolder } from '../../core/store/repair';
+import { type AppItem, type FolderRecord, newReport, repairFolder } from '../../core';
 import { parseCrop, type PopupCrop } from './band';
 import type { Placement } from './sizing';
 

@@ -5,7 +5,7 @@ import { FlagSender, defaultPopupSettings, mergeNativeApps, moveToInsertion, rea
 import { lumaSourceRect, measureLuma, meanLuma } from './luma';
 import { CLOSE_DELAY_MS, LeaveCloser, RevealGate, type RevealTimers } from './reveal';
 import { PresentKey, effectivePlacement, parseSafeZone, popupScale, type PresentContext } from './sizing';
-import type { FolderRecord } from '../../core/store/model';
+import type { FolderRecord } from '../../core';
 
 const ctx = (over: Partial<PresentContext> = {}): PresentContext => ({
   placement: 'dock',

@@ -7,7 +7,7 @@
 
 import type { ReactNode } from 'react';
 import { BackgroundFx } from '../../backgrounds';
-import type { FolderRecord } from '../../core/store/model';
+import type { FolderRecord } from '../../core';
 
 export interface CardEffectLayerProps {
   folder: FolderRecord;

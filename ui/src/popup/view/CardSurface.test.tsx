@@ -1,7 +1,6 @@
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { newFolderRecord } from '../../core/store/draft';
-import type { FolderRecord } from '../../core/store/model';
+import { newFolderRecord, type FolderRecord } from '../../core';
 import { CardSurface } from './CardSurface';
 import { surfacePlan, type SurfaceContext } from './surface';
 

@@ -7,7 +7,7 @@
 // background's front layer and the stroke ring.
 
 import { forwardRef, type CSSProperties, type HTMLAttributes, type MutableRefObject, type ReactNode } from 'react';
-import type { FolderRecord } from '../../core/store/model';
+import type { FolderRecord } from '../../core';
 import { LiquidGlass, type GlassMotion } from '../../glass';
 import { CardEffectLayer } from './CardEffect';
 import { LegibleText } from './LegibleText';

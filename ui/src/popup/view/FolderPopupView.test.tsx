@@ -1,7 +1,6 @@
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { FolderRecord } from '../../core/store/model';
-import { newFolderRecord } from '../../core/store/draft';
+import { type FolderRecord, newFolderRecord } from '../../core';
 
 // WebGL is not part of this test: the glass is a plain element.
 vi.mock('../../glass', async (orig) => ({
@@ -10,7 +9,7 @@ vi.mock('../../glass', async (orig) => ({
 }));
 
 const { FolderPopupView } = await import('./FolderPopupView');
-const { useAppStore, _resetStore } = await import('../../core/store/useAppStore');
+const { useAppStore, _resetStore } = await import('../../core');
 const { loadImageAnonymous } = await import('../root/luma');
 
 const apps = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `app.${i}`, label: `App ${i + 1}`, bg: '#336699', cat: 'x' }));

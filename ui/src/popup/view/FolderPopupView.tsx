@@ -4,11 +4,7 @@
 
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useIsRTL, useT } from '../../core/i18n';
-import { BRAND } from '../../core/theme/accent';
-import { FONT_STACK } from '../../core/theme/type';
-import { useResolvedTheme } from '../../core/theme/theme';
-import type { AppItem, FolderRecord } from '../../core/store/model';
-import { useAppStore } from '../../core/store/useAppStore';
+import { BRAND, FONT_STACK, useResolvedTheme, type AppItem, type FolderRecord, useAppStore } from '../../core';
 import { GLASS_MATTE_ZOOM, isLightColor } from '../../glass';
 import { PillButton } from '../../kit';
 import { AppCell, AppPager } from '../cells';

@@ -1,7 +1,7 @@
 // The three tips shown over the card the first time a pinned folder opens.
 
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { playTick } from '../../core/theme/sounds';
+import { playTick } from '../../core';
 import type { Translate } from '../../core/i18n';
 
 export function GlassPillButton({ lightText, onClick, label }: { lightText: boolean; onClick: () => void; label: string }) {

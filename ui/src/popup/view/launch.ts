@@ -1,6 +1,6 @@
 // Launching an application from the card.
 
-import type { AppItem } from '../../core/store/model';
+import type { AppItem } from '../../core';
 
 export interface LaunchDeps {
   native: boolean;

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { newFolderRecord } from '../../core/store/draft';
-import type { FolderRecord } from '../../core/store/model';
+import { newFolderRecord, type FolderRecord } from '../../core';
 import { surfacePlan, type SurfaceContext } from './surface';
 
 const BLUE = '#6bccf6';

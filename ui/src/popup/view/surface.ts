@@ -2,8 +2,7 @@
 // shared by the popup's card and the builder's editable preview of it. Plain
 // values only; `CardSurface` draws them.
 
-import { darkenHex, hexToRgba } from '../../core/theme/colors';
-import type { FolderRecord } from '../../core/store/model';
+import { darkenHex, hexToRgba, type FolderRecord } from '../../core';
 import { GLASS_MATTE_BLUR, GLASS_MATTE_ZOOM, TEXT_WEIGHTS, type LegibilityMode } from '../../glass';
 import { GLASS_SURFACE_TONES, GRADIENT_PRESET_BY_ID, gradientStopAlpha, gradientStopsOriented, type GradientStop } from '../../tile';
 import {

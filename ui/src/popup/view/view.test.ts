@@ -3,7 +3,7 @@ import { cardKey, isEditableTarget } from './keys';
 import { launchApp, launchIdOf, type LaunchDeps } from './launch';
 import { maxShift, motionZoom, parallaxShift, stepMotion } from './motion';
 import { noiseSettings, sparkleLook, sparkleParticles } from './textureMath';
-import type { AppItem } from '../../core/store/model';
+import type { AppItem } from '../../core';
 
 describe('card keys', () => {
   it.each([

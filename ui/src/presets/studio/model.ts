@@ -3,7 +3,7 @@
 // when it is made), so an action made before the stored data has loaded can
 // be applied again on top of that data.
 
-import { randomBase36 } from '../../core/store/model';
+import { randomBase36 } from '../../core';
 import { STYLE_PRESETS } from '../catalogue';
 import { BASE_CATEGORIES, DRAFTS_V1, DRAFTS_V2, DRAFT_CATEGORIES_V1, type SeedDraft, type StudioLook } from './seeds';
 

@@ -1,8 +1,8 @@
 // The presets and categories the studio starts from: the built-in style
 // presets, then two sets of effect drafts written as short look lines.
 
-import type { FolderRecord } from '../../core/store/model';
-import { FX_VARIANTS, PARTICLE_VARIANTS } from '../../backgrounds/vocabulary';
+import type { FolderRecord } from '../../core';
+import { FX_VARIANTS, PARTICLE_VARIANTS } from '../../backgrounds';
 
 export type StudioLook = Partial<FolderRecord> & Record<string, unknown>;
 

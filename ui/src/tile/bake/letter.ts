@@ -1,6 +1,6 @@
 // The last fallback tile: the folder's first character on its colour.
 
-import { graphemes } from '../../core/graphemes';
+import { graphemes } from '../../core';
 import { canvasExportPng } from './encode';
 import { makeCanvas, roundedRectPath, TILE_RADIUS_FACTOR, TILE_SIDE } from './canvas2d';
 

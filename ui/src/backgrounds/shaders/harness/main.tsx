@@ -3,7 +3,7 @@
 // runner's counts. Never part of the shipped page.
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import type { BgFx } from '../../../core/store/model';
+import type { BgFx } from '../../../core';
 import { ShaderBackground } from '../ShaderBackground';
 import { shaderStats } from '../runner';
 

@@ -1,9 +1,8 @@
 // What the Icon tab's controls write: each answers a folder patch for the
 // draft it was shown for.
 
-import { FOLDER_COLOR_BY_ID, isLightHex, type FolderPatch, type FolderRecord, type TileDesign } from '../../../core';
+import { FOLDER_COLOR_BY_ID, isLightHex, type FolderPatch, type FolderRecord, type TileDesign, takeGraphemes } from '../../../core';
 import { FX_ICON_FOR_VARIANT, TINTS_DARK, TINTS_LIGHT } from '../../../kit';
-import { takeGraphemes } from '../../../core/graphemes';
 import { DEFAULT_TILE_DESIGN, ICON_PACKS, TILE_TEXT_MAX_CHARS } from '../../../tile';
 
 export const CLASSIC_STYLES: ReadonlySet<string> = new Set(['ios', 'ios3', 'round']);

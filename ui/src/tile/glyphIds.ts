@@ -1,6 +1,6 @@
 // A random glyph for a new tile design.
 
-import { ICON_PACKS } from '../tile/packs';
+import { ICON_PACKS } from './packs';
 
 export interface IconPackLike {
   id: string;

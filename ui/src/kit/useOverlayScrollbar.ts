@@ -3,8 +3,31 @@
 // style changes (the scroller's content never re-renders for it).
 
 import { useEffect, type RefObject } from 'react';
-import { overlayThumb } from './logic';
 import { watchScroller } from './watchScroller';
+
+export interface ThumbPads {
+  top: number;
+  bottom: number;
+}
+
+/**
+ * The overlay thumb for a scroller: hidden when it does not scroll, else its
+ * height and top (relative to the offset parent).
+ */
+export function overlayThumb(
+  scrollHeight: number,
+  clientHeight: number,
+  offsetTop: number,
+  scrollTop: number,
+  pads: ThumbPads,
+): { hidden: true } | { hidden: false; height: number; top: number } {
+  if (scrollHeight <= clientHeight + 1) return { hidden: true };
+  const track = clientHeight - pads.top - pads.bottom;
+  const height = Math.max(24, (clientHeight / scrollHeight) * track);
+  const range = scrollHeight - clientHeight;
+  const progress = Math.min(1, Math.max(0, scrollTop / range));
+  return { hidden: false, height, top: offsetTop + pads.top + progress * (track - height) };
+}
 
 export interface OverlayScrollbarOptions {
   right?: number;

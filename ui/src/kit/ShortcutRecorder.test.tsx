@@ -1,7 +1,7 @@
 import { describe, it, expect, vi, afterEach } from 'vitest';
 import { render, fireEvent, cleanup, screen } from '@testing-library/react';
 import { ShortcutRecorder } from './ShortcutRecorder';
-import { useAppStore } from '../store/useAppStore';
+import { useAppStore } from '../core';
 
 afterEach(cleanup);
 

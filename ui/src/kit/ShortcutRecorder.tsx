@@ -1,14 +1,14 @@
 // Records a keyboard shortcut as caps: modifiers (reorderable, replaceable)
-// and one key. The rules live in ./shortcuts; this component only renders
+// and one key. The rules live in core's theme/shortcuts; this component only renders
 // them and wires the input.
 
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
-import { useDismiss } from '../../kit/dismiss';
-import { useT } from '../i18n';
-import { activeAccent } from './accent';
-import { mixHex } from './colors';
-import { playPop, playTick } from './sounds';
 import {
+  activeAccent,
+  mixHex,
+  playPop,
+  playTick,
+  useT,
   MODIFIER_ORDER,
   addFreeModifier,
   buildAccelerator,
@@ -20,7 +20,8 @@ import {
   validateShortcut,
   type Modifier,
   type RecorderState,
-} from './shortcuts';
+} from '../core';
+import { useDismiss } from './dismiss';
 
 const MOD_GLYPH: Record<Modifier, string> = { ctrl: '⌃', alt: '⌥', shift: '⇧', cmd: '⌘' };
 const MOD_TITLE: Record<Modifier, string> = { ctrl: 'Control', alt: 'Option', shift: 'Shift', cmd: 'Command' };
