@@ -48,7 +48,9 @@ export function useFollowButton(
     };
     tick();
     return () => cancelAnimationFrame(frame);
-    // The placement rule is fixed per menu.
+    // The refs are stable and the placement rule is fixed per menu: the loop
+    // restarts only when the menu opens.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
 }
 
