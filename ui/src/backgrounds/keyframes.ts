@@ -1,6 +1,7 @@
 // Keyframes of the animated backgrounds, added to the page once, and the rule
 // that pauses every CSS animation of the page while its window is hidden.
 
+import { installStyle } from '../core';
 import { PAUSED_ATTRIBUTE } from './playState';
 
 const CSS = `
@@ -39,9 +40,5 @@ html[${PAUSED_ATTRIBUTE}] *, html[${PAUSED_ATTRIBUTE}] *::before, html[${PAUSED_
 `;
 
 export function ensureFxKeyframes(): void {
-  if (typeof document === 'undefined' || document.getElementById('vk-fx-keyframes')) return;
-  const style = document.createElement('style');
-  style.id = 'vk-fx-keyframes';
-  style.textContent = CSS;
-  document.head.appendChild(style);
+  installStyle('vk-fx-keyframes', CSS);
 }

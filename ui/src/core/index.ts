@@ -2,6 +2,8 @@
 
 export * from './shell';
 export { makeCanvas } from './canvas';
+export { installStyle } from './style';
+export { useAsyncListener } from './listener';
 export { graphemes, graphemeCount, takeGraphemes, ellipsizeGraphemes } from './graphemes';
 export * from './native/commands';
 export * from './native/wrappers';

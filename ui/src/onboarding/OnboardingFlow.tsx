@@ -2,7 +2,7 @@
 
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { createPortal } from 'react-dom';
-import { BRAND, FONT_STACK, TYPE_SCALE, playTick, useResolvedTheme, useT } from '../core';
+import { BRAND, FONT_STACK, TYPE_SCALE, installStyle, playTick, useResolvedTheme, useT } from '../core';
 import { BrandButton } from '../kit';
 import { LiquidGlass } from '../glass';
 import { OnboardingDemo } from './OnboardingDemo';
@@ -23,15 +23,6 @@ const FLOW_STYLE = `
   }
 }
 `;
-let styleInstalled = false;
-function installFlowStyle(): void {
-  if (styleInstalled || typeof document === 'undefined') return;
-  styleInstalled = true;
-  const el = document.createElement('style');
-  el.dataset.vkOnboarding = '';
-  el.textContent = FLOW_STYLE;
-  document.head.appendChild(el);
-}
 
 type Stop = [string, string, string];
 const CENTRES: readonly [number, number, number, number, number][] = [
@@ -93,7 +84,7 @@ function Dot({ active, index, onClick }: { active: boolean; index: number; onCli
 }
 
 export function OnboardingFlow({ onDone }: { onDone: () => void }) {
-  installFlowStyle();
+  installStyle('vk-onboarding-style', FLOW_STYLE);
   const t = useT();
   const dark = useResolvedTheme() === 'dark';
   const [step, setStep] = useState<0 | 1 | 2>(0);

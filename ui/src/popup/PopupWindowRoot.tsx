@@ -5,9 +5,9 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { mountPersistedStore, trackEventOnce, ThemeSync, type AppItem, type FolderRecord, useAppStore } from '../core';
+import { mountPersistedStore, trackEventOnce, ThemeSync, type AppItem, type FolderRecord, useAppStore, useAsyncListener } from '../core';
 import { isRTL, useT, tFor } from '../core/i18n';
-import { currentWindow, emit, invoke, isNativeShell, listen, type UnlistenFn } from '../core/shell';
+import { currentWindow, emit, invoke, isNativeShell, listen } from '../core/shell';
 import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
 import { bandBox, parseFrame, type PopupCrop, type PopupFrame } from './root/band';
@@ -96,22 +96,11 @@ function useShellEvent(event: string, handler: (payload: unknown) => void, onRea
   ref.current = handler;
   const readyRef = useRef(onReady);
   readyRef.current = onReady;
-  useEffect(() => {
-    if (!isNativeShell()) return;
-    let live = true;
-    let un: UnlistenFn | null = null;
-    listen(event, (e) => ref.current(e.payload))
-      .then((u) => {
-        if (!live) return u();
-        un = u;
-        readyRef.current?.();
-      })
-      .catch(() => undefined);
-    return () => {
-      live = false;
-      un?.();
-    };
-  }, [event]);
+  useAsyncListener(
+    () => (isNativeShell() ? listen(event, (e) => ref.current(e.payload)) : null),
+    [event],
+    () => readyRef.current?.(),
+  );
 }
 
 const detachedWindow: DetachedWindow = {

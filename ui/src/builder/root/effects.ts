@@ -25,6 +25,7 @@ import {
   tFor,
   unregisterAppShortcuts,
   useAppStore,
+  useAsyncListener,
   useResolvedTheme,
   type AppState,
 } from '../../core';
@@ -54,25 +55,6 @@ export const SITE_URL: string =
 
 const ignore = () => undefined;
 const quiet = (p: Promise<unknown>) => void p.catch(ignore);
-
-/** Adds an asynchronous listener; removes it when the effect ends, even if it arrives later. */
-function useAsyncListener(setup: () => Promise<() => void>, deps: unknown[]): void {
-  useEffect(() => {
-    let off: (() => void) | null = null;
-    let gone = false;
-    setup()
-      .then((u) => {
-        if (gone) u();
-        else off = u;
-      })
-      .catch(ignore);
-    return () => {
-      gone = true;
-      off?.();
-    };
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, deps);
-}
 
 export async function showAndFocusWindow(): Promise<void> {
   if (!isNativeShell()) return;

@@ -14,6 +14,7 @@ import {
   systemPrefersDark,
   useAppStore,
   useT,
+  installStyle,
 } from '../../core';
 import {
   DARK_WINDOW_SVG,
@@ -61,15 +62,6 @@ const CARD_STYLE = `
 [data-preview-card]:hover [data-settings-card-pic] { transform: scale(1.04); filter: brightness(1.05); }
 `;
 
-let styleInstalled = false;
-function installCardStyle(): void {
-  if (styleInstalled || typeof document === 'undefined') return;
-  styleInstalled = true;
-  const el = document.createElement('style');
-  el.dataset.vkSettingsCards = '';
-  el.textContent = CARD_STYLE;
-  document.head.appendChild(el);
-}
 
 /** The recolouring options in effect. */
 function useRecolor() {
@@ -138,7 +130,7 @@ function PreviewCard({ label, selected, index, press, onPick, children, onHover,
 const picStyle: CSSProperties = { position: 'absolute', inset: 0, width: '100%', height: '100%', objectFit: 'contain', pointerEvents: 'none' };
 
 export function ThemeCards() {
-  installCardStyle();
+  installStyle('vk-settings-cards-style', CARD_STYLE);
   const t = useT();
   const pref = useAppStore((s) => s.themePref);
   const recolor = useRecolor();
@@ -179,7 +171,7 @@ export function ThemeCards() {
 }
 
 export function PlacementCards() {
-  installCardStyle();
+  installStyle('vk-settings-cards-style', CARD_STYLE);
   const t = useT();
   const placement = useAppStore((s) => s.folderPlacement);
   const size = useAppStore((s) => s.popoverSize);

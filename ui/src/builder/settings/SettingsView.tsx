@@ -3,7 +3,7 @@
 // settings. Command-[ and the close button go back.
 
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { FONT_STACK, TYPE_SCALE, playTick, useAppStore, useT } from '../../core';
+import { FONT_STACK, TYPE_SCALE, installStyle, playTick, useAppStore, useT } from '../../core';
 import { PANEL_MARGIN, RADII } from '../../kit';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { AboutLinks, AccentSwatches, LanguageMenu, PermissionRow, ShortcutsCard, UpdateButton } from './parts';
@@ -62,15 +62,6 @@ const VIEW_STYLE = `
 .vk-settings-icon-dim { background: transparent; }
 [data-theme='dark'] .vk-settings-icon-dim, .dark .vk-settings-icon-dim { background: rgba(0,0,0,0.15); }
 `;
-let styleInstalled = false;
-function installViewStyle(): void {
-  if (styleInstalled || typeof document === 'undefined') return;
-  styleInstalled = true;
-  const el = document.createElement('style');
-  el.dataset.vkSettingsView = '';
-  el.textContent = VIEW_STYLE;
-  document.head.appendChild(el);
-}
 
 function CloseGlyph() {
   return (
@@ -328,7 +319,7 @@ function KeyboardSection() {
 }
 
 export function SettingsView({ onBack }: { onBack: () => void }) {
-  installViewStyle();
+  installStyle('vk-settings-view-style', VIEW_STYLE);
   const t = useT();
   const [section, setSection] = useState<SettingsSectionId>('general');
   const bodyRef = useRef<HTMLDivElement>(null);

@@ -1,7 +1,7 @@
 // The toasts' look: keyframes installed once in the document head, and the
 // glyph and colour of each kind.
 
-import { BRAND, type Toast } from '../../core';
+import { BRAND, installStyle, type Toast } from '../../core';
 
 export const TOAST_ANIM_ID = 'vk-toast-anim';
 export const TOAST_WARNING_COLOR = '#FF9F0A';
@@ -17,11 +17,7 @@ const KEYFRAMES = `
 
 /** Adds the toast keyframes to the document head unless they are there already. */
 export function installToastKeyframes(doc: Document = document): void {
-  if (doc.getElementById(TOAST_ANIM_ID)) return;
-  const el = doc.createElement('style');
-  el.id = TOAST_ANIM_ID;
-  el.textContent = KEYFRAMES;
-  doc.head.appendChild(el);
+  installStyle(TOAST_ANIM_ID, KEYFRAMES, doc);
 }
 
 export type ToastGlyph = 'check' | 'info' | 'bang';

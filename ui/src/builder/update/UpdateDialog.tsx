@@ -14,6 +14,7 @@ import {
   useAppStore,
   useResolvedTheme,
   useT,
+  installStyle,
 } from '../../core';
 import { PrimaryButton, RADII } from '../../kit';
 import { formatBytes, parseReleaseNotes, progressWidth, type NoteSection } from './notes';
@@ -22,15 +23,6 @@ const DIALOG_STYLE = `
 @keyframes df-fade-in { from { opacity: 0; } to { opacity: 1; } }
 @keyframes df-spin { to { transform: rotate(360deg); } }
 `;
-let styleInstalled = false;
-function installDialogStyle(): void {
-  if (styleInstalled || typeof document === 'undefined') return;
-  styleInstalled = true;
-  const el = document.createElement('style');
-  el.dataset.vkUpdateDialog = '';
-  el.textContent = DIALOG_STYLE;
-  document.head.appendChild(el);
-}
 
 function Logo({ size }: { size: number }) {
   const theme = useResolvedTheme();
@@ -121,7 +113,7 @@ function ErrorLine({ text }: { text: string }) {
 const titleStyle: CSSProperties = { fontSize: 16, fontWeight: 700, color: 'var(--text-primary)' };
 
 export function UpdateDialog() {
-  installDialogStyle();
+  installStyle('vk-update-dialog-style', DIALOG_STYLE);
   const t = useT();
   const open = useAppStore((s) => s.updateModalOpen);
   const phase = useAppStore((s) => s.updatePhase);

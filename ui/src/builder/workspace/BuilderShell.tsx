@@ -2,7 +2,7 @@
 // stored state loads, and the shell-wide settings shortcut.
 
 import { useEffect, useLayoutEffect, useState } from 'react';
-import { useAppStore } from '../../core';
+import { installStyle, useAppStore } from '../../core';
 import { ANIM_SPINNER, AnimatedIcon } from '../../kit';
 import { EditorPage } from './EditorPage';
 import { PresetsModal } from '../gallery';
@@ -69,18 +69,9 @@ body.vk-modal-open .vk-shell { filter: brightness(0.94) saturate(0.96); }
 .vk-no-scroll-gutter::-webkit-scrollbar { display: none; }
 `;
 
-let styleInstalled = false;
-function installShellStyle(): void {
-  if (styleInstalled || typeof document === 'undefined') return;
-  styleInstalled = true;
-  const el = document.createElement('style');
-  el.dataset.vkShellStyle = '';
-  el.textContent = SHELL_STYLE;
-  document.head.appendChild(el);
-}
 
 export function BuilderShell() {
-  installShellStyle();
+  installStyle('vk-shell-style', SHELL_STYLE);
   const editingId = useAppStore((s) => s.editingId);
   const hydrated = useAppStore((s) => s._hasHydrated);
   const presetModalOpen = useAppStore((s) => s.presetModalOpen);

@@ -1,5 +1,7 @@
 // Keyframes the folder card uses, added to the page once.
 
+import { installStyle } from '../../core';
+
 const CSS = `
 @keyframes vk-popup-spin { to { transform: rotate(360deg); } }
 @keyframes vk-popup-flash { 0% { opacity: 0; } 24% { opacity: 1; } 100% { opacity: 0; } }
@@ -12,9 +14,5 @@ const CSS = `
 `;
 
 export function ensurePopupKeyframes(): void {
-  if (typeof document === 'undefined' || document.getElementById('vk-popup-keyframes')) return;
-  const style = document.createElement('style');
-  style.id = 'vk-popup-keyframes';
-  style.textContent = CSS;
-  document.head.appendChild(style);
+  installStyle('vk-popup-keyframes', CSS);
 }

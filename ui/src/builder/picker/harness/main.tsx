@@ -4,7 +4,7 @@
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../../core/theme/theme.css';
-import { applyAccentVars, DEMO_APP_LIST, setSoundsOn, type AppItem } from '../../../core';
+import { applyAccentVars, DEMO_APP_LIST, installStyle, setSoundsOn, type AppItem } from '../../../core';
 import { AppPicker } from '../AppPicker';
 import { benchApps } from './fixture';
 
@@ -32,7 +32,8 @@ if (new URLSearchParams(location.search).get('sounds') === '0') setSoundsOn(fals
 createRoot(document.getElementById('stage') as HTMLElement).render(<Harness />);
 // Diagnostic: without backdrop blur and masks (what they cost in software rendering).
 if (new URLSearchParams(location.search).get('plain') === '1') {
-  const st = document.createElement('style');
-  st.textContent = '[data-apps-picker], [data-apps-picker] * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; -webkit-mask-image: none !important; mask-image: none !important; }';
-  document.head.appendChild(st);
+  installStyle(
+    'vk-harness-plain',
+    '[data-apps-picker], [data-apps-picker] * { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; -webkit-mask-image: none !important; mask-image: none !important; }',
+  );
 }
