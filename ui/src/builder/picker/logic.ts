@@ -1,9 +1,7 @@
-// What the application picker lists and in which order, and the small
-// geometry of its scroll thumb and fade. Pure functions: no React, no DOM.
+// What the application picker lists and in which order, and the geometry
+// of its fade. Pure functions: no React, no DOM.
 
 import type { AppItem, Translate } from '../../core';
-
-export type SortMode = 'category' | 'az' | 'za';
 
 const CATEGORY_KEYS: Readonly<Record<string, string>> = {
   Browsers: 'cat.browsers',

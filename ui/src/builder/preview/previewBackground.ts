@@ -6,7 +6,6 @@ import { useRef } from 'react';
 import { makeCanvas, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core';
 
 export const PREVIEW_BG_MODES = ['wallpaper', 'blue', 'transparent'] as const;
-export type PreviewBgMode = (typeof PREVIEW_BG_MODES)[number];
 
 /** The built-in picture of a mode: the blue wallpaper for "blue", none otherwise. */
 export function previewModeImage(mode: string): string | null {

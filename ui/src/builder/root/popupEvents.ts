@@ -15,7 +15,6 @@ export const POPUP_EVENTS = [
   'vk-popup-placement',
   'vk-popup-viewed',
 ] as const;
-export type PopupEventName = (typeof POPUP_EVENTS)[number];
 
 const MAX_ID = 128;
 const MAX_TEXT = 256;

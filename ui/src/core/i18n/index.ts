@@ -1,9 +1,9 @@
 // Translation hooks bound to the store's language; the pure functions live in
 // ./translate.
 
-import { useCallback, useMemo } from 'react';
+import { useCallback } from 'react';
 import { useAppStore } from '../store/useAppStore';
-import { isRTL, tFor, unitWord, type Translate, type TranslateValues } from './translate';
+import { isRTL, tFor, type Translate, type TranslateValues } from './translate';
 
 export * from './translate';
 
@@ -14,9 +14,4 @@ export function useT(): Translate {
 
 export function useIsRTL(): boolean {
   return isRTL(useAppStore((s) => s.locale));
-}
-
-export function useDays(): (count: number) => string {
-  const locale = useAppStore((s) => s.locale);
-  return useMemo(() => (count: number) => `${count} ${unitWord(locale, 'day', count)}`, [locale]);
 }

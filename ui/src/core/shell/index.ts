@@ -277,8 +277,3 @@ export const menu = {
     }),
 };
 
-export const appInfo = {
-  version: () => invoke<string>('plugin:app|version'),
-  name: () => invoke<string>('plugin:app|name'),
-  identifier: () => invoke<string>('plugin:app|identifier'),
-};
