@@ -48,5 +48,11 @@ export default defineConfig({
     globals: true,
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     setupFiles: ['src/test/setup.ts'],
+    // CI runs on a loaded machine: a test that mounts a whole window first
+    // transforms and loads its lazy chunks, which can take seconds there.
+    // Waits in the tests poll for what they assert; these bounds only end a
+    // test that would never pass.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });
