@@ -311,6 +311,19 @@ describe('publishing', () => {
     expect(st().toasts).toEqual([]);
   });
 
+  it('unpins a pinned folder with a toast, and one that is not pinned without', async () => {
+    blankWith('a');
+    const id = st().draftFolder!.id;
+    st().setEditingId(null);
+    st().pinFolder(id);
+    await Promise.resolve();
+    st().unpinFolder(id);
+    await Promise.resolve();
+    st().unpinFolder(id);
+    await Promise.resolve();
+    expect(st().toasts.map((t) => t.text)).toEqual(['Pinned “New folder” to your Dock', 'Unpinned “New folder” from your Dock']);
+  });
+
   it('updateFolder leaves the open draft alone until the next draft change', () => {
     blankWith('a');
     const id = st().draftFolder!.id;

@@ -406,6 +406,7 @@ export const useAppStore = create<AppState>()((set, get) => {
       }
     },
     unpinFolder(id) {
+      const f = get().folders.find((x) => x.id === id);
       set((s) => {
         if (!s.folders.some((x) => x.id === id)) return {};
         const published = { ...s.publishedFolders };
@@ -416,6 +417,8 @@ export const useAppStore = create<AppState>()((set, get) => {
           ...(s.draftFolder?.id === id ? { draftFolder: { ...s.draftFolder, inDock: false } } : {}),
         };
       });
+      // Inside the shell the Dock synchronisation announces it once the tile is gone.
+      if (f?.inDock && !isNativeShell()) afterChange(() => get().showToast(tFor(get().locale, 'toast.unpinned', { name: f.name })));
     },
     requestDockPush() {
       set((s) => ({ publishedFolders: publishedSnapshot(s.folders, s.draftFolder), dockPushSeq: s.dockPushSeq + 1 }));
