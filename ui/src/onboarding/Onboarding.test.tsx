@@ -5,6 +5,7 @@ import { OnboardingDemo } from './OnboardingDemo';
 import { OnboardingFlow } from './OnboardingFlow';
 import { OnboardingOverlay } from './OnboardingOverlay';
 import { PreviewTips } from './PreviewTips';
+import { TipBubble } from './TipBubble';
 
 vi.mock('../glass', () => ({ LiquidGlass: () => null }));
 // The tips' springs are framer-motion's; here they enter and leave at once.
@@ -89,6 +90,21 @@ describe('OnboardingDemo', { timeout: 20000 }, () => {
     const icons = [...container.querySelectorAll<HTMLElement>('[data-ob-dock-icon]')];
     expect(lefts(container, '[data-ob-dock-icon]')).toEqual([40, 100, 220, 280]);
     expect(icons.map((e) => (e.firstElementChild!.firstElementChild as HTMLElement).style.width)).toEqual(['60px', '60px', '60px', '60px']);
+  });
+});
+
+describe('TipBubble', () => {
+  // Only the two edges of the turned square that face the anchor are outlined.
+  it.each([
+    ['right', ['left', 'bottom']],
+    ['left', ['top', 'right']],
+    ['above', ['right', 'bottom']],
+    ['below', ['top', 'left']],
+  ] as const)('outlines the tail of a tip placed %s on %j', (side, edges) => {
+    const { container } = render(<TipBubble side={side} style={{}} tailShift={0} text="Hi" button="OK" onButton={() => undefined} testId="t" />);
+    const tail = container.querySelector<HTMLElement>('[data-tip-tail]')!;
+    const outlined = (['top', 'right', 'bottom', 'left'] as const).filter((e) => tail.style.getPropertyValue(`border-${e}`) !== '');
+    expect(outlined.sort()).toEqual([...edges].sort());
   });
 });
 
