@@ -28,6 +28,13 @@ describe('FloatingMenu', () => {
     expect(close).toHaveBeenCalledTimes(3);
   });
 
+  it('is 200 px wide by default and kept that far inside the right edge', () => {
+    render(<FloatingMenu x={window.innerWidth - 20} y={10} items={[{ label: 'Delete', onSelect: () => undefined }]} onClose={() => undefined} />);
+    const menu = document.querySelector<HTMLElement>('[data-floating-menu]')!;
+    expect(menu.style.minWidth).toBe('200px');
+    expect(menu.style.left).toBe(`${window.innerWidth - 200 - 8}px`);
+  });
+
   it('neither runs nor closes on a disabled entry, and keeps presses inside', () => {
     const run = vi.fn();
     const close = vi.fn();

@@ -192,7 +192,7 @@ const ROW_H = 34;
  * entry runs it and closes the menu; a press outside or Escape closes it.
  * Presses inside stay inside: the page under it never sees them.
  */
-export function FloatingMenu({ x, y, items, onClose, label, minWidth = 180, box, isDark, compact = false }: FloatingMenuProps) {
+export function FloatingMenu({ x, y, items, onClose, label, minWidth = 200, box, isDark, compact = false }: FloatingMenuProps) {
   const ref = useRef<HTMLDivElement>(null);
   useDismiss(true, ref, onClose);
   if (typeof document === 'undefined') return null;
