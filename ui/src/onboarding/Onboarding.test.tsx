@@ -76,7 +76,7 @@ describe('OnboardingDemo', { timeout: 20000 }, () => {
 
   // The scene is mirrored as a whole in right-to-left locales, so its own
   // positions are the same in both directions and stay inside its 320 px.
-  it.each(['en', 'he'])('places the folder and the waiting apps of step 2 inside the scene (%s)', (locale) => {
+  it.each(['en', 'he'] as const)('places the folder and the waiting apps of step 2 inside the scene (%s)', (locale) => {
     useAppStore.setState({ locale });
     const { container } = render(<OnboardingDemo step={1} hoverSource={null} />);
     const scene = container.querySelector<HTMLElement>('[data-ob-scene]')!;
