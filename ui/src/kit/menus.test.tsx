@@ -28,6 +28,13 @@ describe('FloatingMenu', () => {
     expect(close).toHaveBeenCalledTimes(3);
   });
 
+  it('is 200 px wide by default and kept that far inside the right edge', () => {
+    render(<FloatingMenu x={window.innerWidth - 20} y={10} items={[{ label: 'Delete', onSelect: () => undefined }]} onClose={() => undefined} />);
+    const menu = document.querySelector<HTMLElement>('[data-floating-menu]')!;
+    expect(menu.style.minWidth).toBe('200px');
+    expect(menu.style.left).toBe(`${window.innerWidth - 200 - 8}px`);
+  });
+
   it('neither runs nor closes on a disabled entry, and keeps presses inside', () => {
     const run = vi.fn();
     const close = vi.fn();
@@ -62,5 +69,24 @@ describe('InlineNameInput', () => {
     const second = render(<InlineNameInput initial="Notes" onCommit={commit} onCancel={cancel} />);
     fireEvent.keyDown(second.getByDisplayValue('Notes'), { key: 'Escape' });
     expect(cancel).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('InlineNameInput over glass', () => {
+  it.each([
+    // legible, lightText, what the field looks like
+    [undefined, false, { background: 'var(--bg-elevated)', borderRadius: '6px', padding: '1px 6px' }],
+    ['scrim', true, { background: 'rgba(0, 0, 0, 0.26)', borderRadius: '7px', padding: '0px 6px', borderStyle: 'none' }],
+    ['scrim', false, { background: 'rgba(255, 255, 255, 0.4)', borderRadius: '7px', padding: '0px 6px' }],
+    ['shadow', true, { background: 'transparent', filter: 'drop-shadow(0 1px 3px rgba(0,0,0,0.78)) drop-shadow(0 0 5px rgba(0,0,0,0.5))' }],
+  ] as const)('legible %s, light text %s', (legible, lightText, want) => {
+    render(<InlineNameInput initial="Notes" onCommit={() => undefined} onCancel={() => undefined} legible={legible} lightText={lightText} />);
+    const input = document.querySelector<HTMLInputElement>('[data-inline-name-input]')!;
+    for (const [k, v] of Object.entries(want)) expect(input.style.getPropertyValue(k.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`))).toBe(v);
+  });
+
+  it('takes its scrim padding from scrimPad', () => {
+    render(<InlineNameInput initial="Notes" onCommit={() => undefined} onCancel={() => undefined} legible="scrim" scrimPad="2px 9px" />);
+    expect(document.querySelector<HTMLInputElement>('[data-inline-name-input]')!.style.padding).toBe('2px 9px');
   });
 });

@@ -5,6 +5,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { FONT_STACK } from '../core';
+import { legibilityStyle, type LegibilityMode } from '../glass/legibility';
 import { useDismiss } from './dismiss';
 import { menuSurfaceStyle } from './tokens';
 
@@ -194,7 +195,7 @@ const ROW_H = 34;
  * entry runs it and closes the menu; a press outside or Escape closes it.
  * Presses inside stay inside: the page under it never sees them.
  */
-export function FloatingMenu({ x, y, items, onClose, label, minWidth = 180, box, isDark, compact = false }: FloatingMenuProps) {
+export function FloatingMenu({ x, y, items, onClose, label, minWidth = 200, box, isDark, compact = false }: FloatingMenuProps) {
   const ref = useRef<HTMLDivElement>(null);
   useDismiss(true, ref, onClose);
   if (typeof document === 'undefined') return null;
@@ -246,10 +247,17 @@ export interface InlineNameInputProps {
   onCommit(text: string): void;
   onCancel(): void;
   style?: CSSProperties;
+  /** Over glass: the legibility mode of the text it stands in for; borderless and transparent then. */
+  legible?: LegibilityMode | null;
+  lightText?: boolean;
+  /** What a legibility scrim is tinted with. */
+  tint?: string | null;
+  /** Padding with a scrim. */
+  scrimPad?: string;
 }
 
 /** Edits a name in place: Enter or leaving commits, Escape cancels; either happens once. */
-export function InlineNameInput({ initial, onCommit, onCancel, style }: InlineNameInputProps) {
+export function InlineNameInput({ initial, onCommit, onCancel, style, legible, lightText = false, tint, scrimPad = '0 6px' }: InlineNameInputProps) {
   const ref = useRef<HTMLInputElement>(null);
   const done = useRef(false);
   useEffect(() => {
@@ -288,10 +296,14 @@ export function InlineNameInput({ initial, onCommit, onCancel, style }: InlineNa
         color: 'var(--text-primary)',
         minWidth: 0,
         outline: 'none',
-        background: 'var(--bg-elevated)',
-        border: '0.5px solid var(--border-input)',
-        borderRadius: 6,
-        padding: '1px 6px',
+        ...(legible
+          ? {
+              border: 'none',
+              background: 'transparent',
+              ...legibilityStyle(legible, lightText, tint),
+              ...(legible === 'scrim' ? { padding: scrimPad, borderRadius: 7 } : {}),
+            }
+          : { background: 'var(--bg-elevated)', border: '0.5px solid var(--border-input)', borderRadius: 6, padding: '1px 6px' }),
         ...style,
       }}
     />

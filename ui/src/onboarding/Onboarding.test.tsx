@@ -1,9 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, useAppStore } from '../core';
+import { OnboardingDemo } from './OnboardingDemo';
 import { OnboardingFlow } from './OnboardingFlow';
 import { OnboardingOverlay } from './OnboardingOverlay';
 import { PreviewTips } from './PreviewTips';
+import { TipBubble } from './TipBubble';
 
 vi.mock('../glass', () => ({ LiquidGlass: () => null }));
 // The tips' springs are framer-motion's; here they enter and leave at once.
@@ -66,6 +68,43 @@ describe('OnboardingFlow', { timeout: 20000 }, () => {
     const { container } = render(<OnboardingFlow onDone={() => undefined} />);
     expect(container.querySelector('[data-ob-scene]')).not.toBeNull();
     expect(container.innerHTML.includes('rgb(17, 34, 51)')).toBe(shown);
+  });
+});
+
+describe('OnboardingDemo', { timeout: 20000 }, () => {
+  const lefts = (c: HTMLElement, sel: string) => [...c.querySelectorAll<HTMLElement>(sel)].map((e) => parseFloat(e.style.left));
+
+  // The scene is mirrored as a whole in right-to-left locales, so its own
+  // positions are the same in both directions and stay inside its 320 px.
+  it.each(['en', 'he'] as const)('places the folder and the waiting apps of step 2 inside the scene (%s)', (locale) => {
+    useAppStore.setState({ locale });
+    const { container } = render(<OnboardingDemo step={1} hoverSource={null} />);
+    const scene = container.querySelector<HTMLElement>('[data-ob-scene]')!;
+    expect(scene.style.transform).toBe(locale === 'he' ? 'scaleX(-1)' : '');
+    expect(lefts(container, '[data-ob-folder]')).toEqual([160 - 116]);
+    expect(lefts(container, '[data-ob-cluster]')).toEqual([228, 284, 228, 284]);
+  });
+
+  it('shows four 60 px Dock icons on step 3', () => {
+    const { container } = render(<OnboardingDemo step={2} hoverSource={null} />);
+    const icons = [...container.querySelectorAll<HTMLElement>('[data-ob-dock-icon]')];
+    expect(lefts(container, '[data-ob-dock-icon]')).toEqual([40, 100, 220, 280]);
+    expect(icons.map((e) => (e.firstElementChild!.firstElementChild as HTMLElement).style.width)).toEqual(['60px', '60px', '60px', '60px']);
+  });
+});
+
+describe('TipBubble', () => {
+  // Only the two edges of the turned square that face the anchor are outlined.
+  it.each([
+    ['right', ['left', 'bottom']],
+    ['left', ['top', 'right']],
+    ['above', ['right', 'bottom']],
+    ['below', ['top', 'left']],
+  ] as const)('outlines the tail of a tip placed %s on %j', (side, edges) => {
+    const { container } = render(<TipBubble side={side} style={{}} tailShift={0} text="Hi" button="OK" onButton={() => undefined} testId="t" />);
+    const tail = container.querySelector<HTMLElement>('[data-tip-tail]')!;
+    const outlined = (['top', 'right', 'bottom', 'left'] as const).filter((e) => tail.style.getPropertyValue(`border-${e}`) !== '');
+    expect(outlined.sort()).toEqual([...edges].sort());
   });
 });
 

@@ -55,6 +55,8 @@ const CLUSTER = [
   { x: 124, y: 34, rot: 5, bob: 3.4 },
 ];
 
+const DOCK_ICON = 60;
+
 const at = (x: number, y: number): CSSProperties => ({ position: 'absolute', left: 160 + x, top: 80 + y, transform: 'translate(-50%, -50%)' });
 
 export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSource: 'visual' | 'button' | null }) {
@@ -76,7 +78,8 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
   const visual = hoverSource === 'visual';
   const size = step === 2 ? 48 : 90;
   const radius = size * (step === 0 ? 0.2472 : 0.225);
-  const shift = step === 1 ? (rtl ? 116 : -116) : 0;
+  // The whole scene is mirrored in right-to-left locales: positions stay as they are.
+  const shift = step === 1 ? -116 : 0;
   const filled = step === 1 && phase >= 2;
   const hoverScale = hoverSource === 'visual' ? 0.95 : hoverSource === 'button' ? 1.05 : 1;
   const deepShadow = hoverSource && !filled;
@@ -167,8 +170,9 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
             return (
               <div
                 key={i}
+                data-ob-cluster=""
                 style={{
-                  ...at(flown ? gx : shift + c.x + 116, flown ? gy : c.y),
+                  ...at(flown ? gx : c.x, flown ? gy : c.y),
                   opacity: filled ? 0 : 1,
                   transition: `left 0.95s cubic-bezier(0.5,0,0.2,1) ${i * 0.09}s, top 0.95s cubic-bezier(0.5,0,0.2,1) ${i * 0.09}s, opacity 0.85s`,
                   animation: flown ? `ob-fly-blur 0.95s ${i * 0.09}s both` : undefined,
@@ -214,9 +218,9 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
             />
           </div>
           {[-120, -60, 60, 120].map((x, i) => (
-            <div key={x} style={{ ...at(x, dockMoved ? 38 + 60 : 38), transition: 'top 0.6s cubic-bezier(0.2,0.8,0.2,1)' }}>
+            <div key={x} data-ob-dock-icon="" style={{ ...at(x, dockMoved ? 38 + 60 : 38), transition: 'top 0.6s cubic-bezier(0.2,0.8,0.2,1)' }}>
               <div style={{ animation: `ob-fade-up 0.5s ${0.55 + i * 0.08}s both` }}>
-                <AppBadge app={sets.dock[i]} size={48} glyph={24} style={{ borderRadius: 11 }} />
+                <AppBadge app={sets.dock[i]} size={DOCK_ICON} glyph={DOCK_ICON / 2} style={{ borderRadius: DOCK_ICON * 0.23 }} />
               </div>
             </div>
           ))}

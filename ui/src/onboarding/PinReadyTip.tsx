@@ -24,14 +24,15 @@ export function PinReadyTip() {
     }),
   );
   const height = useRef(ESTIMATED_HEIGHT);
-  const pos = useFrameTracking<{ left: number; top: number; side: 'above' | 'right'; hint: PinHint }>(hint !== null, (prev) => {
+  const pos = useFrameTracking<{ left: number; top: number; side: 'above' | 'right'; tailShift: number; hint: PinHint }>(hint !== null, (prev) => {
     if (!hint) return null;
     const el = findAnchor(hint === 'colorPanel' ? 'preview' : 'pin');
     if (!el) return null;
     const box = document.querySelector<HTMLElement>('[data-coach-tip="pin-hint"]');
     if (box) height.current = box.offsetHeight || ESTIMATED_HEIGHT;
     const p = { ...placePinHint(hint, el.getBoundingClientRect(), window.innerWidth, window.innerHeight, height.current), hint };
-    if (prev && prev.hint === p.hint && Math.abs(prev.left - p.left) < 0.5 && Math.abs(prev.top - p.top) < 0.5) return prev;
+    const still = (k: 'left' | 'top' | 'tailShift') => Math.abs(prev![k] - p[k]) < 0.5;
+    if (prev && prev.hint === p.hint && still('left') && still('top') && still('tailShift')) return prev;
     return p;
   });
 
@@ -54,7 +55,7 @@ export function PinReadyTip() {
           key={hint}
           testId="pin-hint"
           side={pos.side}
-          tailShift={pos.side === 'right' ? ESTIMATED_HEIGHT / 2 - 16 - 5 : 0}
+          tailShift={pos.tailShift}
           style={{ left: pos.left, top: pos.top, width: TIP_WIDTH }}
           text={t(PIN_HINT_KEYS[hint])}
           button={t('tips.done')}

@@ -106,13 +106,30 @@ export interface BubbleProps {
   testId: string;
 }
 
+const HAIRLINE = '0.5px solid var(--border)';
+
+/**
+ * The two edges of the turned square that face away from the bubble: turned
+ * by 45 degrees, left and bottom make the corner pointing left, top and right
+ * the one pointing right, right and bottom down, left and top up.
+ */
+const TAIL_OUTLINE: Readonly<Record<BubbleProps['side'], CSSProperties>> = {
+  right: { borderLeft: HAIRLINE, borderBottom: HAIRLINE },
+  left: { borderTop: HAIRLINE, borderRight: HAIRLINE },
+  above: { borderRight: HAIRLINE, borderBottom: HAIRLINE },
+  below: { borderLeft: HAIRLINE, borderTop: HAIRLINE },
+};
+
 export function TipBubble({ side, style, tailShift, text, counter, button, onButton, testId }: BubbleProps) {
   const dark = useResolvedTheme() === 'dark';
   const bg = dark ? '#2C2C2E' : '#FFFFFF';
   const beside = side === 'right' || side === 'left';
-  const tail: CSSProperties = beside
-    ? { top: 16 + tailShift, [side === 'right' ? 'left' : 'right']: -5.5 }
-    : { left: `calc(50% - 5px + ${tailShift}px)`, [side === 'above' ? 'bottom' : 'top']: -5.5 };
+  const tail: CSSProperties = {
+    ...(beside
+      ? { top: 16 + tailShift, [side === 'right' ? 'left' : 'right']: -5.5 }
+      : { left: `calc(50% - 5px + ${tailShift}px)`, [side === 'above' ? 'bottom' : 'top']: -5.5 }),
+    ...TAIL_OUTLINE[side],
+  };
   return (
     <motion.div
       data-coach-tip={testId}
@@ -134,10 +151,7 @@ export function TipBubble({ side, style, tailShift, text, counter, button, onBut
         ...style,
       }}
     >
-      <span
-        aria-hidden="true"
-        style={{ position: 'absolute', width: 10, height: 10, background: bg, transform: 'rotate(45deg)', borderLeft: '0.5px solid var(--border)', borderBottom: '0.5px solid var(--border)', ...tail }}
-      />
+      <span aria-hidden="true" data-tip-tail="" style={{ position: 'absolute', width: 10, height: 10, background: bg, transform: 'rotate(45deg)', ...tail }} />
       <div style={{ position: 'relative', fontSize: 11.5, lineHeight: 1.45, fontWeight: 500, color: 'var(--text-primary)' }}>{text}</div>
       <div style={{ position: 'relative', display: 'flex', alignItems: 'center', justifyContent: 'flex-end', gap: 8, marginTop: 8 }}>
         {counter ? (

@@ -24,9 +24,12 @@ describe('tip placement', () => {
   it('stands "preview" above its anchor with the tail nudged to the start, mirrored in right-to-left', () => {
     const a = rect(450, 300, 100, 100);
     const ltr = placeTip(tip('preview'), a, WINDOW_BOUNDS, WIN.w, WIN.h, false);
-    expect(ltr).toMatchObject({ side: 'above', left: 500 - 14 - 116, top: null, bottom: 700 - 300 + 8, tailShift: -14 });
+    expect(ltr).toMatchObject({ side: 'above', left: 500 - 14 - 116, top: null, bottom: 700 - 300 + 8, tailShift: 0 });
     const rtl = placeTip(tip('preview'), a, WINDOW_BOUNDS, WIN.w, WIN.h, true);
-    expect(rtl).toMatchObject({ left: 500 + 14 - 116, tailShift: 14 });
+    expect(rtl).toMatchObject({ left: 500 + 14 - 116, tailShift: 0 });
+    // The tail (at the tip's centre plus its shift) points at the anchor's centre plus the nudge, once.
+    const tailX = (p: { left: number; width: number; tailShift: number }) => p.left + p.width / 2 + p.tailShift;
+    expect([tailX(ltr), tailX(rtl)]).toEqual([500 - 14, 500 + 14]);
   });
 
   it('keeps a tip inside the band and moves its tail by the clamping', () => {
@@ -34,7 +37,8 @@ describe('tip placement', () => {
     const p = placeTip(tip('apppicker'), rect(280, 420, 60, 40), band, WIN.w, WIN.h, false);
     // Centred it would start at 310 - 12 - 116 = 182; the band starts at 270 + 8.
     expect(p.left).toBe(278);
-    expect(p.tailShift).toBe(182 - 278 - 12);
+    expect(p.tailShift).toBe(182 - 278);
+    expect(p.left + 116 + p.tailShift).toBe(310 - 12);
     const side = placeTip(tip('cover'), rect(10, 600, 240, 80), band, WIN.w, WIN.h, false);
     expect(side.top).toBe(band.bottom - 96);
     expect(side.tailShift).toBe(640 - 21 - (band.bottom - 96));
@@ -81,8 +85,15 @@ describe('tours and hints', () => {
   ])('%s', (_, s, want) => expect(pinHint(s)).toBe(want));
 
   it('places the colour-panel hint above the preview, kept 124 px from the window sides', () => {
-    expect(placePinHint('colorPanel', rect(20, 300, 60, 60), 1000, 700, 80)).toEqual({ left: 124 - 116, top: 300 - 8 - 80, side: 'above' });
-    expect(placePinHint('pinReady', rect(900, 100, 40, 20), 1000, 700, 80)).toEqual({ left: 760, top: 70, side: 'right' });
+    expect(placePinHint('colorPanel', rect(20, 300, 60, 60), 1000, 700, 80)).toEqual({ left: 124 - 116, top: 300 - 8 - 80, side: 'above', tailShift: 0 });
+    expect(placePinHint('pinReady', rect(900, 100, 40, 20), 1000, 700, 80)).toEqual({ left: 760, top: 70, side: 'right', tailShift: 40 - 21 });
+  });
+
+  // The tail's middle (21 px below its rest place plus the shift) meets the pin button's middle whatever the hint's height.
+  it.each([64, 84, 120])('points the tail of a %i px hint at the middle of the pin button', (height) => {
+    const a = rect(200, 300, 40, 30);
+    const p = placePinHint('refresh', a, 1000, 700, height);
+    expect(p.top + 21 + p.tailShift).toBe(a.top + a.height / 2);
   });
 });
 

@@ -94,7 +94,8 @@ export function placeTip(tip: TipDef, a: Rect, bounds: Rect, _winW: number, winH
   const nudge = (tip.nudge ?? 0) * (rtl ? -1 : 1);
   const rawX = a.left + a.width / 2 + nudge - width / 2;
   const left = clamp(rawX, bounds.left + 8, bounds.right - width - 8);
-  const tailShift = rawX - left + nudge;
+  // The tip moved with the nudge, so the tail moves only by the clamping.
+  const tailShift = rawX - left;
   if (side === 'below') {
     const top = clamp(a.bottom + 8, bounds.top + 8, bounds.bottom - 96);
     return { side, left, top, bottom: null, width, tailShift };
@@ -142,11 +143,21 @@ export function pinHint(s: PinHintInputs): PinHint | null {
   return null;
 }
 
-/** The pin hints' position: above the preview ("colorPanel") or beside the pin button. */
-export function placePinHint(hint: PinHint, a: Rect, winW: number, _winH: number, height: number): { left: number; top: number; side: 'above' | 'right' } {
+/**
+ * The pin hints' position for a hint `height` tall: above the preview
+ * ("colorPanel", tail at the bottom centre) or beside the pin button, its
+ * tail at the hint's middle, which is level with the button's.
+ */
+export function placePinHint(
+  hint: PinHint,
+  a: Rect,
+  winW: number,
+  _winH: number,
+  height: number,
+): { left: number; top: number; side: 'above' | 'right'; tailShift: number } {
   if (hint === 'colorPanel') {
     const centre = clamp(a.left + a.width / 2, 124, winW - 124);
-    return { left: centre - TIP_WIDTH / 2, top: a.top - 8 - height, side: 'above' };
+    return { left: centre - TIP_WIDTH / 2, top: a.top - 8 - height, side: 'above', tailShift: 0 };
   }
-  return { left: Math.min(a.right + 8, winW - 240), top: a.top + a.height / 2 - height / 2, side: 'right' };
+  return { left: Math.min(a.right + 8, winW - 240), top: a.top + a.height / 2 - height / 2, side: 'right', tailShift: height / 2 - 16 - 5 };
 }

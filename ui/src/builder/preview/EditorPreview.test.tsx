@@ -100,6 +100,21 @@ describe('EditorPreview', () => {
   });
 });
 
+describe('renaming an app in the preview', () => {
+  // A scrim when the card asks for one (without glass), else the label's own transparent look.
+  it.each([
+    [{ textLegibility: 'scrim' as const, liquidGlass: false }, { borderRadius: '7px', padding: '0px 6px' }, /^rgba\(/],
+    [{ textLegibility: 'scrim' as const }, { borderStyle: 'none' }, /^transparent$/],
+  ])('%o gives the field %o', (over, look, background) => {
+    useAppStore.setState({ renamingAppId: 'notes' });
+    const { container } = setup(over);
+    const input = container.querySelector<HTMLInputElement>('[data-inline-name-input]')!;
+    expect(input.value).toBe('Notes');
+    for (const [k, v] of Object.entries(look)) expect(input.style.getPropertyValue(k.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`))).toBe(v);
+    expect(input.style.background).toMatch(background);
+  });
+});
+
 describe('EditorPreview with the store', () => {
   // The band shows a picture with a known luma: the preview stores the text colour it resolves.
   const live = { liveBackdrop: true, glassUrl: 'wall.png' };

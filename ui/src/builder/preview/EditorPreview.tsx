@@ -257,6 +257,8 @@ export function EditorPreview(props: EditorPreviewProps) {
       round={round}
       textColour={colors.primary}
       textLight={textLight}
+      legible={plan.legibility}
+      scrimTint={plan.scrimTint}
       weight={plan.weight}
       iconFilter={draft.appIconFilter}
       dragged={dragging && drag?.app.id === app.id}

@@ -7,6 +7,7 @@ import type { PopupMetrics } from '../../popup/layout';
 import { iconLabel } from '../../popup/cells';
 import { isFullBleed } from '../../tile';
 import { InlineNameInput } from '../../kit';
+import type { LegibilityMode } from '../../glass/legibility';
 import { AppTileFace } from './AppTileFace';
 import { cellHighlight } from './previewLook';
 
@@ -22,6 +23,9 @@ export interface PreviewCellProps {
   round: boolean;
   textColour: string;
   textLight: boolean;
+  /** The card's legibility mode and what its scrim is tinted with, for the rename field. */
+  legible: LegibilityMode;
+  scrimTint: string | null;
   weight: number;
   iconFilter?: string;
   dragged: boolean;
@@ -101,7 +105,10 @@ export function PreviewCell(p: PreviewCellProps) {
               useAppStore.getState().setRenamingAppId(null);
             }}
             onCancel={() => useAppStore.getState().setRenamingAppId(null)}
-            style={{ width: '100%', fontSize: labelSize, textAlign: m.view === 'list' ? 'start' : 'center', padding: '0 2px' }}
+            legible={p.legible}
+            lightText={p.textLight}
+            tint={p.scrimTint}
+            style={{ width: '100%', fontSize: labelSize, color: p.textColour, textAlign: m.view === 'list' ? 'start' : 'center', ...(p.legible === 'scrim' ? {} : { padding: '0 2px' }) }}
           />
         </div>
       ) : m.view !== 'icons' || m.showLabels ? (

@@ -7,6 +7,7 @@ import {
   acceleratorFromKeyEvent,
   callNative,
   currentWindow,
+  windowByLabel,
   dockIconImage,
   getWindowLabel,
   globalShortcut,
@@ -47,7 +48,7 @@ import { createFolderShortcutSync, type FolderShortcutSync } from './folderShort
 import { folderShortcutEntries, hoverItems, widenedWidth } from './nativeSync';
 import { POPUP_EVENTS, applyPopupEvent, patchStoreDraft } from './popupEvents';
 import { createRelay } from './relay';
-import { createTrayActionGuard, handleTrayClick, runTrayAction, type TrayDeps } from './tray';
+import { createTrayActionGuard, handleTrayClick, runTrayAction, toggleBuilder, type BuilderToggleDeps, type TrayDeps } from './tray';
 
 /** The product's web site, offered by the status-bar "Share" action (a build setting). */
 export const SITE_URL: string =
@@ -99,6 +100,15 @@ const trayDeps = (): TrayDeps => ({
   revealBuilder: () => quiet(callNative('reveal_builder')),
   shareSheet: () => quiet(callNative('show_share_sheet', { url: SITE_URL })),
 });
+const builderToggleDeps = (): BuilderToggleDeps => {
+  const main = windowByLabel('main');
+  return {
+    isVisible: () => main.isVisible(),
+    isFocused: () => main.isFocused(),
+    hide: () => main.hide(),
+    revealBuilder: () => quiet(callNative('reveal_builder')),
+  };
+};
 
 // ---------------------------------------------------------------- boot
 
@@ -411,7 +421,7 @@ export function useShortcuts(): void {
       if (gone) return;
       await unregisterAppShortcuts();
       if (gone) return;
-      if (shortcuts.openApp) await registerAppShortcut(shortcuts.openApp, () => console.info('[shortcut] openApp fired'));
+      if (shortcuts.openApp) await registerAppShortcut(shortcuts.openApp, () => void toggleBuilder(builderToggleDeps()).catch(ignore));
       if (gone) return;
       if (shortcuts.newFolder)
         await registerAppShortcut(shortcuts.newFolder, () => runTrayAction('new', trayDeps()));

@@ -6,12 +6,15 @@ import {
   isAppShortcut,
   newFolderRecord,
   registerAppShortcut,
+  runShortcutHandler,
   unregisterAppShortcuts,
   useAppStore,
   type AppItem,
   type FolderRecord,
 } from '../../core';
+import { renderHook } from '@testing-library/react';
 import { FakeNative, enterShell } from '../../test/fakeSocket';
+import { useShortcuts } from './effects';
 import { globalShortcut, setSocketFactory } from '../../core/shell';
 import { _resetBootOnce, afterHydration, armPermissionPrompts, periodicUpdateCheck, whenHydrated } from './boot';
 import { createFolderShortcutSync } from './folderShortcuts';
@@ -219,6 +222,33 @@ describe('folder shortcuts', () => {
       expect([...sync.registered().keys()]).toEqual(['Ctrl+Alt+4']);
       expect([isAppShortcut('Alt+Ctrl+T'), isAppShortcut('Ctrl+Alt+Y'), isAppShortcut('Ctrl+Alt+4')]).toEqual([false, true, false]);
     } finally {
+      setSocketFactory(null);
+    }
+  });
+});
+
+describe('the show-or-hide shortcut', () => {
+  it.each([
+    // visible, focused: what happens
+    [true, true, 'hides'],
+    [true, false, 'reveals'],
+    [false, false, 'reveals'],
+    [false, true, 'reveals'],
+  ] as const)('builder visible %s and focused %s: it %s the builder', async (visible, focused, want) => {
+    const native = new FakeNative();
+    native.handler = (cmd) => (cmd === 'plugin:window|is_visible' ? visible : cmd === 'plugin:window|is_focused' ? focused : null);
+    setSocketFactory(native.factory);
+    enterShell('main');
+    const hook = renderHook(() => useShortcuts());
+    try {
+      await vi.waitFor(() => expect(isAppShortcut(DEFAULT_SHORTCUTS.openApp)).toBe(true));
+      runShortcutHandler(DEFAULT_SHORTCUTS.openApp);
+      await vi.waitFor(() => expect(native.callsOf('plugin:window|hide').length + native.callsOf('reveal_builder').length).toBe(1));
+      if (want === 'hides') expect(native.callsOf('plugin:window|hide')[0].args).toMatchObject({ label: 'main' });
+      else expect(native.callsOf('reveal_builder')).toHaveLength(1);
+    } finally {
+      hook.unmount();
+      await unregisterAppShortcuts();
       setSocketFactory(null);
     }
   });

@@ -56,6 +56,22 @@ export function startNewFolder(s: Pick<AppState, 'startBlank' | 'setPendingNameE
   s.setPendingNameEdit(true);
 }
 
+/** What the show-or-hide shortcut needs of the builder window. */
+export interface BuilderToggleDeps {
+  isVisible(): Promise<boolean>;
+  isFocused(): Promise<boolean>;
+  hide(): Promise<void> | void;
+  /** Shows the builder and makes it the key window, with the application's Dock icon. */
+  revealBuilder(): void;
+}
+
+/** The show-or-hide shortcut: the key builder window goes away, otherwise the builder comes forward. */
+export async function toggleBuilder(deps: BuilderToggleDeps): Promise<void> {
+  const key = (await deps.isVisible()) && (await deps.isFocused());
+  if (key) await deps.hide();
+  else deps.revealBuilder();
+}
+
 export function runTrayAction(action: TrayAction, deps: TrayDeps): void {
   const s = deps.getState();
   switch (action) {

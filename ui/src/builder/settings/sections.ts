@@ -23,8 +23,7 @@ export const SETTINGS_GROUPS: readonly { headerKey: string | null; sections: rea
   { headerKey: 'group.vellumkite', sections: ['keyboard'] },
 ];
 
-/** The window-scale slider: its range keeps 100 % reachable. */
-export const WINDOW_SCALE = { min: 75, max: 175, step: 5 } as const;
+export { WINDOW_SCALE } from '../../core';
 export const PARALLAX_STRENGTH = { min: 0, max: 200, step: 10 } as const;
 
 export const LANGUAGE_ITEM_HEIGHT = 29;

@@ -144,6 +144,7 @@ export class ShellWindow {
   outerPosition() { return this.call<PhysicalPosition>('outer_position'); }
   currentMonitor() { return this.call<Monitor | null>('current_monitor'); }
   isVisible() { return this.call<boolean>('is_visible'); }
+  isFocused() { return this.call<boolean>('is_focused'); }
 }
 
 /** The page's own window (no label sent: the native side takes the caller's). */

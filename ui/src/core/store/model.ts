@@ -201,6 +201,16 @@ export const LAYOUT_KEEPING_KEYS: readonly string[] = [
   'appTileGap',
 ];
 
+/** The popup's window scale in percent: the settings slider, the store and
+ *  the repair of a stored value all keep to this one range and step. */
+export const WINDOW_SCALE = { min: 75, max: 175, step: 5 } as const;
+
+/** A window scale brought onto the slider's steps and range. */
+export function snapWindowScale(v: number): number {
+  const stepped = Math.round(v / WINDOW_SCALE.step) * WINDOW_SCALE.step;
+  return Math.min(WINDOW_SCALE.max, Math.max(WINDOW_SCALE.min, stepped));
+}
+
 export const EFFECT_GROUPS: ReadonlySet<string> = new Set(['Atmosphere', 'Special', 'Textures']);
 
 /** Values that applying a preset writes first (`undefined` = key removed). */

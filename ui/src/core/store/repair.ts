@@ -7,7 +7,7 @@
 
 import { takeGraphemes } from '../graphemes';
 import { LOCALE_OPTIONS, tFor } from '../i18n/translate';
-import { newFolderId } from './model';
+import { newFolderId, snapWindowScale } from './model';
 import type { AppItem, FolderRecord } from './model';
 
 type Obj = Record<string, unknown>;
@@ -413,7 +413,7 @@ const SETTING_CHECKS: Record<string, Check> = {
   closeOnMouseLeave: bool,
   soundEnabled: bool,
   useUserWallpaper: bool,
-  popoverSize: (v) => (finite(v) ? Math.min(175, Math.max(75, Math.round(v / 10) * 10)) : BAD),
+  popoverSize: (v) => (finite(v) ? snapWindowScale(v) : BAD),
   parallaxStrength: (v) => (finite(v) ? Math.min(200, Math.max(0, Math.round(v / 10) * 10)) : BAD),
   parallaxDirection: oneOf('vertical', 'horizontal', 'all'),
   parallaxInvert: bool,

@@ -2,7 +2,8 @@ import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
 import { useAppStore, _resetStore, selectActivePreset, PREVIEW_BLUE_WALLPAPER } from './useAppStore';
 import { _resetFreestyleCounter, applyAppRenames } from './draft';
 import { registerPresetLookup, type StylePreset } from './presetSeam';
-import type { AppItem } from './model';
+import { WINDOW_SCALE, type AppItem } from './model';
+import { repairStoredState } from './repair';
 
 const app = (id: string): AppItem => ({ id, label: id.toUpperCase(), bg: '#000', cat: 'Utilities' });
 const st = () => useAppStore.getState();
@@ -310,6 +311,19 @@ describe('publishing', () => {
     expect(st().toasts).toEqual([]);
   });
 
+  it('unpins a pinned folder with a toast, and one that is not pinned without', async () => {
+    blankWith('a');
+    const id = st().draftFolder!.id;
+    st().setEditingId(null);
+    st().pinFolder(id);
+    await Promise.resolve();
+    st().unpinFolder(id);
+    await Promise.resolve();
+    st().unpinFolder(id);
+    await Promise.resolve();
+    expect(st().toasts.map((t) => t.text)).toEqual(['Pinned “New folder” to your Dock', 'Unpinned “New folder” from your Dock']);
+  });
+
   it('updateFolder leaves the open draft alone until the next draft change', () => {
     blankWith('a');
     const id = st().draftFolder!.id;
@@ -342,13 +356,22 @@ describe('grid columns through the app list', () => {
 
 describe('settings', () => {
   it.each([
-    ['setPopoverSize', 83, 'popoverSize', 80],
+    ['setPopoverSize', 83, 'popoverSize', 85],
+    ['setPopoverSize', 72, 'popoverSize', 75],
     ['setPopoverSize', 300, 'popoverSize', 175],
     ['setParallaxStrength', -5, 'parallaxStrength', 0],
     ['setPreviewZoom', 103, 'previewZoom', 105],
   ] as const)('%s(%i) stores %s = %i', (action, v, field, want) => {
     (st()[action] as (v: number) => void)(v);
     expect(st()[field]).toBe(want);
+  });
+
+  it('stores and repairs every position of the window-scale slider as it is', () => {
+    for (let v: number = WINDOW_SCALE.min; v <= WINDOW_SCALE.max; v += WINDOW_SCALE.step) {
+      st().setPopoverSize(v);
+      expect(st().popoverSize).toBe(v);
+      expect(repairStoredState({ popoverSize: v }, 'en').state.popoverSize).toBe(v);
+    }
   });
 
   it('renames default-named folders with the language and leaves other names', () => {

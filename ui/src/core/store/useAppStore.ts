@@ -42,7 +42,7 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from './draft';
-import { randomBase36, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from './model';
+import { randomBase36, snapWindowScale, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from './model';
 import { findPreset, type StylePreset } from './presetSeam';
 import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast, type UpdateProgress } from './state';
 
@@ -406,6 +406,7 @@ export const useAppStore = create<AppState>()((set, get) => {
       }
     },
     unpinFolder(id) {
+      const f = get().folders.find((x) => x.id === id);
       set((s) => {
         if (!s.folders.some((x) => x.id === id)) return {};
         const published = { ...s.publishedFolders };
@@ -416,6 +417,8 @@ export const useAppStore = create<AppState>()((set, get) => {
           ...(s.draftFolder?.id === id ? { draftFolder: { ...s.draftFolder, inDock: false } } : {}),
         };
       });
+      // Inside the shell the Dock synchronisation announces it once the tile is gone.
+      if (f?.inDock && !isNativeShell()) afterChange(() => get().showToast(tFor(get().locale, 'toast.unpinned', { name: f.name })));
     },
     requestDockPush() {
       set((s) => ({ publishedFolders: publishedSnapshot(s.folders, s.draftFolder), dockPushSeq: s.dockPushSeq + 1 }));
@@ -471,7 +474,7 @@ export const useAppStore = create<AppState>()((set, get) => {
     setAppsSortMode: setter('appsSortMode'),
     setAppsViewMode: setter('appsViewMode'),
 
-    setPopoverSize: (v) => set({ popoverSize: clamp(roundTo(v, 10), 75, 175) }),
+    setPopoverSize: (v) => set({ popoverSize: snapWindowScale(v) }),
     setParallaxStrength: (v) => set({ parallaxStrength: clamp(roundTo(v, 10), 0, 200) }),
     setPreviewZoom: (v) => set({ previewZoom: clamp(roundTo(v, 5), 100, 160) }),
     setPreviewPage(v) {

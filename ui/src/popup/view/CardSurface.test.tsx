@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { newFolderRecord, type FolderRecord } from '../../core';
 import { CardSurface } from './CardSurface';
 import { surfacePlan, type SurfaceContext } from './surface';
+import { SurfaceTexture } from './textures';
 
 const folder = (over: Partial<FolderRecord> = {}) =>
   newFolderRecord('en', { id: 'f_card', bgColor: 'blue', bgOpacity: 0.5, frostGlass: false, ...over });
@@ -56,5 +57,28 @@ describe('CardSurface', () => {
 
   it('mounts no effect layer for a variant this build does not draw', () => {
     expect(draw(folder({ bgFx: { variant: 'lasers' } })).querySelector('[data-card-fx]')).toBeNull();
+  });
+});
+
+describe('the frost texture', () => {
+  it.each([
+    // strength, grain opacity, sheen opacity
+    [0, 0.1, 0.45],
+    [50, 0.26, 0.725],
+    [100, 0.42, 1],
+  ])('at strength %i draws its grain at %d and its sheen, 12 px beyond the card, at %d', (strength, grain, sheen) => {
+    const { container } = render(<SurfaceTexture texture="frost" strength={strength} borderRadius={20} />);
+    const g = container.querySelector<HTMLElement>('[data-texture-grain]')!;
+    const s = container.querySelector<HTMLElement>('[data-texture-sheen]')!;
+    expect(Number(g.style.opacity)).toBeCloseTo(grain, 6);
+    expect(Number(s.style.opacity)).toBeCloseTo(sheen, 6);
+    expect(s.style.inset).toBe('-12px');
+    expect(s.style.background).toContain('radial-gradient');
+  });
+
+  it('draws no sheen for a texture without one', () => {
+    const { container } = render(<SurfaceTexture texture="shine" strength={50} />);
+    expect(container.querySelector('[data-texture-grain]')).not.toBeNull();
+    expect(container.querySelector('[data-texture-sheen]')).toBeNull();
   });
 });

@@ -1,6 +1,7 @@
-// Surface textures of the card: film grain, coloured noise and sparkles.
+// Surface textures of the card: frost (grain and sheen), coloured noise and sparkles.
 
 import { useEffect, useMemo, useState } from 'react';
+import { SURFACE_TEXTURES, isSurfaceTextureId, surfaceTextureStrength } from '../../presets/surfaces';
 import { noiseSettings, sparkleLook, sparkleParticles } from './textureMath';
 
 const fill = (borderRadius?: number | string) =>
@@ -80,12 +81,6 @@ export function SparkleTexture({ strength = 45, dynamic, borderRadius }: { stren
   );
 }
 
-/** Grain opacity of the frost and shine textures by strength (0..100 and beyond). */
-function grainOpacity(strength: number): number {
-  const s = Math.max(0, Math.min(200, Number.isFinite(strength) ? strength : 50));
-  return Math.min(0.5, 0.04 + s * 0.0022);
-}
-
 export function SurfaceTexture({
   borderRadius,
   texture,
@@ -100,9 +95,18 @@ export function SurfaceTexture({
   if (texture === 'noise') return <NoiseTexture strength={strength} dynamic={dynamic} borderRadius={borderRadius} />;
   if (texture === 'sparkles') return <SparkleTexture strength={strength} dynamic={dynamic} borderRadius={borderRadius} />;
   if (texture === 'glass') return null;
+  const { grainOpacity, sheenOpacity } = surfaceTextureStrength(strength);
+  const sheen = isSurfaceTextureId(texture) ? SURFACE_TEXTURES[texture] : null;
   return (
     <div style={fill(borderRadius)} aria-hidden="true" data-texture={texture}>
-      <div style={{ ...fill(), backgroundImage: GRAIN, backgroundRepeat: 'repeat', mixBlendMode: 'screen', opacity: grainOpacity(strength) }} />
+      <div data-texture-grain="" style={{ ...fill(), backgroundImage: GRAIN, backgroundRepeat: 'repeat', mixBlendMode: 'screen', opacity: grainOpacity }} />
+      {sheen && sheen.background !== 'none' ? (
+        // Reaches 12 px beyond the card, so its soft edges stay outside.
+        <div
+          data-texture-sheen=""
+          style={{ position: 'absolute', inset: -12, pointerEvents: 'none', background: sheen.background, backgroundSize: sheen.size, opacity: sheen.opacity * sheenOpacity }}
+        />
+      ) : null}
     </div>
   );
 }

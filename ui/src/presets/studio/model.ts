@@ -154,22 +154,26 @@ function builtInPresets(now: number): StudioPreset[] {
   return out;
 }
 
+/** The base categories, then one per further group name, each once, in order. */
+function categoriesNamed(groups: readonly unknown[]): StudioCategory[] {
+  const names = [...BASE_CATEGORIES];
+  for (const g of groups) {
+    if (typeof g === 'string' && g && !names.includes(g)) names.push(g);
+  }
+  return names.map((name) => ({ id: slugify(name), name }));
+}
+
 function seed(s: StudioData, now: number): Partial<StudioData> {
   let { presets, categories } = s;
   const out: Partial<StudioData> = {};
   if (!s.seeded) {
-    categories = BASE_CATEGORIES.map((name) => ({ id: slugify(name), name }));
+    categories = categoriesNamed(STYLE_PRESETS.map((g) => g.group));
     presets = builtInPresets(now);
     out.seeded = true;
     out.selectedId = presets[0]?.id ?? null;
     out.selectedKind = 'preset';
   } else if (categories.length === 0) {
-    const names = [...BASE_CATEGORIES];
-    for (const p of presets) {
-      const g = (p as unknown as { group?: unknown }).group;
-      if (typeof g === 'string' && g && !names.includes(g)) names.push(g);
-    }
-    categories = names.map((name) => ({ id: slugify(name), name }));
+    categories = categoriesNamed(presets.map((p) => (p as unknown as { group?: unknown }).group));
     presets = presets.map((p) => {
       if (p.categoryId) return p;
       const g = (p as unknown as { group?: unknown }).group;

@@ -210,7 +210,14 @@ describe('studio operations', () => {
     // Six drafts share their id with a built-in preset (First Frost and five Cosmic ones): not added twice.
     expect(st.presets).toHaveLength(builtIn + 12 + 20 - 6);
     expect(new Set(st.presets.map((p) => p.id)).size).toBe(st.presets.length);
-    expect(st.categories.map((c) => c.id)).toEqual(['materials', 'themes', 'seasons', 'function', 'layouts', 'cosmos', 'subculture', 'pop', 'cinema', 'underwater', 'showcase']);
+    expect(st.categories.map((c) => c.id)).toEqual([
+      'materials', 'themes', 'seasons', 'function', 'layouts', 'color-glass', 'atmosphere', 'special', 'candy', 'textures',
+      'cosmos', 'subculture', 'pop', 'cinema', 'underwater', 'showcase',
+    ]);
+    expect(st.categories.find((c) => c.id === 'color-glass')!.name).toBe('Color Glass');
+    // Every seeded preset is filed under a category that exists.
+    const ids = new Set(st.categories.map((c) => c.id));
+    expect(st.presets.filter((p) => !ids.has(p.categoryId)).map((p) => p.id)).toEqual([]);
     expect(st.selectedId).toBe(STYLE_PRESETS[0].items[0].id);
     expect(st.presets.find((p) => p.id === 'seed-moshpit')).toMatchObject({ status: 'ready', categoryId: 'subculture', createdAt: 42 });
     expect(st.presets.find((p) => p.id === 'seed-v2-sunset-mesh')!.snapshot.bgFx).toEqual({ variant: 'mesh', intensity: 60, color1: '#ff8a3d', color2: '#ff3d77' });

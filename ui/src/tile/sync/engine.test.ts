@@ -371,6 +371,17 @@ describe('mends', () => {
     off();
   });
 
+  it('announces an unpin once the tile is gone, but not the tile of a deleted folder', async () => {
+    h = harness();
+    h.engine.start();
+    set({ folders: [folder('f1'), folder('f2')] });
+    await settle();
+    set({ toasts: [], folders: [folder('f1', { inDock: false })] });
+    await settle();
+    expect(h.calls.slice(-3)).toEqual(['unpin:f1', 'unpin:f2', 'restart']);
+    expect(useAppStore.getState().toasts.map((t) => [t.text, t.kind])).toEqual([['Unpinned “Folder f1” from your Dock', 'success']]);
+  });
+
   it('keeps the signature when an unpin fails and tries again after 15 s', async () => {
     const f = folder('f1', { inDock: false });
     h = harness(new Map([['f1', sigOf({ ...f, inDock: true })]]));

@@ -350,6 +350,10 @@ export class DockSyncEngine {
         this.unpinRetries.delete(id);
         this.deleteSig(id);
         this.save();
+        // A folder that is still there was unpinned, not deleted: say so.
+        const now = deps.getState();
+        const kept = now.folders.find((f) => f.id === id) ?? (now.draftFolder?.id === id ? now.draftFolder : undefined);
+        if (kept && !kept.inDock) this.toast('toast.unpinned', { name: kept.name || 'Folder' });
         continue;
       }
       const r = this.failed(this.unpinRetries, id);
