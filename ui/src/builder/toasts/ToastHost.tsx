@@ -2,6 +2,7 @@
 
 import { useLayoutEffect } from 'react';
 import { useAppStore } from '../../core';
+import { BRAND } from '../../core/theme/accent';
 import type { Toast } from '../../core/store/state';
 import { installToastKeyframes, toastGlyph, type ToastGlyph } from './toastLook';
 
@@ -28,6 +29,7 @@ function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
 
 function ToastPill({ toast }: { toast: Toast }) {
   const { glyph, color } = toastGlyph(toast.kind);
+  const action = toast.action;
   return (
     <div
       data-toast={toast.kind}
@@ -62,6 +64,31 @@ function ToastPill({ toast }: { toast: Toast }) {
       <span data-toast-text="" style={{ overflow: 'hidden', textOverflow: 'ellipsis' }}>
         {toast.text}
       </span>
+      {action ? (
+        <button
+          type="button"
+          data-toast-action=""
+          onClick={() => {
+            useAppStore.getState().dismissToast(toast.id);
+            action.run();
+          }}
+          style={{
+            flex: 'none',
+            marginLeft: 4,
+            padding: '2px 8px',
+            border: 'none',
+            borderRadius: 100,
+            background: 'var(--bg-card-hover)',
+            color: BRAND.primary,
+            font: 'inherit',
+            fontWeight: 600,
+            cursor: 'pointer',
+            pointerEvents: 'auto',
+          }}
+        >
+          {action.label}
+        </button>
+      ) : null}
     </div>
   );
 }
