@@ -162,6 +162,8 @@ export default function PopupWindowRoot() {
   const [crop, setCrop] = useState<PopupCrop | null>(null);
   const [settings, setSettings] = useState<PopupSettings>(() => defaultPopupSettings(useAppStore.getState().folderTourDone));
   const [quickEdit, setQuickEdit] = useState(false);
+  // The page a paged card shows: quick edit edits the first one only.
+  const [shownPage, setShownPage] = useState(0);
   const [frame, setFrame] = useState<PopupFrame | null>(null);
   const [backdrop, setBackdrop] = useState<{ url: string | null; seq: number }>({ url: null, seq: 0 });
   const [luma, setLuma] = useState<number | null>(null);
@@ -602,6 +604,7 @@ export default function PopupWindowRoot() {
           onMeasure={onMeasure}
           detachedWindow={native && detached ? detachedWindow : null}
           onFloatMoved={onFloatMoved}
+          onPageChange={setShownPage}
         />
         </ErrorBoundary>
       </div>
@@ -619,6 +622,7 @@ export default function PopupWindowRoot() {
             doneLabel={t('dockMenu.done')}
             editingLabel={t('dockMenu.editing')}
             headerless={showPopupHeader === false || folder.hideFolderHeader === true}
+            page={shownPage}
           />
         </div>
       ) : null}

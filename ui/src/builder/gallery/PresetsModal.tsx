@@ -1,8 +1,8 @@
 // "New folder": a modal that starts a folder from one of the layout presets.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { TYPE_SCALE, useAppStore, useT } from '../../core';
-import { RADII } from '../../kit';
+import { RADII, useDismiss } from '../../kit';
 import { LAYOUT_PRESETS, type CatalogPreset } from '../../presets';
 import { FolderIcon } from '../../tile';
 
@@ -24,23 +24,19 @@ export function PresetsModal({ onClose, onPickPreset }: PresetsModalProps) {
   const t = useT();
   const step = useAppStore((s) => s.presetModalStep);
   const [shown, setShown] = useState(false);
+  const backdrop = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const timer = setTimeout(() => setShown(true), 10);
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') {
-        e.preventDefault();
-        onClose();
-      }
-    };
-    window.addEventListener('keydown', onKey);
-    return () => {
-      clearTimeout(timer);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [onClose]);
+    return () => clearTimeout(timer);
+  }, []);
+  // Escape closes the modal only: the kit's dismiss consumes it before the
+  // editor's own Escape (which leaves the folder being edited) can see it.
+  // The backdrop covers the window and answers its own clicks.
+  useDismiss(true, backdrop, onClose);
 
   return (
     <div
+      ref={backdrop}
       data-presets-modal=""
       data-drag-region=""
       onClick={(e) => {

@@ -170,6 +170,26 @@ describe('EditorPreview with the store', () => {
     expect(useAppStore.getState().previewPage).toBe(0);
   });
 
+  it('opens a folder of two declared pages on its first page, not its empty second', () => {
+    vi.useFakeTimers();
+    try {
+      useAppStore.setState({ draftFolder: { ...newFolderRecord('en'), id: 'f_blank', apps: [] } });
+      render(<Live />);
+      const f = { ...newFolderRecord('en'), id: 'f_two', apps: many(3), pages: 2 };
+      act(() => useAppStore.setState({ folders: [f] }));
+      act(() => useAppStore.getState().setEditingId('f_two'));
+      expect(useAppStore.getState().previewPageMeta.count).toBe(2);
+      act(() => vi.advanceTimersByTime(2000));
+      expect(useAppStore.getState().previewPage).toBe(0);
+      // A page the user adds still slides into view.
+      act(() => useAppStore.getState().updateDraft({ pages: 3 }));
+      act(() => vi.advanceTimersByTime(2000));
+      expect(useAppStore.getState().previewPage).toBe(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it.each([
     ['regular', '400'],
     ['medium', '500'],

@@ -65,12 +65,13 @@ export function usePreviewPaging({ draftId, declaredPages, apps, pageCount, cap,
     lastIds.current = { draftId, ids };
   }, [apps, draftId, pageCount, cap, page]);
 
-  // A new page: the apps slide out, then the new last page slides in.
-  const lastPages = useRef(declaredPages);
+  // A new page: the apps slide out, then the new last page slides in. Another
+  // folder opened with more pages than the last one added none.
+  const lastPages = useRef({ draftId, pages: declaredPages });
   useEffect(() => {
     const p = declaredPages;
-    const grew = p > lastPages.current;
-    lastPages.current = p;
+    const grew = lastPages.current.draftId === draftId && p > lastPages.current.pages;
+    lastPages.current = { draftId, pages: p };
     if (!grew) return undefined;
     let inner: ReturnType<typeof setTimeout> | undefined;
     const timer = setTimeout(() => {
@@ -84,7 +85,7 @@ export function usePreviewPaging({ draftId, declaredPages, apps, pageCount, cap,
       clearTimeout(timer);
       if (inner) clearTimeout(inner);
     };
-  }, [declaredPages]);
+  }, [declaredPages, draftId]);
 
   return { page, goPage, slide, clearSlide: () => setSlide(null), turning };
 }

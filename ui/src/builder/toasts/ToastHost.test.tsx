@@ -1,6 +1,6 @@
 import { describe, it, expect, beforeEach, afterEach, vi } from 'vitest';
-import { render, act, cleanup } from '@testing-library/react';
-import { _resetStore, useAppStore } from '../../core';
+import { render, act, cleanup, fireEvent } from '@testing-library/react';
+import { _resetStore, newFolderRecord, useAppStore } from '../../core';
 import { ToastHost } from './ToastHost';
 import { TOAST_ANIM_ID } from './toastLook';
 
@@ -63,5 +63,41 @@ describe('ToastHost', () => {
     const first = useAppStore.getState().toasts[0].id;
     act(() => useAppStore.getState().dismissToast(first));
     expect(texts(container)).toEqual(['two']);
+  });
+
+  describe('when a folder is deleted', () => {
+    const folder = (id: string, extra = {}) => newFolderRecord('en', { id, name: id.toUpperCase(), ...extra });
+    const ids = () => useAppStore.getState().folders.map((f) => f.id);
+
+    it('offers "Undo" for the toast’s life, bringing the folder back to its place with its picture and tile', async () => {
+      const pinned = folder('f_b', { inDock: true, bgImage: 'data:image/png;base64,AAAA' });
+      useAppStore.setState({ folders: [folder('f_a'), pinned, folder('f_c')], publishedFolders: { f_b: pinned } });
+      const { container } = render(<ToastHost />);
+      act(() => useAppStore.getState().deleteFolder('f_b'));
+      await act(async () => {});
+      expect(ids()).toEqual(['f_a', 'f_c']);
+      expect(useAppStore.getState().publishedFolders.f_b).toBeUndefined();
+      const undo = container.querySelector('[data-toast-action]') as HTMLButtonElement;
+      expect(undo.textContent).toBe('Undo');
+      act(() => void vi.advanceTimersByTime(3000));
+      fireEvent.click(undo);
+      expect(ids()).toEqual(['f_a', 'f_b', 'f_c']);
+      const back = useAppStore.getState().folders[1];
+      expect(back.bgImage).toBe('data:image/png;base64,AAAA');
+      expect(back.inDock).toBe(true);
+      expect(useAppStore.getState().publishedFolders.f_b).toEqual(pinned);
+      expect(container.querySelector('[data-toast-host]')).toBeNull();
+    });
+
+    it('says "Undo" in the user’s language and offers nothing for a batch delete', async () => {
+      useAppStore.setState({ folders: [folder('f_a'), folder('f_b')], locale: 'de' });
+      const { container } = render(<ToastHost />);
+      act(() => useAppStore.getState().deleteFolder('f_a'));
+      await act(async () => {});
+      expect(container.querySelector('[data-toast-action]')!.textContent).toBe('Widerrufen');
+      act(() => useAppStore.getState().deleteFolder('f_b', { silent: true }));
+      await act(async () => {});
+      expect(container.querySelectorAll('[data-toast-action]')).toHaveLength(1);
+    });
   });
 });

@@ -1,7 +1,7 @@
 // The store's short notifications, stacked at the top of the builder window.
 
 import { useLayoutEffect } from 'react';
-import { useAppStore, type Toast } from '../../core';
+import { BRAND, useAppStore, type Toast } from '../../core';
 import { installToastKeyframes, toastGlyph, type ToastGlyph } from './toastLook';
 
 function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
@@ -27,6 +27,7 @@ function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
 
 function ToastPill({ toast }: { toast: Toast }) {
   const { glyph, color } = toastGlyph(toast.kind);
+  const action = toast.action;
   return (
     <div
       data-toast={toast.kind}
@@ -61,6 +62,31 @@ function ToastPill({ toast }: { toast: Toast }) {
       <span data-toast-text="" style={{ overflow: 'hidden', textOverflow: 'ellipsis' }}>
         {toast.text}
       </span>
+      {action ? (
+        <button
+          type="button"
+          data-toast-action=""
+          onClick={() => {
+            useAppStore.getState().dismissToast(toast.id);
+            action.run();
+          }}
+          style={{
+            flex: 'none',
+            marginLeft: 4,
+            padding: '2px 8px',
+            border: 'none',
+            borderRadius: 100,
+            background: 'var(--bg-card-hover)',
+            color: BRAND.primary,
+            font: 'inherit',
+            fontWeight: 600,
+            cursor: 'pointer',
+            pointerEvents: 'auto',
+          }}
+        >
+          {action.label}
+        </button>
+      ) : null}
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore } from '../../core';
-import { MyFolders } from './Sidebar';
+import { DraftCoverCard, MyFolders } from './Sidebar';
 import { localMidnight } from './ageGroups';
 import { _resetPinFailures, emitPinResult } from '../../tile';
 
@@ -30,6 +30,17 @@ describe('MyFolders', () => {
     fireEvent.click(getByText('Pin to Dock'));
     expect(useAppStore.getState().dockPushSeq).toBe(seq + 1);
     expect(useAppStore.getState().folders[0].inDock).toBe(true);
+  });
+
+  it('draws a folder’s background picture on its library card and on the sidebar’s draft row', () => {
+    const pic = 'data:image/png;base64,iVBORw0KGgo=';
+    const f = { ...folder('f1', 'Pictured', now), bgImage: pic };
+    useAppStore.setState({ folders: [f], draftFolder: f, editingId: 'f1' });
+    const { container } = render(<><DraftCoverCard /><MyFolders now={now} /></>);
+    const card = container.querySelector('[data-my-folder="f1"]') as HTMLElement;
+    expect(card.querySelector(`img[src="${pic}"]`)).not.toBeNull();
+    const cover = container.querySelector('[data-draft-cover]') as HTMLElement;
+    expect(cover.querySelector(`img[src="${pic}"]`)).not.toBeNull();
   });
 
   it('groups the library under its age headings in store order', () => {

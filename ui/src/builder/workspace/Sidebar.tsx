@@ -186,7 +186,7 @@ export function DraftCoverCard() {
       }}
     >
       <div style={{ width: 28, height: 32, display: 'flex', alignItems: 'center', justifyContent: 'center', flex: 'none', filter: 'drop-shadow(0 1px 2px rgba(0,0,0,0.12))' }}>
-        <FolderIcon size={28} apps={draft.apps} style={draft.style || 'ios'} bgColor={draft.bgColor || 'grey'} bgColorHex={draft.bgColorHex} bgOpacity={effectiveTileOpacity(draft.bgColor || 'grey', draft.bgOpacity ?? 1, draft.bgColorHex)} tileDesign={draft.tileDesign} tileGradient={draft.tileGradient ?? undefined} />
+        <FolderIcon size={28} apps={draft.apps} style={draft.style || 'ios'} bgColor={draft.bgColor || 'grey'} bgColorHex={draft.bgColorHex} bgOpacity={effectiveTileOpacity(draft.bgColor || 'grey', draft.bgOpacity ?? 1, draft.bgColorHex)} tileDesign={draft.tileDesign} tileGradient={draft.tileGradient ?? undefined} {...tilePicture(draft)} />
       </div>
       <div style={{ flex: 1, minWidth: 0 }}>
         {renaming ? (
@@ -283,6 +283,18 @@ function BatchPill({ children, onClick, danger, disabled }: { children: ReactNod
   );
 }
 
+/** A folder's background picture and its adjustments, as its Dock tile draws them. */
+function tilePicture(f: FolderRecord) {
+  return {
+    bgImage: f.bgImage ?? undefined,
+    bgImageScale: f.bgImageScale,
+    bgImageSaturation: f.bgImageSaturation,
+    bgImageHue: f.bgImageHue,
+    bgImageWarmth: f.bgImageWarmth,
+    bgImageDominantColor: f.bgImageDominantColor ?? undefined,
+  };
+}
+
 /** Stands in for a folder card that cannot be drawn: the name, and a click opens the folder. */
 function PlainFolderCard({ folder }: { folder: FolderRecord }) {
   return (
@@ -339,7 +351,7 @@ function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRec
         background: selected ? 'color-mix(in srgb, var(--brand-primary) 20%, transparent)' : hover ? 'var(--bg-card-hover)' : 'transparent',
       }}
     >
-      <FolderIcon size={48} apps={folder.apps} style={folder.style} bgColor={folder.bgColor} bgColorHex={folder.bgColorHex} bgOpacity={effectiveTileOpacity(folder.bgColor, folder.bgOpacity ?? 1, folder.bgColorHex)} tileDesign={folder.tileDesign} tileGradient={folder.tileGradient ?? undefined} glowOn={false} shadowOpacity={0} borderColor="transparent" />
+      <FolderIcon size={48} apps={folder.apps} style={folder.style} bgColor={folder.bgColor} bgColorHex={folder.bgColorHex} bgOpacity={effectiveTileOpacity(folder.bgColor, folder.bgOpacity ?? 1, folder.bgColorHex)} tileDesign={folder.tileDesign} tileGradient={folder.tileGradient ?? undefined} {...tilePicture(folder)} glowOn={false} shadowOpacity={0} borderColor="transparent" />
       <div data-my-folder-name="" style={{ ...TYPE_SCALE.footnote, color: 'var(--text-secondary)', maxWidth: '100%', whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>
         {folder.name || t('sidebar.newFolder')}
       </div>

@@ -13,6 +13,13 @@ export interface Toast {
   id: string;
   text: string;
   kind: 'success' | 'info' | 'warning';
+  /** A button on the toast (such as "Undo"), offered while it is shown. */
+  action?: ToastAction;
+}
+
+export interface ToastAction {
+  label: string;
+  run(): void;
 }
 
 export interface UpdateProgress {

@@ -44,7 +44,7 @@ import {
 } from './draft';
 import { randomBase36, snapWindowScale, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from './model';
 import { findPreset, type StylePreset } from './presetSeam';
-import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast, type UpdateProgress } from './state';
+import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type Toast, type ToastAction, type UpdateProgress } from './state';
 
 export * from './state';
 
@@ -141,7 +141,7 @@ export interface AppActions {
   resetAppRename(id: string): void;
   setShortcut(action: ShortcutAction, accel: string): void;
   resetShortcuts(): void;
-  showToast(text: string, kind?: Toast['kind']): void;
+  showToast(text: string, kind?: Toast['kind'], action?: ToastAction): void;
   dismissToast(id: string): void;
   checkForUpdatesNow(): Promise<boolean>;
   openUpdateModal(): void;
@@ -369,7 +369,23 @@ export const useAppStore = create<AppState>()((set, get) => {
       set(patch);
       if (!options?.silent) {
         const name = f.name;
-        afterChange(() => get().showToast(tFor(get().locale, 'toast.deleted', { name })));
+        const place = s.folders.findIndex((x) => x.id === id);
+        const shown = s.publishedFolders[id];
+        // Undo puts the folder back where it stood, with its picture; one
+        // that was in the Dock gets its tile again from the Dock sync.
+        // A draft never saved has no place to go back to.
+        const undo = () => {
+          const now = get();
+          if (now.folders.some((x) => x.id === id)) return;
+          const folders = now.folders.slice();
+          folders.splice(Math.min(place, folders.length), 0, f);
+          set({ folders, ...(shown ? { publishedFolders: { ...now.publishedFolders, [id]: shown } } : {}) });
+        };
+        afterChange(() => {
+          const loc = get().locale;
+          const action = place >= 0 ? { label: tFor(loc, 'toast.undo'), run: undo } : undefined;
+          get().showToast(tFor(loc, 'toast.deleted', { name }), 'success', action);
+        });
       }
     },
     duplicateFolder(id) {
@@ -636,9 +652,9 @@ export const useAppStore = create<AppState>()((set, get) => {
     },
     setShortcut: (action, accel) => set((s) => ({ shortcuts: { ...s.shortcuts, [action]: accel } })),
     resetShortcuts: () => set({ shortcuts: { ...DEFAULT_SHORTCUTS } }),
-    showToast(text, kind = 'success') {
+    showToast(text, kind = 'success', action) {
       const id = `t_${Date.now()}_${randomBase36(5)}`;
-      set((s) => ({ toasts: [...s.toasts, { id, text, kind }] }));
+      set((s) => ({ toasts: [...s.toasts, { id, text, kind, ...(action ? { action } : {}) }] }));
       setTimeout(() => {
         set((s) => (s.toasts.some((t) => t.id === id) ? { toasts: s.toasts.filter((t) => t.id !== id) } : {}));
       }, TOAST_LIFETIME_MS);

@@ -45,6 +45,8 @@ export interface AppPagerProps {
   selectedIndex?: number;
   /** Draws one application's cell; `index` is its place in `apps`. */
   renderCell: (app: AppItem, index: number) => ReactNode;
+  /** Told the page shown, on mount and at each turn. */
+  onPageChange?: (page: number) => void;
 }
 
 export function AppPager({
@@ -57,6 +59,7 @@ export function AppPager({
   dotColor,
   selectedIndex = -1,
   renderCell,
+  onPageChange,
 }: AppPagerProps) {
   const t = useT();
   const rtl = useIsRTL();
@@ -85,6 +88,13 @@ export function AppPager({
   useEffect(() => {
     if (pageState !== page) setPage(page);
   }, [pageState, page]);
+
+  const pageReport = useRef(onPageChange);
+  pageReport.current = onPageChange;
+  useEffect(() => {
+    pageReport.current?.(page);
+  }, [page]);
+  useEffect(() => () => pageReport.current?.(0), []);
 
   // A keyboard selection shows its page.
   useEffect(() => {

@@ -32,6 +32,8 @@ export interface QuickEditOverlayProps {
   doneLabel: string;
   editingLabel: string;
   headerless: boolean;
+  /** The page a paged card shows; only the first one is edited. */
+  page?: number;
 }
 
 interface Drag {
@@ -48,6 +50,9 @@ function readCard(): { left: number; top: number; width: number } | null {
   return { left: r.left, top: r.top, width: r.width };
 }
 
+/** Below this width (in card points) of the title row, Done drops its text. */
+const COMPACT_TITLE_ROW = 160;
+
 const winSize = () => ({ w: typeof window !== 'undefined' ? window.innerWidth : 0, h: typeof window !== 'undefined' ? window.innerHeight : 0 });
 
 export function QuickEditOverlay({
@@ -61,6 +66,7 @@ export function QuickEditOverlay({
   doneLabel,
   editingLabel,
   headerless,
+  page = 0,
 }: QuickEditOverlayProps) {
   const t = useT();
   const theme = useResolvedTheme();
@@ -96,6 +102,13 @@ export function QuickEditOverlay({
   const apps = Array.isArray(folder.apps) ? folder.apps : [];
   const captureTop = card.top + (g.header + m.outer) * s;
   const cardHeight = (cardH / Math.max(1e-6, cardW)) * card.width;
+  // Only the first page is edited. Another page shown gets neither crosses
+  // nor the capture layer, so the pager under it turns back as usual; on the
+  // first page of a paged card the layer stops above the page dots.
+  const onFirstPage = page === 0;
+  const captureBottom = g.paged
+    ? captureTop + (g.displayRows * (g.cellH + g.m.inner) - g.m.inner / 2) * s
+    : card.top + cardHeight;
 
   // ------------------------------------------------------------ drag
   const onPointerDown = (e: React.PointerEvent<HTMLDivElement>) => {
@@ -134,9 +147,13 @@ export function QuickEditOverlay({
   const titleBoxH = m.titleBoxPx * s;
   const padLeft = card.left + m.outer * s;
   const padRight = card.left + card.width - m.outer * s;
+  // A narrow card (one or two applications) keeps the field readable: its
+  // Done button shows the check mark alone.
+  const compactDone = !headerless && padRight - padLeft < COMPACT_TITLE_ROW * s;
 
   return (
     <div data-quick-edit="" style={{ position: 'fixed', inset: 0, pointerEvents: 'none', zIndex: 50 }}>
+      {onFirstPage ? (
       <div
         data-quick-edit-capture=""
         onPointerDown={onPointerDown}
@@ -148,14 +165,15 @@ export function QuickEditOverlay({
           left: card.left,
           top: captureTop,
           width: card.width,
-          height: Math.max(0, card.top + cardHeight - captureTop),
+          height: Math.max(0, captureBottom - captureTop),
           pointerEvents: 'auto',
           touchAction: 'none',
           cursor: drag ? 'grabbing' : 'default',
         }}
       />
+      ) : null}
       {drag ? <DragLayer g={g} card={card} drag={drag} folder={folder} /> : null}
-      {!drag && apps.length > 1
+      {!drag && onFirstPage && apps.length > 1
         ? apps.slice(0, g.editable).map((app, i) => {
             const r = cellRect(g, card, i);
             return (
@@ -214,7 +232,7 @@ export function QuickEditOverlay({
             onEnter={() => onDoneRef.current()}
           />
         )}
-        <DoneButton label={doneLabel} s={s} onClick={() => onDoneRef.current()} push={headerless} />
+        <DoneButton label={doneLabel} s={s} onClick={() => onDoneRef.current()} push={headerless} compact={compactDone} />
       </div>
     </div>
   );
@@ -289,20 +307,24 @@ function NameField({
   );
 }
 
-function DoneButton({ label, s, onClick, push }: { label: string; s: number; onClick(): void; push: boolean }) {
+function DoneButton({ label, s, onClick, push, compact }: { label: string; s: number; onClick(): void; push: boolean; compact: boolean }) {
   return (
     <button
       type="button"
-      data-quick-edit-done=""
+      data-quick-edit-done={compact ? 'compact' : ''}
+      aria-label={compact ? label : undefined}
+      title={compact ? label : undefined}
       onClick={onClick}
       style={{
         marginLeft: push ? 'auto' : 0,
         pointerEvents: 'auto',
         display: 'inline-flex',
         alignItems: 'center',
+        justifyContent: 'center',
         gap: 4 * s,
         height: 24 * s,
-        padding: `0 ${10 * s}px`,
+        width: compact ? 24 * s : undefined,
+        padding: compact ? 0 : `0 ${10 * s}px`,
         border: 'none',
         borderRadius: 999,
         background: BRAND.primary,
@@ -317,7 +339,7 @@ function DoneButton({ label, s, onClick, push }: { label: string; s: number; onC
       <svg width={12 * s} height={12 * s} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="3" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
         <path d="M5 12.5l4.5 4.5L19 7.5" />
       </svg>
-      {label}
+      {compact ? null : label}
     </button>
   );
 }

@@ -30,6 +30,8 @@ export interface QuickEditGrid {
   header: number;
   /** Only the applications drawn on the first page can be edited. */
   editable: number;
+  /** The card has more than one page. */
+  paged: boolean;
 }
 
 export function quickEditGrid(folder: FolderRecord): QuickEditGrid {
@@ -46,6 +48,7 @@ export function quickEditGrid(folder: FolderRecord): QuickEditGrid {
     cellH: cellHeight(m),
     header: m.titleBoxPx + m.headerGap,
     editable: Math.min(count, cols * paging.displayRows),
+    paged: paging.pageCount > 1,
   };
 }
 

@@ -217,7 +217,7 @@ describe('QuickEditOverlay', () => {
       ...over,
     };
     const view = render(<QuickEditOverlay {...props} />);
-    const card = measureCard(null, { w: window.innerWidth, h: window.innerHeight }, g.cw, 300);
+    const card = measureCard(null, { w: window.innerWidth, h: window.innerHeight }, g.cw, props.cardH);
     return { props, g, card, view };
   }
 
@@ -261,6 +261,37 @@ describe('QuickEditOverlay', () => {
     fireEvent.pointerDown(layer, { button: 0, clientX: card.left + 1, clientY: p.y, pointerId: 1 });
     fireEvent.pointerUp(layer, { clientX: p.x + 80, clientY: p.y, pointerId: 1 });
     expect(props.onReorder).not.toHaveBeenCalled();
+  });
+
+  describe('on a paged card', () => {
+    const paged = folderOf(40);
+
+    it('offers no crosses and leaves the pager free on a page after the first', () => {
+      const { view } = mount(paged, { page: 1 });
+      expect(screen.queryAllByRole('button', { name: /^Remove / })).toHaveLength(0);
+      expect(view.container.querySelector('[data-quick-edit-capture]')).toBeNull();
+    });
+
+    it('keeps the page dots under the first page free', () => {
+      const { g, card, view } = mount(paged, { cardH: 600 });
+      expect(screen.queryAllByRole('button', { name: /^Remove / })).toHaveLength(g.editable);
+      const layer = view.container.querySelector('[data-quick-edit-capture]') as HTMLElement;
+      const lastRow = cellRect(g, card, g.editable - 1);
+      const bottom = parseFloat(layer.style.top) + parseFloat(layer.style.height);
+      expect(bottom).toBeGreaterThan(lastRow.top + lastRow.height);
+      expect(bottom).toBeLessThan(lastRow.top + lastRow.height + g.m.inner * (card.width / g.cw));
+    });
+  });
+
+  it.each([
+    // apps, Done shows its text
+    [2, false],
+    [4, true],
+  ])('a card of %i apps draws Done with its text: %s', (n, withText) => {
+    const { view } = mount(folderOf(n, { gridCols: 'auto' }));
+    const done = view.container.querySelector('[data-quick-edit-done]') as HTMLButtonElement;
+    expect(done.textContent).toBe(withText ? 'Done' : '');
+    expect(done.getAttribute('aria-label') ?? done.textContent).toBe('Done');
   });
 
   it('renames on leaving the field, ends on Enter or Escape, and shows the label when headerless', () => {

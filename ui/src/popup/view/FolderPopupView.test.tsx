@@ -85,6 +85,15 @@ describe('FolderPopupView', () => {
     expect(props.onClose).toHaveBeenCalledTimes(1);
   });
 
+  it('leaves the keys to quick edit while editing: Escape does not close, arrows and Enter launch nothing', () => {
+    const { props } = view(folder(4), { editing: true });
+    key('ArrowRight');
+    key('Enter');
+    key('Escape');
+    expect(props.onLaunchApp).not.toHaveBeenCalled();
+    expect(props.onClose).not.toHaveBeenCalled();
+  });
+
   it('swaps left and right in a right-to-left language', () => {
     useAppStore.setState({ locale: 'he' });
     const { props } = view(folder(6, { gridCols: '3' }));

@@ -63,6 +63,8 @@ export interface FolderPopupViewProps {
   detachedWindow?: DetachedWindow | null;
   /** Called 280 ms after a detached window stopped moving, in logical points. */
   onFloatMoved?: (x: number, y: number) => void;
+  /** Told the page a paged folder shows (0 for the first), at each turn. */
+  onPageChange?: (page: number) => void;
 }
 
 const NO_DRAG = 'button, a, input, textarea, select, [role="menuitem"], [data-app-cell]';
@@ -96,6 +98,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
     onMeasure,
     detachedWindow = null,
     onFloatMoved,
+    onPageChange,
   } = props;
   const t = useT();
   const rtl = useIsRTL();
@@ -203,8 +206,8 @@ export function FolderPopupView(props: FolderPopupViewProps) {
   const [ringShown, setRingShown] = useState(false);
   const [ringFading, setRingFading] = useState(false);
   const ringTimers = useRef<ReturnType<typeof setTimeout>[]>([]);
-  const keyState = useRef({ selected, count: apps.length, cols: paging.cols, rtl, apps, onClose, onLaunchApp });
-  keyState.current = { selected, count: apps.length, cols: paging.cols, rtl, apps, onClose, onLaunchApp };
+  const keyState = useRef({ selected, count: apps.length, cols: paging.cols, rtl, apps, onClose, onLaunchApp, editing });
+  keyState.current = { selected, count: apps.length, cols: paging.cols, rtl, apps, onClose, onLaunchApp, editing };
   useEffect(() => {
     const clearTimers = () => {
       for (const id of ringTimers.current) clearTimeout(id);
@@ -214,6 +217,8 @@ export function FolderPopupView(props: FolderPopupViewProps) {
       // Keys typed into a field (the rename of quick edit) are the field's.
       if (isEditableTarget(e.target)) return;
       const k = keyState.current;
+      // Quick edit answers its own keys: Escape ends it, and nothing launches.
+      if (k.editing) return;
       const action = cardKey(e.key, k.selected, k.count, k.cols, k.rtl);
       if (action.kind === 'none') return;
       e.preventDefault();
@@ -527,6 +532,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
         dotColor={textColours.primary}
         selectedIndex={ringShown ? selected : -1}
         renderCell={renderCell}
+        onPageChange={onPageChange}
       />
     </div>
   );

@@ -351,6 +351,7 @@ export const de: Record<string, string> = {
   "toast.deleted": "„{name}“ gelöscht",
   "toast.deletedOne": "Ordner gelöscht",
   "toast.deletedMany": "{n} Ordner gelöscht",
+  "toast.undo": "Widerrufen",
   "toast.pinned": "„{name}“ im Dock abgelegt",
   "toast.pinFloodBlocked": "{n} Ordner auf einmal abzulegen wurde verhindert – lege sie einzeln ab",
   "toast.pinFailed": "„{name}“ konnte nicht im Dock abgelegt werden ({reason}) – es wird erneut versucht",

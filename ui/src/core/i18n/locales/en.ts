@@ -373,6 +373,7 @@ export const en: Record<string, string> = {
   'toast.deleted': 'Deleted “{name}”',
   'toast.deletedOne': 'Folder deleted',
   'toast.deletedMany': '{n} folders deleted',
+  'toast.undo': 'Undo',
   'toast.pinned': 'Pinned “{name}” to your Dock',
   'toast.pinFloodBlocked': 'Blocked pinning {n} folders at once — pin them one at a time',
   'toast.pinFailed': 'Couldn’t pin “{name}” to your Dock ({reason}) — it will be tried again',

@@ -351,6 +351,7 @@ export const es: Record<string, string> = {
   "toast.deleted": "«{name}» eliminada",
   "toast.deletedOne": "Carpeta eliminada",
   "toast.deletedMany": "{n} carpetas eliminadas",
+  "toast.undo": "Deshacer",
   "toast.pinned": "«{name}» fijada en tu Dock",
   "toast.pinFloodBlocked": "Se bloqueó fijar {n} carpetas a la vez: fíjalas de una en una",
   "toast.pinFailed": "No se pudo fijar “{name}” en el Dock ({reason}): se volverá a intentar",

@@ -351,6 +351,7 @@ export const fr: Record<string, string> = {
   "toast.deleted": "« {name} » supprimé",
   "toast.deletedOne": "Dossier supprimé",
   "toast.deletedMany": "{n} dossiers supprimés",
+  "toast.undo": "Annuler",
   "toast.pinned": "« {name} » épinglé à votre Dock",
   "toast.pinFloodBlocked": "Épinglage de {n} dossiers à la fois bloqué — épinglez-les un par un",
   "toast.pinFailed": "Impossible d’épingler « {name} » au Dock ({reason}) — nouvel essai bientôt",

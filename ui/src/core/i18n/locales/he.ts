@@ -351,6 +351,7 @@ export const he: Record<string, string> = {
   "toast.deleted": "„{name}” נמחקה",
   "toast.deletedOne": "התיקייה נמחקה",
   "toast.deletedMany": "{n} תיקיות נמחקו",
+  "toast.undo": "ביטול",
   "toast.pinned": "„{name}” הוצמדה ל־Dock",
   "toast.pinFloodBlocked": "הצמדה של {n} תיקיות בבת אחת נחסמה — הצמידו אותן אחת אחת",
   "toast.pinFailed": "לא ניתן היה להצמיד את “{name}” ל-Dock ({reason}) — ננסה שוב",

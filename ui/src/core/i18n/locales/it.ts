@@ -351,6 +351,7 @@ export const it: Record<string, string> = {
   "toast.deleted": "«{name}» eliminata",
   "toast.deletedOne": "Cartella eliminata",
   "toast.deletedMany": "{n} cartelle eliminate",
+  "toast.undo": "Annulla",
   "toast.pinned": "«{name}» aggiunta al Dock",
   "toast.pinFloodBlocked": "Bloccata l’aggiunta di {n} cartelle insieme — aggiungile una alla volta",
   "toast.pinFailed": "Impossibile aggiungere “{name}” al Dock ({reason}) — verrà ritentato",

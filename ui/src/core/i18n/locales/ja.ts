@@ -351,6 +351,7 @@ export const ja: Record<string, string> = {
   "toast.deleted": "「{name}」を削除しました",
   "toast.deletedOne": "フォルダを削除しました",
   "toast.deletedMany": "{n}個のフォルダを削除しました",
+  "toast.undo": "取り消す",
   "toast.pinned": "「{name}」をDockに追加しました",
   "toast.pinFloodBlocked": "{n}個のフォルダの同時追加をブロックしました — 1つずつ追加してください",
   "toast.pinFailed": "“{name}”をDockに追加できませんでした（{reason}）— 再試行します",

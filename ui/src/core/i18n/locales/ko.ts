@@ -351,6 +351,7 @@ export const ko: Record<string, string> = {
   "toast.deleted": "“{name}”을(를) 삭제했습니다",
   "toast.deletedOne": "폴더를 삭제했습니다",
   "toast.deletedMany": "폴더 {n}개를 삭제했습니다",
+  "toast.undo": "실행 취소",
   "toast.pinned": "“{name}”을(를) Dock에 고정했습니다",
   "toast.pinFloodBlocked": "폴더 {n}개를 한 번에 고정하는 것을 막았습니다 — 하나씩 고정하세요",
   "toast.pinFailed": "“{name}”을(를) Dock에 고정하지 못했습니다({reason}) — 다시 시도합니다",

@@ -351,6 +351,7 @@ export const ptBR: Record<string, string> = {
   "toast.deleted": "“{name}” apagada",
   "toast.deletedOne": "Pasta apagada",
   "toast.deletedMany": "{n} pastas apagadas",
+  "toast.undo": "Desfazer",
   "toast.pinned": "“{name}” fixada no seu Dock",
   "toast.pinFloodBlocked": "Fixar {n} pastas de uma vez foi bloqueado — fixe uma de cada vez",
   "toast.pinFailed": "Não foi possível fixar “{name}” no Dock ({reason}) — será tentado de novo",

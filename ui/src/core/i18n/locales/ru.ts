@@ -351,6 +351,7 @@ export const ru: Record<string, string> = {
   "toast.deleted": "«{name}» удалена",
   "toast.deletedOne": "Папка удалена",
   "toast.deletedMany": "Удалено папок: {n}",
+  "toast.undo": "Отменить",
   "toast.pinned": "«{name}» закреплена в Доке",
   "toast.pinFloodBlocked": "Закрепление {n} папок сразу заблокировано — закрепляйте их по одной",
   "toast.pinFailed": "Не удалось закрепить «{name}» в Dock ({reason}) — попробуем ещё раз",

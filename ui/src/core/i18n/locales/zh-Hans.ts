@@ -351,6 +351,7 @@ export const zhHans: Record<string, string> = {
   "toast.deleted": "已删除“{name}”",
   "toast.deletedOne": "文件夹已删除",
   "toast.deletedMany": "已删除 {n} 个文件夹",
+  "toast.undo": "撤销",
   "toast.pinned": "已将“{name}”固定到程序坞",
   "toast.pinFloodBlocked": "已阻止一次固定 {n} 个文件夹 — 请逐个固定",
   "toast.pinFailed": "无法将“{name}”固定到程序坞（{reason}）— 将再次尝试",

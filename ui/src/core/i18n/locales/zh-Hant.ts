@@ -351,6 +351,7 @@ export const zhHant: Record<string, string> = {
   "toast.deleted": "已刪除「{name}」",
   "toast.deletedOne": "資料夾已刪除",
   "toast.deletedMany": "已刪除 {n} 個資料夾",
+  "toast.undo": "復原",
   "toast.pinned": "已將「{name}」釘選到 Dock",
   "toast.pinFloodBlocked": "已阻止一次釘選 {n} 個資料夾 — 請逐一釘選",
   "toast.pinFailed": "無法將「{name}」釘選到 Dock（{reason}）— 將再次嘗試",
