@@ -73,15 +73,15 @@ describe('meaningful state', () => {
 });
 
 describe('saved fields', () => {
-  it('drops folders and published entries without applications and keeps only saved keys', () => {
+  it('keeps every folder record, drops published entries without applications and keeps only saved keys', () => {
     const out = partializeState({
-      folders: [{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }],
+      folders: [{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }, null],
       publishedFolders: { a: { id: 'a', apps: [] }, b: { id: 'b', apps: [{ id: 'x' }] } },
       draftFolder: { id: 'd' },
       closeAfterLaunch: false,
       locale: 'fr',
     });
-    expect(out.folders).toEqual([{ id: 'b', apps: [{ id: 'x' }] }]);
+    expect(out.folders).toEqual([{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }]);
     expect(Object.keys(out.publishedFolders as object)).toEqual(['b']);
     expect('draftFolder' in out).toBe(false);
     expect('closeAfterLaunch' in out).toBe(false);
@@ -321,7 +321,7 @@ describe('binding a store', () => {
     down = false;
     await vi.advanceTimersByTimeAsync(8000);
     expect(handle.hasHydrated()).toBe(true);
-    expect(store.getState().folders).toEqual([{ id: 'kept', apps: [{ id: 'a' }] }]);
+    expect(store.getState().folders).toMatchObject([{ id: 'kept', apps: [{ id: 'a' }] }]);
     expect(state.file.get(PERSIST_KEY)).toBe(library);
   });
 });

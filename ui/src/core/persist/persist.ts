@@ -93,6 +93,7 @@ export const LIBRARY_KEYS: readonly PersistedKey[] = ['folders', 'publishedFolde
 
 type Obj = Record<string, unknown>;
 
+const isRecord = (f: unknown) => !!f && typeof f === 'object' && !Array.isArray(f);
 const hasApps = (f: unknown) => !!f && typeof f === 'object' && Array.isArray((f as Obj).apps) && ((f as Obj).apps as unknown[]).length > 0;
 
 /**
@@ -116,7 +117,11 @@ export function partializeState(state: Obj): Obj {
   const out: Obj = {};
   for (const k of PERSISTED_KEYS) {
     const v = state[k];
-    if (k === 'folders') out[k] = Array.isArray(v) ? v.filter(hasApps) : [];
+    // Every folder of the library is saved, even one whose applications are
+    // gone (a stored record that came without them): the user's folder is
+    // never dropped by a save. A published snapshot without applications is
+    // no tile's.
+    if (k === 'folders') out[k] = Array.isArray(v) ? v.filter(isRecord) : [];
     else if (k === 'publishedFolders') {
       const m: Obj = {};
       const byId = new Map<unknown, Obj>();
