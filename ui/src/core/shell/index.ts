@@ -171,6 +171,8 @@ export class KvStore {
   save() { return invoke<void>('plugin:store|save', { rid: this.rid }); }
   reload() { return invoke<void>('plugin:store|reload', { rid: this.rid }); }
   clear() { return invoke<void>('plugin:store|clear', { rid: this.rid }); }
+  /** Keeps what is stored under `key` as a copy file beside the store; answers the copy's name. */
+  keepCopy(key: string) { return invoke<string>('plugin:store|keep_copy', { rid: this.rid, key }); }
 }
 
 export async function loadStore(path: string): Promise<KvStore> {
