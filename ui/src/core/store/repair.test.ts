@@ -112,6 +112,20 @@ describe('folder records', () => {
     expect(f[key]).not.toMatch(/[\ud800-\udbff]$/);
   });
 
+  // A folder keeps an id the native side takes for its tile; one that must
+  // be replaced leaves the Dock with it, since no tile has the new id.
+  it.each([
+    ['65 characters', 'f'.repeat(65), true],
+    ['128 characters', 'f'.repeat(128), true],
+    ['129 characters', 'f'.repeat(129), false],
+    ['a number', 5, false],
+    ['empty', '', false],
+  ])('a folder in the Dock with an id of %s', (_, id, kept) => {
+    const f = repairFolder({ ...good, id, inDock: true }, 'en', newReport());
+    expect(f?.id === id).toBe(kept);
+    expect(f?.inDock).toBe(kept);
+  });
+
   it('cuts a huge name to 30 user-perceived characters without splitting one', () => {
     const family = '👨‍👩‍👧‍👦';
     expect(repairFolder({ ...good, name: 'x'.repeat(100_000) }, 'en', newReport())?.name).toBe('x'.repeat(30));

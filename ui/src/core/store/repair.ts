@@ -33,6 +33,8 @@ function note(r: RepairReport, kind: 'dropped' | 'fixed', text: string) {
 
 /** Folder names, as typing them allows. */
 export const FOLDER_NAME_MAX_GRAPHEMES = 30;
+/** Folder ids: the native side takes up to 128 bytes of ASCII for a tile. */
+export const FOLDER_ID_MAX = 128;
 /** Short texts: colours, ids, labels, accelerators. */
 export const SHORT_TEXT_MAX = 256;
 /** Application labels and user renames. */
@@ -308,9 +310,13 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
     // Keys this build does not check are kept as they are.
     if (val !== undefined) out[k] = val;
   }
-  if (typeof v.id === 'string' && v.id.length > 0 && v.id.length <= 64) out.id = v.id;
+  // Ids as long as the native side takes for a tile are kept: the folder
+  // stays tied to its Dock tile. A new id has no tile, so the folder is then
+  // no longer in the Dock.
+  if (typeof v.id === 'string' && v.id.length > 0 && v.id.length <= FOLDER_ID_MAX) out.id = v.id;
   else {
     out.id = newFolderId();
+    out.inDock = false;
     note(r, 'fixed', 'folder id');
   }
   // The fields every folder has (those of a new record) are read without a
@@ -327,6 +333,7 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
   out.apps = repairApps(v.apps, r);
   out.tileDesign = repairTileDesign(v.tileDesign, r);
   for (const [k, spec] of Object.entries(FOLDER_FIELDS)) {
+    if (k === 'inDock' && out.inDock === false) continue;
     if (!(k in v) || v[k] === undefined) {
       if (spec.def) out[k] = spec.def(locale);
       continue;
