@@ -2,6 +2,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "apps/apps.h"
@@ -64,43 +65,83 @@ void sort_entries(std::vector<AppEntry>& entries) {
 }
 
 std::vector<AppEntry> scan_applications(const platform::AppKit& kit, const std::vector<std::string>& roots) {
+  // A folder or a bundle reached again through a symbolic link (a link to a
+  // folder already searched, a loop back to a root) is searched and listed
+  // once, where it was met first.
+  std::set<std::string> searched;
+  auto first_visit = [&](const std::string& path) {
+    auto c = kit.canonical_path(path);
+    return searched.insert(c ? *c : path).second;
+  };
   // Pass 1: whatever in a root is not a bundle is a folder to look into.
-  std::vector<std::string> dirs = roots;
-  for (const auto& root : roots) {
-    auto listed = kit.list_directory(root);
+  struct Dir {
+    std::string path;
+    std::size_t root;  // index of the root it is in
+    int depth;         // 0 for a root, 1 for a folder in it
+  };
+  std::vector<Dir> dirs;
+  for (std::size_t r = 0; r < roots.size(); ++r) {
+    if (first_visit(roots[r])) dirs.push_back({roots[r], r, 0});
+  }
+  const std::size_t root_dirs = dirs.size();
+  for (std::size_t d = 0; d < root_dirs; ++d) {
+    auto listed = kit.list_directory(dirs[d].path);
     if (!listed) continue;
     for (const auto& p : *listed) {
-      if (!ends_with_app(p)) dirs.push_back(p);
+      if (!ends_with_app(p) && first_visit(p)) dirs.push_back({p, dirs[d].root, 1});
     }
   }
-  // Pass 2: the bundles of the roots and of those folders.
-  std::vector<AppEntry> out;
-  std::vector<std::size_t> dir_of;  // index into `dirs` of each entry
-  std::set<std::string> seen;
+  // Pass 2: the bundles of the roots and of those folders. A bundle met
+  // under several paths (a link to it) is listed once: under its own path
+  // when that is one of them, else where it was met first.
+  struct Found {
+    std::size_t dir;
+    std::string path;
+  };
+  std::vector<Found> found;
+  std::map<std::string, std::size_t> by_real;  // real path -> index into `found`
   for (std::size_t d = 0; d < dirs.size(); ++d) {
-    auto listed = kit.list_directory(dirs[d]);
+    auto listed = kit.list_directory(dirs[d].path);
     if (!listed) continue;
     for (const auto& p : *listed) {
       if (!ends_with_app(p)) continue;
-      if (!seen.insert(p).second) continue;
-      auto ident = kit.bundle_identifier(p);
-      if (!ident) continue;
-      AppEntry e;
-      e.bundle_id = *ident;
-      e.label = bundle_label(kit.display_name(p), p);
-      e.path = p;
-      out.push_back(std::move(e));
-      dir_of.push_back(d);
+      auto c = kit.canonical_path(p);
+      std::string real = c ? *c : p;
+      auto [it, fresh] = by_real.emplace(real, found.size());
+      if (fresh) {
+        found.push_back({d, p});
+      } else if (p == real) {
+        found[it->second] = {d, p};
+      }
     }
   }
+  std::vector<AppEntry> out;
+  std::vector<std::size_t> dir_of;  // index into `dirs` of each entry
+  for (const auto& [d, p] : found) {
+    auto ident = kit.bundle_identifier(p);
+    if (!ident) continue;
+    AppEntry e;
+    e.bundle_id = *ident;
+    e.label = bundle_label(kit.display_name(p), p);
+    e.path = p;
+    out.push_back(std::move(e));
+    dir_of.push_back(d);
+  }
   // Ids are unique: an application without a usable identifier, or with one
-  // that an application found before it already has (by folder in scan
-  // order, then by path), is known by its path, so that both are listed and
-  // each launches itself.
+  // that an application found before it already has, is known by its path,
+  // so that both are listed and each launches itself. The roots come in
+  // order (the standard folders before the home folder's), each root's own
+  // bundles before those of its folders, then by path: a copy in the home
+  // folder never takes the identifier from the application in the standard
+  // folders.
   std::vector<std::size_t> order(out.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return dir_of[a] != dir_of[b] ? dir_of[a] < dir_of[b] : out[a].path < out[b].path;
+    const Dir& x = dirs[dir_of[a]];
+    const Dir& y = dirs[dir_of[b]];
+    if (x.root != y.root) return x.root < y.root;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return out[a].path < out[b].path;
   });
   std::set<std::string> ids;
   for (std::size_t i : order) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "common/clock.h"
 #include "common/kept_copies.h"
 #include "common/log.h"
@@ -47,14 +49,19 @@ Status persist_backup_write(shell::App& app, const std::string& data) {
   auto path = VK_TRY(persist_backup_path(app));
   auto tmp = path;
   tmp.replace_extension("json.tmp");
+  // A failed write leaves no temporary behind; the backup keeps its last text.
+  auto failed = [&tmp](int e) -> Status {
+    ::unlink(tmp.c_str());
+    return err(std::strerror(e));
+  };
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return err(std::strerror(errno));
+    if (!out) return failed(errno);
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     out.flush();
-    if (!out) return err(std::strerror(errno));
+    if (!out) return failed(errno ? errno : EIO);
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return err(std::strerror(errno));
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return failed(errno);
   return {};
 }
 

@@ -42,6 +42,56 @@ bool is_copy_name(std::string_view name, std::string_view stem, std::string_view
   return rest.size() > 16 && rest[8] == '-' && rest[15] == '-';
 }
 
+struct Copy {
+  std::string stamp;
+  unsigned long n;
+  std::string name;
+};
+
+// The plain files named like copies of `stem` in `dir`, oldest first (by the
+// time in the name, then by the counter).
+std::vector<Copy> list_copies(const fs::path& dir, std::string_view stem, std::string_view ext) {
+  std::vector<Copy> copies;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return copies;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string name = it->path().filename().string();
+    if (!is_copy_name(name, stem, ext)) continue;
+    std::error_code kind_ec;
+    if (!fs::is_regular_file(it->symlink_status(kind_ec)) || kind_ec) continue;
+    std::string stamp = name.substr(stem.size() + 1, 15);
+    std::string digits = name.substr(stem.size() + 17, name.size() - stem.size() - 17 - ext.size());
+    if (digits.empty() || digits.size() > 9) continue;
+    copies.push_back({std::move(stamp), std::stoul(digits), std::move(name)});
+  }
+  std::sort(copies.begin(), copies.end(),
+            [](const Copy& a, const Copy& b) { return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n; });
+  return copies;
+}
+
+// Whether the plain file at `path` holds exactly `data` (a link is never followed).
+bool holds_exactly(const fs::path& path, std::string_view data) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::uint64_t>(st.st_size) != data.size()) return false;
+  std::string buf(64 * 1024, '\0');
+  std::size_t off = 0;
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return off == data.size();
+    if (off + static_cast<std::size_t>(n) > data.size() ||
+        data.compare(off, static_cast<std::size_t>(n), std::string_view(buf.data(), static_cast<std::size_t>(n))) != 0) {
+      return false;
+    }
+    off += static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace
 
 Result<fs::path> reserve_copy_name(const fs::path& dir, std::string_view stem, std::string_view ext,
@@ -74,6 +124,16 @@ Result<fs::path> write_kept_copy(const fs::path& dir, std::string_view stem, std
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return err("cannot create " + dir.string() + ": " + ec.message());
+  std::error_code kind_ec;
+  if (!fs::is_directory(fs::status(dir, kind_ec)) || kind_ec) {
+    return err("cannot keep a copy: " + dir.string() + " is not a folder");
+  }
+  // Both pages may meet the same damaged document: a copy equal to the
+  // newest kept one is that one.
+  if (auto copies = list_copies(dir, stem, ext); !copies.empty()) {
+    fs::path newest = dir / copies.back().name;
+    if (holds_exactly(newest, data)) return newest;
+  }
   auto path = VK_TRY(reserve_copy_name(dir, stem, ext, now_ms));
   {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
@@ -100,30 +160,8 @@ Result<fs::path> write_kept_copy(const fs::path& dir, std::string_view stem, std
 }
 
 void prune_kept_copies(const fs::path& dir, std::string_view stem, std::string_view ext, std::size_t keep) {
-  struct Copy {
-    std::string stamp;
-    unsigned long n;
-    std::string name;
-  };
-  std::vector<Copy> copies;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string name = it->path().filename().string();
-    if (!is_copy_name(name, stem, ext)) continue;
-    std::error_code kind_ec;
-    if (!fs::is_regular_file(it->symlink_status(kind_ec)) || kind_ec) continue;
-    std::string stamp = name.substr(stem.size() + 1, 15);
-    std::string digits = name.substr(stem.size() + 17, name.size() - stem.size() - 17 - ext.size());
-    if (digits.empty() || digits.size() > 9) continue;
-    copies.push_back({std::move(stamp), std::stoul(digits), std::move(name)});
-  }
+  auto copies = list_copies(dir, stem, ext);
   if (copies.size() <= keep) return;
-  // Oldest first: by the time in the name, then by the counter.
-  std::sort(copies.begin(), copies.end(),
-            [](const Copy& a, const Copy& b) { return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n; });
   for (std::size_t i = 0; i + keep < copies.size(); ++i) ::unlink((dir / copies[i].name).c_str());
 }
 

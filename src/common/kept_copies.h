@@ -21,7 +21,9 @@ Result<std::filesystem::path> reserve_copy_name(const std::filesystem::path& dir
                                                 std::string_view ext, std::uint64_t now_ms);
 
 // Writes `data` as a new copy in `dir` (creating the folder), flushed to
-// disk, then removes all but the newest `keep` copies of that stem.
+// disk, then removes all but the newest `keep` copies of that stem. When the
+// newest copy already holds exactly `data`, nothing is written and its path
+// is the answer. Fails when `dir` is anything but a folder.
 Result<std::filesystem::path> write_kept_copy(const std::filesystem::path& dir, std::string_view stem,
                                               std::string_view ext, std::string_view data, std::uint64_t now_ms,
                                               std::size_t keep = kKeptCopies);

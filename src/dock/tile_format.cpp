@@ -79,7 +79,14 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// Control characters, and the format characters that would change how a
+// name reads in the Finder and the Dock rather than what it says: the
+// direction marks, embeddings, overrides and isolates, and the line and
+// paragraph separators.
+bool is_control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 // Code points that continue the character before them: combining marks,
 // joiners, variation selectors, emoji modifiers and tags, Hangul vowels and

@@ -100,6 +100,31 @@ TEST(Catalogue, EmptyAndRepeatedIdentifiersAreListedByPath) {
   for (const auto& e : apps) EXPECT_TRUE(ids.insert(e.id).second) << e.id;
 }
 
+// The application in the standard folders keeps its identifier, even in a
+// folder of theirs, against a copy in the home folder.
+TEST(Catalogue, TheStandardFoldersKeepARepeatedIdentifier) {
+  test::SimApp sim;
+  make_bundle(sim.root(), "/Users/me/Applications/Terminal.app", "com.apple.Terminal");
+  auto apps = *list_applications(sim.app());
+  ASSERT_TRUE(find(apps, "/Users/me/Applications/Terminal.app"));
+  EXPECT_EQ(find(apps, "/System/Applications/Utilities/Terminal.app")->id, "com.apple.Terminal");
+  EXPECT_EQ(find(apps, "/Users/me/Applications/Terminal.app")->id, "path:/Users/me/Applications/Terminal.app");
+}
+
+// Links to folders already searched, loops included, are not searched again.
+TEST(Catalogue, LinksAreNotFollowedIntoLoops) {
+  test::SimApp sim;
+  auto before = *list_applications(sim.app());
+  fs::create_directory_symlink(".", sim.root() / "Applications" / "Loop");
+  fs::create_directory_symlink("../../Applications", sim.root() / "Users/me/Applications/Everything");
+  fs::create_directory_symlink("Safari.app", sim.root() / "Applications" / "Safari Link.app");
+  auto after = *list_applications(sim.app());
+  std::vector<std::string> a, b;
+  for (const auto& e : before) a.push_back(e.path + " " + e.id);
+  for (const auto& e : after) b.push_back(e.path + " " + e.id);
+  EXPECT_EQ(b, a);
+}
+
 TEST(Catalogue, HomeRootOnlyWithHome) {
   EXPECT_EQ(application_roots(std::nullopt), (std::vector<std::string>{"/Applications", "/System/Applications"}));
   EXPECT_EQ(application_roots(""), (std::vector<std::string>{"/Applications", "/System/Applications"}));

@@ -180,6 +180,28 @@ TEST(Dispatch, WellFormedArgumentsReachTheCommand) {
   EXPECT_EQ(v->as_string(), "1.0.18");
 }
 
+TEST(Dispatch, AFailedBackupWriteLeavesNoTemporaryBehind) {
+  SimApp sim;
+  auto dir = *sim.app().data_dir();
+  // A folder where the backup goes: the new text cannot be renamed into place.
+  std::filesystem::create_directories(dir / "persist-backup.json" / "inside");
+  auto r = sim.call("persist_backup_write", obj(R"({"data":"{\"a\":1}"})"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "persist-backup.json.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "persist-backup.json" / "inside"));
+}
+
+TEST(Dispatch, TheSameDocumentKeptTwiceInARowIsOneCopy) {
+  SimApp sim;
+  auto first = sim.call("persist_keep_copy", obj(R"({"data":"damaged","reason":"repaired"})"));
+  auto second = sim.call("persist_keep_copy", obj(R"({"data":"damaged","reason":"repaired"})"));
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(first->as_string(), second->as_string());
+  auto dir = *sim.app().data_dir() / "persist-copies";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
 TEST(Dispatch, KeptCopiesOfTheStoredDocumentNeverReplaceEachOther) {
   SimApp sim;
   std::vector<std::string> names;
@@ -232,7 +254,8 @@ TEST(Grants, ShellCommandsNeedAGrantForTheCallingWindow) {
   auto spawn = sim.call("plugin:shell|spawn", {}, "popup");
   ASSERT_FALSE(spawn.ok());
   EXPECT_EQ(spawn.error(), "plugin:shell|spawn not allowed");
-  EXPECT_EQ(sim.app().config().granted_commands.size(), 132u);
+  EXPECT_EQ(sim.app().config().granted_commands.size(), 133u);
+  EXPECT_TRUE(sim.app().config().is_granted("main", "plugin:store|keep_copy"));
   EXPECT_TRUE(sim.app().config().is_granted("popup", "plugin:store|set"));
   EXPECT_FALSE(sim.app().config().is_granted("share-anchor", "plugin:store|set"));
 }

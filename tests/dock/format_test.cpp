@@ -88,6 +88,11 @@ TEST(TileNames, LongAndHostileNamesFitAFileName) {
       {"\x1B[31mred", "[31mred"},
       {"\n\r", "Vellumkite"},
       {"bad\xFF" "byte", "bad\xEF\xBF\xBD" "byte"},
+      // Direction overrides, marks and isolates, line and paragraph separators.
+      {"evil\xE2\x80\xAEgpj.app", "evilgpj.app"},
+      {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "abc"},
+      {"\xE2\x80\x8Fx\xE2\x81\xA6y\xE2\x81\xA9\xD8\x9C", "xy"},
+      {"\xE2\x80\xAE", "Vellumkite"},
   };
   for (const auto& c : cases) {
     std::string got = tile_file_name(c.name);
@@ -110,6 +115,7 @@ TEST(TileNames, LongAndHostileNamesFitAFileName) {
 TEST(TileTexts, EveryNameGivesAPropertyListThatParses) {
   const std::string names[] = {
       "a\x01b\x1F\x7F<&>\"'",
+      "right\xE2\x80\xAEto left\xE2\x80\xA8line",
       "\xFF\xFEbroken",
       "\xED\xA0\x80surrogate",
       "\xEF\xBF\xBFnon-character",
@@ -125,6 +131,8 @@ TEST(TileTexts, EveryNameGivesAPropertyListThatParses) {
     ASSERT_TRUE(display.has_value());
     EXPECT_EQ(*display, plist_text(name));
     for (unsigned char c : *display) EXPECT_FALSE(c < 0x20 || c == 0x7F) << name;
+    EXPECT_EQ(display->find("\xE2\x80\xAE"), std::string::npos) << name;
+    EXPECT_EQ(display->find("\xE2\x80\xA8"), std::string::npos) << name;
     auto renamed = plist::parse(with_display_name(text, name + "\x02"));
     EXPECT_TRUE(renamed.ok()) << name;
     EXPECT_EQ(infoplist_strings_text(name, file).find('\x01'), std::string::npos);

@@ -16,6 +16,8 @@ after(() => chrome.close());
 const app = (id, label) => ({ id, label, bg: 'transparent', cat: 'Utilities' });
 const GOOD = { id: 'f_good0001', name: 'Good', createdAt: Date.now(), apps: [app('com.apple.Safari', 'Safari')], inDock: false };
 const SAVED = { id: 'f_saved001', name: 'Saved', createdAt: Date.now(), apps: [app('com.apple.Notes', 'Notes')], inDock: false };
+// A folder as an early version or another program left it: no applications, not a word about the Dock.
+const BARE = { id: 'f_bare0001', name: 'Bare', createdAt: Date.now() };
 const settings = { onboardingComplete: true, folderTourDone: true, creatorMode: true };
 const docText = (state, version = 6) => JSON.stringify({ state: { ...settings, ...state }, version });
 const goodBackup = docText({ folders: [SAVED] });
@@ -35,6 +37,7 @@ const cases = [
   ],
   ['a 100 KB name', docText({ folders: [GOOD, { ...SAVED, name: 'n'.repeat(100_000) }] }), null, ['Good', 'n'.repeat(30)], true],
   ['grid numbers of 1e9', docText({ folders: [{ ...GOOD, gridCols: '1000000000', gridRows: '1000000000', pages: 1e9, gridColsAutoCount: 1e9 }] }), null, ['Good'], true],
+  ['a folder without applications or a Dock state', docText({ folders: [GOOD, BARE] }), null, ['Good', 'Bare'], false],
   ['version 99', docText({ folders: [GOOD] }, 99), null, ['Good'], true],
   ['the document kept as a value', { state: { ...settings, folders: [GOOD] }, version: 6 }, null, ['Good'], false],
   ['inner text cut short, with a good backup', docText({ folders: [GOOD] }).slice(0, 60), goodBackup, ['Saved'], true],

@@ -247,6 +247,46 @@ TEST(Store, CopiesKeptAsideNeverReplaceEachOtherAndOnlyTheNewestFiveStay) {
   EXPECT_EQ(texts, (std::vector<std::string>{"[2]", "[3]", "[4]", "[5]", "[6]"}));
 }
 
+// The texts of the copies in "<data dir>/persist-copies", oldest first by name.
+std::vector<std::string> kept_copies(PluginApp& a) {
+  std::vector<std::string> names;
+  fs::path dir = a.data_dir() / "persist-copies";
+  if (!fs::is_directory(dir)) return {};
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> out;
+  for (const auto& n : names) out.push_back(read_text(dir / n));
+  return out;
+}
+
+TEST(Store, KeepsACopyOfAStoredValueBesideTheStoreOncePerText) {
+  PluginApp a;
+  auto rid = load(a);
+  ASSERT_TRUE(set(a, rid, "doc", "{\"state\": broken"));
+  ASSERT_TRUE(set(a, rid, "value", json::parse(R"({"a":[1,2]})")));
+  auto keep = [&](std::string_view key) { return a.call("plugin:store|keep_copy", {{"rid", rid}, {"key", key}}); };
+  auto name = keep("doc");
+  ASSERT_TRUE(name) << name.error();
+  EXPECT_TRUE(name->as_string().starts_with("persist-"));
+  // The same text met again (the other page, the next start) is the same copy.
+  auto again = keep("doc");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(*again, *name);
+  ASSERT_TRUE(keep("value"));
+  EXPECT_EQ(kept_copies(a), (std::vector<std::string>{"{\"state\": broken", R"({"a":[1,2]})"}));
+  EXPECT_FALSE(keep("absent"));
+}
+
+TEST(Store, NoCopyWhenTheCopiesFolderIsAFile) {
+  PluginApp a;
+  auto rid = load(a);
+  ASSERT_TRUE(set(a, rid, "doc", "text"));
+  { std::ofstream(a.data_dir() / "persist-copies") << "in the way"; }
+  auto r = a.call("plugin:store|keep_copy", {{"rid", rid}, {"key", "doc"}});
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("persist-copies"), std::string::npos) << r.error();
+  EXPECT_EQ(read_text(a.data_dir() / "persist-copies"), "in the way");
+}
 
 void write_text(const fs::path& p, std::string_view text) {
   fs::create_directories(p.parent_path());

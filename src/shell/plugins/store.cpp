@@ -76,6 +76,13 @@ Status check_store_name(std::string_view name) {
   return {};
 }
 
+// A key for the log: printable ASCII only, and short.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char c : text.substr(0, 64)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  return out;
+}
+
 // Where in a value the first number that is not finite sits ("value.a[2]"),
 // if any. JSON has no infinity or NaN. Iterative: values can nest deeply.
 std::optional<std::string> non_finite_at(const json::value& root, std::string_view root_name) {
@@ -217,6 +224,7 @@ class Store : public std::enable_shared_from_this<Store> {
   }
 
   json::object& data() { return data_; }
+  const fs::path& file() const { return file_; }
 
   // A change: the file is written `delay` after the last one.
   void changed() {
@@ -378,6 +386,30 @@ class StorePlugin final : public Plugin {
     if (cmd == "save") {
       VK_TRY(store->save());
       return json::value(nullptr);
+    }
+    if (cmd == "keep_copy") {
+      // Keeps what is stored under a key as a new file of its own,
+      // "<store>-copies/<store>-<UTC time>-<n>.json" beside the store (a text
+      // as it is, any other value as JSON), before a page replaces it: the
+      // value never has to travel to the page and back. The newest five are
+      // kept. Answers the copy's file name.
+      auto k = VK_TRY(key());
+      auto it = data.find(k);
+      if (it == data.end()) return err("nothing is stored under \"" + k + "\"");
+      std::string text;
+      if (it->value().is_string()) {
+        text = std::string(it->value().get_string());
+      } else {
+        json::value copy = it->value();
+        null_non_finite(copy);
+        text = json::serialize(copy);
+      }
+      const fs::path& file = store->file();
+      std::string stem = file.filename().string();
+      stem.resize(stem.size() - kStoreSuffix.size());
+      auto path = VK_TRY(write_kept_copy(file.parent_path() / (stem + "-copies"), stem, kStoreSuffix, text, now_ms()));
+      log_line("store", "kept a copy of \"" + printable(k) + "\" in " + file.filename().string() + " as " + path.string());
+      return json::value(path.filename().string());
     }
     return err(unsupported(kGroup, cmd));
   }

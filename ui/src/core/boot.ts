@@ -17,26 +17,10 @@ export const SAVE_WARNING_REARM_MS = 3500;
  * warning has gone from the screen.
  */
 export function watchSaveProblems(store: typeof useAppStore = useAppStore): () => void {
-  const warned = { save: false, backup: false };
-  let shownAt = -Infinity;
-  const offChange = store.subscribe((s, prev) => {
-    if (!(warned.save || warned.backup) || Date.now() - shownAt < SAVE_WARNING_REARM_MS) return;
-    const k = PERSISTED_KEYS.find((key) => !Object.is((s as never)[key], (prev as never)[key]));
-    if (k) warned.save = warned.backup = false;
-  });
-  const offProblem = onPersistProblem((kind) => {
-    if (warned.save || warned.backup) {
-      warned[kind] = true;
-      return;
-    }
-    warned[kind] = true;
-    // A failure during start waits for the workspace, so that the warning is
-    // not spent under the start-up cover.
-    const show = () => {
-      shownAt = Date.now();
-      const s = store.getState();
-      s.showToast(tFor(s.locale, 'toast.saveFailed'), 'warning');
-    };
+  const warned = { save: false, backup: false, copy: false };
+  // A failure during start waits for the workspace, so that the warning is
+  // not spent under the start-up cover.
+  const whenBooted = (show: () => void) => {
     if (store.getState().booted) {
       show();
       return;
@@ -45,6 +29,34 @@ export function watchSaveProblems(store: typeof useAppStore = useAppStore): () =
       if (!s.booted) return;
       off();
       show();
+    });
+  };
+  let shownAt = -Infinity;
+  const offChange = store.subscribe((s, prev) => {
+    if (!(warned.save || warned.backup) || Date.now() - shownAt < SAVE_WARNING_REARM_MS) return;
+    const k = PERSISTED_KEYS.find((key) => !Object.is((s as never)[key], (prev as never)[key]));
+    if (k) warned.save = warned.backup = false;
+  });
+  const offProblem = onPersistProblem((kind) => {
+    // A stored library left as it is, unsaved, is told about on its own.
+    if (kind === 'copy') {
+      if (warned.copy) return;
+      warned.copy = true;
+      whenBooted(() => {
+        const s = store.getState();
+        s.showToast(tFor(s.locale, 'toast.copyFailed'), 'warning');
+      });
+      return;
+    }
+    if (warned.save || warned.backup) {
+      warned[kind] = true;
+      return;
+    }
+    warned[kind] = true;
+    whenBooted(() => {
+      shownAt = Date.now();
+      const s = store.getState();
+      s.showToast(tFor(s.locale, 'toast.saveFailed'), 'warning');
     });
   });
   const offSaved = onPersistSaved((kind) => {

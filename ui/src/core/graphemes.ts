@@ -57,3 +57,25 @@ export function ellipsizeGraphemes(text: string | null | undefined, n: number): 
   if (graphemeCount(text) <= n) return text;
   return `${takeGraphemes(text, Math.max(0, n - 1))}…`;
 }
+
+/**
+ * The longest start of the text that holds at most `max` UTF-16 units and
+ * ends between two graphemes: a length limit in units that never keeps half
+ * an emoji or a letter without its accent.
+ */
+export function cutToUnits(text: string, max: number): string {
+  const k = Math.max(0, Math.floor(max));
+  if (text.length <= k) return text;
+  const s = getSegmenter();
+  let out = '';
+  const parts: Iterable<{ segment: string }> = s
+    ? s.segment(text.slice(0, k + 1))
+    : Array.from(text.slice(0, k + 1), (segment) => ({ segment }));
+  // The unit after the limit is segmented too, so that a grapheme that
+  // crosses the limit is seen whole and left out.
+  for (const { segment } of parts) {
+    if (out.length + segment.length > k) break;
+    out += segment;
+  }
+  return out;
+}

@@ -141,7 +141,7 @@ export function EditorPreview(props: EditorPreviewProps) {
   useEffect(() => {
     const want = resolvedTextPair(draft, colors, { liveBackdrop, luma, effectDrawn: plan.effect !== null });
     if (!sameTextPair(draft.resolvedFontColor, want)) {
-      useAppStore.getState().setDraftDerived({ resolvedFontColor: want as unknown as FolderRecord['resolvedFontColor'] });
+      useAppStore.getState().setDraftDerived({ resolvedFontColor: want });
     }
   });
 

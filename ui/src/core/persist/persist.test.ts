@@ -28,7 +28,7 @@ function nativeWithFiles(init: { file?: string | null; backup?: string | null } 
   const native = new FakeNative();
   const file = new Map<string, unknown>();
   if (init.file != null) file.set(PERSIST_KEY, init.file);
-  const state = { backup: init.backup ?? null, saves: 0, file };
+  const state = { backup: init.backup ?? null, saves: 0, file, kept: [] as unknown[] };
   native.handler = (cmd, args) => {
     switch (cmd) {
       case 'plugin:store|load': return 1;
@@ -36,6 +36,7 @@ function nativeWithFiles(init: { file?: string | null; backup?: string | null } 
       case 'plugin:store|set': file.set(args.key as string, args.value); return null;
       case 'plugin:store|delete': return file.delete(args.key as string);
       case 'plugin:store|save': state.saves++; return null;
+      case 'plugin:store|keep_copy': state.kept.push(file.get(args.key as string)); return 'persist-copy.json';
       case 'persist_backup_read': return state.backup;
       case 'persist_backup_write': state.backup = args.data as string; return null;
       default: throw new Error(`Command ${cmd} not found`);
@@ -73,15 +74,15 @@ describe('meaningful state', () => {
 });
 
 describe('saved fields', () => {
-  it('drops folders and published entries without applications and keeps only saved keys', () => {
+  it('keeps every folder record, drops published entries without applications and keeps only saved keys', () => {
     const out = partializeState({
-      folders: [{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }],
+      folders: [{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }, null],
       publishedFolders: { a: { id: 'a', apps: [] }, b: { id: 'b', apps: [{ id: 'x' }] } },
       draftFolder: { id: 'd' },
       closeAfterLaunch: false,
       locale: 'fr',
     });
-    expect(out.folders).toEqual([{ id: 'b', apps: [{ id: 'x' }] }]);
+    expect(out.folders).toEqual([{ id: 'a', apps: [] }, { id: 'b', apps: [{ id: 'x' }] }, { id: 'c' }]);
     expect(Object.keys(out.publishedFolders as object)).toEqual(['b']);
     expect('draftFolder' in out).toBe(false);
     expect('closeAfterLaunch' in out).toBe(false);
@@ -321,7 +322,7 @@ describe('binding a store', () => {
     down = false;
     await vi.advanceTimersByTimeAsync(8000);
     expect(handle.hasHydrated()).toBe(true);
-    expect(store.getState().folders).toEqual([{ id: 'kept', apps: [{ id: 'a' }] }]);
+    expect(store.getState().folders).toMatchObject([{ id: 'kept', apps: [{ id: 'a' }] }]);
     expect(state.file.get(PERSIST_KEY)).toBe(library);
   });
 });
@@ -352,8 +353,45 @@ describe('damaged documents', () => {
     await handle.hydrated;
     await new Promise((r) => setTimeout(r, 0));
     const ids = (store.getState().folders as { id: string }[]).map((f) => f.id);
-    return { ids, copies, state, store };
+    // Copies made natively from the file, and copies sent whole.
+    copies.unshift(...(state.kept as string[]));
+    return { ids, copies, state, store, native };
   }
+
+  it('copies a document that the file holds from the file, never sending it over the bridge', async () => {
+    const file = doc({ folders: [null, goodFolder] });
+    const { state, native } = await start(file, null);
+    expect(state.kept).toEqual([file]);
+    expect(native.callsOf('persist_keep_copy')).toEqual([]);
+  });
+
+  // When no copy can be kept, the document stays exactly as it is, nothing of
+  // the run is saved over it, and the user is told.
+  it.each([
+    ['a repaired document', doc({ folders: [null, goodFolder], onboardingComplete: true }), goodBackup],
+    ['an unusable document with a backup', doc({ folders: 'x', onboardingComplete: true }), goodBackup],
+    ['an unusable document without a backup', doc({ folders: [goodFolder] }).slice(0, 40), null],
+    ['a document of a later version', doc({ folders: [goodFolder], onboardingComplete: true }, 99), null],
+  ])('%s that cannot be copied is left untouched', async (_name, file, backup) => {
+    const { native, state } = nativeWithFiles({ file, backup });
+    const h = native.handler;
+    native.handler = (cmd, args) => {
+      if (cmd === 'plugin:store|keep_copy' || cmd === 'persist_keep_copy') throw new Error('persist-copies is not a folder');
+      return h(cmd, args);
+    };
+    const problems: string[] = [];
+    const off = onPersistProblem((kind) => problems.push(kind));
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main' });
+    handles.push(handle);
+    await handle.hydrated;
+    store.setState({ locale: 'fr', folders: [{ id: 'f_new', apps: [{ id: 'com.c' }] }] });
+    await new Promise((r) => setTimeout(r, 400));
+    off();
+    expect(problems).toContain('copy');
+    expect(state.file.get(PERSIST_KEY)).toBe(file);
+    expect(native.callsOf('plugin:store|set')).toEqual([]);
+  });
 
   it.each([
     ['a null folder', doc({ folders: [null, goodFolder] }), ['f_good'], true],

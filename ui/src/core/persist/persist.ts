@@ -93,6 +93,7 @@ export const LIBRARY_KEYS: readonly PersistedKey[] = ['folders', 'publishedFolde
 
 type Obj = Record<string, unknown>;
 
+const isRecord = (f: unknown) => !!f && typeof f === 'object' && !Array.isArray(f);
 const hasApps = (f: unknown) => !!f && typeof f === 'object' && Array.isArray((f as Obj).apps) && ((f as Obj).apps as unknown[]).length > 0;
 
 /**
@@ -116,7 +117,11 @@ export function partializeState(state: Obj): Obj {
   const out: Obj = {};
   for (const k of PERSISTED_KEYS) {
     const v = state[k];
-    if (k === 'folders') out[k] = Array.isArray(v) ? v.filter(hasApps) : [];
+    // Every folder of the library is saved, even one whose applications are
+    // gone (a stored record that came without them): the user's folder is
+    // never dropped by a save. A published snapshot without applications is
+    // no tile's.
+    if (k === 'folders') out[k] = Array.isArray(v) ? v.filter(isRecord) : [];
     else if (k === 'publishedFolders') {
       const m: Obj = {};
       const byId = new Map<unknown, Obj>();
@@ -227,40 +232,53 @@ const copied = new Set<string>();
 
 /**
  * Keeps a copy of a stored document that this build cannot use as it is,
- * before anything replaces it. Each text is kept once per page (both pages
- * may replace the stored document with a usable copy). Never throws.
+ * before anything replaces it. `storedUnder` names the key of the primary
+ * file that holds this very text: the native side then copies it from there,
+ * and the text never travels over the bridge (which caps a message's size).
+ * Each text is kept once per page (both pages may meet the same document).
+ * Answers whether a copy is kept; when it is not, the failure is reported and
+ * the caller must leave the stored document as it is.
  */
-export async function keepUnreadableCopy(text: string, reason: string): Promise<void> {
-  if (!text) return;
+export async function keepUnreadableCopy(text: string, reason: string, storedUnder?: string): Promise<boolean> {
+  if (!text) return true;
   const sig = `${text.length}:${text.slice(0, 64)}:${text.slice(-64)}`;
-  if (copied.has(sig)) return;
-  copied.add(sig);
+  if (copied.has(sig)) return true;
   console.warn(`[persist] keeping a copy of the stored document (${reason}), ${text.length} characters`);
   try {
     if (isNativeShell()) {
-      await callNative('persist_keep_copy', { data: text, reason });
-      return;
+      if (storedUnder !== undefined) await (await persistStoreFile()).keepCopy(storedUnder);
+      else if (messageBytes(text) > MAX_DOCUMENT_BYTES) throw new Error(`the document is too large to send (${messageBytes(text)} bytes)`);
+      else await callNative('persist_keep_copy', { data: text, reason });
+    } else {
+      const ls = localStore();
+      if (!ls) throw new Error('no local storage');
+      const keys: string[] = [];
+      for (let i = 0; i < ls.length; i++) {
+        const k = ls.key(i);
+        if (k?.startsWith(LOCAL_COPY_PREFIX)) keys.push(k);
+      }
+      keys.sort();
+      while (keys.length >= LOCAL_COPIES_KEPT) ls.removeItem(keys.shift() as string);
+      ls.setItem(`${LOCAL_COPY_PREFIX}${String(Date.now()).padStart(15, '0')}`, text);
     }
-    const ls = localStore();
-    if (!ls) return;
-    const keys: string[] = [];
-    for (let i = 0; i < ls.length; i++) {
-      const k = ls.key(i);
-      if (k?.startsWith(LOCAL_COPY_PREFIX)) keys.push(k);
-    }
-    keys.sort();
-    while (keys.length >= LOCAL_COPIES_KEPT) ls.removeItem(keys.shift() as string);
-    ls.setItem(`${LOCAL_COPY_PREFIX}${String(Date.now()).padStart(15, '0')}`, text);
   } catch (e) {
-    console.warn(`[persist] the copy could not be kept: ${errorText(e)}`);
+    reportProblem('copy', `the copy could not be kept: ${errorText(e)}`);
+    return false;
   }
+  copied.add(sig);
+  return true;
 }
 
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
 // ---------------------------------------------------------------- problems
 
-export type PersistProblem = 'save' | 'backup';
+/**
+ * "save": the library was not saved; "backup": the backup was not written;
+ * "copy": a stored document that needs replacing could not be copied first,
+ * so it is left as it is and nothing of this page is saved over it.
+ */
+export type PersistProblem = 'save' | 'backup' | 'copy';
 type ProblemListener = (kind: PersistProblem, error: string) => void;
 const problemListeners = new Set<ProblemListener>();
 
@@ -271,7 +289,8 @@ export function onPersistProblem(cb: ProblemListener): () => void {
 }
 
 function reportProblem(kind: PersistProblem, error: string) {
-  console.warn(`[persist] ${kind === 'save' ? 'saving the library' : 'writing the backup'} failed: ${error}`);
+  const what = kind === 'save' ? 'saving the library' : kind === 'backup' ? 'writing the backup' : 'keeping a copy of the stored library';
+  console.warn(`[persist] ${what} failed: ${error}`);
   for (const cb of problemListeners) {
     try {
       cb(kind, error);
@@ -427,39 +446,58 @@ export interface AsyncStorage {
    * when the primary copy could not be read and no other copy proved that
    * nothing worth keeping exists (the backup could not be read either).
    */
-  readForHydration?(key: string): Promise<{ text: string | null; complete: boolean }>;
+  readForHydration?(key: string): Promise<HydrationRead>;
 }
 
-async function readDocument(key: string): Promise<{ text: string | null; complete: boolean }> {
+export interface HydrationRead {
+  text: string | null;
+  complete: boolean;
+  /** The text is what the primary file holds under the key (a copy of it can be made there). */
+  fromPrimary?: boolean;
+  /**
+   * The stored document could not be used and no copy of it could be kept:
+   * it must stay as it is, so nothing may be saved over it in this run.
+   */
+  held?: boolean;
+}
+
+async function readDocument(key: string): Promise<HydrationRead> {
   if (!isNativeShell()) {
     const text = localGet(key);
-    if (text && !inspectDocument(text).usable) await keepUnreadableCopy(text, 'unusable');
-    return { text, complete: true };
+    const held = !!text && !inspectDocument(text).usable && !(await keepUnreadableCopy(text, 'unusable'));
+    return { text, complete: true, held };
   }
   try {
     const primary = await fileRead(key);
     if (usableAndMeaningful(primary.text)) {
       // A document kept as a value is put back as its text.
       if (primary.asValue) await fileSetAndSave(key, primary.text as string);
-      return { text: primary.text, complete: true };
+      return { text: primary.text, complete: true, fromPrimary: !primary.asValue };
     }
-    // A document that cannot be used is kept aside before anything replaces it.
-    if (primary.text && !inspectDocument(primary.text).usable) await keepUnreadableCopy(primary.text, 'unusable');
+    // A document that cannot be used is kept aside before anything replaces
+    // it; when that fails it stays as it is.
+    const held =
+      !!primary.text &&
+      !inspectDocument(primary.text).usable &&
+      !(await keepUnreadableCopy(primary.text, 'unusable', primary.asValue ? undefined : key));
     const local = localGet(key);
     if (usableAndMeaningful(local)) {
-      await fileSetAndSave(key, local as string);
-      return { text: local, complete: true };
+      if (!held) await fileSetAndSave(key, local as string);
+      return { text: local, complete: true, held };
     }
     const backup = await backupRead();
     if (usableAndMeaningful(backup.text)) {
-      console.warn('[persist] the stored library cannot be used; the backup is restored');
-      await fileSetAndSave(key, backup.text as string);
-      return { text: backup.text, complete: true };
+      if (!held) {
+        console.warn('[persist] the stored library cannot be used; the backup is restored');
+        await fileSetAndSave(key, backup.text as string);
+      }
+      return { text: backup.text, complete: true, held };
     }
     // The backup always mirrors the last meaningful save, so a readable
     // backup without one means there is nothing worth keeping to lose.
     const complete = primary.ok || backup.ok;
-    return { text: primary.text !== null ? primary.text : local, complete };
+    if (primary.text !== null) return { text: primary.text, complete, fromPrimary: !primary.asValue, held };
+    return { text: local, complete, held };
   } catch {
     return { text: localGet(key), complete: false };
   }
@@ -719,7 +757,11 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     });
   };
 
-  const read = async (): Promise<string | null> => {
+  // Set when the stored document must stay as it is (no copy of it could be
+  // kept): nothing of this page is saved in this run.
+  let held = false;
+
+  const read = async (): Promise<HydrationRead> => {
     // A read that could not reach the stored copies is tried again, with
     // writes held back: saving before the document is known would replace
     // the user's library with defaults.
@@ -727,18 +769,24 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     for (;;) {
       if (storage.readForHydration) {
         const r = await storage.readForHydration(key);
-        if (r.complete || detached) return r.text;
-      } else return storage.getItem(key);
+        if (r.complete || detached) return r;
+      } else return { text: await storage.getItem(key), complete: true };
       await new Promise((resolve) => setTimeout(resolve, delay));
       delay = Math.min(delay * 2, HYDRATION_RETRY_MAX_MS);
-      if (detached) return null;
+      if (detached) return { text: null, complete: true };
     }
   };
 
   const hydrated = (async () => {
     let rewrite = false;
     try {
-      const text = await read();
+      const got = await read();
+      const text = got.text;
+      held = got.held === true;
+      // A copy of the text as the primary file holds it is made from the file.
+      const keep = async (reason: string) => {
+        if (!(await keepUnreadableCopy(text as string, reason, got.fromPrimary ? key : undefined))) held = true;
+      };
       let doc: ReturnType<typeof parseDocument> = null;
       try {
         doc = parseDocument(text);
@@ -748,14 +796,14 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       if (!doc && text) {
         // Nothing of it can be read: the defaults stand, and the text is kept
         // aside before the first save replaces it.
-        await keepUnreadableCopy(text, 'unusable');
+        await keep('unusable');
         console.warn('[persist] the stored library cannot be read; starting empty');
         // Whoever saved it has used the program: the welcome is not run again.
         if (!detached) store.setState({ onboardingComplete: true } as unknown as Partial<S>);
       }
       if (doc && !detached) {
         let state = doc.state;
-        if (doc.version > PERSIST_VERSION) await keepUnreadableCopy(text as string, `version ${doc.version}`);
+        if (doc.version > PERSIST_VERSION) await keep(`version ${doc.version}`);
         if (doc.version !== PERSIST_VERSION) {
           state = migrateState(state, doc.version);
           rewrite = true;
@@ -767,7 +815,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           console.warn(
             `[persist] stored library repaired: ${report.dropped} records dropped, ${report.fixed} fields fixed (${report.notes.join(', ')})`,
           );
-          await keepUnreadableCopy(text as string, 'repaired');
+          await keep('repaired');
           rewrite = true;
         }
         const patch: Obj = {};
@@ -779,9 +827,10 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     }
     if (detached) return;
     ready = true;
+    if (held) console.warn('[persist] the stored library is left as it is: nothing is saved in this run');
     // The main page saves a migrated or repaired document at once; another
     // page's copy would only write its own changes later.
-    if (rewrite && options.role === 'main') write(store.getState());
+    if (rewrite && options.role === 'main' && !held) write(store.getState());
     else remember(store.getState() as unknown as Obj);
     setSoundsOn((store.getState() as unknown as Obj).soundEnabled !== false);
     await new Promise<void>((resolve) =>
@@ -793,7 +842,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   })();
 
   const unsubscribe = store.subscribe((s) => {
-    if (!ready || detached) return;
+    if (!ready || detached || held) return;
     write(s);
   });
 

@@ -49,6 +49,19 @@ export function setSocketFactory(f: SocketFactory | null): void {
   factory = f ?? defaultFactory;
 }
 
+/**
+ * Calls `cb` once the native side turns this page away because another page
+ * holds its window (at once when it already has); answers the unsubscribe.
+ */
+export function onBridgeRefused(cb: () => void): () => void {
+  const c = conn();
+  if (c.refused()) {
+    cb();
+    return () => undefined;
+  }
+  return c.onRefused(cb);
+}
+
 /** Sends a command; with `timeoutMs` it rejects when no answer came in time. */
 export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, timeoutMs?: number): Promise<T> {
   return conn().invoke<T>(cmd, args, timeoutMs);
@@ -172,6 +185,8 @@ export class KvStore {
   save() { return invoke<void>('plugin:store|save', { rid: this.rid }); }
   reload() { return invoke<void>('plugin:store|reload', { rid: this.rid }); }
   clear() { return invoke<void>('plugin:store|clear', { rid: this.rid }); }
+  /** Keeps what is stored under `key` as a copy file beside the store; answers the copy's name. */
+  keepCopy(key: string) { return invoke<string>('plugin:store|keep_copy', { rid: this.rid, key }); }
 }
 
 export async function loadStore(path: string): Promise<KvStore> {

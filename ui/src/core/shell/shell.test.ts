@@ -32,6 +32,72 @@ describe('ShellConnection', () => {
     await expect(a).rejects.toThrow('Command one not found');
   });
 
+  it('sends half an emoji as U+FFFD, so that the request stays valid JSON for the native side', () => {
+    const raw: string[] = [];
+    const c = new ShellConnection('ws://h/bridge?token=t', (url) => {
+      const s = new FakeSocket(url);
+      s.send = (data) => raw.push(data as string);
+      queueMicrotask(() => s.accept());
+      return s;
+    });
+    const half = '😀'.slice(0, 1);
+    void c.invoke('pin_folder_to_dock', { folderId: 'f_1', name: `Work ${half}`, rest: `${'😀'.slice(1)}x😀` });
+    return Promise.resolve().then(() => {
+      expect(raw).toHaveLength(1);
+      expect(raw[0]).not.toMatch(/\\ud[89a-f]/i);
+      const sent = JSON.parse(raw[0]);
+      expect(sent.args.name).toBe('Work \ufffd');
+      expect(sent.args.rest).toBe('\ufffdx😀');
+    });
+  });
+
+  it('gives up once the native side keeps turning the page away, and says so', async () => {
+    vi.useFakeTimers();
+    try {
+      const { c, sockets } = setup();
+      const refused = vi.fn();
+      c.onRefused(refused);
+      const first = c.invoke('one').catch((e: Error) => e.message);
+      for (let i = 0; i < 3; i++) {
+        sockets[i].accept();
+        sockets[i].readyState = 3;
+        sockets[i].onclose?.({ code: 4001 });
+        await vi.advanceTimersByTimeAsync(5000);
+      }
+      expect(await first).toBe('bridge closed');
+      expect(refused).toHaveBeenCalledTimes(1);
+      expect(c.refused()).toBe(true);
+      await expect(c.invoke('two')).rejects.toThrow('already open in another page');
+      expect(sockets).toHaveLength(3);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('takes its window once the other page has gone (a reload that came before the old page left)', async () => {
+    vi.useFakeTimers();
+    try {
+      const { c, sockets } = setup();
+      const refused = vi.fn();
+      c.onRefused(refused);
+      void c.invoke('one').catch(() => undefined);
+      sockets[0].accept();
+      sockets[0].readyState = 3;
+      sockets[0].onclose?.({ code: 4001 });
+      await vi.advanceTimersByTimeAsync(5000);
+      sockets[1].accept();
+      const second = c.invoke('two');
+      sockets[1].deliver({ id: sockets[1].lastRequest().id, ok: 'fine' });
+      await expect(second).resolves.toBe('fine');
+      // A plain drop later is no refusal.
+      sockets[1].drop();
+      expect(c.refused()).toBe(false);
+      expect(refused).not.toHaveBeenCalled();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('routes events with their source to every handler of that name', () => {
     const { c, sockets } = setup();
     const got: unknown[] = [];

@@ -68,6 +68,12 @@ export interface BgFx {
   [key: string]: unknown;
 }
 
+/** A text colour and its softer companion, as the preview resolved them. */
+export interface ResolvedTextColors {
+  primary: string;
+  secondary: string;
+}
+
 export interface FolderRecord {
   // identity, membership and placement
   id: string;
@@ -120,7 +126,8 @@ export interface FolderRecord {
   popupGradientFlipped?: boolean;
   popupBgGradient?: PopupBgGradient;
   fontColor: string;
-  resolvedFontColor?: string | null;
+  /** The text pair the preview resolved for a live backdrop; a plain colour in earlier versions. */
+  resolvedFontColor?: ResolvedTextColors | string | null;
   cornerRadius?: number;
   frostGlass: boolean;
   surfaceTexture: 'glass' | 'frost' | 'noise' | 'sparkles';

@@ -1,9 +1,14 @@
 import { describe, it, expect } from 'vitest';
-import { PERSISTED_KEYS } from '../persist/persist';
+import { PERSISTED_KEYS, partializeState } from '../persist/persist';
+import { newFolderRecord } from './draft';
 import { newReport, repairFolder, repairFolders, repairStoredState, reportChanged } from './repair';
+import { _resetStore, useAppStore } from './useAppStore';
 
 const app = (id: string) => ({ id, label: id, bg: 'transparent', cat: 'Utilities' });
-const good = { id: 'f_good', name: 'Work', apps: [app('com.a')], inDock: true, style: 'ios', gridCols: '4' };
+// A record as the program saves one: every field of a new record present.
+const good = JSON.parse(
+  JSON.stringify(newFolderRecord('en', { id: 'f_good', name: 'Work', apps: [app('com.a')], inDock: true, gridCols: '4' })),
+) as Record<string, unknown>;
 
 describe('folder records', () => {
   it('drops what is not a record and keeps the others as they were', () => {
@@ -60,6 +65,67 @@ describe('folder records', () => {
     expect(f.apps).toEqual(good.apps);
   });
 
+  // Every field that a new record has is read without a guard: a stored
+  // record without one gets the new record's value and stays in the library.
+  it.each([
+    ['apps', []],
+    ['inDock', false],
+    ['name', 'New folder'],
+    ['tileDesign', { contentType: 'icon', icon: 'compass', text: '' }],
+    ['style', 'ios'],
+    ['corners', 'med'],
+    ['fontColor', 'auto'],
+    ['surfaceTexture', 'glass'],
+    ['gridCols', 'auto'],
+    ['gridColsAutoCount', null],
+    ['showAppLabels', true],
+    ['appTileGap', 'normal'],
+  ])('a record without %s gets %j, quietly, and is kept', (key, want) => {
+    const r = newReport();
+    const stored = { ...good };
+    delete stored[key];
+    const out = repairFolders([stored], 'en', r);
+    expect(out).toHaveLength(1);
+    expect((out[0] as unknown as Record<string, unknown>)[key]).toEqual(want);
+    expect(out[0].id).toBe('f_good');
+    // Absence is no damage: nothing is reported, no copy kept, nothing rewritten.
+    expect(reportChanged(r)).toBe(false);
+  });
+
+  it.each([
+    ['a text pair', { primary: 'white', secondary: 'rgba(255,255,255,0.78)' }],
+    ['a plain colour of earlier versions', '#1a1a1a'],
+    ['none', null],
+  ])('keeps a resolved text colour that is %s', (_, value) => {
+    const r = newReport();
+    expect(repairFolder({ ...good, resolvedFontColor: value }, 'en', r)?.resolvedFontColor).toEqual(value);
+    expect(reportChanged(r)).toBe(false);
+  });
+
+  it.each([
+    ['a colour', 'bgColor', 64],
+    ['a short text', 'freestyleLabel', 256],
+  ])('cuts %s at a length limit without splitting an emoji', (_, key, max) => {
+    const text = 'a' + '😀'.repeat(max);
+    const f = repairFolder({ ...good, [key]: text }, 'en', newReport()) as unknown as Record<string, string>;
+    expect(f[key]).toBe('a' + '😀'.repeat((max - 2) / 2));
+    expect(f[key]).not.toMatch(/[\ud800-\udbff]$/);
+  });
+
+  // A folder keeps an id the native side takes for its tile; one that must
+  // be replaced leaves the Dock with it, since no tile has the new id.
+  it.each([
+    ['65 characters', 'f'.repeat(65), true],
+    ['128 characters', 'f'.repeat(128), true],
+    ['129 characters', 'f'.repeat(129), false],
+    ['a number', 5, false],
+    ['empty', '', false],
+  ])('a folder in the Dock with an id of %s', (_, id, kept) => {
+    const f = repairFolder({ ...good, id, inDock: true }, 'en', newReport());
+    expect(f?.id === id).toBe(kept);
+    expect(f?.inDock).toBe(kept);
+  });
+
   it('cuts a huge name to 30 user-perceived characters without splitting one', () => {
     const family = '👨‍👩‍👧‍👦';
     expect(repairFolder({ ...good, name: 'x'.repeat(100_000) }, 'en', newReport())?.name).toBe('x'.repeat(30));
@@ -73,6 +139,28 @@ describe('folder records', () => {
     expect(new Set(out.map((f) => f.id)).size).toBe(3);
     expect(out[1]).toEqual(good);
     expect(out[2].inDock).toBe(false);
+  });
+});
+
+describe('a library saved by the program', () => {
+  it('comes back through the repair unchanged, with nothing reported', () => {
+    _resetStore();
+    useAppStore.setState({ locale: 'en' });
+    const st = () => useAppStore.getState();
+    st().startBlank();
+    st().addAppToDraft({ ...app('com.apple.Safari'), label: 'Safari 🧭' });
+    st().updateDraft({ name: 'Wörk 👨‍👩‍👧', bgColor: '#ff0000', popupBgGradient: { type: 'radial', from: '#000', to: '#fff', angle: 10, strength: 40 } });
+    // The preview stores the text pair it resolved.
+    st().setDraftDerived({ resolvedFontColor: { primary: 'white', secondary: 'rgba(255,255,255,0.78)' } });
+    st().pinDraftToDock();
+    st().setPopoverSize(120);
+    const saved = JSON.parse(JSON.stringify(partializeState(st() as unknown as Record<string, unknown>)));
+    expect(saved.folders).toHaveLength(1);
+    expect(saved.folders[0].resolvedFontColor).toEqual({ primary: 'white', secondary: 'rgba(255,255,255,0.78)' });
+    const { state, report } = repairStoredState(saved, 'en');
+    expect(report.notes).toEqual([]);
+    expect(reportChanged(report)).toBe(false);
+    for (const k of Object.keys(state)) expect(state[k]).toEqual(saved[k]);
   });
 });
 

@@ -5,7 +5,7 @@
 // whose absence is their default), and a record that cannot be repaired is
 // dropped without taking the others with it.
 
-import { takeGraphemes } from '../graphemes';
+import { cutToUnits, takeGraphemes } from '../graphemes';
 import { LOCALE_OPTIONS, tFor } from '../i18n/translate';
 import { newFolderId, snapWindowScale } from './model';
 import type { AppItem, FolderRecord } from './model';
@@ -33,6 +33,8 @@ function note(r: RepairReport, kind: 'dropped' | 'fixed', text: string) {
 
 /** Folder names, as typing them allows. */
 export const FOLDER_NAME_MAX_GRAPHEMES = 30;
+/** Folder ids: the native side takes up to 128 bytes of ASCII for a tile. */
+export const FOLDER_ID_MAX = 128;
 /** Short texts: colours, ids, labels, accelerators. */
 export const SHORT_TEXT_MAX = 256;
 /** Application labels and user renames. */
@@ -56,7 +58,7 @@ const bool: Check = (v) => (typeof v === 'boolean' ? v : BAD);
 const str =
   (max = SHORT_TEXT_MAX): Check =>
   (v) =>
-    typeof v === 'string' ? (v.length > max ? v.slice(0, max) : v) : BAD;
+    typeof v === 'string' ? cutToUnits(v, max) : BAD;
 const nullable =
   (c: Check): Check =>
   (v) =>
@@ -141,15 +143,21 @@ const FOLDER_FIELDS: Record<string, { check: Check; def?: (locale: string) => un
       plainObject(v) && typeof v.from === 'string' && typeof v.to === 'string'
         ? {
             type: v.type === 'radial' ? 'radial' : 'linear',
-            from: v.from.slice(0, 64),
-            to: v.to.slice(0, 64),
+            from: cutToUnits(v.from, 64),
+            to: cutToUnits(v.to, 64),
             angle: finite(v.angle) ? Math.min(360, Math.max(-360, v.angle)) : 0,
             strength: finite(v.strength) ? Math.min(100, Math.max(0, v.strength)) : 50,
           }
         : BAD,
   },
   fontColor: { check: str(64), def: () => 'auto' },
-  resolvedFontColor: { check: nullable(str(64)) },
+  // The text pair the preview resolved; a plain colour from earlier versions.
+  resolvedFontColor: {
+    check: (v) =>
+      plainObject(v) && typeof v.primary === 'string' && typeof v.secondary === 'string'
+        ? { primary: cutToUnits(v.primary, 64), secondary: cutToUnits(v.secondary, 64) }
+        : nullable(str(64))(v),
+  },
   cornerRadius: { check: num(0, 64) },
   frostGlass: { check: bool, def: () => true },
   surfaceTexture: { check: oneOf('glass', 'frost', 'noise', 'sparkles'), def: () => 'glass' },
@@ -203,12 +211,12 @@ const TILE_DESIGN_FIELDS: Record<string, Check> = {
 function repairTileDesign(v: unknown, r: RepairReport): FolderRecord['tileDesign'] {
   const def = { contentType: 'icon' as const, icon: 'compass', text: '' };
   if (!plainObject(v)) {
-    note(r, 'fixed', 'tileDesign');
+    if (v !== undefined) note(r, 'fixed', 'tileDesign');
     return def;
   }
   const out: Obj = {
     contentType: v.contentType === 'text' || v.contentType === 'icon' ? v.contentType : def.contentType,
-    icon: typeof v.icon === 'string' ? v.icon.slice(0, SHORT_TEXT_MAX) : def.icon,
+    icon: typeof v.icon === 'string' ? cutToUnits(v.icon, SHORT_TEXT_MAX) : def.icon,
     text: typeof v.text === 'string' ? takeGraphemes(v.text, 20) : def.text,
   };
   if (out.contentType !== v.contentType || out.icon !== v.icon || out.text !== v.text) note(r, 'fixed', 'tileDesign');
@@ -232,7 +240,7 @@ function repairBgFx(v: Obj): Obj {
     else if (typeof val === 'boolean' || val === null) out[k] = val;
     // nested objects and other kinds are nothing a background reads
   }
-  out.variant = String(v.variant).slice(0, SHORT_TEXT_MAX);
+  out.variant = cutToUnits(String(v.variant), SHORT_TEXT_MAX);
   return out;
 }
 
@@ -253,9 +261,9 @@ export function repairApp(v: unknown, r: RepairReport): AppItem | null {
     if (out[k] !== val) note(r, 'fixed', `app ${k}`);
   };
   text('label', v.id, (s) => takeGraphemes(s, APP_LABEL_MAX));
-  text('bg', 'transparent', (s) => s.slice(0, 64));
-  text('cat', 'Utilities', (s) => s.slice(0, 64));
-  if (typeof v.iconColor === 'string') out.iconColor = v.iconColor.slice(0, 64);
+  text('bg', 'transparent', (s) => cutToUnits(s, 64));
+  text('cat', 'Utilities', (s) => cutToUnits(s, 64));
+  if (typeof v.iconColor === 'string') out.iconColor = cutToUnits(v.iconColor, 64);
   if (typeof v.fullBleedIcon === 'boolean') out.fullBleedIcon = v.fullBleedIcon;
   if ('icon' in v && typeof v.icon !== 'function') note(r, 'fixed', 'app icon');
   else if (typeof v.icon === 'function') out.icon = v.icon;
@@ -302,24 +310,34 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
     // Keys this build does not check are kept as they are.
     if (val !== undefined) out[k] = val;
   }
-  if (typeof v.id === 'string' && v.id.length > 0 && v.id.length <= 64) out.id = v.id;
+  // Ids as long as the native side takes for a tile are kept: the folder
+  // stays tied to its Dock tile. A new id has no tile, so the folder is then
+  // no longer in the Dock.
+  if (typeof v.id === 'string' && v.id.length > 0 && v.id.length <= FOLDER_ID_MAX) out.id = v.id;
   else {
     out.id = newFolderId();
+    out.inDock = false;
     note(r, 'fixed', 'folder id');
   }
-  // A field that is absent keeps its reader's default; one of the wrong kind
-  // goes back to the new record's value, or is removed when it has none.
+  // The fields every folder has (those of a new record) are read without a
+  // guard: an absent one gets the new record's value, quietly (absence is no
+  // damage: the default is what it means), and one of the wrong kind gets it
+  // as a repair. Optional fields of the wrong kind are removed.
   if (typeof v.name === 'string') {
     out.name = takeGraphemes(v.name, FOLDER_NAME_MAX_GRAPHEMES);
     if (out.name !== v.name) note(r, 'fixed', 'folder name');
-  } else if (v.name !== undefined) {
+  } else {
     out.name = tFor(locale, 'folder.defaultName');
-    note(r, 'fixed', 'folder name');
+    if (v.name !== undefined) note(r, 'fixed', 'folder name');
   }
-  if (v.apps !== undefined) out.apps = repairApps(v.apps, r);
-  if (v.tileDesign !== undefined) out.tileDesign = repairTileDesign(v.tileDesign, r);
+  out.apps = repairApps(v.apps, r);
+  out.tileDesign = repairTileDesign(v.tileDesign, r);
   for (const [k, spec] of Object.entries(FOLDER_FIELDS)) {
-    if (!(k in v) || v[k] === undefined) continue;
+    if (k === 'inDock' && out.inDock === false) continue;
+    if (!(k in v) || v[k] === undefined) {
+      if (spec.def) out[k] = spec.def(locale);
+      continue;
+    }
     const got = spec.check(v[k]);
     if (got !== BAD) {
       if (got !== v[k] && typeof got !== 'object') note(r, 'fixed', k);
@@ -380,9 +398,9 @@ export function repairPublished(v: unknown, locale: string, r: RepairReport): Re
 const stringList =
   (maxItems: number, maxLen = SHORT_TEXT_MAX): Check =>
   (v) =>
-    Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string').slice(0, maxItems).map((s) => s.slice(0, maxLen)) : BAD;
+    Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string').slice(0, maxItems).map((s) => cutToUnits(s, maxLen)) : BAD;
 const stringMap =
-  (maxLen: number, cut: (s: string) => string = (s) => s.slice(0, maxLen)): Check =>
+  (maxLen: number, cut: (s: string) => string = (s) => cutToUnits(s, maxLen)): Check =>
   (v) => {
     if (!plainObject(v)) return BAD;
     const out: Obj = {};

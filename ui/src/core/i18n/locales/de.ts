@@ -507,6 +507,7 @@ export const de: Record<string, string> = {
   "tray.share": "Teilen",
   "tray.quit": "Beenden",
   "toast.saveFailed": "Deine letzten Änderungen konnten nicht gesichert werden – neuer Versuch läuft. Deine gesicherten Ordner bleiben erhalten.",
+  "toast.copyFailed": "Deine gespeicherte Bibliothek muss repariert werden, aber vorher konnte keine Kopie angelegt werden. Sie bleibt unverändert: Änderungen, die du jetzt machst, werden nicht gesichert.",
   "error.title": "Etwas ist schiefgelaufen",
   "error.body": "Diese Ansicht konnte nicht angezeigt werden. Deine Ordner sind sicher.",
   "error.reload": "Neu laden",

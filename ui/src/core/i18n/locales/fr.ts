@@ -507,6 +507,7 @@ export const fr: Record<string, string> = {
   "tray.share": "Partager",
   "tray.quit": "Quitter",
   "toast.saveFailed": "Impossible d’enregistrer tes dernières modifications — nouvel essai en cours. Tes dossiers enregistrés sont conservés.",
+  "toast.copyFailed": "Ta bibliothèque enregistrée doit être réparée, mais aucune copie n’a pu en être gardée avant. Elle reste intacte : les modifications que tu fais maintenant ne seront pas enregistrées.",
   "error.title": "Un problème est survenu",
   "error.body": "Cette vue n’a pas pu s’afficher. Tes dossiers sont en sécurité.",
   "error.reload": "Recharger",

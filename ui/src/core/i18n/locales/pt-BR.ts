@@ -507,6 +507,7 @@ export const ptBR: Record<string, string> = {
   "tray.share": "Compartilhar",
   "tray.quit": "Sair",
   "toast.saveFailed": "Não foi possível salvar suas últimas alterações — tentando novamente. Suas pastas salvas são mantidas.",
+  "toast.copyFailed": "Sua biblioteca salva precisa de reparo, mas antes não foi possível guardar uma cópia dela. Ela fica intacta: as alterações que você fizer agora não serão salvas.",
   "error.title": "Algo deu errado",
   "error.body": "Não foi possível mostrar esta visualização. Suas pastas estão seguras.",
   "error.reload": "Recarregar",

@@ -507,6 +507,7 @@ export const zhHans: Record<string, string> = {
   "tray.share": "共享",
   "tray.quit": "退出",
   "toast.saveFailed": "无法保存你最近的更改，正在重试。已保存的文件夹会保留。",
+  "toast.copyFailed": "你保存的资料库需要修复，但无法先保留一份副本。它将保持原样：你现在所做的更改不会被保存。",
   "error.title": "出了点问题",
   "error.body": "无法显示此视图。你的文件夹是安全的。",
   "error.reload": "重新载入",
