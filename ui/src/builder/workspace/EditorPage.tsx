@@ -32,6 +32,8 @@ import { EFFECT_PRESET_GROUPS, findCatalogPreset, type CatalogPreset } from '../
 
 type View = 'editor' | 'settings';
 
+const NO_APPS: AppItem[] = [];
+
 /** Resizes the window for Creator mode `on`; never throws. */
 export async function resizeForCreatorMode(on: boolean): Promise<void> {
   useAppStore.setState({ windowResizeInFlight: true });
@@ -147,7 +149,10 @@ export function EditorPage() {
     () => applyAppRenames(nativeApps && nativeApps.length > 0 ? nativeApps : [...DEMO_APP_LIST], renames),
     [nativeApps, renames],
   );
-  const draftApps = useMemo(() => (draft ? applyAppRenames(draft.apps, renames) : []), [draft, renames]);
+  // Keyed on the apps alone: with a rename in effect every call gives a new
+  // array, and the preset list redraws its icons for each new one.
+  const draftAppList = draft?.apps ?? NO_APPS;
+  const draftApps = useMemo(() => applyAppRenames(draftAppList, renames), [draftAppList, renames]);
 
   // Navigation requests from elsewhere (tray, shortcuts).
   useEffect(() => {

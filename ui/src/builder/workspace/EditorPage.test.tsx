@@ -1,0 +1,46 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render } from '@testing-library/react';
+import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
+import { EditorPage } from './EditorPage';
+
+// Counts the small tiles of the sidebar's preset list (48 points, placeholders
+// filled, no shadow) as they render.
+const presetIcons = vi.hoisted(() => ({ renders: 0 }));
+vi.mock('../../tile', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../tile')>();
+  return {
+    ...real,
+    FolderIcon: (props: Parameters<typeof real.FolderIcon>[0]) => {
+      if (props.size === 48 && props.fillPlaceholders && props.dropShadow === 'off') presetIcons.renders++;
+      return real.FolderIcon(props);
+    },
+  };
+});
+
+const APPS: AppItem[] = [
+  { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' },
+  { id: 'mail', label: 'Mail', bg: '#2a7af0', cat: 'Communication' },
+];
+
+beforeEach(() => {
+  _resetStore();
+  presetIcons.renders = 0;
+});
+afterEach(cleanup);
+
+describe('the preset list beside the editor', () => {
+  it.each([
+    ['no app renamed', {}],
+    ['an app of the folder renamed', { safari: 'Web' }],
+  ])('redraws no preset icon for a draft change that leaves the apps alone (%s)', { timeout: 30000 }, (_, renames: Record<string, string>) => {
+    useAppStore.setState({ draftFolder: newFolderRecord('en', { id: 'f_edit', apps: APPS }), appRenames: renames });
+    render(<EditorPage />);
+    const first = presetIcons.renders;
+    expect(first).toBeGreaterThanOrEqual(24);
+    for (let i = 1; i <= 5; i++) act(() => useAppStore.getState().updateDraft({ bgOpacity: i / 10 }));
+    expect(presetIcons.renders).toBe(first);
+    // A change of the apps redraws them all, once.
+    act(() => useAppStore.getState().updateDraft({ apps: [APPS[1], APPS[0]] }));
+    expect(presetIcons.renders).toBe(2 * first);
+  });
+});
