@@ -11,7 +11,7 @@ import {
   type GlassParams,
 } from './params';
 import { bandUvRect, glassUvRect, selfUvRect, type Box } from './uv';
-import { isLightColor, legibilityStyle } from './legibility';
+import { isLightColor, legibilityStyle } from '../kit';
 import { isSvgUrl, texturePlan } from './textures';
 import { GLASS_FRAGMENT } from './shaders';
 import { LIGHT_DIR_LIMIT } from './constants';

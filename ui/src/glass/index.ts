@@ -3,6 +3,6 @@
 export { LiquidGlass } from './LiquidGlass';
 export type { LiquidGlassProps, GlassMotion, GlassMotionRef, GlassParams } from './params';
 export { glassUvRect } from './uv';
-export { isLightColor, legibilityStyle, type LegibilityMode } from './legibility';
+export { isLightColor, legibilityStyle, type LegibilityMode } from '../kit';
 export { TEXT_WEIGHTS, GLASS_MATTE_ZOOM, GLASS_MATTE_BLUR, LIGHT_DIR_LIMIT, type TextWeight } from './constants';
 export { glassRenderer, GlassRenderer, type GlassStats } from './renderer';

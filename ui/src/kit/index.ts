@@ -61,3 +61,4 @@ export {
   type MenuItemProps,
   type InlineNameInputProps,
 } from './menus';
+export { isLightColor, legibilityStyle, type LegibilityMode } from './legibility';

@@ -5,7 +5,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { FONT_STACK } from '../core';
-import { legibilityStyle, type LegibilityMode } from '../glass/legibility';
+import { legibilityStyle, type LegibilityMode } from './legibility';
 import { useDismiss } from './dismiss';
 import { menuSurfaceStyle } from './tokens';
 

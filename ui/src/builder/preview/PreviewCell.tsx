@@ -7,7 +7,7 @@ import type { PopupMetrics } from '../../popup/layout';
 import { iconLabel } from '../../popup/cells';
 import { isFullBleed } from '../../tile';
 import { InlineNameInput } from '../../kit';
-import type { LegibilityMode } from '../../glass/legibility';
+import type { LegibilityMode } from '../../glass';
 import { AppTileFace } from './AppTileFace';
 import { cellHighlight } from './previewLook';
 

@@ -1,7 +1,7 @@
 // Surface textures of the card: frost (grain and sheen), coloured noise and sparkles.
 
 import { useEffect, useMemo, useState } from 'react';
-import { SURFACE_TEXTURES, isSurfaceTextureId, surfaceTextureStrength } from '../../presets/surfaces';
+import { SURFACE_TEXTURES, isSurfaceTextureId, surfaceTextureStrength } from '../../presets';
 import { noiseSettings, sparkleLook, sparkleParticles } from './textureMath';
 
 const fill = (borderRadius?: number | string) =>

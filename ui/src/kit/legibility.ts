@@ -1,4 +1,4 @@
-// Legibility helpers for text labels laid over glass.
+// Legibility helpers for text laid over glass, a picture or a tint.
 import type { CSSProperties } from 'react';
 import { hexChannels, hexToRgba, mixHex, toHex } from '../core';
 
