@@ -1,8 +1,8 @@
 // Slips a person runs into in the builder and the popup, driven with real
 // pointer and key events in the desktop page: Escape in the "New folder"
 // modal, a folder with two pages opened again, undoing a delete from the
-// toast, a library thumbnail's picture, and the keys, crosses and title
-// field of quick edit.
+// toast, a library thumbnail's picture, the shortcut key cap left for the
+// title, and the keys, crosses and title field of quick edit.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -99,6 +99,27 @@ test('a folder’s library thumbnail shows its background picture', async () => 
   const red = () => pixelsNear(page, clip, [255, 0, 0], 60);
   await until('the thumbnail drawn over its picture', async () => (await red()) > 0.25 * clip.width * clip.height, { timeout: 5000 })
     .catch(async (e) => assert.fail(`${e.message}: ${await red()} red pixels of ${Math.round(clip.width * clip.height)}`));
+});
+
+test('the shortcut key cap stops listening once the user clicks the folder’s title and types', async () => {
+  await sidebarTab('My folders');
+  await main.click(`[data-my-folder="${SPARE.id}"]`);
+  await until('the three apps in the preview', async () => (await previewApps()) === 3);
+  const panel = main.locator('[data-customize-panel]');
+  await panel.locator('[role="tab"]', { hasText: 'Popup' }).click();
+  await panel.locator('[data-shortcut-add]').click();
+  const cap = panel.locator('[data-shortcut-key]');
+  await until('the proposed shortcut', async () => (await cap.textContent()) === '1');
+  await cap.click();
+  await until('the cap listening', async () => (await cap.textContent()) === '…');
+  await main.click('[data-popup-card] [data-folder-title]');
+  const input = main.locator('[data-folder-title-input]');
+  await input.waitFor();
+  await input.fill('');
+  await page.keyboard.type('Games', { delay: 20 });
+  await until('the title typed', async () => (await input.inputValue()) === 'Games');
+  assert.equal(await cap.textContent(), '1', 'the key cap took a typed letter');
+  await page.keyboard.press('Enter');
 });
 
 async function reveals() {

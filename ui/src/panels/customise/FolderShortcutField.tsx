@@ -126,6 +126,7 @@ export function FolderShortcutField({ accel, others, onChange, onClear, onListen
   };
 
   // While listening, every key press is ours before anything else sees it.
+  const rootRef = useRef<HTMLDivElement>(null);
   const capsRef = useRef(caps);
   capsRef.current = caps;
   const applyRef = useRef(apply);
@@ -144,19 +145,32 @@ export function FolderShortcutField({ accel, others, onChange, onClear, onListen
       playTick();
       applyRef.current({ ...capsRef.current, key: r.key });
     };
+    // Focus moving to something outside the caps (a Tab into the title) ends listening too.
+    const onFocus = (e: FocusEvent) => {
+      if (e.target instanceof Node && !rootRef.current?.contains(e.target)) setListening(false);
+    };
     window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
+    window.addEventListener('focusin', onFocus, true);
+    return () => {
+      window.removeEventListener('keydown', onKey, true);
+      window.removeEventListener('focusin', onFocus, true);
+    };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [listening]);
+  // A press outside the caps or the window losing focus ends listening: the
+  // user has gone to work elsewhere. The key handler above answers Escape.
+  useDismiss(listening, rootRef, () => setListening(false), { escape: false, blur: true });
 
   const problem = capsProblem(caps, others);
   const openMenu = (e: ReactMouseEvent, kind: MenuAt['kind'], slot?: number) => {
     e.preventDefault();
+    // With both modifier slots in use there is nothing to add: no empty menu.
+    if (kind === 'add' && caps.slots.length >= 2) return;
     setMenu({ x: e.clientX, y: e.clientY, kind, slot });
   };
 
   return (
-    <div data-shortcut-field="" data-listening={listening || undefined}>
+    <div ref={rootRef} data-shortcut-field="" data-listening={listening || undefined}>
       <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'flex-end', gap: 4 }}>
         {caps.slots.map((slot, i) => (
           <button

@@ -130,6 +130,44 @@ describe('FolderShortcutField', () => {
     expect(onChange).toHaveBeenCalledTimes(1);
   });
 
+  describe('when the user works elsewhere while the key cap listens', () => {
+    function listeningField() {
+      const onChange = vi.fn();
+      const view = render(
+        <div>
+          <input data-title="" />
+          <FolderShortcutField accel="Alt+Shift+1" others={[]} onChange={onChange} onClear={() => {}} />
+        </div>,
+      );
+      const cap = view.container.querySelector('[data-shortcut-key]') as HTMLButtonElement;
+      fireEvent.click(cap);
+      expect(cap.textContent).toBe('…');
+      return { onChange, cap, title: view.container.querySelector('[data-title]') as HTMLInputElement };
+    }
+
+    it.each([
+      ['a press outside', (title: HTMLElement) => fireEvent.pointerDown(title)],
+      ['focus moving to the title', (title: HTMLElement) => fireEvent.focusIn(title)],
+      ['the window losing focus', () => fireEvent.blur(window)],
+    ])('%s ends listening, and typing takes no key', (_what, leave) => {
+      const { onChange, cap, title } = listeningField();
+      act(() => void leave(title));
+      expect(cap.textContent).toBe('1');
+      key('G', 'KeyG', { shiftKey: true });
+      expect(onChange).not.toHaveBeenCalled();
+    });
+  });
+
+  it('opens no empty menu on the key cap when both modifier slots are used', () => {
+    const { container } = render(<FolderShortcutField accel="Alt+Shift+1" others={[]} onChange={() => {}} onClear={() => {}} />);
+    fireEvent.contextMenu(container.querySelector('[data-shortcut-key]')!);
+    expect(document.querySelector('[data-shortcut-menu]')).toBeNull();
+    fireEvent.contextMenu(container.querySelector('[data-shortcut-slot="1"]')!);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Remove' }));
+    fireEvent.contextMenu(container.querySelector('[data-shortcut-key]')!);
+    expect(screen.getByRole('menuitem', { name: /Add/ })).toBeTruthy();
+  });
+
   it('records Option+Shift+digit by the physical key', () => {
     const onChange = vi.fn();
     const { container } = render(<FolderShortcutField accel="Alt+Shift+1" others={[]} onChange={onChange} onClear={() => {}} />);
