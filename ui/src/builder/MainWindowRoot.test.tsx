@@ -152,30 +152,39 @@ describe('when the builder mounts twice inside the shell', () => {
         <MainWindowRoot />
       </StrictMode>,
     );
+    const booted = () => {
+      expect(useAppStore.getState()._hasHydrated).toBe(true);
+      expect(native.callsOf('list_applications')).toHaveLength(1);
+      // The stored library is meaningful: the native backup is never read in its place.
+      expect(native.callsOf('persist_backup_read')).toHaveLength(0);
+      expect(native.callsOf('plugin:window|show')).toHaveLength(1);
+      expect(native.callsOf('plugin:updater|check')).toHaveLength(1);
+      for (const ev of ['vellumkite://dock-clicked', 'vellumkite://popup-ready', 'vk-folder-patch', 'vellumkite://tray-action']) {
+        expect(active(ev)).toBe(1);
+      }
+      // Tile titles reach the native side as {id, label}.
+      const hover = native.callsOf('set_hover_open');
+      expect(hover[hover.length - 1].args).toEqual({ enabled: false, items: [{ id: 'f_stored01', label: 'Work' }] });
+      expect(native.callsOf('set_tray_labels')[0].args).toMatchObject({ open: 'Open Vellumkite', quit: 'Quit' });
+      // The folder's shortcut is registered in the stored form.
+      const regs = native.callsOf('plugin:global-shortcut|register').flatMap((c) => c.args.shortcuts as string[]);
+      expect(regs).toEqual(expect.arrayContaining(['Ctrl+Alt+T', 'Ctrl+Alt+N', 'Ctrl+Alt+4']));
+      expect(native.callsOf('plugin:global-shortcut|unregister_all')).toHaveLength(0);
+    };
+    // Polled until the boot is done (a loaded machine takes its time), then
+    // checked again a moment later: a second boot or listener would show by then.
+    await vi.waitFor(booted, { timeout: 10_000, interval: 20 });
     await wait(100);
-    expect(useAppStore.getState()._hasHydrated).toBe(true);
-    expect(native.callsOf('list_applications')).toHaveLength(1);
-    // The stored library is meaningful: the native backup is never read in its place.
-    expect(native.callsOf('persist_backup_read')).toHaveLength(0);
-    expect(native.callsOf('plugin:window|show')).toHaveLength(1);
-    expect(native.callsOf('plugin:updater|check')).toHaveLength(1);
-    for (const ev of ['vellumkite://dock-clicked', 'vellumkite://popup-ready', 'vk-folder-patch', 'vellumkite://tray-action']) {
-      expect(active(ev)).toBe(1);
-    }
-    // Tile titles reach the native side as {id, label}.
-    const hover = native.callsOf('set_hover_open');
-    expect(hover[hover.length - 1].args).toEqual({ enabled: false, items: [{ id: 'f_stored01', label: 'Work' }] });
-    expect(native.callsOf('set_tray_labels')[0].args).toMatchObject({ open: 'Open Vellumkite', quit: 'Quit' });
-    // The folder's shortcut is registered in the stored form.
-    const regs = native.callsOf('plugin:global-shortcut|register').flatMap((c) => c.args.shortcuts as string[]);
-    expect(regs).toEqual(expect.arrayContaining(['Ctrl+Alt+T', 'Ctrl+Alt+N', 'Ctrl+Alt+4']));
-    expect(native.callsOf('plugin:global-shortcut|unregister_all')).toHaveLength(0);
+    booted();
 
     await act(async () => {
       native.emit('vellumkite://dock-clicked', 'f_stored01');
       await new Promise((r) => setTimeout(r, 20));
     });
-    const sent = native.callsOf('plugin:event|emit').filter((c) => c.args.event === 'vellumkite://folder-data');
+    const folderData = () => native.callsOf('plugin:event|emit').filter((c) => c.args.event === 'vellumkite://folder-data');
+    await vi.waitFor(() => expect(folderData().length).toBeGreaterThan(0), { timeout: 10_000, interval: 20 });
+    await wait(50);
+    const sent = folderData();
     expect(sent).toHaveLength(1);
     expect((sent[0].args.payload as { folder: { name: string } }).folder.name).toBe('Work');
 
@@ -185,6 +194,6 @@ describe('when the builder mounts twice inside the shell', () => {
       native.emit('vk-folder-patch', { id: 'f_stored01', patch: { inDock: false } });
       await new Promise((r) => setTimeout(r, 20));
     });
-    expect(useAppStore.getState().folders[0]).toMatchObject({ name: 'Renamed', inDock: true });
+    await vi.waitFor(() => expect(useAppStore.getState().folders[0]).toMatchObject({ name: 'Renamed', inDock: true }), { timeout: 10_000 });
   });
 });
