@@ -1,9 +1,10 @@
 import { render } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { BgFx } from '../core';
 import { BackgroundFx } from './BackgroundFx';
 import { ensureFxKeyframes } from './keyframes';
 import { cssGradientStyle, fogPlan } from './plans';
+import { FX_MOTIONS, parseFxAnimation, visibleMotions } from './motion';
 import { setWindowVisible } from './playState';
 import { particleCount, particleSprites, snowCount, snowSprites } from './sprites';
 import { buildWaveGrid, WavesAnimator, type FrameClock } from './waves';
@@ -130,6 +131,10 @@ describe('moving sprites', () => {
     for (const [, body] of css.matchAll(/@keyframes [\w-]+ \{([\s\S]*?)\}\s*(?=@keyframes|html|$)/g)) {
       expect(body).not.toMatch(/\btop\s*:/);
     }
+    // The sprites' own motions change nothing but transform and opacity.
+    for (const frames of Object.values(FX_MOTIONS)) {
+      for (const k of frames) expect(Object.keys(k).filter((p) => p !== 'offset' && p !== 'transform' && p !== 'opacity')).toEqual([]);
+    }
     for (const v of ['rain', 'confetti', 'bubbles', 'embers', 'leaves']) {
       for (const s of particleSprites(v, { intensity: 20 }, seq())) {
         expect(String(s.column?.animation)).toMatch(/^vk-fx-col /);
@@ -179,5 +184,105 @@ describe('the waves loop', () => {
     expect(time() - before).toBeCloseTo(0.016 * 48, 6);
     anim.stop();
     expect(pending.size).toBe(0);
+  });
+});
+
+describe('sprite motions', () => {
+  // Element.animate as the page has it, recorded (jsdom has none).
+  function recordAnimate() {
+    const played: { el: Element; frames: Keyframe[]; timing: KeyframeAnimationOptions; paused: boolean; cancelled: boolean }[] = [];
+    const animate = vi.fn(function (this: Element, frames: Keyframe[], timing: KeyframeAnimationOptions) {
+      const rec = { el: this, frames, timing, paused: false, cancelled: false };
+      played.push(rec);
+      return { pause: () => (rec.paused = true), play: () => (rec.paused = false), cancel: () => (rec.cancelled = true) } as unknown as Animation;
+    });
+    Object.defineProperty(Element.prototype, 'animate', { value: animate, configurable: true, writable: true });
+    return played;
+  }
+  afterEach(() => {
+    delete (Element.prototype as { animate?: unknown }).animate;
+    setWindowVisible(true);
+  });
+
+  it.each([
+    ['snow', 'back'],
+    ['snow', 'front'],
+    ['rain', 'back'],
+    ['leaves', 'back'],
+    ['fireflies', 'back'],
+    ['bubbles', 'back'],
+    ['embers', 'back'],
+  ] as const)('%s (%s) moves by Web Animations, with no CSS animation to send iteration events to the page', (variant, layer) => {
+    const played = recordAnimate();
+    const root = mount({ variant, intensity: 40 } as BgFx, layer)!;
+    const sprites = root.querySelectorAll('[data-fx-sprite]');
+    expect(sprites.length).toBeGreaterThan(0);
+    for (const el of root.querySelectorAll<HTMLElement>('*')) expect(el.style.animation).toBe('');
+    // Every sprite moves, each column with it.
+    for (const el of sprites) expect(played.some((p) => p.el === el || p.el.contains(el))).toBe(true);
+    for (const p of played) {
+      expect(p.timing.iterations).toBe(Infinity);
+      expect(Object.values(FX_MOTIONS)).toContainEqual(p.frames.map(({ easing: _, ...k }) => k));
+    }
+  });
+
+  it('pauses while the window is hidden and stops when the effect goes', () => {
+    const played = recordAnimate();
+    const { unmount } = render(<BackgroundFx fx={{ variant: 'snow', intensity: 30 } as BgFx} layer="front" />);
+    expect(played.length).toBeGreaterThan(0);
+    setWindowVisible(false);
+    expect(played.every((p) => p.paused)).toBe(true);
+    setWindowVisible(true);
+    expect(played.some((p) => p.paused)).toBe(false);
+    unmount();
+    expect(played.every((p) => p.cancelled)).toBe(true);
+  });
+
+  it.each([
+    ['vk-fx-col 1.50s linear -0.40s infinite', [{ name: 'vk-fx-col', duration: 1500, delay: -400, easing: 'linear', iterations: Infinity, direction: 'normal' }]],
+    [
+      'vk-fx-sway-spin 4.00s linear -1.00s infinite reverse, vk-fx-flicker 2.50s ease-in-out -0.10s infinite',
+      [
+        { name: 'vk-fx-sway-spin', duration: 4000, delay: -1000, easing: 'linear', iterations: Infinity, direction: 'reverse' },
+        { name: 'vk-fx-flicker', duration: 2500, delay: -100, easing: 'ease-in-out', iterations: Infinity, direction: 'normal' },
+      ],
+    ],
+    ['vk-fx-wind 13s ease-in-out infinite alternate', [{ name: 'vk-fx-wind', duration: 13000, delay: 0, easing: 'ease-in-out', iterations: Infinity, direction: 'alternate' }]],
+    ['vk-fog-move 3s linear infinite', []],
+    ['', []],
+  ])('reads the motion %j', (shorthand, motions) => {
+    expect(parseFxAnimation(shorthand)).toEqual(motions);
+  });
+
+  it.each([
+    ['fireflies: the twinkle replaces the drift, as in a CSS animation list', 'vk-fx-drift 5s ease-in-out infinite, vk-fx-twinkle 2s ease-in-out infinite', ['vk-fx-twinkle']],
+    ['embers: sway and flicker move different properties', 'vk-fx-sway-spin 5s linear infinite, vk-fx-flicker 2s ease-in-out infinite', ['vk-fx-sway-spin', 'vk-fx-flicker']],
+    ['the twinkle keeps its opacity under a later drift', 'vk-fx-twinkle 2s ease-in-out infinite, vk-fx-drift 5s ease-in-out infinite', ['vk-fx-twinkle', 'vk-fx-drift']],
+  ])('plays only the motions that show (%s)', (_, shorthand, names) => {
+    expect(visibleMotions(parseFxAnimation(shorthand)).map((m) => m.name)).toEqual(names);
+  });
+
+  it('plays one Web Animation of a property on an element at most, so that the compositor takes each', () => {
+    const played = recordAnimate();
+    mount({ variant: 'fireflies', intensity: 60 } as BgFx);
+    expect(played.length).toBeGreaterThan(0);
+    const byEl = new Map<Element, string[]>();
+    for (const p of played) {
+      const props = new Set(p.frames.flatMap((k) => Object.keys(k).filter((x) => x !== 'offset' && x !== 'easing')));
+      const seen = byEl.get(p.el) ?? [];
+      for (const x of props) expect(seen).not.toContain(x);
+      byEl.set(p.el, [...seen, ...props]);
+    }
+  });
+
+  it('knows every motion the sprite tables ask for', () => {
+    const names = new Set<string>();
+    const add = (a: unknown) => String(a ?? '').split(',').forEach((p) => p.trim() && names.add(p.trim().split(/\s+/)[0]));
+    for (const v of ['rain', 'leaves', 'sparkle', 'bubbles', 'confetti', 'fireflies', 'stars', 'embers', 'mist']) {
+      for (const s of particleSprites(v, { intensity: 50 }, seq())) [s.column, s.style, s.inner].forEach((x) => add(x?.animation));
+    }
+    for (const layer of ['back', 'front'] as const) for (const s of snowSprites({ intensity: 50 }, layer, seq())) [s.style, s.inner].forEach((x) => add(x?.animation));
+    expect([...names].filter((n) => !FX_MOTIONS[n])).toEqual([]);
+    expect(names.size).toBeGreaterThan(5);
   });
 });

@@ -2,9 +2,10 @@
 // content and, for fog, snow and the thunderstorm, a front layer over it.
 // Hosts mount it twice inside a wrapper that overhangs the card by 2 px.
 
-import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type ReactNode } from 'react';
 import type { BgFx } from '../core';
 import { ensureFxKeyframes } from './keyframes';
+import { playFxAnimations } from './motion';
 import { watchWindowVisibility } from './playState';
 import { atmosphereOverlay, cssGradientStyle, fogPlan, shootingStarCount, shootingStars, STORM_CLOUDS, stormFlashSeconds } from './plans';
 import { ShaderBackground } from './shaders';
@@ -66,14 +67,29 @@ export function BackgroundFx({ fx, layer = 'back', glass = false }: BackgroundFx
       {family === 'fog' ? <FogLayer fx={fx} layer={layer} /> : null}
       {variant === 'thunderstorm' ? <StormScene fx={fx} layer={layer} /> : null}
       {family === 'snow' ? (
-        <div
+        <Moving
           data-fx-snow={layer}
           style={{ ...FILL, mixBlendMode: 'screen', animation: `vk-fx-wind ${front ? 9 : 13}s ease-in-out infinite alternate` }}
         >
           <SpriteList sprites={sprites} />
-        </div>
+        </Moving>
       ) : null}
       {family === 'particles' && !front ? <SpriteList sprites={sprites} /> : null}
+    </div>
+  );
+}
+
+/**
+ * A div whose `animation` (a sprite motion in the CSS shorthand) plays through
+ * the Web Animations API instead of as a CSS animation; see `motion.ts`.
+ */
+function Moving({ style, children, ...rest }: { style: CSSProperties; children?: ReactNode; [data: `data-${string}`]: string }) {
+  const ref = useRef<HTMLDivElement>(null);
+  const { animation, ...still } = style;
+  useLayoutEffect(() => (ref.current ? playFxAnimations(ref.current, animation === undefined ? null : String(animation)) : undefined), [animation]);
+  return (
+    <div ref={ref} {...rest} style={still}>
+      {children}
     </div>
   );
 }
@@ -83,14 +99,14 @@ function SpriteList({ sprites }: { sprites: Sprite[] }) {
     <>
       {sprites.map((s) => {
         const body = (
-          <div data-fx-sprite="" style={s.style}>
-            {s.inner ? <div style={s.inner} /> : null}
-          </div>
+          <Moving data-fx-sprite="" style={s.style}>
+            {s.inner ? <Moving style={s.inner} /> : null}
+          </Moving>
         );
         return s.column ? (
-          <div key={s.key} style={s.column}>
+          <Moving key={s.key} style={s.column}>
             {body}
-          </div>
+          </Moving>
         ) : (
           <div key={s.key} style={{ display: 'contents' }}>
             {body}

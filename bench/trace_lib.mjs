@@ -1,0 +1,154 @@
+// Chromium traces of the desktop page, taken through playwright-core, and
+// their reading: the busy time of the pages' renderer main thread, split into
+// the page's own work (scripts, style, layout, paint recording) and the rest
+// (compositing steps on the main thread: layerize, commit and the like), the
+// time of the compositor and raster threads, and the frames the renderer's
+// compositor drew or dropped. Windows of the trace are delimited by
+// `console.timeStamp` marks stamped from the desktop page.
+
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+export const CATEGORIES = [
+  'toplevel',
+  'devtools.timeline',
+  'disabled-by-default-devtools.timeline',
+  'disabled-by-default-devtools.timeline.frame',
+  'blink.animations',
+  'v8.execute',
+].join(',');
+
+/** Runs `fn` while tracing the browser; answers its result and the parsed trace events. */
+export async function traced(browser, page, fn) {
+  await browser.startTracing(page, { categories: CATEGORIES.split(','), screenshots: false });
+  let result;
+  try {
+    result = await fn();
+  } finally {
+    const buf = await browser.stopTracing();
+    // VK_TRACE_DIR keeps each trace, to open in the browser's performance panel.
+    if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `trace-${Date.now()}.json`), buf);
+    const parsed = JSON.parse(buf.toString('utf8'));
+    traced.events = Array.isArray(parsed) ? parsed : parsed.traceEvents;
+  }
+  return { result, events: traced.events };
+}
+
+/** Stamps a mark into the trace from the desktop page (its renderer). */
+export const stamp = (page, name) => page.evaluate((n) => console.timeStamp(n), name);
+
+const SCRIPT = new Set(['FunctionCall', 'EvaluateScript', 'v8.compile', 'v8.compileModule', 'v8.evaluateModule', 'TimerFire', 'FireAnimationFrame',
+  'EventDispatch', 'RunMicrotasks', 'v8.run', 'V8.Execute', 'MajorGC', 'MinorGC', 'V8.GCScavenger', 'V8.GCFinalizeMC', 'ParseHTML',
+  'FireIdleCallback', 'XHRReadyStateChange', 'XHRLoad', 'v8.callFunction', 'HandlePostMessage', 'BlinkGC.AtomicPhase', 'ResourceReceivedData']);
+const STYLE = new Set(['UpdateLayoutTree', 'RecalculateStyles', 'ParseAuthorStyleSheet', 'InvalidateLayout', 'ScheduleStyleRecalculation']);
+const LAYOUT = new Set(['Layout', 'IntersectionObserverController::computeIntersections', 'ComputeIntersections']);
+const PAINT = new Set(['Paint', 'PrePaint', 'PaintImage', 'Decode Image']);
+
+function union(intervals) {
+  const s = intervals.filter(([a, b]) => b > a).sort((x, y) => x[0] - y[0]);
+  let total = 0;
+  let end = -Infinity;
+  let start = 0;
+  for (const [a, b] of s) {
+    if (a > end) {
+      if (end > -Infinity) total += end - start;
+      start = a;
+      end = b;
+    } else if (b > end) end = b;
+  }
+  if (end > -Infinity) total += end - start;
+  return total;
+}
+
+/** Threads by role: the renderer main thread of the busiest renderer, its compositor and raster threads. */
+export function threads(events) {
+  const names = new Map();
+  for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') names.set(`${e.pid}:${e.tid}`, e.args.name);
+  const busy = new Map();
+  for (const e of events) {
+    if (e.ph !== 'X' || !e.dur) continue;
+    if (names.get(`${e.pid}:${e.tid}`) === 'CrRendererMain') busy.set(e.pid, (busy.get(e.pid) ?? 0) + e.dur);
+  }
+  const pid = [...busy.entries()].sort((a, b) => b[1] - a[1])[0]?.[0];
+  const of = (pred) => [...names.entries()].filter(([k, n]) => Number(k.split(':')[0]) === pid && pred(n)).map(([k]) => Number(k.split(':')[1]));
+  return {
+    pid,
+    renderers: busy.size,
+    main: of((n) => n === 'CrRendererMain')[0],
+    compositor: of((n) => n === 'Compositor')[0],
+    raster: of((n) => /^CompositorTileWorker/.test(n)),
+  };
+}
+
+/** The windows between pairs of marks `begin:<tag>` / `end:<tag>` (in µs of the trace clock). */
+export function windows(events, tag) {
+  const marks = events.filter((e) => e.name === 'TimeStamp' && e.args?.data?.message).map((e) => ({ ts: e.ts, m: e.args.data.message }));
+  const out = [];
+  let open = null;
+  for (const { ts, m } of marks.sort((a, b) => a.ts - b.ts)) {
+    if (m === `begin:${tag}`) open = ts;
+    else if (m === `end:${tag}` && open !== null) {
+      out.push([open, ts]);
+      open = null;
+    }
+  }
+  return out;
+}
+
+/**
+ * Reads one window [t0, t1] of the trace: times in ms. `own` is the page's
+ * own work on the renderer main thread (scripts, style, layout, paint), `rest`
+ * the other busy time there; `compositor` and `raster` the busy time of those
+ * threads of the same renderer.
+ */
+export function readWindow(events, th, [t0, t1]) {
+  const clip = (e) => [Math.max(t0, e.ts), Math.min(t1, e.ts + e.dur)];
+  const on = (tid) => events.filter((e) => e.ph === 'X' && e.dur && e.pid === th.pid && e.tid === tid && e.ts < t1 && e.ts + e.dur > t0);
+  const main = on(th.main);
+  const busy = union(main.map(clip));
+  const kind = (set) => union(main.filter((e) => set.has(e.name)).map(clip));
+  const own = union(main.filter((e) => SCRIPT.has(e.name) || STYLE.has(e.name) || LAYOUT.has(e.name) || PAINT.has(e.name)).map(clip));
+  const comp = union(on(th.compositor).map(clip));
+  const raster = th.raster.reduce((a, tid) => a + union(on(tid).map(clip)), 0);
+  const frameEv = events.filter((e) => e.pid === th.pid && e.ts >= t0 && e.ts < t1);
+  const count = (name) => frameEv.filter((e) => e.name === name).length;
+  const ms = (us) => us / 1000;
+  return {
+    span: ms(t1 - t0),
+    busy: ms(busy),
+    own: ms(own),
+    rest: ms(busy - own),
+    scripts: ms(kind(SCRIPT)),
+    style: ms(kind(STYLE)),
+    layout: ms(kind(LAYOUT)),
+    paint: ms(kind(PAINT)),
+    compositor: ms(comp),
+    raster: ms(raster),
+    beginFrames: count('BeginFrame'),
+    drawFrames: count('DrawFrame'),
+    droppedFrames: count('DroppedFrame'),
+    mainFrames: count('BeginMainThreadFrame'),
+  };
+}
+
+/** Animations of the renderer that Chromium could not run on the compositor, with its reasons. */
+export function uncomposited(events, th) {
+  const out = new Map();
+  for (const e of events) {
+    if (e.pid !== th.pid || e.name !== 'Animation') continue;
+    const d = e.args?.data;
+    if (!d || d.compositeFailed === undefined || d.compositeFailed === 0) continue;
+    const key = `${d.name ?? '?'}: failed ${d.compositeFailed}${d.unsupportedProperties?.length ? ` (${d.unsupportedProperties.join(', ')})` : ''}`;
+    out.set(key, (out.get(key) ?? 0) + 1);
+  }
+  return out;
+}
+
+export const median = (a) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN;
+};
+export const p90 = (a) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s.length ? s[Math.min(s.length - 1, Math.ceil(0.9 * s.length) - 1)] : NaN;
+};
