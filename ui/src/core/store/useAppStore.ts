@@ -295,7 +295,7 @@ export const useAppStore = create<AppState>()((set, get) => {
       nextFrame(() => set({ presetModalOpen: false }));
     },
     pickPreset(preset) {
-      set({ editingId: 'new', draftFolder: draftFromPreset(get().locale, preset), draftHistory: [], draftHistAt: 0 });
+      set({ pendingPreset: preset, editingId: 'new', draftFolder: draftFromPreset(get().locale, preset), draftHistory: [], draftHistAt: 0 });
       nextFrame(() => set({ presetModalOpen: false }));
     },
     startFolderFromPreset(preset) {
