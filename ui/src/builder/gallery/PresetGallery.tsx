@@ -2,7 +2,7 @@
 // previews of the draft, and the shuffle button below them.
 
 import { memo, useMemo, useState, type CSSProperties } from 'react';
-import { BRAND, playTick, useAppStore, useResolvedTheme, useT, type AppItem, type FolderRecord } from '../../core';
+import { BRAND, TYPE_SCALE, playTick, useAppStore, useResolvedTheme, useT, type AppItem, type FolderRecord } from '../../core';
 import { localizedGroupName, localizedPresetName } from '../../core/i18n';
 import { SECTION_HEADER_STYLE } from '../../kit';
 import { EFFECT_PRESET_GROUPS, STYLE_PRESETS, type CatalogPreset } from '../../presets';
@@ -102,7 +102,7 @@ const PresetCard = memo(function PresetCard({ preset, apps, active, onPick }: Pr
       style={style}
     >
       <PresetIcon preset={preset} apps={apps} />
-      <span style={{ fontSize: 12, fontWeight: active ? 600 : 500, maxWidth: '100%', whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>
+      <span style={{ ...TYPE_SCALE.footnote, fontWeight: active ? 600 : 500, maxWidth: '100%', whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>
         {label}
       </span>
     </button>

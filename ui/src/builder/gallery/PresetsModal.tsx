@@ -5,6 +5,7 @@ import { TYPE_SCALE, useAppStore, useT } from '../../core';
 import { RADII, useDismiss } from '../../kit';
 import { LAYOUT_PRESETS, type CatalogPreset } from '../../presets';
 import { FolderIcon } from '../../tile';
+import { startWindowDragFrom } from '../workspace/windowDrag';
 
 export interface PresetsModalProps {
   onClose(): void;
@@ -20,6 +21,10 @@ const LAYOUT_LABEL_KEYS: Record<string, string> = {
 
 const EASE = 'cubic-bezier(0.16,1,0.3,1)';
 
+// A press on the scrim moves the window once the pointer travels this far;
+// a press that stays put is a click and closes the modal.
+const SCRIM_DRAG_SLOP = 4;
+
 export function PresetsModal({ onClose, onPickPreset }: PresetsModalProps) {
   const t = useT();
   const step = useAppStore((s) => s.presetModalStep);
@@ -33,14 +38,29 @@ export function PresetsModal({ onClose, onPickPreset }: PresetsModalProps) {
   // editor's own Escape (which leaves the folder being edited) can see it.
   // The backdrop covers the window and answers its own clicks.
   useDismiss(true, backdrop, onClose);
+  // The scrim is a title bar as well: the window drag starts only once the
+  // press moves, as the native drag would swallow the click that closes.
+  const press = useRef<{ x: number; y: number; dragged: boolean } | null>(null);
 
   return (
     <div
       ref={backdrop}
       data-presets-modal=""
       data-drag-region=""
+      onMouseDown={(e) => {
+        press.current = e.button === 0 && e.target === e.currentTarget ? { x: e.clientX, y: e.clientY, dragged: false } : null;
+      }}
+      onMouseMove={(e) => {
+        const p = press.current;
+        if (!p || p.dragged || (e.buttons & 1) === 0) return;
+        if (Math.hypot(e.clientX - p.x, e.clientY - p.y) < SCRIM_DRAG_SLOP) return;
+        p.dragged = true;
+        startWindowDragFrom({ button: 0, detail: 1, target: e.currentTarget });
+      }}
       onClick={(e) => {
-        if (e.target === e.currentTarget) onClose();
+        const dragged = press.current?.dragged ?? false;
+        press.current = null;
+        if (e.target === e.currentTarget && !dragged) onClose();
       }}
       style={{
         position: 'absolute',

@@ -17,6 +17,7 @@ import { FolderIcon } from '../../tile';
 import { EditorPreview, type DraftEditHandlers } from './EditorPreview';
 import { rubber, rubberToggle, sameFrame, stackToggleOnRelease, stageFit, tiltFactor } from './stageMath';
 import { startWindowDragFrom } from '../workspace/windowDrag';
+import { liftedItemStyle, TILE_INSET } from './lift';
 
 export interface PreviewStageProps extends DraftEditHandlers {
   draft: FolderRecord;
@@ -37,7 +38,6 @@ export interface PreviewStageProps extends DraftEditHandlers {
   nameEditing?: boolean;
 }
 
-const TILE_INSET = 8;
 const LAYOUT_EASE = [0.32, 0.72, 0, 1] as const;
 const TILT_SPRING = { stiffness: 80, damping: 18, mass: 0.9 };
 const RUBBER_SPRING = { stiffness: 300, damping: 28, mass: 0.8 };
@@ -222,6 +222,9 @@ export function PreviewStage(props: PreviewStageProps) {
   }, [writeFrames]);
 
   const lifted = focus === 'folder';
+  // The icon is item 0 and the card item 1; focusing the folder lifts the card.
+  const iconLook = liftedItemStyle(0, lifted ? 1 : null);
+  const cardLook = liftedItemStyle(1, lifted ? 1 : null);
   const frameColor = bgMode === 'transparent' ? 'color-mix(in srgb, var(--brand-primary) 50%, transparent)' : isDark ? 'rgba(255,255,255,0.3)' : 'rgba(255,255,255,0.2)';
   const frameStyle = (active: boolean, radius: number): CSSProperties => ({
     position: 'absolute',
@@ -246,10 +249,10 @@ export function PreviewStage(props: PreviewStageProps) {
       layout
       transition={{ layout: { duration: 0.5, ease: LAYOUT_EASE } }}
       key="icon"
-      style={{ position: 'relative', zIndex: lifted ? -30 : 1, x: rix, y: riy }}
+      style={{ position: 'relative', zIndex: lifted ? iconLook.z : 1, x: rix, y: riy }}
     >
       <motion.div
-        animate={{ scale: lifted ? 0.94 : 1, filter: lifted ? 'brightness(0.72) blur(0.8px)' : 'brightness(1) blur(0px)' }}
+        animate={{ scale: iconLook.scale, filter: `brightness(${iconLook.brightness}) blur(${iconLook.blur}px)` }}
         transition={transition}
         style={{ transformPerspective: 1100, rotateX: iconRotX, rotateY: iconRotY, scale: fit.iconWrapScale }}
       >
@@ -325,10 +328,10 @@ export function PreviewStage(props: PreviewStageProps) {
       layout
       transition={{ layout: { duration: 0.5, ease: LAYOUT_EASE } }}
       key="card"
-      style={{ position: 'relative', zIndex: lifted ? 20 : 2, x: followX, y: followY }}
+      style={{ position: 'relative', zIndex: lifted ? cardLook.z : 2, x: followX, y: followY }}
     >
       <motion.div
-        animate={{ scale: lifted ? 1.06 : 1 }}
+        animate={{ scale: cardLook.scale }}
         whileTap={props.activeTarget === 'popup' ? undefined : { scale: 0.96 }}
         transition={transition}
         style={{ transformPerspective: 1100, rotateX: cardRotX, rotateY: cardRotY, position: 'relative' }}

@@ -6,3 +6,4 @@ export { cutTitle, TITLE_MAX_CHARS } from './titleCut';
 export * from './dropTarget';
 export * from './stageMath';
 export * from './previewBackground';
+export * from './lift';

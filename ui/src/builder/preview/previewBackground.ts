@@ -3,21 +3,9 @@
 // in the "transparent" mode.
 
 import { useRef } from 'react';
-import { makeCanvas, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER } from '../../core';
+import { makeCanvas, useAppStore, usePreviewBackgroundUrl } from '../../core';
 
 export const PREVIEW_BG_MODES = ['wallpaper', 'blue', 'transparent'] as const;
-
-/** The built-in picture of a mode: the blue wallpaper for "blue", none otherwise. */
-export function previewModeImage(mode: string): string | null {
-  return mode === 'blue' ? PREVIEW_BLUE_WALLPAPER : null;
-}
-
-/** The brightness of a mode's picture: the wallpaper's for "wallpaper". */
-export function previewModeLuma(mode: string, wallpaperLuma: number | null, dark: boolean): number | null {
-  if (mode === 'blue') return PREVIEW_BLUE_LUMA;
-  if (mode === 'transparent') return dark ? 28 : 245;
-  return wallpaperLuma;
-}
 
 export const TRANSPARENT_STOPS: readonly [number, string][] = [
   [0, '#E6F1FF'],
@@ -66,10 +54,14 @@ export function stableBackground(mode: string, url: string | null, lastKnown: st
   return url ?? lastKnown;
 }
 
-/** `stableBackground` over a URL and mode that change; remembers the last known URL. */
-export function useStableBackground(url: string | null, mode: string): string | null {
+/**
+ * The preview background URL of the store, but the last known one while a
+ * new one is not known yet; the gradient in "transparent" mode.
+ */
+export function useStablePreviewBackground(): string | null {
+  const url = usePreviewBackgroundUrl();
+  const mode = useAppStore((s) => s.previewBgMode);
   const last = useRef<string | null>(null);
   if (url) last.current = url;
   return stableBackground(mode, url, last.current);
 }
-

@@ -2,7 +2,7 @@
 // the remove button, the page dots, the lift, the text colour it stores).
 // The card's surface itself comes from the popup's `surfacePlan`.
 
-import { PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type FolderRecord } from '../../core';
+import { previewModeImage, previewModeLuma, type FolderRecord } from '../../core';
 import type { PopupMetrics, TextColors } from '../../popup/layout';
 
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
@@ -14,9 +14,10 @@ export function bandLuma(opts: {
   isDark: boolean;
   wallpaperLuma: number | null;
 }): number | null {
-  if (opts.glassUrl) return opts.glassUrl === PREVIEW_BLUE_WALLPAPER ? PREVIEW_BLUE_LUMA : opts.wallpaperLuma;
-  if (opts.liveBackdrop) return opts.isDark ? 28 : 245;
-  return opts.wallpaperLuma;
+  // The mode is read back from the picture: the blue picture's, the wallpaper,
+  // or none over a live backdrop (transparent mode).
+  const mode = opts.glassUrl ? (opts.glassUrl === previewModeImage('blue') ? 'blue' : 'wallpaper') : opts.liveBackdrop ? 'transparent' : 'wallpaper';
+  return previewModeLuma(mode, opts.wallpaperLuma, opts.isDark);
 }
 
 /**

@@ -1,11 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, useAppStore } from '../../core';
+import { _resetStore, playTick, useAppStore } from '../../core';
 import { SettingsView } from './SettingsView';
+
+vi.mock('../../core', async (importOriginal) => ({ ...(await importOriginal<object>()), playTick: vi.fn() }));
 
 const st = () => useAppStore.getState();
 
 beforeEach(() => {
+  vi.mocked(playTick).mockClear();
   _resetStore();
   useAppStore.setState({ locale: 'en' });
 });
@@ -82,11 +85,13 @@ describe('SettingsView', () => {
     expect(st().swipeSpeed).toBe('medium');
   });
 
-  it('dims the accent swatches while matching the system accent, with none marked', () => {
+  it('ticks (no pitch of its own) for a new accent and dims the swatches while matching the system accent, with none marked', () => {
     const { container, getByText } = open('appearance');
     const swatches = container.querySelector<HTMLElement>('[data-accent-swatches]')!;
+    vi.mocked(playTick).mockClear();
     fireEvent.click(container.querySelector('[data-accent="purple"]')!);
     expect(st().accentColor).toBe('purple');
+    expect(vi.mocked(playTick).mock.calls).toEqual([[]]);
     fireEvent.click(getByText('Match system accent').querySelector('[role="switch"]')!);
     expect(st().matchSystemAccent).toBe(true);
     expect(swatches.style.opacity).toBe('0.4');
@@ -118,5 +123,15 @@ describe('SettingsView', () => {
     fireEvent.click([...document.querySelectorAll('#vk-language-menu [role="option"]')].find((o) => o.textContent?.includes('Deutsch'))!);
     expect(st().locale).toBe('de');
     expect(container.querySelector('[data-settings-section="general"]')!.textContent).toBe('Allgemein');
+  });
+
+  it('opens the language menu at least as wide as the language button, its end on the button\'s end', () => {
+    const { container } = open();
+    const button = container.querySelector<HTMLElement>('[data-language-button]')!;
+    button.getBoundingClientRect = () => ({ top: 100, bottom: 126, left: 400, right: 508, width: 108, height: 26, x: 400, y: 100, toJSON: () => ({}) });
+    fireEvent.click(button);
+    const menu = document.getElementById('vk-language-menu')!;
+    expect(menu.style.minWidth).toBe('108px');
+    expect(menu.style.left).toBe('400px');
   });
 });

@@ -54,7 +54,7 @@ export function LanguageMenu() {
     if (!open || !rowRef.current) return;
     const r = rowRef.current.getBoundingClientRect();
     const top = languageMenuTop(r.top + r.height / 2, index, LOCALE_OPTIONS.length, window.innerHeight);
-    const width = Math.max(r.width, 150);
+    const width = r.width;
     const left = rtl ? r.left : r.right - width;
     setPos({ top, left: Math.max(8, Math.min(left, window.innerWidth - width - 8)), width });
   }, [open, index, rtl]);
@@ -186,7 +186,7 @@ export function AccentSwatches() {
   const matching = useAppStore((s) => s.matchSystemAccent);
   return (
     <div data-accent-swatches="" role="radiogroup" aria-label={t('appearance.accent')} style={{ display: 'flex', gap: 10, opacity: matching ? 0.4 : 1, pointerEvents: matching ? 'none' : 'auto' }}>
-      {ACCENT_OPTIONS.map((o, i) => {
+      {ACCENT_OPTIONS.map((o) => {
         const p = ACCENT_PALETTES[o.id];
         const selected = !matching && o.id === accent;
         return (
@@ -200,7 +200,7 @@ export function AccentSwatches() {
             disabled={matching}
             onClick={() => {
               if (o.id === accent) return;
-              playTick(i);
+              playTick();
               useAppStore.getState().setAccentColor(o.id);
             }}
             style={{

@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, fireEvent, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook } from '@testing-library/react';
 import { createRef } from 'react';
 import { _resetStore, useAppStore } from '../../core';
 import { cardMenuPosition, pinItemKey } from './cardMenu';
 import { FolderCardMenu } from './FolderCardMenu';
-import { _resetTransparentPicture, previewModeImage, previewModeLuma, stableBackground, transparentModePicture } from '../preview/previewBackground';
-import { PREVIEW_BLUE_WALLPAPER } from '../../core';
+import { _resetTransparentPicture, stableBackground, transparentModePicture, useStablePreviewBackground } from '../preview/previewBackground';
+import { PREVIEW_BLUE_WALLPAPER, previewModeImage, previewModeLuma, usePreviewBackgroundUrl } from '../../core';
 
 beforeEach(() => {
   _resetStore();
@@ -94,6 +94,18 @@ describe('preview backgrounds', () => {
     expect(gradient).toBe(transparentModePicture());
     expect(stableBackground('wallpaper', null, 'file:///old.jpg')).toBe('file:///old.jpg');
     expect(stableBackground('wallpaper', 'file:///new.jpg', 'file:///old.jpg')).toBe('file:///new.jpg');
+  });
+
+  it('follows the store: the gradient at once in transparent mode, the last known picture while the wallpaper is unknown', () => {
+    useAppStore.setState({ previewBgMode: 'wallpaper', wallpaperUrl: 'file:///desk.jpg' });
+    const { result } = renderHook(() => ({ url: usePreviewBackgroundUrl(), shown: useStablePreviewBackground() }));
+    expect(result.current).toEqual({ url: 'file:///desk.jpg', shown: 'file:///desk.jpg' });
+    act(() => useAppStore.setState({ previewBgMode: 'transparent' }));
+    expect(result.current).toEqual({ url: null, shown: transparentModePicture() });
+    act(() => useAppStore.setState({ previewBgMode: 'wallpaper', wallpaperUrl: '' }));
+    expect(result.current).toEqual({ url: null, shown: 'file:///desk.jpg' });
+    act(() => useAppStore.setState({ previewBgMode: 'blue' }));
+    expect(result.current).toEqual({ url: PREVIEW_BLUE_WALLPAPER, shown: PREVIEW_BLUE_WALLPAPER });
   });
 
   it('falls back to the first stop colour without a 2-D context', () => {

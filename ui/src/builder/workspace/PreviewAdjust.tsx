@@ -7,7 +7,7 @@ import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useIsRTL, us
 import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
 import { useDismiss } from '../../kit';
-import { useStableBackground } from '../preview/previewBackground';
+import { useStablePreviewBackground } from '../preview/previewBackground';
 import { BG_FADE_MS, BgImageCrossfade, type BgLayers } from './bgImageLoader';
 
 // ------------------------------------------------------------ slider snapping
@@ -272,26 +272,10 @@ export function shownMode(stored: BgMode, offered: BgMode[]): BgMode {
   return offered.includes(stored) ? stored : offered[0];
 }
 
-export function backgroundUrlFor(mode: BgMode, wallpaperUrl: string | null): string | null {
-  if (mode === 'wallpaper') return wallpaperUrl || null;
-  if (mode === 'blue') return PREVIEW_BLUE_WALLPAPER;
-  return null;
-}
-
-/** The image the band shows, or null (transparent mode, or none offered). */
-export function useBandBackgroundUrl(): string | null {
-  const stored = useAppStore((s) => s.previewBgMode);
-  const useUser = useAppStore((s) => s.useUserWallpaper);
-  const wallpaperUrl = useAppStore((s) => s.wallpaperUrl);
-  const blueDefault = useAppStore((s) => s.systemWallpaperIsBlueDefault);
-  const mode = shownMode(stored, offeredModes({ useUserWallpaper: useUser, wallpaperUrl, systemWallpaperIsBlueDefault: blueDefault }));
-  return backgroundUrlFor(mode, wallpaperUrl);
-}
-
 /** A faint liquid-glass layer behind a control on the band, while the band shows an image. */
 export function BandGlass({ radius = 16, bezelScale, thicknessScale, hidden }: { radius?: number; bezelScale?: number; thicknessScale?: number; hidden?: boolean }) {
   // The band's picture, kept while a new one loads; the gradient in transparent mode.
-  const url = useStableBackground(useBandBackgroundUrl(), useAppStore((s) => s.previewBgMode));
+  const url = useStablePreviewBackground();
   const dark = useResolvedTheme() === 'dark';
   if (!url) return null;
   return (

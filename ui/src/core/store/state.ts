@@ -5,6 +5,7 @@ import { DEFAULT_SHORTCUTS, type ShortcutAction } from '../theme/shortcuts';
 import type { AccentId } from '../theme/accent';
 import type { ThemePref } from '../theme/themePref';
 import type { AppItem, FolderRecord } from './model';
+import type { StylePreset } from './presetSeam';
 
 export const PREVIEW_BLUE_WALLPAPER = '/assets/preview-blue-wallpaper-DeUOAreu.jpg';
 export const PREVIEW_BLUE_LUMA = 161;
@@ -57,6 +58,8 @@ export interface AppData {
   publishedFolders: Record<string, FolderRecord>;
   presetModalOpen: boolean;
   presetModalStep: string;
+  /** The preset the last folder was started from in the "New folder" modal. */
+  pendingPreset: StylePreset | null;
   styleTab: string;
   previewPage: number;
   previewPageMeta: { count: number; cap: number };
@@ -173,6 +176,7 @@ export function initialData(): AppData {
     publishedFolders: {},
     presetModalOpen: false,
     presetModalStep: 'folder-layouts',
+    pendingPreset: null,
     styleTab: 'packs',
     previewPage: 0,
     previewPageMeta: { count: 1, cap: 1 },

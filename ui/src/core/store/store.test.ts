@@ -240,6 +240,17 @@ describe('style edits and presets', () => {
     registerPresetLookup(() => null);
   });
 
+  it('remembers the picked preset, starts a new draft from it and closes the modal a frame later', () => {
+    st().openPresetModal();
+    st().pickPreset(preset);
+    expect(st().pendingPreset).toBe(preset);
+    expect(st().editingId).toBe('new');
+    expect(st().draftFolder).toMatchObject({ style: 'round', popupColor: 'blue', popupOpacity: 0.4, glossyOn: true });
+    expect(st().presetModalOpen).toBe(true);
+    vi.runAllTimers();
+    expect(st().presetModalOpen).toBe(false);
+  });
+
   it('turns a blank white draft black with a dark theme and leaves a preset draft alone', () => {
     st().startBlank();
     st().setThemePref('dark');

@@ -295,7 +295,7 @@ export const useAppStore = create<AppState>()((set, get) => {
       nextFrame(() => set({ presetModalOpen: false }));
     },
     pickPreset(preset) {
-      set({ editingId: 'new', draftFolder: draftFromPreset(get().locale, preset), draftHistory: [], draftHistAt: 0 });
+      set({ pendingPreset: preset, editingId: 'new', draftFolder: draftFromPreset(get().locale, preset), draftHistory: [], draftHistAt: 0 });
       nextFrame(() => set({ presetModalOpen: false }));
     },
     startFolderFromPreset(preset) {
@@ -749,6 +749,18 @@ export const useAppStore = create<AppState>()((set, get) => {
   };
 });
 
+/** The built-in picture of a preview mode: the blue wallpaper for "blue", none otherwise. */
+export function previewModeImage(mode: string): string | null {
+  return mode === 'blue' ? PREVIEW_BLUE_WALLPAPER : null;
+}
+
+/** The brightness of a preview mode's picture: the wallpaper's own for "wallpaper". */
+export function previewModeLuma(mode: string, wallpaperLuma: number | null, dark: boolean): number | null {
+  if (mode === 'blue') return PREVIEW_BLUE_LUMA;
+  if (mode === 'transparent') return dark ? 28 : 245;
+  return wallpaperLuma;
+}
+
 /**
  * The picture behind the builder's previews: the wallpaper in preview mode
  * "wallpaper", the built-in blue picture in mode "blue", none in mode
@@ -756,8 +768,14 @@ export const useAppStore = create<AppState>()((set, get) => {
  */
 export function previewBackgroundUrl(s: Pick<AppData, 'previewBgMode' | 'wallpaperUrl'>): string | null {
   if (s.previewBgMode === 'wallpaper') return s.wallpaperUrl || null;
-  if (s.previewBgMode === 'blue') return PREVIEW_BLUE_WALLPAPER;
-  return null;
+  return previewModeImage(s.previewBgMode);
+}
+
+/** `previewBackgroundUrl` over the store's preview mode and wallpaper. */
+export function usePreviewBackgroundUrl(): string | null {
+  const previewBgMode = useAppStore((s) => s.previewBgMode);
+  const wallpaperUrl = useAppStore((s) => s.wallpaperUrl);
+  return previewBackgroundUrl({ previewBgMode, wallpaperUrl });
 }
 
 /** The preset record of the draft's `presetId`, or null. */
