@@ -102,12 +102,12 @@ Status setup_app(shell::App& app) {
     builder::position_traffic_lights(*main, 20.0, 20.0);
   }
 
-  // 12. Repeated tiles out of the Dock.
-  if (dock::dedupe_dock_tiles(app)) {
-    (void)app.platform().tools->run("killall", {"Dock"});
-  }
-  // Bundles a pin never finished go; listed ones are put back in place.
-  (void)dock::clean_tile_folder(app);
+  // 12. Repeated tiles out of the Dock. Bundles a pin never finished go;
+  // listed ones are put back in place; of two bundles of one folder the
+  // listed one stays.
+  bool dock_changed = dock::dedupe_dock_tiles(app);
+  (void)dock::clean_tile_folder(app, &dock_changed);
+  if (dock_changed) (void)app.platform().tools->run("killall", {"Dock"});
 
   // 13. The popup's glass or vibrancy, and its corners.
   if (auto* popup_win = app.window("popup")) {

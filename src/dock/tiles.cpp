@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "common/clock.h"
@@ -396,7 +397,7 @@ Status rename_dock_tile(shell::App& app, const std::string& id, const std::strin
   return {};
 }
 
-std::vector<std::string> clean_tile_folder(shell::App& app) {
+std::vector<std::string> clean_tile_folder(shell::App& app, bool* dock_changed) {
   std::vector<std::string> removed;
   auto dir = tile_dir_of(app);
   std::error_code ec;
@@ -430,7 +431,45 @@ std::vector<std::string> clean_tile_folder(shell::App& app) {
     }
   }
 
+  // Two complete bundles of one folder: a pin that renamed the tile stopped
+  // between building the new bundle and retiring the old one. The one the
+  // Dock lists stays (of two listed, the later pin's); the other leaves the
+  // Dock and goes. Folders without a listed bundle are left for their next pin.
+  std::map<std::string, std::vector<fs::path>> by_stem;
+  {
+    fs::directory_iterator twins(*dir, ec);
+    for (; !ec && twins != fs::directory_iterator(); twins.increment(ec)) {
+      const fs::path& p = twins->path();
+      if (p.extension() != ".app" || !bundle_complete(p)) continue;
+      auto text = read_file(p / "Contents" / "Info.plist");
+      if (auto stem = stem_in_info_plist(text ? *text : std::string())) by_stem[*stem].push_back(p);
+    }
+  }
+  auto written = [](const fs::path& bundle) {
+    std::error_code time_ec;
+    auto t = fs::last_write_time(bundle / "Contents" / "Info.plist", time_ec);
+    return time_ec ? fs::file_time_type::min() : t;
+  };
   std::vector<fs::path> doomed;
+  for (auto& [stem, bundles] : by_stem) {
+    if (bundles.size() < 2) continue;
+    std::optional<fs::path> keep;
+    for (const auto& b : bundles) {
+      if (listed.count(b.filename().native()) && (!keep || written(b) > written(*keep))) keep = b;
+    }
+    if (!keep) continue;
+    for (const auto& b : bundles) {
+      if (b == *keep) continue;
+      if (listed.count(b.filename().native())) {
+        // A bundle whose Dock entry could not be removed stays.
+        if (!remove_dock_entry(app, lossy(b))) continue;
+        if (dock_changed) *dock_changed = true;
+      }
+      log_line("pin", "removing a second tile bundle of folder " + stem + ": " + lossy(b) + " (kept " + lossy(*keep) + ")");
+      doomed.push_back(b);
+    }
+  }
+
   fs::directory_iterator it(*dir, ec);
   if (ec) return removed;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -444,7 +483,7 @@ std::vector<std::string> clean_tile_folder(shell::App& app) {
     }
   }
   for (const auto& p : doomed) {
-    log_line("pin", "removing unfinished tile bundle " + lossy(p));
+    if (!bundle_complete(p)) log_line("pin", "removing unfinished tile bundle " + lossy(p));
     remove_tree(p);
     removed.push_back(p.filename().native());
   }

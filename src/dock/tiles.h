@@ -25,9 +25,12 @@ bool dedupe_dock_tiles(shell::App& app);
 // finished left there: its temporary folders, and bundles lacking their
 // icon, property list or launcher that the Dock does not list. A bundle the
 // Dock lists but that is missing is put back from a complete copy a pin left.
-// Complete bundles are never removed, and nothing is touched when the Dock
-// list cannot be read. Answers the file names removed.
-std::vector<std::string> clean_tile_folder(shell::App& app);
+// Of two complete bundles of one folder (a renaming pin that stopped half
+// way) the one the Dock lists stays, the later pin's when both are listed;
+// the other leaves the Dock (`*dock_changed` is then set) and is removed.
+// Other complete bundles are never removed, and nothing is touched when the
+// Dock list cannot be read. Answers the file names removed.
+std::vector<std::string> clean_tile_folder(shell::App& app, bool* dock_changed = nullptr);
 
 // The first bundle ("*.app") in `dir` whose Info.plist names `identifier`
 // exactly; nothing when there is none or the folder cannot be listed.

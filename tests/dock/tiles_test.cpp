@@ -419,8 +419,16 @@ TEST(TilesAtStart, UnfinishedBundlesGoAndListedOnesStay) {
   write_text(dir / "Half.app/Contents/Info.plist", "<string>com.vellumkite.pinned.f-9</string>");
   // A listed bundle that lost a file stays: the Dock shows it.
   fs::remove(dir / "Music.app/Contents/Resources/icon.icns");
-  // A complete bundle out of the Dock stays (a later pin of its name sweeps it).
+  // A complete bundle of another folder, out of the Dock, stays (a later pin
+  // of its name sweeps it).
   fs::copy(dir / "Games.app", dir / "Old.app", fs::copy_options::recursive);
+  {
+    std::string info = slurp(dir / "Old.app/Contents/Info.plist");
+    for (auto at = info.find("pinned.f-1<"); at != std::string::npos; at = info.find("pinned.f-1<", at)) {
+      info.replace(at, 11, "pinned.f-7<");
+    }
+    write_text(dir / "Old.app/Contents/Info.plist", info);
+  }
 
   ASSERT_TRUE(sim.runtime().start([](shell::App&, shell::RunEvent) {}).ok());
   std::set<std::string> left;
@@ -428,6 +436,50 @@ TEST(TilesAtStart, UnfinishedBundlesGoAndListedOnesStay) {
   EXPECT_EQ(left, (std::set<std::string>{"Games.app", "Work.app", "Music.app", "Old.app"}));
   EXPECT_TRUE(fs::exists(dir / "Work.app/Contents/MacOS/launch"));
   EXPECT_EQ(read_pinned_stems(sim.app()).value(), (std::vector<std::string>{"f-1", "f-2", "f-3"}));
+}
+
+// A pin that renames a folder's tile ("Games" to "Work") killed at each step
+// between building the new bundle and retiring the old one: after the next
+// start the folder has one bundle and one Dock tile.
+TEST(TilesAtStart, ARenamingPinCutShortLeavesOneTile) {
+  enum Step { kBuilt, kListed, kOldUnlisted };
+  struct Case {
+    Step step;
+    const char* kept;
+    bool restart;
+  } cases[] = {
+      {kBuilt, "Games.app", false},       // the new bundle stands, the Dock lists the old one
+      {kListed, "Work.app", true},        // the Dock lists both
+      {kOldUnlisted, "Work.app", false},  // the old one left the Dock, its bundle stayed
+  };
+  for (const auto& c : cases) {
+    test::SimApp sim({.create_windows = false});
+    const fs::path dir = *sim.app().data_dir() / "PinnedDock";
+    ASSERT_TRUE(pin_folder_to_dock(sim.app(), "f_1", "Games", png_bytes(64, 64), false).ok());
+    ASSERT_TRUE(pin_folder_to_dock(sim.app(), "f_2", "Music", png_bytes(64, 64), false).ok());
+    fs::copy(dir / "Games.app", dir / "Work.app", fs::copy_options::recursive);
+    // The new bundle is the later one.
+    fs::last_write_time(dir / "Work.app/Contents/Info.plist",
+                        fs::last_write_time(dir / "Games.app/Contents/Info.plist") + std::chrono::seconds(5));
+    if (c.step != kBuilt) {
+      ASSERT_TRUE(upsert_dock_entry(sim.app(), (dir / "Work.app").string(), "Work"));
+    }
+    if (c.step == kOldUnlisted) {
+      ASSERT_TRUE(remove_dock_entry(sim.app(), (dir / "Games.app").string()));
+    }
+    const auto restarts = st::read_counter(sim.root(), "dock-restarts");
+
+    ASSERT_TRUE(sim.runtime().start([](shell::App&, shell::RunEvent) {}).ok());
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{c.kept, "Music.app"})) << c.step;
+    auto paths = tile_paths(*export_dock_list(sim.app(), sim.root() / "out.plist"));
+    ASSERT_TRUE(paths) << c.step;
+    std::set<std::string> listed;
+    for (const auto& p : *paths) listed.insert(fs::path(p).filename().string());
+    EXPECT_EQ(listed, (std::set<std::string>{c.kept, "Music.app"})) << c.step;
+    EXPECT_EQ(st::read_counter(sim.root(), "dock-restarts") - restarts, c.restart ? 1u : 0u) << c.step;
+  }
 }
 
 TEST(TilesAtStart, NothingIsRemovedWithoutAReadableDockList) {
