@@ -715,9 +715,9 @@ const LAUNCH_STYLE = `
   overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
 `;
 
-// "bundle ID", "app NAME" or "path P", with " (background)" for `open -g`.
+// "bundle ID", "app NAME", "path P" or "url U", with " (background)" for `open -g`.
 function launchedName(line) {
-  const m = /^(bundle|app|path) (.*?)( \(background\))?$/.exec(line);
+  const m = /^(bundle|app|path|url) (.*?)( \(background\))?$/.exec(line);
   if (!m) return line;
   if (m[1] === 'path') return m[2].split('/').filter(Boolean).pop() || m[2];
   return m[2];
@@ -734,10 +734,12 @@ function showLaunched(lines) {
     const row = document.createElement('div');
     row.className = 'launched';
     row.dataset.opened = line;
-    row.textContent = `Launched ${launchedName(line)}`;
+    // A URL went to its default application; its own toast says so already.
+    const url = line.startsWith('url ');
+    row.textContent = `${url ? 'Opened' : 'Launched'} ${launchedName(line)}`;
     host.appendChild(row);
     while (host.children.length > 6) host.firstChild.remove();
-    showToast(`Launched ${launchedName(line)}`);
+    if (!url) showToast(`Launched ${launchedName(line)}`);
   }
 }
 

@@ -3,8 +3,8 @@
 
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { FONT_STACK, TYPE_SCALE, appLogoImage, openExternal, playTick, trackEvent, useAppStore, useResolvedTheme, useT } from '../../core';
-import { REVIEW_URL } from './links';
+import { FONT_STACK, TYPE_SCALE, appLogoImage, playTick, trackEvent, useAppStore, useResolvedTheme, useT } from '../../core';
+import { REVIEW_URL, openLink } from './links';
 import { RATE_PROMPT_DELAY_MS, RATE_PROMPT_LEAVE_MS, createRateTracker } from './ratePrompt';
 
 function Stars() {
@@ -110,7 +110,7 @@ export function RatePrompt() {
         type="button"
         onClick={() => {
           playTick();
-          if (REVIEW_URL) void openExternal(REVIEW_URL);
+          if (REVIEW_URL) void openLink(REVIEW_URL);
           trackEvent('rate_review_open');
           dismiss();
         }}

@@ -119,4 +119,16 @@ describe('SettingsView', () => {
     expect(st().locale).toBe('de');
     expect(container.querySelector('[data-settings-section="general"]')!.textContent).toBe('Allgemein');
   });
+
+  it('says in a toast when an About link cannot be opened', () => {
+    const spy = vi.spyOn(window, 'open').mockImplementation(() => {
+      throw new Error('no browser');
+    });
+    const { container } = open();
+    fireEvent.click(container.querySelector('[data-about-link="Privacy Policy"]')!);
+    return vi.waitFor(() => {
+      expect(st().toasts.map((t) => t.text)).toEqual([expect.stringMatching(/^Couldn’t open .*privacy \(no browser\)$/)]);
+      spy.mockRestore();
+    });
+  });
 });
