@@ -131,4 +131,20 @@ describe('SettingsView', () => {
       spy.mockRestore();
     });
   });
+
+  it('keeps the failed update check on one line and says why in its tooltip', async () => {
+    useAppStore.setState({ checkForUpdatesNow: () => Promise.reject(new Error('connection refused')) });
+    const { container } = open();
+    fireEvent.click(container.querySelector('[data-update-button="idle"]')!);
+    const button = await vi.waitFor(
+      () => {
+        const el = container.querySelector<HTMLElement>('[data-update-button="error"]');
+        if (!el) throw new Error('no error label yet');
+        return el;
+      },
+      { timeout: 5000 },
+    );
+    expect(button.title).toBe('connection refused');
+    expect(button.querySelector('span:last-child')!.getAttribute('style')).toContain('white-space: nowrap');
+  });
 });

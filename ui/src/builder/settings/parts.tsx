@@ -406,11 +406,13 @@ export function UpdateButton() {
   const [state, setState] = useState<UpdateButtonState>(() => (useAppStore.getState().availableUpdateVersion ? 'update' : 'idle'));
   const [plays, setPlays] = useState(0);
   const [hover, setHover] = useState(false);
+  const [failure, setFailure] = useState('');
   const machine = useRef<ReturnType<typeof createUpdateButton> | null>(null);
   if (!machine.current) {
     machine.current = createUpdateButton(state, {
       check: () => useAppStore.getState().checkForUpdatesNow(),
       onState: setState,
+      onFailure: setFailure,
     });
   }
   useEffect(() => {
@@ -449,6 +451,7 @@ export function UpdateButton() {
     <button
       type="button"
       data-update-button={state}
+      title={state === 'error' ? failure : undefined}
       onMouseEnter={() => setHover(true)}
       onMouseLeave={() => setHover(false)}
       onClick={() => {
@@ -458,7 +461,7 @@ export function UpdateButton() {
       style={style}
     >
       <AnimatedIcon key={state} data={icon} size={16} colorVar="--brand-primary" loop={state === 'checking'} autoplay={state === 'checking' || state === 'uptodate'} playToken={state === 'idle' ? plays : undefined} />
-      <span>{t(UPDATE_LABELS[state])}</span>
+      <span style={{ minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{t(UPDATE_LABELS[state])}</span>
     </button>
   );
 }
