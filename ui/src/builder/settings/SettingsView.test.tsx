@@ -1,3 +1,4 @@
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, useAppStore } from '../../core';
@@ -146,5 +147,18 @@ describe('SettingsView', () => {
     );
     expect(button.title).toBe('connection refused');
     expect(button.querySelector('span:last-child')!.getAttribute('style')).toContain('white-space: nowrap');
+  });
+
+  it('checks for updates when mounted under StrictMode', async () => {
+    const check = vi.fn(() => Promise.resolve(false));
+    useAppStore.setState({ checkForUpdatesNow: check });
+    const { container } = render(
+      <StrictMode>
+        <SettingsView onBack={() => undefined} />
+      </StrictMode>,
+    );
+    fireEvent.click(container.querySelector('[data-update-button="idle"]')!);
+    expect(check).toHaveBeenCalledTimes(1);
+    expect(container.querySelector('[data-update-button="checking"]')).not.toBeNull();
   });
 });

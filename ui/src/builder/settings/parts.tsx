@@ -408,16 +408,21 @@ export function UpdateButton() {
   const [hover, setHover] = useState(false);
   const [failure, setFailure] = useState('');
   const machine = useRef<ReturnType<typeof createUpdateButton> | null>(null);
-  if (!machine.current) {
-    machine.current = createUpdateButton(state, {
+  // Made by the effect, so that an effect run again after its cleanup (as
+  // StrictMode does) has a live machine rather than a disposed one.
+  const stateNow = useRef(state);
+  stateNow.current = state;
+  useEffect(() => {
+    const m = createUpdateButton(stateNow.current === 'checking' ? 'idle' : stateNow.current, {
       check: () => useAppStore.getState().checkForUpdatesNow(),
       onState: setState,
       onFailure: setFailure,
     });
-  }
-  useEffect(() => {
-    const m = machine.current;
-    return () => m?.dispose();
+    machine.current = m;
+    return () => {
+      m.dispose();
+      if (machine.current === m) machine.current = null;
+    };
   }, []);
   useEffect(() => {
     if (known) machine.current?.updateKnown();
