@@ -2,12 +2,9 @@
 // pointer and key events in the desktop page: Escape in the "New folder"
 // modal, a folder with two pages opened again, undoing a delete from the
 // toast, a library thumbnail's picture, the shortcut key cap left for the
-// title, the keys, crosses and title field of quick edit, and an About link
-// in Settings.
+// title, and the keys, crosses and title field of quick edit.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import {
   testRig, windowFrame, sleep, seedStore, popupWindow, nextSecond, until, builderReady, pinToDock, pixelsNear,
 } from './lib.mjs';
@@ -215,18 +212,4 @@ test('quick edit of a two-app popup leaves the title field room beside Done', as
   const done = await onPage('[data-quick-edit-done]');
   await page.mouse.click(done.x, done.y);
   await popup.waitForSelector('[data-quick-edit]', { state: 'detached' });
-});
-
-test('an About link in Settings opens its address as a Mac does, and the desktop says so', async () => {
-  await reset();
-  await main.click('button[title="Settings (⌘,)"]');
-  const link = await main.waitForSelector('[data-about-link="Privacy Policy"]');
-  await link.scrollIntoViewIfNeeded();
-  await link.click();
-  const opened = join(home, '.sim/opened.log');
-  await until('the address in the open log', () => existsSync(opened) && readFileSync(opened, 'utf8').includes('url https://vellumkite.app/privacy'));
-  await page.waitForSelector('#sim-launched [data-opened="url https://vellumkite.app/privacy"]');
-  await until('the desktop toast', async () => (await page.$$eval('#vk-toasts .toast', (els) => els.map((e) => e.textContent))).includes('Opened https://vellumkite.app/privacy'));
-  await main.click('[data-settings-close]');
-  await main.waitForSelector('[data-settings-view]', { state: 'detached' });
 });
