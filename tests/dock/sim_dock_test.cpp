@@ -227,6 +227,16 @@ TEST_F(SimDock, ProcessTools) {
   EXPECT_EQ(run("defaults", {"import", "com.apple.dock", (sim.root() / "e.plist").string()}).status, 1);
 }
 
+// URLs go to their default application as on a Mac; anything else must be a file.
+TEST_F(SimDock, OpenUrls) {
+  EXPECT_EQ(run("open", {"https://vellumkite.app/privacy"}).status, 0);
+  EXPECT_EQ(run("open", {"mailto:support@vellumkite.app"}).status, 0);
+  EXPECT_EQ(run("open", {"ftp://example.com/x"}).status, 1);
+  EXPECT_EQ(run("open", {"https:"}).status, 1);
+  EXPECT_EQ(state::read_log(sim.root(), "opened.log"),
+            (std::vector<std::string>{"url https://vellumkite.app/privacy", "url mailto:support@vellumkite.app"}));
+}
+
 TEST_F(SimDock, ImageTools) {
   const fs::path src = sim.root() / "src.png", out = sim.root() / "out.png";
   put(src, png_of(64, 48));

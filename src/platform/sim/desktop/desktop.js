@@ -57,9 +57,13 @@ function frameFor(w) {
     iframe.title = w.title || w.label;
     // A press into a window's page is a press outside the share sheet too
     // (the pages are of this origin: their presses can be watched).
+    // Keys typed into a window's page reach the global shortcuts too: on a
+    // Mac they fire whichever window is key.
     iframe.addEventListener('load', () => {
       try {
         iframe.contentWindow.addEventListener('mousedown', () => closeShareSheet(), true);
+        iframe.contentWindow.addEventListener('keydown', onWindowKey, true);
+        iframe.contentWindow.addEventListener('keyup', onWindowKey, true);
       } catch {
         /* a page of another origin */
       }
@@ -664,7 +668,13 @@ function forwardToPopup(e) {
 // same combination even when a modifier was let go first.
 const heldKeys = new Map();
 
-function onShortcutKey(e) {
+// A key typed in a window's own page: that page has it already, so it is
+// only offered to the global shortcuts.
+function onWindowKey(e) {
+  onShortcutKey(e, true);
+}
+
+function onShortcutKey(e, inWindow = false) {
   if (['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return;
   const key = shortcutKey(e);
   if (!key) return;
@@ -679,6 +689,10 @@ function onShortcutKey(e) {
   } else {
     modifiers = heldKeys.get(key) || modifiers;
     heldKeys.delete(key);
+  }
+  if (inWindow) {
+    call('sim:key', { key, modifiers, state: e.type === 'keydown' ? 'down' : 'up' }).catch(() => {});
+    return;
   }
   if (e.type === 'keydown' && key === 'Escape' && openMenu && modifiers.length === 0) {
     closeMenu();
@@ -715,9 +729,9 @@ const LAUNCH_STYLE = `
   overflow:hidden;text-overflow:ellipsis;white-space:nowrap}
 `;
 
-// "bundle ID", "app NAME" or "path P", with " (background)" for `open -g`.
+// "bundle ID", "app NAME", "path P" or "url U", with " (background)" for `open -g`.
 function launchedName(line) {
-  const m = /^(bundle|app|path) (.*?)( \(background\))?$/.exec(line);
+  const m = /^(bundle|app|path|url) (.*?)( \(background\))?$/.exec(line);
   if (!m) return line;
   if (m[1] === 'path') return m[2].split('/').filter(Boolean).pop() || m[2];
   return m[2];
@@ -734,10 +748,12 @@ function showLaunched(lines) {
     const row = document.createElement('div');
     row.className = 'launched';
     row.dataset.opened = line;
-    row.textContent = `Launched ${launchedName(line)}`;
+    // A URL went to its default application; its own toast says so already.
+    const url = line.startsWith('url ');
+    row.textContent = `${url ? 'Opened' : 'Launched'} ${launchedName(line)}`;
     host.appendChild(row);
     while (host.children.length > 6) host.firstChild.remove();
-    showToast(`Launched ${launchedName(line)}`);
+    if (!url) showToast(`Launched ${launchedName(line)}`);
   }
 }
 

@@ -1,12 +1,14 @@
-// open [-g] [-n] -b BUNDLEID | -a APP | PATH...: opens documents and launches
-// applications of the simulated machine. Every open is recorded in
-// .sim/opened.log; a launched application is added to the process list.
+// open [-g] [-n] -b BUNDLEID | -a APP | PATH|URL...: opens documents and URLs
+// and launches applications of the simulated machine. Every open is recorded
+// in .sim/opened.log; a launched application is added to the process list.
+// An http, https or mailto URL goes to its default application ("url U").
 // Applications are looked up in /Applications, /System/Applications and
 // ~/Applications (by CFBundleIdentifier, or by name); the program itself
 // ("com.vellumkite.app") is always known.
 #include <cctype>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "platform/sim/sim_state.h"
 #include "platform/sim/tool/tool.h"
@@ -60,6 +62,18 @@ bool app_named(const Context& ctx, const std::string& name) {
   return name == "Vellumkite";
 }
 
+// An address handed to its default application rather than a file, as a Mac
+// tells them apart: http, https and mailto URLs.
+bool is_url(const std::string& s) {
+  auto colon = s.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = s.substr(0, colon);
+  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto rest = std::string_view(s).substr(colon + 1);
+  if (scheme == "http" || scheme == "https") return rest.starts_with("//") && rest.size() > 2;
+  return scheme == "mailto" && !rest.empty();
+}
+
 }  // namespace
 
 int tool_open(const Context& ctx, const Args& args) {
@@ -110,6 +124,10 @@ int tool_open(const Context& ctx, const Args& args) {
     st::ensure_running(ctx.root, *app);
   }
   for (const auto& p : paths) {
+    if (is_url(p)) {
+      st::append_log(ctx.root, "opened.log", "url " + p + bg);
+      continue;
+    }
     std::error_code ec;
     fs::path host = ctx.host(p);
     if (!fs::exists(host, ec)) {

@@ -100,6 +100,20 @@ describe('EditorPreview', () => {
   });
 });
 
+describe("an app's menu in the preview", () => {
+  // The picker's rule: "Restore original name" only when the name differs from the one the app came with.
+  it.each([
+    [{}, ['Rename application', 'Show app names']],
+    [{ mail: 'Mail' }, ['Rename application', 'Show app names']],
+    [{ mail: 'Post' }, ['Rename application', 'Restore original name', 'Show app names']],
+  ])('with the renames %o offers %o', (appRenames: Record<string, string>, entries) => {
+    useAppStore.setState({ locale: 'en', appRenames, nativeApps: apps });
+    const { container, getAllByRole } = setup({ hideAppLabels: true, showAppLabels: false });
+    fireEvent.contextMenu(container.querySelector('[data-app-id="mail"]')!);
+    expect(getAllByRole('menuitem').map((b) => b.textContent)).toEqual(entries);
+  });
+});
+
 describe('renaming an app in the preview', () => {
   // A scrim when the card asks for one (without glass), else the label's own transparent look.
   it.each([

@@ -21,6 +21,7 @@ import {
 } from '../../core';
 import { isLightColor } from '../../glass';
 import { FloatingMenu } from '../../kit';
+import { AppContextMenu } from '../picker';
 import { cellHeight, cellWidth, glassShadow, popupMetrics, popupPaging, popupTextColors } from '../../popup/layout';
 import { CARD_Z, CardSurface, surfacePlan } from '../../popup/view';
 import { GLASS_SURFACE_TONES } from '../../tile';
@@ -28,7 +29,7 @@ import { DragGhost } from './DragGhost';
 import { FolderTitleEditor } from './FolderTitleEditor';
 import { PageDots } from './PageDots';
 import { PreviewCell } from './PreviewCell';
-import { menuBox, previewMenuItems, type PreviewMenuState } from './previewMenus';
+import { menuBox, previewMenuItems, type MenuContext, type PreviewMenuState } from './previewMenus';
 import { bandLuma, dotSize, liftShadow, removeButtonSize, resolvedTextPair, sameTextPair } from './previewLook';
 import { RemovalPuff, playPuffSound, type Puff } from './RemovalPuff';
 import { usePreviewDrags } from './usePreviewDrags';
@@ -77,7 +78,6 @@ export function EditorPreview(props: EditorPreviewProps) {
   const lightX = useAppStore((s) => s.previewLightDirX);
   const lightY = useAppStore((s) => s.previewLightDirY);
   const renamingAppId = useAppStore((s) => s.renamingAppId);
-  const appRenames = useAppStore((s) => s.appRenames);
   const reduceTransparency = useAppStore((s) => s.reduceTransparency);
   const previewBlur = useAppStore((s) => s.previewBgBlur);
   const previewTint = useAppStore((s) => s.previewBgTint);
@@ -242,6 +242,19 @@ export function EditorPreview(props: EditorPreviewProps) {
     cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(props.onAddPage);
   const showDots = paged && !draft.hidePagination;
   const menuSize = menu ? menuBox(menu.kind, draft) : null;
+  const menuContext: MenuContext = {
+    t,
+    draft,
+    apps,
+    view: m.view,
+    showLabels: m.showLabels,
+    page,
+    pageCount,
+    cap,
+    rtl,
+    goPage: (p) => goPage(p, true),
+    onUpdateDraft: props.onUpdateDraft,
+  };
   const removeSize = removeButtonSize(m, fitScale);
 
   const renderCell = (app: AppItem, local: number, hidden = false) => (
@@ -493,27 +506,25 @@ export function EditorPreview(props: EditorPreviewProps) {
               {pickerDrag ? (
                 <DragGhost app={pickerDrag.app} x={pickerDrag.x} y={pickerDrag.y} m={m} scale={ghostScale} spinning={false} textLight={textLight} />
               ) : null}
-              {menu && menuSize ? (
+              {menu && menuSize && menu.kind === 'app' && menu.app ? (
+                <AppContextMenu
+                  compact
+                  app={menu.app}
+                  x={menu.x}
+                  y={menu.y}
+                  minWidth={menuSize.width}
+                  box={menuSize}
+                  extraItems={previewMenuItems(menu, menuContext)}
+                  onClose={() => setMenu(null)}
+                />
+              ) : menu && menuSize ? (
                 <FloatingMenu
                   compact
                   x={menu.x}
                   y={menu.y}
                   minWidth={menuSize.width}
                   box={menuSize}
-                  items={previewMenuItems(menu, {
-                    t,
-                    draft,
-                    apps,
-                    view: m.view,
-                    showLabels: m.showLabels,
-                    page,
-                    pageCount,
-                    cap,
-                    rtl,
-                    renamed: (id) => appRenames[id] !== undefined,
-                    goPage: (p) => goPage(p, true),
-                    onUpdateDraft: props.onUpdateDraft,
-                  })}
+                  items={previewMenuItems(menu, menuContext)}
                   onClose={() => setMenu(null)}
                 />
               ) : null}

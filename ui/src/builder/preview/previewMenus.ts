@@ -1,5 +1,5 @@
 // The items of the preview's menus: the header's, the list-columns', an
-// app's and the page menu.
+// app's own (after the rename items `AppContextMenu` adds) and the page menu.
 
 import { removePage, useAppStore, type AppItem, type FolderPatch, type FolderRecord } from '../../core';
 import type { MenuEntry } from '../../kit';
@@ -23,7 +23,6 @@ export interface MenuContext {
   pageCount: number;
   cap: number;
   rtl: boolean;
-  renamed: (appId: string) => boolean;
   goPage: (page: number) => void;
   onUpdateDraft: (patch: FolderPatch) => void;
 }
@@ -45,12 +44,7 @@ export function previewMenuItems(menu: PreviewMenuState, c: MenuContext): MenuEn
   if (menu.kind === 'app') {
     const app = menu.app;
     if (!app) return [];
-    const items: MenuEntry[] = [
-      { id: 'rename', label: t('picker.renameApp'), onSelect: () => useAppStore.getState().setRenamingAppId(app.id) },
-    ];
-    if (c.renamed(app.id)) {
-      items.push({ id: 'restore', label: t('picker.restoreAppName'), onSelect: () => useAppStore.getState().resetAppRename(app.id) });
-    }
+    const items: MenuEntry[] = [];
     if (c.view === 'icons') {
       items.push({
         id: 'labels',

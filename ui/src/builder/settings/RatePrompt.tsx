@@ -1,10 +1,12 @@
 // The card that asks for a review once the user has pinned a folder, seen
-// its popup and kept styling. It never returns once dismissed.
+// its popup and kept styling. It never returns once dismissed. The builder
+// keeps it mounted while Settings covers the editor (`hidden`), so that its
+// timer runs on; a card shown and then covered counts as dismissed.
 
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { FONT_STACK, TYPE_SCALE, appLogoImage, openExternal, playTick, trackEvent, useAppStore, useResolvedTheme, useT } from '../../core';
-import { REVIEW_URL } from './links';
+import { FONT_STACK, TYPE_SCALE, appLogoImage, playTick, trackEvent, useAppStore, useResolvedTheme, useT } from '../../core';
+import { REVIEW_URL, openLink } from './links';
 import { RATE_PROMPT_DELAY_MS, RATE_PROMPT_LEAVE_MS, createRateTracker } from './ratePrompt';
 
 function Stars() {
@@ -25,7 +27,7 @@ function Stars() {
   );
 }
 
-export function RatePrompt() {
+export function RatePrompt({ hidden = false }: { hidden?: boolean }) {
   const t = useT();
   const theme = useResolvedTheme();
   const accent = useAppStore((s) => s.accentColor);
@@ -34,6 +36,8 @@ export function RatePrompt() {
   const [visible, setVisible] = useState(false);
   const [leaving, setLeaving] = useState(false);
   const timers = useRef<ReturnType<typeof setTimeout>[]>([]);
+  // Set on the first dismissing click: a second one during the leave does nothing.
+  const leavingRef = useRef(false);
 
   useEffect(() => {
     const tracker = createRateTracker();
@@ -57,24 +61,33 @@ export function RatePrompt() {
   }, []);
 
   const shown = (visible || force) && !done;
+  const onScreen = shown && !hidden;
   useEffect(() => {
-    if (useAppStore.getState().ratePromptVisible !== shown) useAppStore.setState({ ratePromptVisible: shown });
-  }, [shown]);
+    if (useAppStore.getState().ratePromptVisible !== onScreen) useAppStore.setState({ ratePromptVisible: onScreen });
+  }, [onScreen]);
   useEffect(() => () => useAppStore.setState({ ratePromptVisible: false }), []);
 
+  const finish = () => {
+    setVisible(false);
+    setLeaving(false);
+    leavingRef.current = false;
+    useAppStore.setState({ ratePromptForce: false });
+    useAppStore.getState().setRatePromptDone();
+  };
   const dismiss = () => {
+    leavingRef.current = true;
     setLeaving(true);
-    timers.current.push(
-      setTimeout(() => {
-        setVisible(false);
-        setLeaving(false);
-        useAppStore.setState({ ratePromptForce: false });
-        useAppStore.getState().setRatePromptDone();
-      }, RATE_PROMPT_LEAVE_MS),
-    );
+    timers.current.push(setTimeout(finish, RATE_PROMPT_LEAVE_MS));
   };
 
-  if (!shown || typeof document === 'undefined') return null;
+  // Seen, then covered by Settings: the user has moved on from it.
+  const seen = useRef(false);
+  useEffect(() => {
+    if (onScreen) seen.current = true;
+    else if (hidden && shown && seen.current) finish();
+  }, [onScreen, hidden, shown]);
+
+  if (!onScreen || typeof document === 'undefined') return null;
   return createPortal(
     <div
       data-rate-prompt=""
@@ -109,8 +122,9 @@ export function RatePrompt() {
       <button
         type="button"
         onClick={() => {
+          if (leavingRef.current) return;
           playTick();
-          if (REVIEW_URL) void openExternal(REVIEW_URL);
+          if (REVIEW_URL) void openLink(REVIEW_URL);
           trackEvent('rate_review_open');
           dismiss();
         }}
@@ -122,6 +136,7 @@ export function RatePrompt() {
         type="button"
         aria-label={t('common.close')}
         onClick={() => {
+          if (leavingRef.current) return;
           playTick();
           dismiss();
         }}

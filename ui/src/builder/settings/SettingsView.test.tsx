@@ -1,3 +1,4 @@
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, playTick, useAppStore } from '../../core';
@@ -133,5 +134,46 @@ describe('SettingsView', () => {
     const menu = document.getElementById('vk-language-menu')!;
     expect(menu.style.minWidth).toBe('108px');
     expect(menu.style.left).toBe('400px');
+  });
+
+  it('says in a toast when an About link cannot be opened', () => {
+    const spy = vi.spyOn(window, 'open').mockImplementation(() => {
+      throw new Error('no browser');
+    });
+    const { container } = open();
+    fireEvent.click(container.querySelector('[data-about-link="Privacy Policy"]')!);
+    return vi.waitFor(() => {
+      expect(st().toasts.map((t) => t.text)).toEqual([expect.stringMatching(/^Couldn’t open .*privacy \(no browser\)$/)]);
+      spy.mockRestore();
+    });
+  });
+
+  it('keeps the failed update check on one line and says why in its tooltip', async () => {
+    useAppStore.setState({ checkForUpdatesNow: () => Promise.reject(new Error('connection refused')) });
+    const { container } = open();
+    fireEvent.click(container.querySelector('[data-update-button="idle"]')!);
+    const button = await vi.waitFor(
+      () => {
+        const el = container.querySelector<HTMLElement>('[data-update-button="error"]');
+        if (!el) throw new Error('no error label yet');
+        return el;
+      },
+      { timeout: 5000 },
+    );
+    expect(button.title).toBe('connection refused');
+    expect(button.querySelector('span:last-child')!.getAttribute('style')).toContain('white-space: nowrap');
+  });
+
+  it('checks for updates when mounted under StrictMode', async () => {
+    const check = vi.fn(() => Promise.resolve(false));
+    useAppStore.setState({ checkForUpdatesNow: check });
+    const { container } = render(
+      <StrictMode>
+        <SettingsView onBack={() => undefined} />
+      </StrictMode>,
+    );
+    fireEvent.click(container.querySelector('[data-update-button="idle"]')!);
+    expect(check).toHaveBeenCalledTimes(1);
+    expect(container.querySelector('[data-update-button="checking"]')).not.toBeNull();
   });
 });

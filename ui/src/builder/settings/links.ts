@@ -3,6 +3,8 @@
 // VITE_TERMS_URL, VITE_REVIEW_URL); without them the product's own defaults
 // apply, and without a review address the review button only dismisses.
 
+import { openExternal, tFor, useAppStore } from '../../core';
+
 const env = (import.meta.env ?? {}) as Record<string, string | undefined>;
 
 const trimSlash = (s: string) => s.replace(/\/+$/, '');
@@ -19,3 +21,14 @@ export function displayAddress(url: string): string {
 }
 
 export const mailtoUrl = (address: string) => `mailto:${address}`;
+
+/** Opens `url`; when that fails the user is told why in a toast. */
+export async function openLink(url: string): Promise<void> {
+  try {
+    await openExternal(url);
+  } catch (e) {
+    const reason = e instanceof Error ? e.message : String(e);
+    const s = useAppStore.getState();
+    s.showToast(tFor(s.locale, 'toast.openFailed', { address: displayAddress(url.replace(/^mailto:/i, '')), reason }), 'warning');
+  }
+}

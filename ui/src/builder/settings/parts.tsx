@@ -12,7 +12,6 @@ import {
   LOCALE_OPTIONS,
   TYPE_SCALE,
   isRTL,
-  openExternal,
   openScreenRecordingSettings,
   permissionScreenRecording,
   playTick,
@@ -22,7 +21,7 @@ import {
   type LocaleCode,
 } from '../../core';
 import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
-import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl } from './links';
+import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openLink } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
 import { SettingsCard, SettingsRow } from './widgets';
@@ -321,10 +320,10 @@ export function AboutLinks() {
   return (
     <div ref={ref}>
       <SettingsCard style={{ padding: 4, display: 'grid', gridTemplateColumns: narrow ? '1fr' : '1fr 1fr', gap: 2 }}>
-        <AboutLink icon={ANIM_GLOBE} label={t('about.website')} sub={displayAddress(SITE_URL)} onOpen={() => void openExternal(SITE_URL)} />
-        <AboutLink icon={ANIM_MAIL} label={t('about.support')} sub={SUPPORT_EMAIL} onOpen={() => void openExternal(mailtoUrl(SUPPORT_EMAIL))} />
-        <AboutLink icon={ANIM_SHIELD} label={t('about.privacy')} onOpen={() => void openExternal(PRIVACY_URL)} />
-        <AboutLink icon={ANIM_DOCUMENT} label={t('about.terms')} onOpen={() => void openExternal(TERMS_URL)} />
+        <AboutLink icon={ANIM_GLOBE} label={t('about.website')} sub={displayAddress(SITE_URL)} onOpen={() => void openLink(SITE_URL)} />
+        <AboutLink icon={ANIM_MAIL} label={t('about.support')} sub={SUPPORT_EMAIL} onOpen={() => void openLink(mailtoUrl(SUPPORT_EMAIL))} />
+        <AboutLink icon={ANIM_SHIELD} label={t('about.privacy')} onOpen={() => void openLink(PRIVACY_URL)} />
+        <AboutLink icon={ANIM_DOCUMENT} label={t('about.terms')} onOpen={() => void openLink(TERMS_URL)} />
       </SettingsCard>
     </div>
   );
@@ -407,16 +406,23 @@ export function UpdateButton() {
   const [state, setState] = useState<UpdateButtonState>(() => (useAppStore.getState().availableUpdateVersion ? 'update' : 'idle'));
   const [plays, setPlays] = useState(0);
   const [hover, setHover] = useState(false);
+  const [failure, setFailure] = useState('');
   const machine = useRef<ReturnType<typeof createUpdateButton> | null>(null);
-  if (!machine.current) {
-    machine.current = createUpdateButton(state, {
+  // Made by the effect, so that an effect run again after its cleanup (as
+  // StrictMode does) has a live machine rather than a disposed one.
+  const stateNow = useRef(state);
+  stateNow.current = state;
+  useEffect(() => {
+    const m = createUpdateButton(stateNow.current === 'checking' ? 'idle' : stateNow.current, {
       check: () => useAppStore.getState().checkForUpdatesNow(),
       onState: setState,
+      onFailure: setFailure,
     });
-  }
-  useEffect(() => {
-    const m = machine.current;
-    return () => m?.dispose();
+    machine.current = m;
+    return () => {
+      m.dispose();
+      if (machine.current === m) machine.current = null;
+    };
   }, []);
   useEffect(() => {
     if (known) machine.current?.updateKnown();
@@ -450,6 +456,7 @@ export function UpdateButton() {
     <button
       type="button"
       data-update-button={state}
+      title={state === 'error' ? failure : undefined}
       onMouseEnter={() => setHover(true)}
       onMouseLeave={() => setHover(false)}
       onClick={() => {
@@ -459,7 +466,7 @@ export function UpdateButton() {
       style={style}
     >
       <AnimatedIcon key={state} data={icon} size={16} colorVar="--brand-primary" loop={state === 'checking'} autoplay={state === 'checking' || state === 'uptodate'} playToken={state === 'idle' ? plays : undefined} />
-      <span>{t(UPDATE_LABELS[state])}</span>
+      <span style={{ minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{t(UPDATE_LABELS[state])}</span>
     </button>
   );
 }

@@ -10,10 +10,20 @@ export const MIN_CHECKING_MS = 900;
 export const ERROR_RESET_MS = 2500;
 export const CHECK_TIMEOUT_MS = 8000;
 
+/** The reason given when the check does not answer in time. */
+export const NO_ANSWER = 'the update server did not answer';
+
+function failureReason(e: unknown): string {
+  const text = e instanceof Error ? e.message : typeof e === 'string' ? e : '';
+  return text.trim() || 'the update check failed';
+}
+
 export interface UpdateButtonDeps {
   /** The store's check: true when a version was found; rejects on failure. */
   check(): Promise<boolean>;
   onState(state: UpdateButtonState): void;
+  /** Why the last check failed, told just before the button shows its error label. */
+  onFailure?(reason: string): void;
   now?: () => number;
   setTimer?: (fn: () => void, ms: number) => unknown;
   clearTimer?: (t: unknown) => void;
@@ -52,7 +62,8 @@ export function createUpdateButton(initial: UpdateButtonState, deps: UpdateButto
     state = next;
     deps.onState(next);
   };
-  const fail = () => {
+  const fail = (reason: string) => {
+    if (!disposed) deps.onFailure?.(reason);
     set('error');
     after(ERROR_RESET_MS, () => {
       if (state === 'error') set('idle');
@@ -79,7 +90,7 @@ export function createUpdateButton(initial: UpdateButtonState, deps: UpdateButto
       after(CHECK_TIMEOUT_MS, () => {
         if (g !== generation) return;
         generation++;
-        fail();
+        fail(NO_ANSWER);
       });
       const settle = (fn: () => void) => {
         if (g !== generation || disposed) return;
@@ -101,7 +112,7 @@ export function createUpdateButton(initial: UpdateButtonState, deps: UpdateButto
       }
       answer.then(
         (found) => settle(() => set(found ? 'update' : 'uptodate')),
-        () => settle(fail),
+        (e: unknown) => settle(() => fail(failureReason(e))),
       );
     },
     updateKnown() {

@@ -394,11 +394,11 @@ export function EditorPage() {
         <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
           <SettingsView onBack={() => setView('editor')} />
         </Suspense>
-      ) : (
-        <Suspense fallback={null}>
-          <RatePrompt />
-        </Suspense>
-      )}
+      ) : null}
+      {/* Mounted under Settings too: its timer outlives a visit to them. */}
+      <Suspense fallback={null}>
+        <RatePrompt hidden={view === 'settings'} />
+      </Suspense>
     </div>
   );
 }

@@ -127,20 +127,13 @@ export async function getAutostart(): Promise<boolean | null> {
   }
 }
 
+/** Hands `url` to its default application; rejects with the reason when it could not be opened. */
 export async function openExternal(url: string): Promise<void> {
   if (!isNativeShell()) {
-    try {
-      window.open(url, '_blank', 'noopener,noreferrer');
-    } catch {
-      /* ignored */
-    }
+    window.open(url, '_blank', 'noopener,noreferrer');
     return;
   }
-  try {
-    await opener.openUrl(url);
-  } catch {
-    /* ignored */
-  }
+  await opener.openUrl(url);
 }
 
 export const UPDATE_CHECK_TIMEOUT_MS = 6000;

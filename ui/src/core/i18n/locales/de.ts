@@ -506,6 +506,7 @@ export const de: Record<string, string> = {
   "tray.settings": "Einstellungen…",
   "tray.share": "Teilen",
   "tray.quit": "Beenden",
+  "toast.openFailed": "{address} konnte nicht geöffnet werden ({reason})",
   "toast.saveFailed": "Deine letzten Änderungen konnten nicht gesichert werden – neuer Versuch läuft. Deine gesicherten Ordner bleiben erhalten.",
   "toast.copyFailed": "Deine gespeicherte Bibliothek muss repariert werden, aber vorher konnte keine Kopie angelegt werden. Sie bleibt unverändert: Änderungen, die du jetzt machst, werden nicht gesichert.",
   "error.title": "Etwas ist schiefgelaufen",

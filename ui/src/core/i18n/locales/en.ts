@@ -541,6 +541,7 @@ export const en: Record<string, string> = {
   'tray.settings': 'Settings…',
   'tray.share': 'Share',
   'tray.quit': 'Quit',
+  'toast.openFailed': 'Couldn’t open {address} ({reason})',
   'toast.saveFailed': 'Couldn’t save your latest changes — trying again. Your saved folders are kept.',
   'toast.copyFailed': 'Your stored library needs repair, but a copy of it couldn’t be kept first. It is left untouched: changes you make now won’t be saved.',
   'error.title': 'Something went wrong',

@@ -506,6 +506,7 @@ export const es: Record<string, string> = {
   "tray.settings": "Ajustes…",
   "tray.share": "Compartir",
   "tray.quit": "Salir",
+  "toast.openFailed": "No se pudo abrir {address} ({reason})",
   "toast.saveFailed": "No se pudieron guardar tus últimos cambios; se volverá a intentar. Tus carpetas guardadas se conservan.",
   "toast.copyFailed": "Tu biblioteca guardada necesita reparación, pero antes no se pudo guardar una copia. Se deja intacta: los cambios que hagas ahora no se guardarán.",
   "error.title": "Algo salió mal",

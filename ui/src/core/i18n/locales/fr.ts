@@ -506,6 +506,7 @@ export const fr: Record<string, string> = {
   "tray.settings": "Réglages…",
   "tray.share": "Partager",
   "tray.quit": "Quitter",
+  "toast.openFailed": "Impossible d’ouvrir {address} ({reason})",
   "toast.saveFailed": "Impossible d’enregistrer tes dernières modifications — nouvel essai en cours. Tes dossiers enregistrés sont conservés.",
   "toast.copyFailed": "Ta bibliothèque enregistrée doit être réparée, mais aucune copie n’a pu en être gardée avant. Elle reste intacte : les modifications que tu fais maintenant ne seront pas enregistrées.",
   "error.title": "Un problème est survenu",

@@ -506,6 +506,7 @@ export const he: Record<string, string> = {
   "tray.settings": "הגדרות…",
   "tray.share": "שיתוף",
   "tray.quit": "יציאה",
+  "toast.openFailed": "לא ניתן לפתוח את {address} ({reason})",
   "toast.saveFailed": "לא ניתן היה לשמור את השינויים האחרונים — מנסים שוב. התיקיות השמורות נשמרות.",
   "toast.copyFailed": "יש לתקן את הספרייה השמורה, אך לא ניתן היה לשמור עותק שלה קודם. היא נשארת ללא שינוי: שינויים שתבצע עכשיו לא יישמרו.",
   "error.title": "משהו השתבש",

@@ -506,6 +506,7 @@ export const it: Record<string, string> = {
   "tray.settings": "Impostazioni…",
   "tray.share": "Condividi",
   "tray.quit": "Esci",
+  "toast.openFailed": "Impossibile aprire {address} ({reason})",
   "toast.saveFailed": "Impossibile salvare le ultime modifiche: nuovo tentativo in corso. Le cartelle salvate restano.",
   "toast.copyFailed": "La libreria salvata va riparata, ma prima non è stato possibile conservarne una copia. Resta intatta: le modifiche che fai ora non verranno salvate.",
   "error.title": "Qualcosa è andato storto",

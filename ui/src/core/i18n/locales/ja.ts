@@ -506,6 +506,7 @@ export const ja: Record<string, string> = {
   "tray.settings": "設定…",
   "tray.share": "共有",
   "tray.quit": "終了",
+  "toast.openFailed": "{address} を開けませんでした（{reason}）",
   "toast.saveFailed": "最新の変更を保存できませんでした。再試行しています。保存済みのフォルダは保持されます。",
   "toast.copyFailed": "保存されたライブラリは修復が必要ですが、先にコピーを保存できませんでした。ライブラリはそのまま残されます。今行う変更は保存されません。",
   "error.title": "問題が発生しました",

@@ -506,6 +506,7 @@ export const ko: Record<string, string> = {
   "tray.settings": "설정…",
   "tray.share": "공유",
   "tray.quit": "종료",
+  "toast.openFailed": "{address}을(를) 열 수 없습니다({reason})",
   "toast.saveFailed": "최근 변경 사항을 저장하지 못했습니다. 다시 시도하는 중입니다. 저장된 폴더는 유지됩니다.",
   "toast.copyFailed": "저장된 보관함을 복구해야 하지만 먼저 사본을 보관하지 못했습니다. 보관함은 그대로 유지되며, 지금 하는 변경 사항은 저장되지 않습니다.",
   "error.title": "문제가 발생했습니다",

@@ -506,6 +506,7 @@ export const ptBR: Record<string, string> = {
   "tray.settings": "Ajustes…",
   "tray.share": "Compartilhar",
   "tray.quit": "Sair",
+  "toast.openFailed": "Não foi possível abrir {address} ({reason})",
   "toast.saveFailed": "Não foi possível salvar suas últimas alterações — tentando novamente. Suas pastas salvas são mantidas.",
   "toast.copyFailed": "Sua biblioteca salva precisa de reparo, mas antes não foi possível guardar uma cópia dela. Ela fica intacta: as alterações que você fizer agora não serão salvas.",
   "error.title": "Algo deu errado",

@@ -506,6 +506,7 @@ export const zhHans: Record<string, string> = {
   "tray.settings": "设置…",
   "tray.share": "共享",
   "tray.quit": "退出",
+  "toast.openFailed": "无法打开 {address}（{reason}）",
   "toast.saveFailed": "无法保存你最近的更改，正在重试。已保存的文件夹会保留。",
   "toast.copyFailed": "你保存的资料库需要修复，但无法先保留一份副本。它将保持原样：你现在所做的更改不会被保存。",
   "error.title": "出了点问题",

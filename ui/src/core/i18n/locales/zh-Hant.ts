@@ -506,6 +506,7 @@ export const zhHant: Record<string, string> = {
   "tray.settings": "設定…",
   "tray.share": "分享",
   "tray.quit": "結束",
+  "toast.openFailed": "無法打開 {address}（{reason}）",
   "toast.saveFailed": "無法儲存你最近的變更，正在重試。已儲存的檔案夾會保留。",
   "toast.copyFailed": "你儲存的資料庫需要修復，但無法先保留一份副本。它將保持原樣：你現在所做的變更不會被儲存。",
   "error.title": "發生問題",
