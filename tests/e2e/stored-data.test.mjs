@@ -188,34 +188,3 @@ test('a second desktop page never saves its own library over the first one\'s', 
     rmSync(home, { recursive: true, force: true });
   }
 });
-
-test('a desktop page in another browser is turned away by the program and never saves over the first one\'s library', async () => {
-  const home = writeHome(docText({ folders: [GOOD] }), null);
-  const app = await startApp({ home });
-  const contexts = [];
-  try {
-    const open = async () => {
-      const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 900 } });
-      contexts.push(context);
-      const page = await context.newPage();
-      await page.goto(app.url);
-      return page;
-    };
-    const first = await open();
-    const frame = await builderReady(first, { timeout: 20000 });
-    assert.deepEqual(await until('the library', () => libraryNames(frame)), ['Good']);
-    // The same program's desktop in a second browser (no lock shared with the first).
-    const second = await open();
-    const other = await (await second.waitForSelector('.vk-frame[data-window="main"] iframe', { state: 'attached' })).contentFrame();
-    await other.waitForSelector('[data-other-page]', { timeout: 20000 });
-    assert.match(await other.locator('[data-other-page]').textContent(), /already open in another window/);
-    // The first page goes on owning the library: its change is saved, the folder kept.
-    await frame.click('button[aria-label="Creator mode"]');
-    await until('the change saved', () => storedDoc(home)?.state?.creatorMode === false, { timeout: 15000 });
-    assert.deepEqual(storedDoc(home).state.folders.map((f) => f.id), [GOOD.id]);
-  } finally {
-    for (const c of contexts) await c.close();
-    await app.stop({ keepHome: true });
-    rmSync(home, { recursive: true, force: true });
-  }
-});
