@@ -38,9 +38,8 @@ constexpr auto kHttpTimeout = std::chrono::seconds(30);
 // after it, rather than kept at its largest for the life of the session.
 constexpr std::size_t kReadBufferKeep = 64 * 1024;
 constexpr std::string_view kDesktopLabel = "desktop";
-// The window that only one browser's pages may hold at a time.
+// The window that only one page may hold at a time.
 constexpr std::string_view kExclusiveLabel = "main";
-constexpr std::string_view kBrowserCookie = "vk_browser";
 
 bool same_secret(std::string_view a, std::string_view b) {
   return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -211,19 +210,15 @@ std::string Bridge::Impl::csp(bool desktop) const {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label, std::string browser,
-            bool refused = false)
+  WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label, bool refused = false)
       : bridge_(std::move(bridge)),
         ws_(std::move(socket)),
         label_(std::move(label)),
-        browser_(std::move(browser)),
         refused_(refused),
         pending_(bridge_->budget, bridge_->limits),
         expiry_(ws_.get_executor()) {}
 
   const std::string& label() const { return label_; }
-  // The browser the page runs in (its "vk_browser" cookie; empty without one).
-  const std::string& browser() const { return browser_; }
   // Until the page closed its end (or the connection failed).
   bool live() const { return !closed_; }
 
@@ -362,7 +357,6 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::shared_ptr<Bridge::Impl> bridge_;
   websocket::stream<beast::tcp_stream> ws_;
   std::string label_;
-  std::string browser_;
   bool refused_ = false;
   bool closed_ = false;
   beast::flat_buffer buffer_;
@@ -451,23 +445,18 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     stream_.expires_never();
     untrack();
     std::erase_if(bridge_->sessions, [](const auto& w) { return w.expired(); });
-    // One browser at a time holds the builder window: a page of it in
-    // another browser (the desktop opened again elsewhere) would save its own
-    // library over the first one's. Its connection is accepted and closed at
-    // once with the reason, and no command of it is ever run. Pages of one
-    // browser settle it among themselves; a connection without the browser
-    // cookie is always another browser's.
-    std::string browser = cookie_value(req[http::field::cookie], kBrowserCookie);
+    // One page at a time holds the builder window: a second page of it (the
+    // desktop opened again, in another browser) would save its own library
+    // over the first one's. Its connection is accepted and closed at once
+    // with the reason, and no command of it is ever run.
     bool taken = false;
     if (label == kExclusiveLabel) {
       for (const auto& w : bridge_->sessions) {
         auto other = w.lock();
-        if (other && other->label() == label && other->live() && (browser.empty() || other->browser() != browser)) {
-          taken = true;
-        }
+        if (other && other->label() == label && other->live()) taken = true;
       }
     }
-    auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label, browser, taken);
+    auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label, taken);
     if (taken) {
       log_line("bridge", "refused a second page of the " + label + " window: another one is connected");
     } else {
@@ -579,12 +568,6 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     res.set("Referrer-Policy", "no-referrer");
     res.set(http::field::set_cookie,
             "vk_session=" + bridge_->session_secret + "; Path=/; HttpOnly; SameSite=Strict");
-    // A mark of the browser, given once: the builder window's bridge tells
-    // the pages of one browser from another's by it.
-    if (cookie_value(req[http::field::cookie], kBrowserCookie).empty()) {
-      res.insert(http::field::set_cookie,
-                 std::string(kBrowserCookie) + "=" + Runtime::random_token() + "; Path=/; HttpOnly; SameSite=Strict");
-    }
     return res;
   }
 
