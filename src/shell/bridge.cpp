@@ -38,8 +38,6 @@ constexpr auto kHttpTimeout = std::chrono::seconds(30);
 // after it, rather than kept at its largest for the life of the session.
 constexpr std::size_t kReadBufferKeep = 64 * 1024;
 constexpr std::string_view kDesktopLabel = "desktop";
-// The window that only one page may hold at a time.
-constexpr std::string_view kExclusiveLabel = "main";
 
 bool same_secret(std::string_view a, std::string_view b) {
   return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -210,17 +208,14 @@ std::string Bridge::Impl::csp(bool desktop) const {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label, bool refused = false)
+  WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label)
       : bridge_(std::move(bridge)),
         ws_(std::move(socket)),
         label_(std::move(label)),
-        refused_(refused),
         pending_(bridge_->budget, bridge_->limits),
         expiry_(ws_.get_executor()) {}
 
   const std::string& label() const { return label_; }
-  // Until the page closed its end (or the connection failed).
-  bool live() const { return !closed_; }
 
   void run(http::request<http::string_body> req) {
     ws_.read_message_max(bridge_->opts.max_message_bytes);
@@ -235,18 +230,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
  private:
   void on_accept(beast::error_code ec) {
-    if (ec) {
-      closed_ = true;
-      return;
-    }
-    if (refused_) {
-      // The page learns why from the close code and never gets to send a
-      // command over this connection.
-      closed_ = true;
-      ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(kWindowTakenCloseCode), kWindowTakenReason),
-                      [self = shared_from_this()](beast::error_code) {});
-      return;
-    }
+    if (ec) return;
     do_read();
   }
 
@@ -258,7 +242,6 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   void on_read(beast::error_code ec, std::size_t) {
     if (ec) {  // closed, or a message over the size cap
-      closed_ = true;
       pending_.clear();
       return;
     }
@@ -357,8 +340,6 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::shared_ptr<Bridge::Impl> bridge_;
   websocket::stream<beast::tcp_stream> ws_;
   std::string label_;
-  bool refused_ = false;
-  bool closed_ = false;
   beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> queue_;
   PendingParts pending_;
@@ -444,24 +425,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (label.empty()) return send(plain(req, http::status::forbidden, "forbidden"));
     stream_.expires_never();
     untrack();
+    auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label);
     std::erase_if(bridge_->sessions, [](const auto& w) { return w.expired(); });
-    // One page at a time holds the builder window: a second page of it (the
-    // desktop opened again, in another browser) would save its own library
-    // over the first one's. Its connection is accepted and closed at once
-    // with the reason, and no command of it is ever run.
-    bool taken = false;
-    if (label == kExclusiveLabel) {
-      for (const auto& w : bridge_->sessions) {
-        auto other = w.lock();
-        if (other && other->label() == label && other->live()) taken = true;
-      }
-    }
-    auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label, taken);
-    if (taken) {
-      log_line("bridge", "refused a second page of the " + label + " window: another one is connected");
-    } else {
-      bridge_->sessions.push_back(ws);
-    }
+    bridge_->sessions.push_back(ws);
     ws->run(std::move(req));
   }
 

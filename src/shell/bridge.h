@@ -9,11 +9,6 @@
 
 namespace vk::shell {
 
-// The WebSocket close code and reason with which a second page of the
-// builder window is turned away (docs/bridge-protocol.md).
-inline constexpr int kWindowTakenCloseCode = 4001;
-inline constexpr const char* kWindowTakenReason = "this window is already open in another page";
-
 class Bridge final : public PageSink, public PageEventSink {
  public:
   Bridge(Runtime& rt, BridgeOptions opts);

@@ -81,10 +81,9 @@ TEST(BridgeFrames, ByteCapsHoldPerSocketAndAcrossSockets) {
     EXPECT_TRUE(ws.send(f));
     EXPECT_TRUE(ask_bytes(ws, 999999).is_object());
   };
-  // Two pages of the popup window: only one page at a time holds the main one.
   WsClient a(h, h.token("main"));
   WsClient b(h, h.token("popup"));
-  WsClient c(h, h.token("popup"));
+  WsClient c(h, h.token("main"));
   ASSERT_TRUE(a.open() && b.open() && c.open());
   flood(a);
   EXPECT_EQ(h.stats().pending_bytes, 10 * each);
@@ -213,45 +212,6 @@ struct LinkedFolders {
     fs::remove_all(root, ec);
   }
 };
-
-// The close code of the first close frame the client got, or 0 before one came.
-int close_code(const std::string& in) {
-  // Server frames are unmasked: opcode byte, length byte (a close payload is
-  // under 126 bytes), then the payload.
-  for (std::size_t pos = 0; in.size() - pos >= 2;) {
-    auto op = static_cast<unsigned char>(in[pos]) & 0x0f;
-    std::size_t len = static_cast<unsigned char>(in[pos + 1]) & 0x7f;
-    if (len >= 126 || in.size() - pos < 2 + len) return 0;
-    if (op == 0x8) {
-      return len >= 2 ? (static_cast<unsigned char>(in[pos + 2]) << 8) | static_cast<unsigned char>(in[pos + 3]) : 0;
-    }
-    pos += 2 + len;
-  }
-  return 0;
-}
-
-TEST(BridgeConnections, OnlyOnePageAtATimeHoldsTheBuilderWindow) {
-  BridgeHarness h;
-  add_bytes_command(h);
-  auto first = std::make_unique<WsClient>(h, h.token("main"));
-  ASSERT_TRUE(first->open());
-  ASSERT_TRUE(ask_bytes(*first, 1).is_object());
-  // A second page of the builder window is turned away with the reason.
-  WsClient second(h, h.token("main"));
-  ASSERT_TRUE(second.open());
-  ASSERT_TRUE(second.read_until([](const std::string& in) { return close_code(in) != 0; }));
-  EXPECT_EQ(close_code(second.received()), shell::kWindowTakenCloseCode);
-  EXPECT_NE(second.received().find(shell::kWindowTakenReason), std::string::npos);
-  // The first page goes on, and the popup window's page is no rival of it.
-  EXPECT_TRUE(ask_bytes(*first, 2).is_object());
-  WsClient popup(h, h.token("popup"));
-  EXPECT_TRUE(ask_bytes(popup, 3).is_object());
-  // Once the first page has gone, the next one holds the window.
-  first->close();
-  ASSERT_TRUE(h.pump_until([&] { return h.stats().ws_sessions == 1; }));
-  WsClient third(h, h.token("main"));
-  EXPECT_TRUE(ask_bytes(third, 4).is_object());
-}
 
 TEST(LocalFile, OnlyTheIssuedFileItselfIsRead) {
   LinkedFolders f;

@@ -1,11 +1,6 @@
 // One builder page owns the library at a time. The simulated desktop can be
 // opened twice; two builder pages would each save their own library over
-// the other's, so the later one is refused and says why. Pages of one
-// browser profile settle it among themselves by a lock; the native side
-// turns away a page of another browser (its bridge closes with the reason),
-// which then says why too.
-
-import { isNativeShell, onBridgeRefused } from '../../core/shell';
+// the other's, so the later one is refused and says why.
 
 export const LIBRARY_LOCK = 'vellumkite-library';
 /** How long a new page waits for the lock (a reloading page releases it as it goes). */
@@ -40,13 +35,6 @@ function settle(next: 'owner' | 'refused') {
 export function claimLibrary(
   locks: LockManager | undefined = (globalThis.navigator as { locks?: LockManager } | undefined)?.locks,
 ): true | Promise<boolean> {
-  if (isNativeShell()) {
-    onBridgeRefused(() => {
-      if (state === 'refused') return;
-      console.warn('[vk] the native side refused this page: another page holds the builder window');
-      settle('refused');
-    });
-  }
   if (!locks) {
     settle('owner');
     return true;

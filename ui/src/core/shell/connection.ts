@@ -36,26 +36,8 @@ const RECONNECT_MIN_MS = 500;
 const RECONNECT_MAX_MS = 5000;
 
 /** Byte arrays that are not direct arguments go on the wire as JSON arrays of numbers. */
-const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
-
-/**
- * A text as UTF-8 can carry it: a lone surrogate (half of an emoji, say,
- * from text cut in the wrong place) becomes U+FFFD, as any UTF-8 encoder
- * makes it. JSON would carry it as an escape that the native side refuses.
- */
-export function wellFormed(text: string): string {
-  const s = text as string & { isWellFormed?: () => boolean };
-  if (typeof s.isWellFormed === 'function' ? s.isWellFormed() : !LONE_SURROGATE.test(text)) {
-    LONE_SURROGATE.lastIndex = 0;
-    return text;
-  }
-  LONE_SURROGATE.lastIndex = 0;
-  return text.replace(LONE_SURROGATE, '\ufffd');
-}
-
 function bytesAsArrays(_key: string, value: unknown): unknown {
   if (value instanceof Uint8Array) return Array.from(value);
-  if (typeof value === 'string') return wellFormed(value);
   return value;
 }
 
@@ -114,23 +96,8 @@ interface Pending {
   reject: (e: Error) => void;
 }
 
-/**
- * The close code with which the native side turns away a second page of the
- * builder window while another one holds it.
- */
-export const WINDOW_TAKEN_CODE = 4001;
-/**
- * Refusals in a row before the page gives up: a reloading page may connect
- * again before the native side has seen its old connection close.
- */
-export const WINDOW_TAKEN_TRIES = 3;
-export const WINDOW_TAKEN_MESSAGE = 'this window is already open in another page';
-
 export class ShellConnection {
   private socket: SocketLike | null = null;
-  private refusals = 0;
-  private refusedFor = false;
-  private readonly refusedListeners = new Set<() => void>();
   private open = false;
   private nextId = 1;
   private readonly pending = new Map<number, Pending>();
@@ -150,7 +117,6 @@ export class ShellConnection {
    * is dropped.
    */
   invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, timeoutMs?: number): Promise<T> {
-    if (this.refusedFor) return Promise.reject(new Error(WINDOW_TAKEN_MESSAGE));
     const id = this.nextId++;
     const frame: RequestFrame = { id, cmd, args };
     return new Promise<T>((resolve, reject) => {
@@ -191,17 +157,6 @@ export class ShellConnection {
       s.delete(handler);
       if (s.size === 0) this.handlers.delete(event);
     };
-  }
-
-  /** Whether the native side turned this page away: another page holds its window. */
-  refused(): boolean {
-    return this.refusedFor;
-  }
-
-  /** Calls `cb` once the native side has turned this page away; answers the unsubscribe. */
-  onRefused(cb: () => void): () => void {
-    this.refusedListeners.add(cb);
-    return () => this.refusedListeners.delete(cb);
   }
 
   close(): void {
@@ -257,34 +212,14 @@ export class ShellConnection {
     };
     socket.onmessage = (ev) => {
       if (this.socket !== socket) return;
-      // A frame from the native side: this page holds its connection.
-      this.refusals = 0;
       this.onFrame(ev.data);
     };
-    const dropped = (ev?: unknown) => {
+    const dropped = () => {
       if (this.socket !== socket) return;
       this.socket = null;
       this.open = false;
-      const taken = (ev as { code?: unknown } | undefined)?.code === WINDOW_TAKEN_CODE;
-      if (taken && ++this.refusals >= WINDOW_TAKEN_TRIES) {
-        this.refusedFor = true;
-        if (this.reconnectTimer) clearTimeout(this.reconnectTimer);
-        this.reconnectTimer = null;
-        this.outbox.length = 0;
-        this.failAll(WINDOW_TAKEN_MESSAGE);
-        for (const cb of [...this.refusedListeners]) cb();
-        return;
-      }
       this.outbox.length = 0;
       this.failAll('bridge closed');
-      if (taken) {
-        if (this.reconnectTimer) return;
-        this.reconnectTimer = setTimeout(() => {
-          this.reconnectTimer = null;
-          this.ensureSocket();
-        }, RECONNECT_MIN_MS * 2 ** (this.refusals - 1));
-        return;
-      }
       this.scheduleReconnect();
     };
     socket.onclose = dropped;

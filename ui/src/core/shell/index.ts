@@ -49,19 +49,6 @@ export function setSocketFactory(f: SocketFactory | null): void {
   factory = f ?? defaultFactory;
 }
 
-/**
- * Calls `cb` once the native side turns this page away because another page
- * holds its window (at once when it already has); answers the unsubscribe.
- */
-export function onBridgeRefused(cb: () => void): () => void {
-  const c = conn();
-  if (c.refused()) {
-    cb();
-    return () => undefined;
-  }
-  return c.onRefused(cb);
-}
-
 /** Sends a command; with `timeoutMs` it rejects when no answer came in time. */
 export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, timeoutMs?: number): Promise<T> {
   return conn().invoke<T>(cmd, args, timeoutMs);
