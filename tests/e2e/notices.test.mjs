@@ -28,7 +28,10 @@ function failIconutil(text) {
 }
 const healIconutil = () => rmSync(join(home, '.sim', 'fail', 'iconutil'), { force: true });
 
-const toasts = (frame) => frame.$$eval('[data-toast]', (els) => els.map((e) => ({ kind: e.getAttribute('data-toast'), text: e.textContent })));
+// A toast's kind and message (its action button, such as "Undo", apart).
+const toasts = (frame) => frame.$$eval('[data-toast]', (els) => els.map((e) => ({
+  kind: e.getAttribute('data-toast'), text: (e.querySelector('[data-toast-text]') ?? e).textContent,
+})));
 
 async function openFromLibrary(frame, name) {
   if (!(await frame.$('[data-my-folders]'))) {
