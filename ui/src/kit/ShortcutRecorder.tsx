@@ -9,7 +9,9 @@ import {
   playPop,
   playTick,
   useT,
+  MODIFIER_GLYPH,
   MODIFIER_ORDER,
+  MODIFIER_TITLE,
   addFreeModifier,
   buildAccelerator,
   moveModifier,
@@ -21,10 +23,8 @@ import {
   type Modifier,
   type RecorderState,
 } from '../core';
-import { useDismiss } from './dismiss';
+import { FloatingMenu } from './menus';
 
-const MOD_GLYPH: Record<Modifier, string> = { ctrl: '⌃', alt: '⌥', shift: '⇧', cmd: '⌘' };
-const MOD_TITLE: Record<Modifier, string> = { ctrl: 'Control', alt: 'Option', shift: 'Shift', cmd: 'Command' };
 const DRAG_START_PX = 4;
 
 export interface ShortcutRecorderProps {
@@ -92,9 +92,6 @@ export function ShortcutRecorder({
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
   });
-
-  const menuRef = useRef<HTMLDivElement>(null);
-  useDismiss(menu !== null, menuRef, () => setMenu(null));
 
   const accent = activeAccent().primary;
   const size = compact ? 27 : 34;
@@ -179,7 +176,7 @@ export function ShortcutRecorder({
               ref={(el) => {
                 capRefs.current[i] = el;
               }}
-              title={MOD_TITLE[m]}
+              title={MODIFIER_TITLE[m]}
               style={{ ...filledCap, opacity: drag?.from === i ? 0.4 : 1 }}
               onPointerDown={onModPointerDown(i)}
               onPointerMove={onModPointerMove}
@@ -187,12 +184,10 @@ export function ShortcutRecorder({
               onContextMenu={(e) => {
                 e.preventDefault();
                 playTick();
-                const x = Math.min(e.clientX, window.innerWidth - 168 - 8);
-                const y = Math.min(e.clientY, window.innerHeight - (freeMods.length + 1) * 30 - 16);
-                setMenu({ mod: m, x: Math.max(8, x), y: Math.max(8, y) });
+                setMenu({ mod: m, x: e.clientX, y: e.clientY });
               }}
             >
-              {MOD_GLYPH[m]}
+              {MODIFIER_GLYPH[m]}
             </button>
           </span>
         ))}
@@ -248,52 +243,34 @@ export function ShortcutRecorder({
         </span>
       ) : null}
       {menu ? (
-        <div
-          ref={menuRef}
+        <FloatingMenu
           data-shortcut-menu=""
-          role="menu"
-          style={{
-            position: 'fixed',
-            left: menu.x,
-            top: menu.y,
-            minWidth: 168,
-            padding: 5,
-            borderRadius: 10,
-            background: 'var(--bg-menu)',
-            boxShadow: 'var(--shadow-soft)',
-            zIndex: 1000,
-            animation: 'vk-menu-pop 0.16s ease',
-          }}
-        >
-          {freeMods.map((m) => (
-            <button
-              key={m}
-              type="button"
-              role="menuitem"
-              style={{ display: 'flex', width: '100%', height: 30, alignItems: 'center', gap: 8, border: 'none', background: 'transparent', color: 'var(--text-primary)', cursor: 'pointer', borderRadius: 6 }}
-              onClick={() => {
+          x={menu.x}
+          y={menu.y}
+          minWidth={168}
+          box={{ width: 168, height: (freeMods.length + 1) * 30 + 8 }}
+          onClose={() => setMenu(null)}
+          items={[
+            ...freeMods.map((m) => ({
+              id: m,
+              icon: MODIFIER_GLYPH[m],
+              label: MODIFIER_TITLE[m],
+              onSelect: () => {
                 playTick();
                 commit(replaceModifier(state, menu.mod, m));
-                setMenu(null);
-              }}
-            >
-              <span>{MOD_GLYPH[m]}</span>
-              <span>{MOD_TITLE[m]}</span>
-            </button>
-          ))}
-          <button
-            type="button"
-            role="menuitem"
-            style={{ display: 'flex', width: '100%', height: 30, alignItems: 'center', border: 'none', background: 'transparent', color: 'var(--danger)', cursor: 'pointer', borderRadius: 6 }}
-            onClick={() => {
-              playTick();
-              commit(removeModifier(state, menu.mod));
-              setMenu(null);
-            }}
-          >
-            {t('keys.remove')}
-          </button>
-        </div>
+              },
+            })),
+            {
+              id: 'remove',
+              label: t('keys.remove'),
+              danger: true,
+              onSelect: () => {
+                playTick();
+                commit(removeModifier(state, menu.mod));
+              },
+            },
+          ]}
+        />
       ) : null}
     </div>
   );

@@ -53,6 +53,7 @@ export {
   FloatingMenu,
   MenuPortal,
   MenuItem,
+  MenuSeparator,
   InlineNameInput,
   menuPlace,
   useFollowButton,

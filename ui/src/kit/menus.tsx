@@ -4,9 +4,9 @@
 
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
-import { FONT_STACK } from '../core';
+import { FONT_STACK, acceleratorGlyphs } from '../core';
 import { legibilityStyle, type LegibilityMode } from './legibility';
-import { useDismiss } from './dismiss';
+import { useDismiss, type DismissOptions } from './dismiss';
 import { menuSurfaceStyle } from './tokens';
 
 const MENU_Z = 9500;
@@ -63,7 +63,10 @@ function toStyleStrings(s: CSSProperties): Record<string, string> {
 
 // ---------------------------------------------------------------- rows
 
-export interface MenuItemProps {
+/** Attributes like `data-card-action` passed on to the element drawn. */
+type DataAttributes = { [attr: `data-${string}`]: string | undefined };
+
+export interface MenuItemProps extends DataAttributes {
   children: ReactNode;
   onSelect: () => void;
   disabled?: boolean;
@@ -72,6 +75,10 @@ export interface MenuItemProps {
   danger?: boolean;
   /** Tighter rows in the regular weight (the preview's menus). */
   compact?: boolean;
+  /** A glyph before the label, in a column of its own. */
+  icon?: ReactNode;
+  /** An accelerator ("Shift+Cmd+N") shown as key glyphs at the row's end. */
+  shortcut?: string;
 }
 
 const CHECK_GLYPH = (
@@ -113,17 +120,23 @@ function rowStyle(compact: boolean, disabled: boolean, danger: boolean, hover: b
   };
 }
 
-/** One row of a menu. */
-export function MenuItem({ children, onSelect, disabled = false, checked, danger = false, compact = false }: MenuItemProps) {
+/**
+ * One row of a menu: an optional check column and icon, the label, an
+ * optional shortcut at the end. A disabled row is greyed and never runs.
+ */
+export function MenuItem({ children, onSelect, disabled = false, checked, danger = false, compact = false, icon, shortcut, ...data }: MenuItemProps) {
   const [hover, setHover] = useState(false);
   const radio = checked !== undefined && !compact;
+  const keys = shortcut ? acceleratorGlyphs(shortcut).join('') : '';
   return (
     <button
+      {...data}
       type="button"
       role={radio ? 'menuitemradio' : 'menuitem'}
       aria-checked={radio ? checked : undefined}
-      aria-disabled={!compact && disabled ? true : undefined}
-      disabled={compact ? disabled : undefined}
+      aria-disabled={disabled || undefined}
+      aria-keyshortcuts={shortcut}
+      disabled={disabled}
       onMouseEnter={() => setHover(true)}
       onMouseLeave={() => setHover(false)}
       onClick={() => {
@@ -140,9 +153,24 @@ export function MenuItem({ children, onSelect, disabled = false, checked, danger
           </span>
         )
       ) : null}
+      {icon !== undefined ? (
+        <span aria-hidden="true" style={{ width: 14, display: 'inline-flex', justifyContent: 'center', flex: 'none' }}>
+          {icon}
+        </span>
+      ) : null}
       {children}
+      {keys ? (
+        <span aria-hidden="true" style={{ marginInlineStart: 'auto', paddingInlineStart: 16, color: 'var(--text-tertiary)', letterSpacing: 1 }}>
+          {keys}
+        </span>
+      ) : null}
     </button>
   );
+}
+
+/** The thin line between groups of rows. */
+export function MenuSeparator() {
+  return <div role="separator" style={{ height: 1, margin: '4px 6px', background: 'var(--divider)' }} />;
 }
 
 // ---------------------------------------------------------------- menus
@@ -170,11 +198,13 @@ export interface MenuEntry {
   disabled?: boolean;
   danger?: boolean;
   checked?: boolean;
+  icon?: ReactNode;
+  shortcut?: string;
   /** A thin line above this entry. */
   dividerBefore?: boolean;
 }
 
-export interface FloatingMenuProps {
+export interface FloatingMenuProps extends DataAttributes {
   x: number;
   y: number;
   items: readonly MenuEntry[];
@@ -186,6 +216,8 @@ export interface FloatingMenuProps {
   box?: { width: number; height: number };
   isDark?: boolean;
   compact?: boolean;
+  /** How it closes besides a press outside (by default Escape closes it too). */
+  dismiss?: DismissOptions;
 }
 
 const ROW_H = 34;
@@ -195,14 +227,15 @@ const ROW_H = 34;
  * entry runs it and closes the menu; a press outside or Escape closes it.
  * Presses inside stay inside: the page under it never sees them.
  */
-export function FloatingMenu({ x, y, items, onClose, label, minWidth = 200, box, isDark, compact = false }: FloatingMenuProps) {
+export function FloatingMenu({ x, y, items, onClose, label, minWidth = 200, box, isDark, compact = false, dismiss, ...data }: FloatingMenuProps) {
   const ref = useRef<HTMLDivElement>(null);
-  useDismiss(true, ref, onClose);
+  useDismiss(true, ref, onClose, dismiss);
   if (typeof document === 'undefined') return null;
   const at = menuPlace(x, y, box ?? { width: minWidth, height: items.length * ROW_H + 10 }, { w: window.innerWidth, h: window.innerHeight });
   const stop = (e: { stopPropagation(): void }) => e.stopPropagation();
   return createPortal(
     <div
+      {...data}
       ref={ref}
       role="menu"
       aria-label={label}
@@ -220,12 +253,14 @@ export function FloatingMenu({ x, y, items, onClose, label, minWidth = 200, box,
     >
       {items.map((it, i) => (
         <div key={it.id ?? i}>
-          {it.dividerBefore ? <div style={{ height: 0.5, background: 'var(--divider)', margin: '4px 6px' }} /> : null}
+          {it.dividerBefore ? <MenuSeparator /> : null}
           <MenuItem
             compact={compact}
             disabled={it.disabled}
             danger={it.danger}
             checked={it.checked}
+            icon={it.icon}
+            shortcut={it.shortcut}
             onSelect={() => {
               it.onSelect();
               onClose();

@@ -4,9 +4,16 @@
 import { useEffect, useRef, useState } from 'react';
 import { useT } from '../core/i18n';
 import { useAppStore, playTick, FONT_STACK } from '../core';
-import { AnimatedIcon, useDismiss, menuSurfaceStyle } from '../kit';
+import { AnimatedIcon, MenuItem, useDismiss, menuSurfaceStyle } from '../kit';
 import { ANIM_SHUFFLE } from '../kit/animations';
 import { canRestoreShuffle, onShuffleCopyChange, restoreShuffle, shuffleDraft } from './shuffleAction';
+
+const RESTORE_GLYPH = (
+  <svg width="13" height="13" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2.2" strokeLinecap="round" strokeLinejoin="round">
+    <path d="M3 12a9 9 0 1 0 3-6.7" />
+    <path d="M3 4v5h5" />
+  </svg>
+);
 
 export function ShuffleStylesButton() {
   const t = useT();
@@ -27,42 +34,19 @@ export function ShuffleStylesButton() {
       {menuOpen ? (
         <div
           role="menu"
-         
           style={{ ...menuSurfaceStyle, position: 'absolute', left: 0, bottom: 'calc(100% + 6px)', padding: 5, zIndex: 20, minWidth: 180 }}
         >
-          <button
-            type="button"
-            role="menuitem"
-            disabled={!restorable}
+          <MenuItem
             data-shuffle-restore=""
-            onClick={() => {
+            disabled={!restorable}
+            icon={RESTORE_GLYPH}
+            onSelect={() => {
               setMenuOpen(false);
               restoreShuffle(() => useAppStore.getState());
             }}
-            style={{
-              display: 'flex',
-              alignItems: 'center',
-              gap: 8,
-              width: '100%',
-              border: 'none',
-              background: 'transparent',
-              padding: '7px 9px',
-              borderRadius: 7,
-              fontFamily: FONT_STACK,
-              fontSize: 13,
-              fontWeight: 500,
-              color: 'var(--text-primary)',
-              opacity: restorable ? 1 : 0.4,
-              cursor: restorable ? 'pointer' : 'default',
-              textAlign: 'start',
-            }}
           >
-            <svg width="13" height="13" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2.2" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
-              <path d="M3 12a9 9 0 1 0 3-6.7" />
-              <path d="M3 4v5h5" />
-            </svg>
             {t('random.restorePrev')}
-          </button>
+          </MenuItem>
         </div>
       ) : null}
       <button

@@ -20,7 +20,7 @@ import {
   useT,
   type LocaleCode,
 } from '../../core';
-import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
+import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, FloatingMenu, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
 import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openLink } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
@@ -336,12 +336,9 @@ export function ShortcutsCard() {
   const shortcuts = useAppStore((s) => s.shortcuts);
   const dark = useResolvedTheme() === 'dark';
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
-  const menuRef = useRef<HTMLDivElement>(null);
   const openApp = shortcuts.openApp || DEFAULT_SHORTCUTS.openApp;
   const newFolder = shortcuts.newFolder || DEFAULT_SHORTCUTS.newFolder;
   const differs = openApp !== DEFAULT_SHORTCUTS.openApp || newFolder !== DEFAULT_SHORTCUTS.newFolder;
-
-  useDismiss(menu !== null, menuRef, () => setMenu(null), { escape: false });
 
   const set = (action: 'openApp' | 'newFolder') => (accel: string) => useAppStore.getState().setShortcut(action, accel);
   return (
@@ -360,25 +357,19 @@ export function ShortcutsCard() {
         </SettingsRow>
       </SettingsCard>
       <div style={{ ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', margin: '8px 2px 0' }}>{t('keys.hint')}</div>
-      {menu
-        ? createPortal(
-            <div ref={menuRef} role="menu" data-shortcuts-menu="" style={{ ...menuSurfaceStyle, position: 'fixed', left: menu.x, top: menu.y, minWidth: 180, padding: 5, zIndex: 1000, fontFamily: FONT_STACK }}>
-              <button
-                type="button"
-                role="menuitem"
-                disabled={!differs}
-                onClick={() => {
-                  setMenu(null);
-                  useAppStore.getState().resetShortcuts();
-                }}
-                style={{ display: 'block', width: '100%', textAlign: 'start', padding: '6px 10px', border: 'none', borderRadius: 6, background: 'transparent', ...TYPE_SCALE.body, color: differs ? 'var(--text-primary)' : 'var(--text-muted)', cursor: differs ? 'pointer' : 'default' }}
-              >
-                {t('keys.reset')}
-              </button>
-            </div>,
-            document.body,
-          )
-        : null}
+      {menu ? (
+        <FloatingMenu
+          data-shortcuts-menu=""
+          compact
+          x={menu.x}
+          y={menu.y}
+          minWidth={180}
+          box={{ width: 202, height: 62 }}
+          dismiss={{ escape: false }}
+          onClose={() => setMenu(null)}
+          items={[{ label: t('keys.reset'), disabled: !differs, onSelect: () => useAppStore.getState().resetShortcuts() }]}
+        />
+      ) : null}
     </>
   );
 }

@@ -1,10 +1,10 @@
 // The action menu of a folder card in the folder list: edit, duplicate,
 // rename, pin or unpin, delete. Rendered into the body beside the card.
 
-import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { FONT_STACK, useAppStore, useT } from '../../core';
-import { menuSurfaceStyle, useDismiss } from '../../kit';
+import { MenuItem, MenuSeparator, menuSurfaceStyle, useDismiss } from '../../kit';
 import { cardMenuPosition, pinItemKey } from './cardMenu';
 
 export interface FolderCardMenuProps {
@@ -29,38 +29,6 @@ const SHEETS = glyph('M4.5 4.5V2.8c0-.4.3-.8.8-.8h5.9c.4 0 .8.4.8.8v5.9c0 .5-.4.
 const LETTER = glyph('M3 3.5h8M7 3.5V11');
 const PIN = glyph('M5 2h4l-.5 3.5L11 7.5H3l2.5-2zM7 7.5V12');
 const TRASH = glyph('M2.5 3.8h9M5.5 3.8V2.5h3v1.3M3.7 3.8l.5 7.7h5.6l.5-7.7');
-
-function Item({ icon, label, danger, onSelect }: { icon: ReactNode; label: string; danger?: boolean; onSelect: () => void }) {
-  const [hover, setHover] = useState(false);
-  return (
-    <button
-      type="button"
-      role="menuitem"
-      onMouseEnter={() => setHover(true)}
-      onMouseLeave={() => setHover(false)}
-      onClick={onSelect}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 8,
-        width: '100%',
-        padding: '6px 10px',
-        border: 'none',
-        borderRadius: 6,
-        cursor: 'pointer',
-        textAlign: 'start',
-        fontFamily: FONT_STACK,
-        fontSize: 13,
-        fontWeight: 500,
-        color: danger ? 'var(--danger, #FF3B30)' : 'var(--text-primary)',
-        background: hover ? (danger ? 'rgba(255,59,48,0.10)' : 'var(--bg-card-hover)') : 'transparent',
-      }}
-    >
-      <span style={{ width: 14, display: 'inline-flex', justifyContent: 'center', flex: 'none' }}>{icon}</span>
-      {label}
-    </button>
-  );
-}
 
 export function FolderCardMenu({ anchorRef, pinned, showPin = false, onEdit, onDuplicate, onRename, onTogglePin, onDelete, onClose }: FolderCardMenuProps) {
   const t = useT();
@@ -122,12 +90,28 @@ export function FolderCardMenu({ anchorRef, pinned, showPin = false, onEdit, onD
         fontFamily: FONT_STACK,
       }}
     >
-      <Item icon={PENCIL} label={t('card.edit')} onSelect={pick(onEdit)} />
-      {onDuplicate ? <Item icon={SHEETS} label={t('card.duplicate')} onSelect={pick(onDuplicate)} /> : null}
-      {onRename ? <Item icon={LETTER} label={t('card.rename')} onSelect={pick(onRename)} /> : null}
-      {showPin && onTogglePin ? <Item icon={PIN} label={t(pinItemKey(pinned, placement))} onSelect={pick(onTogglePin)} /> : null}
-      <div role="separator" style={{ height: 1, margin: '4px 6px', background: 'var(--divider)' }} />
-      <Item icon={TRASH} label={t('card.delete')} danger onSelect={pick(onDelete)} />
+      <MenuItem icon={PENCIL} onSelect={pick(onEdit)}>
+        {t('card.edit')}
+      </MenuItem>
+      {onDuplicate ? (
+        <MenuItem icon={SHEETS} onSelect={pick(onDuplicate)}>
+          {t('card.duplicate')}
+        </MenuItem>
+      ) : null}
+      {onRename ? (
+        <MenuItem icon={LETTER} onSelect={pick(onRename)}>
+          {t('card.rename')}
+        </MenuItem>
+      ) : null}
+      {showPin && onTogglePin ? (
+        <MenuItem icon={PIN} onSelect={pick(onTogglePin)}>
+          {t(pinItemKey(pinned, placement))}
+        </MenuItem>
+      ) : null}
+      <MenuSeparator />
+      <MenuItem icon={TRASH} danger onSelect={pick(onDelete)}>
+        {t('card.delete')}
+      </MenuItem>
     </div>,
     document.body,
   );

@@ -55,31 +55,45 @@ export function normalizeShortcuts(stored: unknown): Record<ShortcutAction, stri
   return out;
 }
 
-const GLYPH_OF_MOD: Record<string, string> = {
-  cmd: '⌘', command: '⌘', meta: '⌘', super: '⌘', commandorcontrol: '⌘', cmdorctrl: '⌘',
-  ctrl: '⌃', control: '⌃',
-  alt: '⌥', option: '⌥',
-  shift: '⇧',
+// ---------------------------------------------------------------- key glyphs
+
+/** The glyph of each modifier, as menus and key caps show it. */
+export const MODIFIER_GLYPH: Readonly<Record<Modifier, string>> = { ctrl: '⌃', alt: '⌥', shift: '⇧', cmd: '⌘' };
+/** The modifier's name beside its glyph. */
+export const MODIFIER_TITLE: Readonly<Record<Modifier, string>> = { ctrl: 'Control', alt: 'Option', shift: 'Shift', cmd: 'Command' };
+
+// The words an accelerator may name a modifier with, lower case.
+const MOD_OF_WORD: Record<string, Modifier> = {
+  cmd: 'cmd', command: 'cmd', meta: 'cmd', super: 'cmd', commandorcontrol: 'cmd', cmdorctrl: 'cmd',
+  alt: 'alt', option: 'alt', opt: 'alt',
+  shift: 'shift',
+  ctrl: 'ctrl', control: 'ctrl',
 };
-const MOD_GLYPH_ORDER = ['⌃', '⌥', '⇧', '⌘'];
-const KEY_GLYPHS: Record<string, string> = {
+
+// Special keys by their name in an accelerator, lower case. F-keys, letters
+// and digits show as they are written.
+const KEY_GLYPH: Record<string, string> = {
   enter: '⏎', return: '⏎', escape: '⎋', esc: '⎋', backspace: '⌫', delete: '⌦', tab: '⇥', capslock: '⇪',
   space: '␣', up: '↑', down: '↓', left: '←', right: '→',
 };
 
+/** The modifier an accelerator word names ("Option", "cmd"), or null. */
+export function modifierOfWord(word: string): Modifier | null {
+  return MOD_OF_WORD[word.trim().toLowerCase()] ?? null;
+}
+
+/** The glyph of one part of an accelerator: a modifier ("Alt" gives ⌥) or a key ("Esc" gives ⎋, "k" gives K). */
+export function keyGlyph(part: string): string {
+  const mod = modifierOfWord(part);
+  if (mod) return MODIFIER_GLYPH[mod];
+  return KEY_GLYPH[part.toLowerCase()] ?? part.toUpperCase();
+}
+
+/** An accelerator as glyphs: the modifiers in the order ⌃ ⌥ ⇧ ⌘, then the key. */
 export function acceleratorGlyphs(accel: string): string[] {
-  const mods: string[] = [];
-  let key = '';
-  for (const raw of (accel || '').split('+')) {
-    const part = raw.trim();
-    if (!part) continue;
-    const g = GLYPH_OF_MOD[part.toLowerCase()];
-    if (g) {
-      if (!mods.includes(g)) mods.push(g);
-    } else key = KEY_GLYPHS[part.toLowerCase()] ?? part.toUpperCase();
-  }
-  mods.sort((a, b) => MOD_GLYPH_ORDER.indexOf(a) - MOD_GLYPH_ORDER.indexOf(b));
-  return key ? [...mods, key] : mods;
+  const p = parseAccelerator(accel);
+  const mods = MODIFIER_ORDER.filter((m) => p.mods.includes(m)).map((m) => MODIFIER_GLYPH[m]);
+  return p.key ? [...mods, keyGlyph(p.key)] : mods;
 }
 
 export interface KeyEventLike {
@@ -165,20 +179,13 @@ export interface ParsedAccelerator {
   key: string;
 }
 
-const MOD_OF_WORD: Record<string, Modifier> = {
-  cmd: 'cmd', command: 'cmd', meta: 'cmd', super: 'cmd',
-  alt: 'alt', option: 'alt', opt: 'alt',
-  shift: 'shift',
-  ctrl: 'ctrl', control: 'ctrl',
-};
-
 export function parseAccelerator(text: string | null | undefined): ParsedAccelerator {
   const mods: Modifier[] = [];
   let key = '';
   for (const raw of (text || '').split('+')) {
     const part = raw.trim();
     if (!part) continue;
-    const m = MOD_OF_WORD[part.toLowerCase()];
+    const m = modifierOfWord(part);
     if (m) {
       if (!mods.includes(m)) mods.push(m);
     } else key = part.length === 1 ? part.toUpperCase() : part;

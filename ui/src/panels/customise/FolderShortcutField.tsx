@@ -2,10 +2,9 @@
 // that listens for one letter or digit, a right-click menu to add or remove a
 // modifier, and the row with its "Add" button.
 
-import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
-import { createPortal } from 'react-dom';
-import { BRAND, FONT_STACK, TYPE_SCALE, playPop, playTick, useAppStore, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
-import { menuSurfaceStyle, useDismiss } from '../../kit';
+import { useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import { BRAND, FONT_STACK, TYPE_SCALE, keyGlyph, playPop, playTick, useAppStore, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { FloatingMenu, useDismiss, type MenuEntry } from '../../kit';
 import { InfoTip } from './InfoTip';
 import {
   addSlot,
@@ -13,7 +12,6 @@ import {
   capsProblem,
   capsText,
   cycleSlot,
-  keyGlyph,
   proposeFolderShortcut,
   readAccelerator,
   removeSlot,
@@ -45,35 +43,8 @@ const MENU_WIDTH = 168;
 
 function CapMenu({ at, onRemove, onAdd, onClose, canAdd }: { at: MenuAt; onRemove: () => void; onAdd: () => void; onClose: () => void; canAdd: boolean }) {
   const t = useT();
-  const ref = useRef<HTMLDivElement>(null);
-  const [pos, setPos] = useState({ left: at.x, top: at.y });
-  useLayoutEffect(() => {
-    const h = ref.current?.offsetHeight ?? 40;
-    setPos({
-      left: Math.max(8, Math.min(at.x, window.innerWidth - MENU_WIDTH - 8)),
-      top: Math.max(8, Math.min(at.y, window.innerHeight - h - 8)),
-    });
-  }, [at]);
-  useDismiss(true, ref, onClose);
-  const item = (label: string, onClick: () => void, danger = false) => (
-    <button
-      type="button"
-      role="menuitem"
-      onClick={() => {
-        onClick();
-        onClose();
-      }}
-      style={{ display: 'flex', alignItems: 'center', gap: 6, width: '100%', padding: '6px 10px', border: 'none', borderRadius: 7, background: 'transparent', cursor: 'pointer', fontFamily: FONT_STACK, fontSize: 13, color: danger ? 'var(--danger)' : 'var(--text-primary)', textAlign: 'start' }}
-    >
-      {label}
-    </button>
-  );
-  return createPortal(
-    <div ref={ref} role="menu" data-shortcut-menu="" style={{ ...menuSurfaceStyle, position: 'fixed', left: pos.left, top: pos.top, width: MENU_WIDTH, padding: 4, zIndex: 10001, boxSizing: 'border-box' }}>
-      {at.kind === 'remove' ? item(t('keys.remove'), onRemove, true) : canAdd ? item(`+ ${t('keys.add')}`, onAdd) : null}
-    </div>,
-    document.body,
-  );
+  const items: MenuEntry[] = at.kind === 'remove' ? [{ label: t('keys.remove'), danger: true, onSelect: onRemove }] : canAdd ? [{ label: `+ ${t('keys.add')}`, onSelect: onAdd }] : [];
+  return <FloatingMenu data-shortcut-menu="" compact x={at.x} y={at.y} minWidth={MENU_WIDTH} items={items} onClose={onClose} />;
 }
 
 const capBase = {

@@ -4,9 +4,12 @@
 
 import {
   DEFAULT_SHORTCUTS,
+  MODIFIER_TITLE,
   buildAccelerator,
   canonicalAccelerator,
   eventKeyName,
+  keyGlyph,
+  modifierOfWord,
   validateShortcut,
   type KeyEventLike,
   type Modifier,
@@ -36,13 +39,10 @@ export function capsText(s: CapState): string {
 
 export const SLOT_CYCLE: readonly string[] = ['Alt', 'Shift', 'Ctrl', 'Cmd'];
 
-const MOD_WORD: Record<string, Modifier> = {
-  alt: 'alt', option: 'alt', opt: 'alt', shift: 'shift', ctrl: 'ctrl', control: 'ctrl', cmd: 'cmd', command: 'cmd', meta: 'cmd',
-};
 const CYCLE_OF: Record<Modifier, string> = { alt: 'Alt', shift: 'Shift', ctrl: 'Ctrl', cmd: 'Cmd' };
 
 function slotModifier(slot: string): Modifier | null {
-  return MOD_WORD[slot.toLowerCase()] ?? null;
+  return modifierOfWord(slot);
 }
 
 /** The next modifier after the slot's in the cycle Alt, Shift, Ctrl, Cmd that the other slot does not use. */
@@ -133,24 +133,13 @@ export function proposeFolderShortcut(others: readonly string[]): string | null 
   return null;
 }
 
-const SLOT_GLYPH: Record<string, string> = {
-  alt: '⌥', option: '⌥', shift: '⇧', ctrl: '⌃', control: '⌃', cmd: '⌘', command: '⌘', space: '␣', tab: '⇥',
-};
-const SLOT_TITLE: Record<Modifier, string> = { shift: 'Shift', ctrl: 'Control', alt: 'Option', cmd: 'Command' };
-const KEY_GLYPH: Record<string, string> = {
-  tab: '⇥', space: '␣', enter: '⏎', return: '⏎', esc: '⎋', escape: '⎋', backspace: '⌫', delete: '⌦', up: '↑', down: '↓', left: '←', right: '→',
-};
-
+/** A slot's glyph (⌥ for "Alt"); a word that names no key stays as written. */
 export function slotGlyph(slot: string): string {
-  return SLOT_GLYPH[slot.toLowerCase()] ?? slot;
+  const glyph = keyGlyph(slot);
+  return glyph === slot.toUpperCase() ? slot : glyph;
 }
 
 export function slotTitle(slot: string): string | undefined {
   const m = slotModifier(slot);
-  return m ? SLOT_TITLE[m] : undefined;
+  return m ? MODIFIER_TITLE[m] : undefined;
 }
-
-export function keyGlyph(key: string): string {
-  return KEY_GLYPH[key.toLowerCase()] ?? key;
-}
-
