@@ -13,7 +13,7 @@ import { particleSprites, snowSprites, type Sprite } from './sprites';
 import { FRONT_LAYER_VARIANTS, fxAngle, fxColor, fxFamily, fxIntensity, fxScaleFactor, fxSpeedFactor } from './vocabulary';
 import { WavesAnimator } from './waves';
 
-export interface BackgroundFxProps {
+interface BackgroundFxProps {
   fx: BgFx | null | undefined;
   layer?: 'back' | 'front';
   glass?: boolean;

@@ -5,7 +5,7 @@
 
 import table from './art/images.json';
 
-export interface PresetImage {
+interface PresetImage {
   name: string;
   /** Measured average colour; null for the fog textures. */
   dominant: string | null;

@@ -61,7 +61,7 @@ export const FX_MOTIONS: Readonly<Record<string, Frames>> = {
   ],
 };
 
-export interface FxMotion {
+interface FxMotion {
   name: string;
   /** Milliseconds. */
   duration: number;

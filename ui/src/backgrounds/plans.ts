@@ -111,7 +111,7 @@ export function atmosphereOverlay(variant: string): string | null {
 
 // ---------------------------------------------------------------- fog
 
-export interface FogStrip {
+interface FogStrip {
   image: string;
   /** The copy to the right of the first (same image). */
   opacityKeyframe: string;
@@ -119,13 +119,13 @@ export interface FogStrip {
   moveSeconds: number;
 }
 
-export interface FogSubLayer {
+interface FogSubLayer {
   opacity: number;
   index: number;
   strips: [FogStrip, FogStrip];
 }
 
-export interface FogPlan {
+interface FogPlan {
   opacity: number;
   rotateDeg: number;
   scale: number;
@@ -169,7 +169,7 @@ export function stormFlashSeconds(fx: Fx): string {
   return `${(8 / fxSpeedFactor(fx)).toFixed(2)}s`;
 }
 
-export interface ShootingStar {
+interface ShootingStar {
   top: number;
   left: number;
   length: number;

@@ -8,7 +8,7 @@ import type { CSSProperties } from 'react';
 import type { BgFx } from '../core';
 import { clamp, fxIntensity, fxScaleFactor, fxSpeedFactor } from './vocabulary';
 
-export type Rand = () => number;
+type Rand = () => number;
 
 /** A sprite: an optional moving column and the sprite drawn in it. */
 export interface Sprite {
@@ -26,7 +26,7 @@ const sec = (v: number) => `${v.toFixed(2)}s`;
 const pick = <T,>(rand: Rand, list: readonly T[]): T => list[Math.min(list.length - 1, Math.floor(rand() * list.length))];
 
 /** Base counts at intensity 50. */
-export const PARTICLE_BASE: Readonly<Record<string, number>> = {
+const PARTICLE_BASE: Readonly<Record<string, number>> = {
   rain: 60,
   sparkle: 38,
   bubbles: 22,
@@ -37,8 +37,8 @@ export const PARTICLE_BASE: Readonly<Record<string, number>> = {
   mist: 9,
 };
 
-export const MAX_PARTICLES = 110;
-export const MAX_LEAVES = 70;
+const MAX_PARTICLES = 110;
+const MAX_LEAVES = 70;
 
 export function particleCount(variant: string, fx: Fx): number {
   const base = variant === 'leaves' ? 22 : PARTICLE_BASE[variant];

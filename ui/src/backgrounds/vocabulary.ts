@@ -6,9 +6,9 @@
 
 import { type BgFx, hexChannels, parseHex } from '../core';
 
-export type FxFamily = 'css' | 'webgl' | 'particles' | 'snow' | 'canvas' | 'fog' | 'scene';
+type FxFamily = 'css' | 'webgl' | 'particles' | 'snow' | 'canvas' | 'fog' | 'scene';
 
-export interface FxVariantInfo {
+interface FxVariantInfo {
   id: string;
   family: FxFamily;
   /** How many colours the editor offers. */
@@ -148,7 +148,7 @@ export function fxAngle(fx: Fx): number {
 const OPAQUE = { alpha: false } as const;
 
 /** "#rgb" or "#rrggbb". */
-export function isHexColor(v: unknown): v is string {
+function isHexColor(v: unknown): v is string {
   return parseHex(v, OPAQUE) !== null;
 }
 

@@ -9,13 +9,13 @@ import { fxVisible, onFxVisibility } from './playState';
 
 type Fx = Partial<BgFx> | null | undefined;
 
-export interface WaveRow {
+interface WaveRow {
   baseY: number;
   factor: number;
   xs: number[];
 }
 
-export interface WaveGrid {
+interface WaveGrid {
   width: number;
   height: number;
   a: number;
@@ -41,7 +41,7 @@ export function buildWaveGrid(fx: Fx, width: number, height: number, rand: () =>
   return { width, height, a, x, spacing, rows };
 }
 
-export interface Ctx2D {
+interface Ctx2D {
   fillStyle: string | CanvasGradient | CanvasPattern;
   strokeStyle: string | CanvasGradient | CanvasPattern;
   lineWidth: number;
@@ -56,7 +56,7 @@ export interface Ctx2D {
 }
 
 /** Draws one frame at `time` (in the effect's own units). */
-export function drawWaves(ctx: Ctx2D, grid: WaveGrid, time: number, fill: string, line: string): void {
+function drawWaves(ctx: Ctx2D, grid: WaveGrid, time: number, fill: string, line: string): void {
   const { width, height, x } = grid;
   const v = 1 - 0.65 * x;
   ctx.fillStyle = fill;

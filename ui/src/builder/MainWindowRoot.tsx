@@ -99,7 +99,7 @@ function RootEffects(): null {
  * "Reload", and the folders by name, each of which opens it in the editor
  * (drawing the workspace again).
  */
-export function BuilderFallback({ reset }: { reset: () => void }) {
+function BuilderFallback({ reset }: { reset: () => void }) {
   const folders = useAppStore((s) => s.folders);
   const open = (id: string) => {
     useAppStore.getState().setEditingId(id);

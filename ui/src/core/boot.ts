@@ -8,7 +8,7 @@ let handle: PersistHandle | null = null;
 let unwatch: (() => void) | null = null;
 
 /** A warning stays on screen this long; a later change may warn again after it. */
-export const SAVE_WARNING_REARM_MS = 3500;
+const SAVE_WARNING_REARM_MS = 3500;
 
 /**
  * Shows one warning toast when saving starts to fail (the library or its

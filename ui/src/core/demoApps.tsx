@@ -5,7 +5,7 @@ import type { ComponentType } from 'react';
 import type { AppIconProps, AppItem } from './store/model';
 
 /** A demonstration glyph: drawn at a size, in a colour, with a stroke width. */
-export interface DemoGlyphProps extends AppIconProps {
+interface DemoGlyphProps extends AppIconProps {
   color?: string;
   strokeWidth?: number;
 }

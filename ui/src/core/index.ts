@@ -28,4 +28,4 @@ export * from './theme/sounds';
 export { trackEvent, trackEventOnce } from './theme/analytics';
 export * from './theme/shortcuts';
 export { mountPersistedStore, _resetPersistedStore } from './boot';
-export { appLogoImage, dockIconImage, setAppDockIcon, bytesToBase64, logoColorOf, type LogoColor } from './native/dockIcon';
+export { appLogoImage, dockIconImage, setAppDockIcon, bytesToBase64, logoColorOf } from './native/dockIcon';

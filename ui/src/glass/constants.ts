@@ -8,7 +8,6 @@ export const GLASS_MATTE_ZOOM = 0.14;
 export const GLASS_MATTE_BLUR = 16;
 /** Font weight of a folder's `textWeight`. */
 export const TEXT_WEIGHTS = { regular: 400, medium: 500, semibold: 600 } as const;
-export type TextWeight = keyof typeof TEXT_WEIGHTS;
 
 /** Share of the remaining way the eased light moves on each drawn pass. */
 export const LIGHT_EASE = 0.35;

@@ -10,7 +10,7 @@ export interface GlassMotion {
   shiftY?: number;
 }
 /** A React ref holding the motion record, or the mutable record itself. */
-export type GlassMotionRef = { current: GlassMotion | null | undefined } | GlassMotion;
+type GlassMotionRef = { current: GlassMotion | null | undefined } | GlassMotion;
 
 export interface LiquidGlassProps {
   /** Image to refract; null clears the canvas. */
@@ -83,7 +83,7 @@ export function motionSignature(p: Pick<GlassParams, 'bgShiftX' | 'bgShiftY' | '
 export type UvRect = readonly [number, number, number, number];
 
 /** Picture URLs longer than this stand in a signature by their length and hash. */
-export const LONG_URL_CHARS = 256;
+const LONG_URL_CHARS = 256;
 const URL_KEYS_KEPT = 16;
 const urlKeys = new Map<string, string>();
 
@@ -102,7 +102,7 @@ function fnv1a(text: string): string {
  * otherwise be copied into the signature on every drawing pass. Each long
  * URL is hashed once; the last few are remembered.
  */
-export function urlKey(url: string | null | undefined): string | null | undefined {
+function urlKey(url: string | null | undefined): string | null | undefined {
   if (typeof url !== 'string' || url.length <= LONG_URL_CHARS) return url;
   const known = urlKeys.get(url);
   if (known !== undefined) return known;
@@ -129,7 +129,7 @@ export function tintAmount(colorOpacity: number | undefined): number {
 }
 
 /** HSL (all 0..1) to unit RGB. */
-export function hslToRgb(h: number, s: number, l: number): [number, number, number] {
+function hslToRgb(h: number, s: number, l: number): [number, number, number] {
   if (s === 0) return [l, l, l];
   const q = l < 0.5 ? l * (1 + s) : l + s - l * s;
   const p = 2 * l - q;
@@ -144,7 +144,7 @@ export function hslToRgb(h: number, s: number, l: number): [number, number, numb
 }
 
 /** Background tint colour and amount from the hue slider (0: none). */
-export function backgroundTint(bgTint: number | undefined): { rgb: [number, number, number]; amount: number } {
+function backgroundTint(bgTint: number | undefined): { rgb: [number, number, number]; amount: number } {
   const hsl = hueSliderToHsl(num(bgTint, 0));
   if (!hsl) return { rgb: [1, 1, 1], amount: 0 };
   return { rgb: hslToRgb(hsl[0] / 360, hsl[1] / 100, hsl[2] / 100), amount: 0.2 };
@@ -198,7 +198,7 @@ export interface GlassUniformValues {
   uLightDir: Vec2;
 }
 
-export interface DrawContext {
+interface DrawContext {
   w: number;
   h: number;
   pr: number;

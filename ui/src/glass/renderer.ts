@@ -40,9 +40,9 @@ export interface BackendHooks {
   onContextRestored(): void;
 }
 
-export type BackendFactory = (hooks: BackendHooks) => Promise<GlassBackend>;
+type BackendFactory = (hooks: BackendHooks) => Promise<GlassBackend>;
 
-export interface FrameScheduler {
+interface FrameScheduler {
   request(cb: (t: number) => void): number;
   cancel(handle: number): void;
   timeout(cb: () => void, ms: number): number;
@@ -50,7 +50,7 @@ export interface FrameScheduler {
   now(): number;
 }
 
-export interface GlassRendererOptions {
+interface GlassRendererOptions {
   createBackend: BackendFactory;
   loadImage?: ImageLoader;
   scheduler?: FrameScheduler;
@@ -62,7 +62,7 @@ export interface GlassRendererOptions {
 }
 
 /** Counters read by tests and the benchmark. */
-export interface GlassStats {
+interface GlassStats {
   /** Animation frames run. */
   frames: number;
   /** Passes that got past the 30-a-second gate. */
@@ -493,7 +493,7 @@ export class GlassRenderer {
  */
 export const PANE_CACHE_SIZE = 6;
 export const PANE_MAX_PIXELS = 1024 * 1024;
-export const PANE_CACHE_PIXELS = 4 * PANE_MAX_PIXELS;
+const PANE_CACHE_PIXELS = 4 * PANE_MAX_PIXELS;
 
 /** Canvases of dropped panes kept for the next copies. */
 const SPARE_CANVASES = 2;

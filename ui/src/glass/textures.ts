@@ -25,7 +25,7 @@ export interface GpuTexture {
   dispose(): void;
 }
 
-export interface TextureRecord<T extends GpuTexture = GpuTexture> {
+interface TextureRecord<T extends GpuTexture = GpuTexture> {
   texture: T;
   width: number;
   height: number;
@@ -96,7 +96,7 @@ interface Failure {
   retryAt: number;
 }
 
-export interface TextureCacheOptions<T extends GpuTexture> {
+interface TextureCacheOptions<T extends GpuTexture> {
   load: ImageLoader;
   /** Uploads a loaded image; null when there is nothing to upload to right now. */
   upload: (img: LoadedImage) => T | null;

@@ -10,7 +10,7 @@ import { parseIconColor, recolorAnimation, resolveIconColor, type LottieData } f
 let playerPromise: Promise<LottiePlayer> | null = null;
 
 /** The player module, imported once. */
-export function loadLottiePlayer(): Promise<LottiePlayer> {
+function loadLottiePlayer(): Promise<LottiePlayer> {
   if (!playerPromise) {
     playerPromise = import('lottie-web/build/player/lottie_light').then((m) => (m.default ?? m) as LottiePlayer);
     playerPromise.catch(() => {
@@ -20,7 +20,7 @@ export function loadLottiePlayer(): Promise<LottiePlayer> {
   return playerPromise;
 }
 
-export interface AnimatedIconProps {
+interface AnimatedIconProps {
   /** An animation in the Lottie JSON format. */
   data: LottieData;
   size?: number;

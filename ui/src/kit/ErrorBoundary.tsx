@@ -4,7 +4,7 @@
 import { Component, type CSSProperties, type ErrorInfo, type ReactNode } from 'react';
 import { useT } from '../core/i18n';
 
-export interface ErrorBoundaryProps {
+interface ErrorBoundaryProps {
   /** Where the boundary sits, for the log line. */
   where: string;
   /** What to show instead of the children; `reset` renders them again. */

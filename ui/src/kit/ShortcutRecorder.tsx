@@ -27,7 +27,7 @@ import { FloatingMenu } from './menus';
 
 const DRAG_START_PX = 4;
 
-export interface ShortcutRecorderProps {
+interface ShortcutRecorderProps {
   accel: string;
   others: string[];
   dark?: boolean;

@@ -8,7 +8,7 @@ import { brandFillStyle, segmentDividers, sliderPct, tooltipPlacement, TOOLTIP_W
 import { SECTION_HEADER_STYLE, SPACING } from './tokens';
 
 /** A glyph drawn at a size, in a colour, with a stroke width. */
-export interface GlyphProps extends AppIconProps {
+interface GlyphProps extends AppIconProps {
   color?: string;
   strokeWidth?: number;
   style?: CSSProperties;
@@ -49,7 +49,7 @@ export function Card({ children, tinted = false, style }: { children?: ReactNode
   );
 }
 
-export interface SwitchProps {
+interface SwitchProps {
   on: boolean;
   onChange?: (on: boolean) => void;
   disabled?: boolean;
@@ -109,7 +109,7 @@ export function Switch({ on, onChange, disabled = false }: SwitchProps) {
   );
 }
 
-export interface ToggleRowProps {
+interface ToggleRowProps {
   label: ReactNode;
   on: boolean;
   onChange: (on: boolean) => void;
@@ -233,12 +233,12 @@ export function ToggleCard({ title, subtext, on, onChange }: { title: ReactNode;
   );
 }
 
-export interface SegmentItem {
+interface SegmentItem {
   id: string;
   label: ReactNode;
 }
 
-export interface SegmentedControlProps {
+interface SegmentedControlProps {
   items: readonly SegmentItem[];
   value: string;
   onChange: (id: string) => void;
@@ -349,7 +349,7 @@ export function TintPicker({ tints, tint, onPick }: { tints: readonly string[]; 
   );
 }
 
-export interface SliderProps {
+interface SliderProps {
   value: number;
   onChange: (value: number) => void;
   min?: number;
@@ -427,7 +427,7 @@ const BRAND_SIZES = {
   lg: { height: 52, radius: 999, font: 14 },
 } as const;
 
-export interface BrandButtonProps {
+interface BrandButtonProps {
   label: ReactNode;
   onClick?: () => void;
   icon?: ReactNode;
@@ -525,7 +525,7 @@ export function PrimaryButton({ children, onClick, disabled = false, style }: { 
   );
 }
 
-export interface PillButtonProps {
+interface PillButtonProps {
   children?: ReactNode;
   onClick?: () => void;
   IconLeft?: Glyph;
@@ -574,7 +574,7 @@ export function PillButton({ children, onClick, IconLeft, IconRight, disabled = 
   );
 }
 
-export interface AppGlyphBadgeProps {
+interface AppGlyphBadgeProps {
   bg: string;
   icon?: Glyph;
   iconColor?: string;

@@ -3,7 +3,7 @@
 
 import { toHex } from '../core';
 
-export const NEUTRAL_ICON_COLOR = '#888888';
+const NEUTRAL_ICON_COLOR = '#888888';
 const SAMPLE = 32;
 const MIN_ALPHA = 32;
 

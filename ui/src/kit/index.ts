@@ -28,27 +28,16 @@ export {
   PillButton,
   AppGlyphBadge,
 } from './controls';
-export type {
-  Glyph,
-  GlyphProps,
-  SwitchProps,
-  ToggleRowProps,
-  SegmentItem,
-  SegmentedControlProps,
-  SliderProps,
-  BrandButtonProps,
-  PillButtonProps,
-  AppGlyphBadgeProps,
-} from './controls';
-export { iconAverageColor, averageOpaqueColor, NEUTRAL_ICON_COLOR } from './iconColor';
-export { AnimatedIcon, loadLottiePlayer, type AnimatedIconProps } from './AnimatedIcon';
+export type { Glyph } from './controls';
+export { iconAverageColor, averageOpaqueColor } from './iconColor';
+export { AnimatedIcon } from './AnimatedIcon';
 export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
 export * from './animations';
-export { ErrorBoundary, ErrorNotice, type ErrorBoundaryProps } from './ErrorBoundary';
+export { ErrorBoundary, ErrorNotice } from './ErrorBoundary';
 export { useDismiss, type DismissOptions } from './dismiss';
-export { useOverlayScrollbar, type OverlayScrollbarOptions } from './useOverlayScrollbar';
+export { useOverlayScrollbar } from './useOverlayScrollbar';
 export { watchScroller } from './watchScroller';
-export { ShortcutRecorder, type ShortcutRecorderProps } from './ShortcutRecorder';
+export { ShortcutRecorder } from './ShortcutRecorder';
 export {
   FloatingMenu,
   MenuPortal,
@@ -57,9 +46,6 @@ export {
   InlineNameInput,
   menuPlace,
   useFollowButton,
-  type FloatingMenuProps,
   type MenuEntry,
-  type MenuItemProps,
-  type InlineNameInputProps,
 } from './menus';
 export { isLightColor, legibilityStyle, type LegibilityMode } from './legibility';

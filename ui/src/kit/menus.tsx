@@ -66,7 +66,7 @@ function toStyleStrings(s: CSSProperties): Record<string, string> {
 /** Attributes like `data-card-action` passed on to the element drawn. */
 type DataAttributes = { [attr: `data-${string}`]: string | undefined };
 
-export interface MenuItemProps extends DataAttributes {
+interface MenuItemProps extends DataAttributes {
   children: ReactNode;
   onSelect: () => void;
   disabled?: boolean;
@@ -204,7 +204,7 @@ export interface MenuEntry {
   dividerBefore?: boolean;
 }
 
-export interface FloatingMenuProps extends DataAttributes {
+interface FloatingMenuProps extends DataAttributes {
   x: number;
   y: number;
   items: readonly MenuEntry[];
@@ -277,7 +277,7 @@ export function FloatingMenu({ x, y, items, onClose, label, minWidth = 200, box,
 
 // ---------------------------------------------------------------- name field
 
-export interface InlineNameInputProps {
+interface InlineNameInputProps {
   initial: string;
   onCommit(text: string): void;
   onCancel(): void;

@@ -5,7 +5,7 @@
 import { useEffect, type RefObject } from 'react';
 import { watchScroller } from './watchScroller';
 
-export interface ThumbPads {
+interface ThumbPads {
   top: number;
   bottom: number;
 }
@@ -29,7 +29,7 @@ export function overlayThumb(
   return { hidden: false, height, top: offsetTop + pads.top + progress * (track - height) };
 }
 
-export interface OverlayScrollbarOptions {
+interface OverlayScrollbarOptions {
   right?: number;
   width?: number;
   trackPad?: number;

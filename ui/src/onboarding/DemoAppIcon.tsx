@@ -7,7 +7,7 @@ import { useIsRTL } from '../core';
 import { AppGlyphBadge, type Glyph } from '../kit';
 import { isFullBleed } from '../tile';
 
-export interface DemoAppIconProps {
+interface DemoAppIconProps {
   app: { bg: string; icon: Glyph; iconColor?: string; fullBleedIcon?: boolean };
   size: number;
   glyphSize: number;

@@ -9,7 +9,7 @@ import type { Glyph } from '../kit';
 import { DemoAppIcon } from './DemoAppIcon';
 import { demoSets, demoSource, orderDemoApps, runPhases } from './demo';
 
-export const prefersReducedMotion = () =>
+const prefersReducedMotion = () =>
   typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
 
 function AppBadge({ app, size, glyph, style }: { app: AppItem; size: number; glyph: number; style?: CSSProperties }) {

@@ -42,7 +42,7 @@ const DARK: readonly Stop[] = [
 ];
 
 /** The background picture of step `i` (0-based). */
-export function stepGradient(i: number, dark: boolean): string {
+function stepGradient(i: number, dark: boolean): string {
   const [x1, x2, y2, x3, y3] = CENTRES[i];
   const [c1, c2, c3] = (dark ? DARK : LIGHT)[i];
   return (

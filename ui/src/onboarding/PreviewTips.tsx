@@ -8,7 +8,7 @@ import { isRTL, useAppStore, useT } from '../core';
 import { TipBubble, findAnchor, useFrameTracking, usePinHintActive } from './TipBubble';
 import { currentTour, movedEnough, placeTip, tourTips, type TipPosition } from './tips';
 
-export const TOUR_DELAY_MS = 700;
+const TOUR_DELAY_MS = 700;
 
 export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
   const t = useT();

@@ -27,7 +27,7 @@ export function usePinHintActive(active: boolean): void {
 }
 
 /** Frames without a change before the tracking slows down. */
-export const IDLE_FRAMES = 30;
+const IDLE_FRAMES = 30;
 /** How often a resting tip looks at its anchor. */
 export const IDLE_CHECK_MS = 250;
 
@@ -95,7 +95,7 @@ export function useFrameTracking<T>(active: boolean, measure: (prev: T | null) =
   return value;
 }
 
-export interface BubbleProps {
+interface BubbleProps {
   side: 'right' | 'left' | 'above' | 'below';
   style: CSSProperties;
   tailShift: number;

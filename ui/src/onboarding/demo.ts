@@ -1,7 +1,7 @@
 // The welcome's demonstration: which apps it shows and when each step's
 // phases begin.
 
-export const DEMO_ORDER = [
+const DEMO_ORDER = [
   'safari', 'mail', 'messages', 'music', 'photos', 'maps', 'calendar', 'notes', 'app store', 'facetime',
   'reminders', 'podcasts', 'tv', 'news', 'find my', 'contacts', 'freeform', 'books', 'home', 'stocks',
 ] as const;
@@ -31,7 +31,7 @@ export function cyclic<T>(apps: readonly T[], from: number, n: number): T[] {
   return Array.from({ length: n }, (_, i) => apps[(from + i) % apps.length]);
 }
 
-export interface DemoSets<T> {
+interface DemoSets<T> {
   folder: T[];
   floating: T[];
   dock: T[];
@@ -48,7 +48,7 @@ export function demoSets<T>(ordered: readonly T[]): DemoSets<T> {
 }
 
 /** When each phase of a step begins, in ms after the step starts (phase 0 at once). */
-export const STEP_PHASES: readonly (readonly number[])[] = [[], [900, 2000], [1000, 1700]];
+const STEP_PHASES: readonly (readonly number[])[] = [[], [900, 2000], [1000, 1700]];
 
 /**
  * Schedules the phases of `step`; `onPhase` gets 1, 2, ... in turn. With

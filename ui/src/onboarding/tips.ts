@@ -1,9 +1,9 @@
 // The coach marks' tours and hints, and where a tip goes beside, above or
 // below the element it points at. Pure: rectangles in, a position out.
 
-export type TipPlace = 'right' | 'left' | 'above' | 'below';
+type TipPlace = 'right' | 'left' | 'above' | 'below';
 
-export interface TipDef {
+interface TipDef {
   anchor: string;
   key: string;
   place: TipPlace;
@@ -32,9 +32,9 @@ export const SIMPLE_TOUR: readonly TipDef[] = [
 
 export const CREATOR_TOUR: readonly TipDef[] = [{ anchor: 'customize', key: 'tips.customize', place: 'left' }];
 
-export type TourId = 'simple' | 'creator';
+type TourId = 'simple' | 'creator';
 
-export interface TourInputs {
+interface TourInputs {
   previewTipsDone: boolean;
   creatorTipsDone: boolean;
   creatorMode: boolean;
@@ -125,7 +125,7 @@ export const PIN_HINT_KEYS: Readonly<Record<PinHint, string>> = {
   refresh: 'tips.refreshReady',
 };
 
-export interface PinHintInputs {
+interface PinHintInputs {
   previewTipsDone: boolean;
   pinReadyHintDone: boolean;
   colorPanelHintDone: boolean;

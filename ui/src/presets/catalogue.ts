@@ -6,7 +6,7 @@
 import { type FolderRecord, type TileDesign, EFFECT_GROUPS, type StylePreset } from '../core';
 import { presetImageDominant, presetImageUrl } from '../backgrounds';
 
-export type PresetLook = Partial<FolderRecord>;
+type PresetLook = Partial<FolderRecord>;
 
 export interface CatalogPreset extends StylePreset {
   label: string;
@@ -18,7 +18,7 @@ export interface CatalogPreset extends StylePreset {
   [field: string]: unknown;
 }
 
-export interface PresetGroup {
+interface PresetGroup {
   group: string;
   items: readonly CatalogPreset[];
 }
@@ -33,7 +33,7 @@ function preset(id: string, label: string, group: string, look: PresetLook & Pic
 const EMPTY_TEXT: TileDesign = { contentType: 'text', icon: '', text: '' };
 
 /** The id of the Grey preset: same form as the other authored presets. */
-export const GREY_PRESET_ID = 'ap-g7rey2k';
+const GREY_PRESET_ID = 'ap-g7rey2k';
 
 // ---------------------------------------------------------------- Color Glass
 

@@ -7,9 +7,9 @@ import type { FolderRecord } from '../core';
 import { EFFECT_PRESET_GROUPS, PRESET_GROUPS, type CatalogPreset } from './catalogue';
 import { presetImageDominant, presetImageUrl } from '../backgrounds';
 
-export type EffectControlKind = 'slider' | 'segmented' | 'direction' | 'toggle';
+type EffectControlKind = 'slider' | 'segmented' | 'direction' | 'toggle';
 
-export interface SegmentOption {
+interface SegmentOption {
   id: string;
   label: string;
   value: number;
@@ -36,7 +36,7 @@ export interface EffectOption {
   patch: Partial<FolderRecord>;
 }
 
-export interface EffectPanel {
+interface EffectPanel {
   effects: EffectControl[];
   variants?: EffectOption[];
 }
@@ -260,7 +260,7 @@ export function matchEffectOption(folder: FolderLike | null | undefined, options
 
 // ---------------------------------------------------------------- directions
 
-export type FxDirection = 'left' | 'right' | 'up' | 'down';
+type FxDirection = 'left' | 'right' | 'up' | 'down';
 
 export const FX_DIRECTIONS: readonly { id: FxDirection; label: string }[] = [
   { id: 'left', label: '←' },

@@ -1,9 +1,9 @@
 // The popup card's surface textures: what each one lays over the glass, and
 // how a folder's texture strength turns into the opacities of its layers.
 
-export type SurfaceTextureId = 'glass' | 'frost' | 'noise' | 'sparkles';
+type SurfaceTextureId = 'glass' | 'frost' | 'noise' | 'sparkles';
 
-export interface SurfaceTextureLook {
+interface SurfaceTextureLook {
   /** CSS background of the sheen layer ("none": no sheen). */
   background: string;
   /** CSS background size of the sheen layer. */

@@ -73,7 +73,7 @@ Little Glitch: glitch
 Bonus Room: pixel, treasure
 Folder Fever:`;
 
-export interface ShuffleName {
+interface ShuffleName {
   name: string;
   tags: readonly string[];
 }

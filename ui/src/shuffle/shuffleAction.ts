@@ -6,7 +6,7 @@ import { type FolderPatch, type FolderRecord, styleResetPatch, type StylePreset 
 import { pickRelatedName, presetTags } from './names';
 import { pageShuffle, randomStyleMove, type Shuffler, type StyleMove } from './shuffler';
 
-export interface ShuffleStore {
+interface ShuffleStore {
   draftFolder: FolderRecord | null;
   applyPresetToDraft(preset: StylePreset, keepLayout?: boolean): void;
   updateDraft(patch: FolderPatch): void;

@@ -10,7 +10,7 @@ import { ICON_PACKS } from '../tile/packs';
 import { intIn, pickOne, realIn, type Rng } from './random';
 
 export type StyleMove = { kind: 'preset'; preset: StylePreset } | { kind: 'patch'; patch: FolderPatch };
-export type PatchKind = 'colorTile' | 'glassGrid' | 'gradient' | 'effect';
+type PatchKind = 'colorTile' | 'glassGrid' | 'gradient' | 'effect';
 
 const PATCH_WEIGHTS: readonly [PatchKind, number][] = [
   ['colorTile', 0.3],
@@ -38,9 +38,9 @@ const LOOKS: Record<PatchKind, LookRanges> = {
   gradient: { styles: DESIGNED_STYLES, opacity: [0.8, 1], frost: [0, 0, 20, 40], matte: 40, popupOpacity: [0.5, 0.85] },
   effect: { styles: DESIGNED_STYLES, opacity: [0.6, 0.85], frost: [0, 20, 40], matte: 50, popupOpacity: [0.45, 0.8] },
 };
-export const VIVID_COLORS = ['#4f8cff', '#ff5e8a', '#22c8a0', '#ff9f2e', '#a16bff', '#ff6b5e', '#36c9f0', '#7bd23a', '#ff4f9d', '#5b6bff'];
-export const GLASS_GRID_COLORS = ['#6ac3f6', '#8df66a', '#f66ac0', '#e5e5e5', '#c9a8ff', '#ffd36a', '#ff8a6a', '#6affd0'];
-export const SHUFFLE_EFFECTS = ['glaurora', 'glclouds', 'glplasma', 'glvortex', 'glmetal', 'gllava'];
+const VIVID_COLORS = ['#4f8cff', '#ff5e8a', '#22c8a0', '#ff9f2e', '#a16bff', '#ff6b5e', '#36c9f0', '#7bd23a', '#ff4f9d', '#5b6bff'];
+const GLASS_GRID_COLORS = ['#6ac3f6', '#8df66a', '#f66ac0', '#e5e5e5', '#c9a8ff', '#ffd36a', '#ff8a6a', '#6affd0'];
+const SHUFFLE_EFFECTS = ['glaurora', 'glclouds', 'glplasma', 'glvortex', 'glmetal', 'gllava'];
 const DEFAULT_PALETTE = ['blue', 'green', 'orange', 'red', 'purple', 'yellow'];
 export const TEXT_WORDS = [
   'Aura', 'Drip', 'Lush', 'LoFi', 'Flex', 'Y2K', 'Hype', 'Core', 'KEKW', 'Vibe', 'Rare', 'Mood', 'Ghost', 'Daily', 'Rune',

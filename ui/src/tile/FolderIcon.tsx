@@ -36,7 +36,7 @@ import {
 /** The tile colours a caller may set outright. */
 type TileColourInputs = Pick<TileLookInput, 'bgColor' | 'bgColorHex' | 'bgOpacity' | 'placeholderColor' | 'shadowOpacity' | 'borderColor' | 'surfaceColor'>;
 
-export interface FolderIconProps extends TileColourInputs, TileDepthFields, TilePictureFields {
+interface FolderIconProps extends TileColourInputs, TileDepthFields, TilePictureFields {
   size?: number;
   apps?: readonly AppItem[];
   onClick?: () => void;

@@ -43,7 +43,7 @@ export function placeholderTint(hex: string | null | undefined, opacity = 1, dar
   return placeholderOnColor(mixHex(dark ? '#26262a' : '#f2f2f5', hex, clamp(opacity, 0, 1)), dark);
 }
 
-export type GlyphColorMode = 'auto' | 'auto-light' | 'auto-dark';
+type GlyphColorMode = 'auto' | 'auto-light' | 'auto-dark';
 
 /** Glyph colour derived from the tile colour. */
 export function tileGlyphColor(

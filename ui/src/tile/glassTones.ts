@@ -1,6 +1,6 @@
 // Surface tones of glass cards and previews, light and dark.
 
-export interface GlassSurfaceTone {
+interface GlassSurfaceTone {
   fill: string;
   surfaceRef: string;
   rimTop: string;

@@ -2,7 +2,7 @@
 
 import { ICON_PACKS } from './packs';
 
-export interface IconPackLike {
+interface IconPackLike {
   id: string;
   icons: readonly (string | { id: string })[];
 }

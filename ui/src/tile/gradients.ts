@@ -81,7 +81,7 @@ function oklabToRgb([L, a, b]: Vec3): Vec3 {
 }
 
 /** Mixes two sRGB colours in OKLab; `t` 0 gives the first. */
-export function mixOklab(a: Vec3, b: Vec3, t: number): string {
+function mixOklab(a: Vec3, b: Vec3, t: number): string {
   const la = rgbToOklab(a);
   const lb = rgbToOklab(b);
   const [r, g, bl] = oklabToRgb([la[0] + (lb[0] - la[0]) * t, la[1] + (lb[1] - la[1]) * t, la[2] + (lb[2] - la[2]) * t]);

@@ -4,7 +4,7 @@
 import { registerDefaultTileDesign } from '../core';
 import { DEFAULT_TILE_DESIGN } from './design';
 
-export { FolderIcon, type FolderIconProps } from './FolderIcon';
+export { FolderIcon } from './FolderIcon';
 export {
   DEFAULT_TILE_DESIGN,
   TILE_TEXT_MAX_CHARS,
@@ -20,23 +20,17 @@ export {
   FEATURED_ICONS,
   OBJECT_ICON_URLS,
   DESIGN_ICON_URLS,
-  OBJECT_ICON_IDS,
-  DESIGN_ICON_IDS,
   EMOJI_FONT_FAMILY,
   FOLDER_OUTLINE_PATH,
   FolderOutlineGlyph,
   isPictureIconId,
   type IconPack,
-  type PackIcon,
-  type PackIconComponent,
-  type PackIconKind,
-  type PackIconProps,
 } from './packs';
 export { randomGlyphIconId } from './glyphIds';
-export { GLYPH_DEFS, type GlyphDef, type GlyphPath } from './packs/glyphs';
-export { GRADIENT_PRESETS, GRADIENT_PRESET_BY_ID, gradientCss, presetGradientCss, dropDarkestKeepTwo, mixOklab, type GradientPreset } from './gradients';
+export { GLYPH_DEFS, type GlyphDef } from './packs/glyphs';
+export { GRADIENT_PRESETS, GRADIENT_PRESET_BY_ID, gradientCss, presetGradientCss, dropDarkestKeepTwo, type GradientPreset } from './gradients';
 export { usePinFailed, onPinResult, emitPinResult, forgetPinFailure, _resetPinFailures, type PinResult } from './sync/outcomes';
-export { GLASS_SURFACE_TONES, type GlassSurfaceTone } from './glassTones';
+export { GLASS_SURFACE_TONES } from './glassTones';
 export {
   effectiveTileOpacity,
   minTileOpacity,
@@ -50,7 +44,6 @@ export {
   hueSliderCss,
   hueSliderStops,
   type GradientStop,
-  type GlyphColorMode,
   isFullBleed,
 } from './colorRules';
 export {
@@ -61,18 +54,14 @@ export {
   TILE_CORNER_FACTOR,
 } from './geometry';
 export {
-  TILE_STYLES,
   resolveTileStyle,
   resolveTileLook,
-  tileColorOf,
   stackLayout,
   stackCardCount,
   stackGrowth,
   gridPlan,
   designGlyphColor,
-  type TileStyleName,
   type TileLook,
-  type StackLayout,
   type DropShadow,
 } from './tileLook';
 

@@ -13,8 +13,8 @@ import {
 } from './colorRules';
 import { GRADIENT_PRESET_BY_ID, type GradientPreset } from './gradients';
 
-export const TILE_STYLES = ['ios', 'ios3', 'round', 'flat', 'stack', 'macfolder', 'custom'] as const;
-export type TileStyleName = (typeof TILE_STYLES)[number];
+const TILE_STYLES = ['ios', 'ios3', 'round', 'flat', 'stack', 'macfolder', 'custom'] as const;
+type TileStyleName = (typeof TILE_STYLES)[number];
 
 /** The drawn style: anything unknown is drawn as "ios". */
 export function resolveTileStyle(style: string | null | undefined): TileStyleName {
@@ -73,7 +73,7 @@ export interface TileLook {
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
 const num = (v: unknown, fallback: number) => (typeof v === 'number' && Number.isFinite(v) ? v : fallback);
 
-export function tileColorOf(bgColor: string | undefined, bgColorHex: string | null | undefined): string | undefined {
+function tileColorOf(bgColor: string | undefined, bgColorHex: string | null | undefined): string | undefined {
   if (typeof bgColorHex === 'string' && bgColorHex.startsWith('#')) return bgColorHex;
   return FOLDER_COLOR_BY_ID[bgColor ?? 'grey']?.value;
 }
@@ -178,7 +178,7 @@ export function resolveTileLook(p: TileLookInput): TileLook {
 
 // ---------------------------------------------------------------- stack
 
-export interface StackCard {
+interface StackCard {
   index: number;
   /** Centre offset from the box centre, px. */
   x: number;
@@ -190,7 +190,7 @@ export interface StackCard {
   radius: number;
 }
 
-export interface StackLayout {
+interface StackLayout {
   /** Card side and step, px. */
   card: number;
   step: number;
@@ -200,7 +200,7 @@ export interface StackLayout {
   cards: StackCard[];
 }
 
-export interface StackInput {
+interface StackInput {
   size: number;
   count: number;
   direction?: 'br' | 'bl' | 'down' | string;
@@ -266,7 +266,7 @@ export function stackLayout(p: StackInput): StackLayout {
 
 // ---------------------------------------------------------------- grids
 
-export interface GridPlan {
+interface GridPlan {
   columns: number;
   cell: number;
   gap: number;
@@ -290,7 +290,7 @@ export function gridPlan(style: TileStyleName, appCount: number, size: number, o
 
 // ---------------------------------------------------------------- design colour
 
-export interface DesignColorInput {
+interface DesignColorInput {
   macfolder: boolean;
   colorMode?: string;
   contrast?: number;

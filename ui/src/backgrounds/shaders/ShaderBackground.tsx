@@ -9,7 +9,7 @@ import { fxVisible, onFxVisibility } from '../playState';
 import { lavaSoftness, targetOpacity } from './inputs';
 import { ShaderRunner, browserEnv, type RunnerEnv, type RunnerInput } from './runner';
 
-export interface ShaderBackgroundProps {
+interface ShaderBackgroundProps {
   fx: BgFx;
   glass?: boolean;
   /** Test seam: the clock, frame and media sources. */

@@ -18,14 +18,14 @@ import {
 type Fx = Partial<BgFx> | null | undefined;
 
 /** The effect clock starts here, in seconds. */
-export const CLOCK_START_S = 25;
+const CLOCK_START_S = 25;
 /** The longest step the clock takes between two frames, in seconds. */
-export const MAX_CLOCK_STEP_S = 0.05;
-export const MAX_PIXEL_RATIO = 1.5;
+const MAX_CLOCK_STEP_S = 0.05;
+const MAX_PIXEL_RATIO = 1.5;
 /** glclouds draws at most this many frames a second. */
 export const CLOUDS_FPS = 30;
 
-export interface ShaderUniforms {
+interface ShaderUniforms {
   intensity: number;
   dir: number;
   pattern: number;

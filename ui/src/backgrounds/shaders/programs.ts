@@ -24,9 +24,9 @@ export const SHADER_VARIANTS = [
   'glclouds',
   'rainglass',
 ] as const;
-export type ShaderVariant = (typeof SHADER_VARIANTS)[number];
+type ShaderVariant = (typeof SHADER_VARIANTS)[number];
 
-export function isShaderVariant(v: unknown): v is ShaderVariant {
+function isShaderVariant(v: unknown): v is ShaderVariant {
   return typeof v === 'string' && (SHADER_VARIANTS as readonly string[]).includes(v);
 }
 

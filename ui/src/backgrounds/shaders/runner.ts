@@ -76,7 +76,7 @@ function compile(gl: WebGLRenderingContext, type: number, src: string): WebGLSha
 }
 
 /** The program and the one triangle that covers the viewport; null when either fails. */
-export function buildGl(gl: WebGLRenderingContext, variant: string): GlObjects | null {
+function buildGl(gl: WebGLRenderingContext, variant: string): GlObjects | null {
   const vs = compile(gl, gl.VERTEX_SHADER, VERTEX_SOURCE);
   const fs = vs ? compile(gl, gl.FRAGMENT_SHADER, fragmentSource(variant)) : null;
   if (!vs || !fs) {

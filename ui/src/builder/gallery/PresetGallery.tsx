@@ -10,7 +10,7 @@ import { FolderIcon, effectiveTileOpacity, placeholderTint } from '../../tile';
 import { GalleryMemory, interleavePresets, presetClick } from './logic';
 import { ShuffleStylesButton } from '../../shuffle';
 
-export interface PresetGalleryProps {
+interface PresetGalleryProps {
   selectedApps: readonly AppItem[];
   activePreset: { id: string; group?: string | null } | null;
   onApplyPreset(preset: CatalogPreset): void;

@@ -7,7 +7,7 @@ import { LAYOUT_PRESETS, type CatalogPreset } from '../../presets';
 import { FolderIcon } from '../../tile';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 
-export interface PresetsModalProps {
+interface PresetsModalProps {
   onClose(): void;
   onPickPreset(preset: CatalogPreset): void;
 }

@@ -1,3 +1,3 @@
-export { PresetGallery, type PresetGalleryProps } from './PresetGallery';
-export { PresetsModal, type PresetsModalProps } from './PresetsModal';
+export { PresetGallery } from './PresetGallery';
+export { PresetsModal } from './PresetsModal';
 export * from './logic';

@@ -9,7 +9,7 @@ import { matchEffectOption, presetEffectPanel, presetGroupOf, type CatalogPreset
 // ---------------------------------------------------------------- ordering
 
 /** A preset's look in one word: its style and its first colour-defining field. */
-export function presetSignature(p: CatalogPreset): string {
+function presetSignature(p: CatalogPreset): string {
   const s = (p.snapshot ?? {}) as Partial<FolderRecord>;
   const colour = s.bgFx?.variant || s.tileGradient || s.bgColorHex || s.bgColor || '';
   return `${s.style ?? p.style}|${colour}`;
@@ -47,7 +47,7 @@ export class GalleryMemory {
 
 // ---------------------------------------------------------------- layouts
 
-export type LayoutName = 'icons' | 'list' | 'tiles' | 'tilesTight';
+type LayoutName = 'icons' | 'list' | 'tiles' | 'tilesTight';
 const LAYOUT_RING: readonly LayoutName[] = ['icons', 'list', 'tiles', 'tilesTight'];
 
 export function currentLayout(d: Partial<FolderRecord>): LayoutName {
@@ -55,7 +55,7 @@ export function currentLayout(d: Partial<FolderRecord>): LayoutName {
   return d.appsView ?? 'icons';
 }
 
-export function layoutPatch(layout: LayoutName): FolderPatch {
+function layoutPatch(layout: LayoutName): FolderPatch {
   return {
     appsView: layout === 'icons' ? undefined : layout === 'tilesTight' ? 'tiles' : layout,
     appTileGap: layout === 'tilesTight' ? 'tight' : undefined,
@@ -135,7 +135,7 @@ export function cyclePresetEffect(p: CatalogPreset, d: FolderRecord | null, memo
 
 // ---------------------------------------------------------------- a click
 
-export type PresetClick =
+type PresetClick =
   | { kind: 'apply'; preset: CatalogPreset; params: FolderPatch }
   | { kind: 'step'; patch: FolderPatch };
 

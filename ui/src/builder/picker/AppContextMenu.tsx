@@ -5,12 +5,12 @@ import { DEMO_APP_LIST, useAppStore, useT, type AppItem } from '../../core';
 import { FloatingMenu, type MenuEntry } from '../../kit';
 
 /** The label an application had before any rename. */
-export function originalAppLabel(id: string, nativeApps: readonly AppItem[] | null | undefined): string | undefined {
+function originalAppLabel(id: string, nativeApps: readonly AppItem[] | null | undefined): string | undefined {
   const list = nativeApps && nativeApps.length > 0 ? nativeApps : DEMO_APP_LIST;
   return list.find((a) => a.id === id)?.label;
 }
 
-export interface AppContextMenuProps {
+interface AppContextMenuProps {
   app: AppItem;
   x: number;
   y: number;

@@ -15,7 +15,7 @@ import { EmptyMessage, FailedState, LoadingState } from './PickerStates';
 import { PICKER_CSS } from './pickerStyle';
 import { usePickerLayout } from './usePickerLayout';
 
-export interface AppPickerProps {
+interface AppPickerProps {
   allApps: readonly AppItem[];
   selectedIds: readonly string[];
   /** Adds the app when absent, removes it when present. */

@@ -139,7 +139,7 @@ function SortMenuButton() {
   );
 }
 
-export interface PickerSearchProps {
+interface PickerSearchProps {
   open: boolean;
   query: string;
   inputRef: RefObject<HTMLInputElement>;
@@ -225,7 +225,7 @@ function PickerSearch({ open, query, inputRef, rootRef, onOpen, onClose, onQuery
 }
 
 
-export interface PickerHeaderProps extends AddMenuProps {
+interface PickerHeaderProps extends AddMenuProps {
   title: string;
   search: PickerSearchProps;
 }

@@ -61,7 +61,7 @@ interface PickerItemProps {
 }
 
 /** One app of the list, as a row or a card. */
-export const PickerItem = memo(function PickerItem({ app, cards, folderEmpty, renaming, menuOpen, onAdd, onMenu }: PickerItemProps) {
+const PickerItem = memo(function PickerItem({ app, cards, folderEmpty, renaming, menuOpen, onAdd, onMenu }: PickerItemProps) {
   const t = useT();
   const { onPointerDown, wrapClick } = usePickerDrag(app, false);
   return (

@@ -2,7 +2,7 @@
 
 import type { AppItem } from '../../core';
 
-export interface DragListener {
+interface DragListener {
   onMove?: (app: AppItem, x: number, y: number) => void;
   onDrop?: (app: AppItem, x: number, y: number) => void;
   onEnd?: () => void;

@@ -51,7 +51,7 @@ export const CrossGlyph = ({ size, weight }: { size: number; weight: number }) =
   </svg>
 );
 
-export interface GlyphButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement>, 'onClick' | 'type'> {
+interface GlyphButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement>, 'onClick' | 'type'> {
   /** The accessible name, and the tooltip unless `title` says otherwise. */
   label: string;
   size: number;

@@ -1,8 +1,8 @@
 // The application picker and the pieces the builder shares with it.
 
-export { AppPicker, type AppPickerProps } from './AppPicker';
-export { dragBus, createDragBus, type DragBus, type DragListener } from './dragBus';
-export { usePickerDrag, DRAG_THRESHOLD } from './usePickerDrag';
+export { AppPicker } from './AppPicker';
+export { dragBus, createDragBus, type DragBus } from './dragBus';
+export { usePickerDrag } from './usePickerDrag';
 export {
   noWidow,
   pickerListing,
@@ -13,7 +13,6 @@ export {
   bottomFadeMask,
   currentCategory,
   type PickerListing,
-  type PickerSection,
   type EmptyState,
 } from './logic';
-export { AppContextMenu, originalAppLabel, type AppContextMenuProps } from './AppContextMenu';
+export { AppContextMenu } from './AppContextMenu';

@@ -20,7 +20,7 @@ export function localizedCategory(t: Translate, cat: string): string {
   return key ? t(key) : cat;
 }
 
-export function normalizeQuery(q: string): string {
+function normalizeQuery(q: string): string {
   return q.trim().toLowerCase();
 }
 
@@ -38,7 +38,7 @@ function collator(locale: string): Intl.Collator {
   return c;
 }
 
-export interface PickerSection {
+interface PickerSection {
   /** The English category name, or null for the flat list. */
   cat: string | null;
   label: string;
@@ -54,7 +54,7 @@ export interface PickerListing {
   matchCount: number;
 }
 
-export interface ListingInput {
+interface ListingInput {
   allApps: readonly AppItem[];
   selectedIds: ReadonlySet<string>;
   query: string;
@@ -68,7 +68,7 @@ export interface ListingInput {
  * part), with its categories in order of first occurrence; every query then
  * only filters it.
  */
-export interface SortedCatalogue {
+interface SortedCatalogue {
   allApps: readonly AppItem[];
   byLabel: readonly AppItem[];
   /** The lower-cased labels of `byLabel`. */

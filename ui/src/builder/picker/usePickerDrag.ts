@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef, type MouseEvent, type PointerEvent } fr
 import type { AppItem } from '../../core';
 import { dragBus, type DragBus } from './dragBus';
 
-export const DRAG_THRESHOLD = 4;
+const DRAG_THRESHOLD = 4;
 
 /** Tracks one press; answers whether it turned into a drag. */
 export class PressTracker {

@@ -16,11 +16,11 @@ import {
 } from '../../core';
 import { claimLibrary } from './onePage';
 
-export const FRONTEND_REV = 'safe-1';
-export const BOOT_DEADLINE_MS = 4000;
+const FRONTEND_REV = 'safe-1';
+const BOOT_DEADLINE_MS = 4000;
 export const SHOW_DEADLINE_MS = 6000;
-export const ACCESSIBILITY_PROMPT_MS = 1200;
-export const SCREEN_RECORDING_PROMPT_MS = 2800;
+const ACCESSIBILITY_PROMPT_MS = 1200;
+const SCREEN_RECORDING_PROMPT_MS = 2800;
 export const UPDATE_INTERVAL_MS = 21_600_000;
 export const WALLPAPER_INTERVAL_MS = 600_000;
 export const WALLPAPER_RECHECK_MS = 1800;
@@ -105,7 +105,7 @@ export function startPageBoot(store: Store = useAppStore): void {
 }
 
 /** A found update that the user has not skipped. */
-export function freshUpdate(
+function freshUpdate(
   s: Pick<AppState, 'skippedUpdateVersions'>,
   found: { version: string; notes: string | null } | null,
 ): { version: string; notes: string | null } | null {
@@ -165,7 +165,7 @@ export async function periodicUpdateCheck(
   announce(found.version);
 }
 
-export interface PromptDeps {
+interface PromptDeps {
   promptAccessibility(): void;
   checkScreenRecording(): void | Promise<void>;
 }

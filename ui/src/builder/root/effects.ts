@@ -51,7 +51,7 @@ import { createRelay } from './relay';
 import { createTrayActionGuard, handleTrayClick, runTrayAction, toggleBuilder, type BuilderToggleDeps, type TrayDeps } from './tray';
 
 /** The product's web site, offered by the status-bar "Share" action (a build setting). */
-export const SITE_URL: string =
+const SITE_URL: string =
   (import.meta.env as Record<string, string | undefined>).VITE_SITE_URL || 'https://vellumkite.app';
 
 const ignore = () => undefined;
@@ -161,7 +161,7 @@ export function useBoot(): void {
 }
 
 /** Wait at most this long for an idle moment before loading the glass renderer. */
-export const GLASS_PRELOAD_IDLE_MS = 3000;
+const GLASS_PRELOAD_IDLE_MS = 3000;
 
 /**
  * Once the builder has started and the page is idle, loads the glass

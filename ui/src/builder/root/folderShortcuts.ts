@@ -6,12 +6,12 @@
 
 import { canonicalAccelerator } from '../../core';
 
-export interface FolderShortcutEntry {
+interface FolderShortcutEntry {
   id: string;
   shortcut: string;
 }
 
-export interface FolderShortcutDeps {
+interface FolderShortcutDeps {
   register(accel: string, onPressed: () => void): Promise<void>;
   unregister(accel: string): Promise<void>;
   isAppShortcut(accel: string): boolean;

@@ -26,7 +26,7 @@ export function folderShortcutEntries(
   return out;
 }
 
-export const CREATOR_WINDOW_WIDTH = 1080;
+const CREATOR_WINDOW_WIDTH = 1080;
 
 /**
  * The width to widen the builder to for Creator mode, in points: the target,

@@ -2,7 +2,7 @@
 // opened twice; two builder pages would each save their own library over
 // the other's, so the later one is refused and says why.
 
-export const LIBRARY_LOCK = 'vellumkite-library';
+const LIBRARY_LOCK = 'vellumkite-library';
 /** How long a new page waits for the lock (a reloading page releases it as it goes). */
 export const CLAIM_WAIT_MS = 3000;
 

@@ -43,7 +43,7 @@ const nullable = (c: Check): Check => (v) => (v === null ? ok(null) : c(v));
 const color = str(MAX_COLOR);
 
 /** An image: a `data:image/` URL or a file handed out by the native side. */
-export function isImageValue(v: unknown): v is string {
+function isImageValue(v: unknown): v is string {
   if (typeof v !== 'string' || v.length > MAX_IMAGE_CHARS) return false;
   return /^data:image\/[a-z0-9.+-]+[;,]/i.test(v) || v.startsWith('/file?path=');
 }
@@ -115,7 +115,7 @@ const unit = num(0, 1);
  * and not its Dock state (`inDock`), which only the builder's pin actions
  * change.
  */
-export const FOLDER_PATCH_FIELDS: Readonly<Record<string, Check>> = {
+const FOLDER_PATCH_FIELDS: Readonly<Record<string, Check>> = {
   name: str(MAX_TEXT),
   apps,
   detached: bool,
@@ -218,7 +218,7 @@ export const FOLDER_PATCH_FIELDS: Readonly<Record<string, Check>> = {
   appIconFilter: str(MAX_TEXT),
 };
 
-export type PatchCheck =
+type PatchCheck =
   | { ok: true; patch: Partial<FolderRecord>; rejected: string[] }
   | { ok: false; reason: string; rejected: string[] };
 
@@ -252,7 +252,7 @@ export function patchStoreDraft(id: string, patch: Partial<FolderRecord>): void 
   );
 }
 
-export type PopupEventStore = Pick<
+type PopupEventStore = Pick<
   AppState,
   | 'folders'
   | 'setEditingId'
@@ -263,7 +263,7 @@ export type PopupEventStore = Pick<
   | 'setFolderPlacement'
 >;
 
-export interface PopupEventDeps {
+interface PopupEventDeps {
   getState(): PopupEventStore;
   /**
    * Keeps the builder's open draft in step when it is the folder edited

@@ -7,7 +7,7 @@ import type { AppState, BakeFramePopup, FolderRecord } from '../../core';
 import { previewBackgroundUrl } from '../../core';
 
 /** The store settings that travel with the folder, under these keys. */
-export const RELAY_SETTING_KEYS = [
+const RELAY_SETTING_KEYS = [
   'showPopupHeader',
   'appRenames',
   'swipeSpeed',
@@ -32,7 +32,7 @@ export const RELAY_SETTING_KEYS = [
   'folderTourDone',
 ] as const satisfies readonly (keyof AppState)[];
 
-export type RelaySettings = Pick<AppState, (typeof RELAY_SETTING_KEYS)[number]>;
+type RelaySettings = Pick<AppState, (typeof RELAY_SETTING_KEYS)[number]>;
 
 export interface FolderDataPayload {
   folder: FolderRecord;
@@ -42,7 +42,7 @@ export interface FolderDataPayload {
   popupCrop: BakeFramePopup | null;
 }
 
-export const FOLDER_DATA_EVENT = 'vellumkite://folder-data';
+const FOLDER_DATA_EVENT = 'vellumkite://folder-data';
 
 type RelayState = Pick<
   AppState,
@@ -71,14 +71,14 @@ export function resolveRelayFolder(s: RelayState, id: string): FolderRecord | nu
   return folder;
 }
 
-export function relaySettings(s: RelaySettings): RelaySettings {
+function relaySettings(s: RelaySettings): RelaySettings {
   const out = {} as Record<string, unknown>;
   for (const k of RELAY_SETTING_KEYS) out[k] = s[k];
   return out as unknown as RelaySettings;
 }
 
 /** The payload for a folder, passed through JSON (icon components drop out). */
-export function folderDataPayload(s: RelayState, folder: FolderRecord): { payload: FolderDataPayload; key: string } {
+function folderDataPayload(s: RelayState, folder: FolderRecord): { payload: FolderDataPayload; key: string } {
   const folderJson = JSON.stringify(folder);
   const wallpaperUrl = previewBackgroundUrl(s);
   const settings = relaySettings(s);
@@ -96,14 +96,14 @@ export function folderDataPayload(s: RelayState, folder: FolderRecord): { payloa
   return { payload, key };
 }
 
-export interface RelayDeps {
+interface RelayDeps {
   emit(event: string, payload: FolderDataPayload): void;
   hidePopup(): void;
   log(text: string): void;
   warn(text: string, id: string): void;
 }
 
-export interface Relay {
+interface Relay {
   /** After every store change: sends when the payload differs from the last one sent. */
   run(s: RelayState): void;
   /** A Dock tile (or shortcut) opened a folder: it is sent even when unchanged. */

@@ -3,7 +3,7 @@
 
 import type { AppState, FolderRecord, TrayAction } from '../../core';
 
-export const TRAY_ACTION_GUARD_MS = 700;
+const TRAY_ACTION_GUARD_MS = 700;
 
 /** True when an action should run: not the same one within 700 ms of the last handled. */
 export function createTrayActionGuard(now: () => number = Date.now): (action: string) => boolean {
@@ -17,7 +17,7 @@ export function createTrayActionGuard(now: () => number = Date.now): (action: st
 }
 
 /** The folder a status-bar click opens in tray placement: the last pinned one, else the first in the Dock. */
-export function trayClickFolder(s: Pick<AppState, 'folders' | 'lastPinnedFolderId'>): FolderRecord | null {
+function trayClickFolder(s: Pick<AppState, 'folders' | 'lastPinnedFolderId'>): FolderRecord | null {
   if (s.lastPinnedFolderId) {
     const f = s.folders.find((x) => x.id === s.lastPinnedFolderId);
     if (f) return f;

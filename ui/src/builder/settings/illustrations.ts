@@ -3,13 +3,13 @@
 // given the current accent before they become data URLs.
 
 /** The placeholder accent every drawing uses; replaced by the user's accent. */
-export const PLACEHOLDER_ACCENT = '#0A84FF';
+const PLACEHOLDER_ACCENT = '#0A84FF';
 /** The fills of the three window buttons, in order. */
-export const WINDOW_BUTTON_FILLS = ['#FF5F57', '#FEBC2E', '#28C840'] as const;
+const WINDOW_BUTTON_FILLS = ['#FF5F57', '#FEBC2E', '#28C840'] as const;
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
-export interface RecolorOptions {
+interface RecolorOptions {
   /** Mirror the drawing for a right-to-left language (the window buttons stay). */
   rtl: boolean;
   /** Drop filtered groups and turn glassy highlights solid. */

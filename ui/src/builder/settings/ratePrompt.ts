@@ -5,14 +5,14 @@
 export const RATE_PROMPT_DELAY_MS = 6000;
 export const RATE_PROMPT_LEAVE_MS = 220;
 
-export interface RateInputs {
+interface RateInputs {
   ratePromptDone: boolean;
   anyInDock: boolean;
   dockPopupViewed: boolean;
   styleEditCount: number;
 }
 
-export interface RateTracker {
+interface RateTracker {
   /** Called on every change; answers true once the timer should start. */
   step(s: RateInputs): boolean;
 }

@@ -3,7 +3,7 @@
 
 export type SettingsSectionId = 'general' | 'appearance' | 'popup' | 'keyboard';
 
-export interface SettingsSection {
+interface SettingsSection {
   id: SettingsSectionId;
   labelKey: string;
   gradient: string;

@@ -6,19 +6,19 @@
 
 export type UpdateButtonState = 'idle' | 'checking' | 'uptodate' | 'error' | 'update';
 
-export const MIN_CHECKING_MS = 900;
-export const ERROR_RESET_MS = 2500;
-export const CHECK_TIMEOUT_MS = 8000;
+const MIN_CHECKING_MS = 900;
+const ERROR_RESET_MS = 2500;
+const CHECK_TIMEOUT_MS = 8000;
 
 /** The reason given when the check does not answer in time. */
-export const NO_ANSWER = 'the update server did not answer';
+const NO_ANSWER = 'the update server did not answer';
 
 function failureReason(e: unknown): string {
   const text = e instanceof Error ? e.message : typeof e === 'string' ? e : '';
   return text.trim() || 'the update check failed';
 }
 
-export interface UpdateButtonDeps {
+interface UpdateButtonDeps {
   /** The store's check: true when a version was found; rejects on failure. */
   check(): Promise<boolean>;
   onState(state: UpdateButtonState): void;
@@ -29,7 +29,7 @@ export interface UpdateButtonDeps {
   clearTimer?: (t: unknown) => void;
 }
 
-export interface UpdateButton {
+interface UpdateButton {
   readonly state: UpdateButtonState;
   click(): void;
   /** The store now knows of an available version. */

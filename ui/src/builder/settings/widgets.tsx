@@ -85,7 +85,7 @@ export function SettingsToggle({ label, on, onChange, hint }: { label: ReactNode
   );
 }
 
-export interface SegmentOption {
+interface SegmentOption {
   id: string;
   label: ReactNode;
   badge?: string;

@@ -4,7 +4,7 @@
 import { BRAND, installStyle, type Toast } from '../../core';
 
 export const TOAST_ANIM_ID = 'vk-toast-anim';
-export const TOAST_WARNING_COLOR = '#FF9F0A';
+const TOAST_WARNING_COLOR = '#FF9F0A';
 
 const KEYFRAMES = `
 @keyframes vk-toast-in {

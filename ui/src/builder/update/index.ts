@@ -1,2 +1,2 @@
 export { UpdateDialog } from './UpdateDialog';
-export { parseReleaseNotes, formatBytes, capNotes, MAX_NOTES_CHARS, type NoteItem, type NoteSection } from './notes';
+export { parseReleaseNotes, formatBytes, capNotes, MAX_NOTES_CHARS, type NoteSection } from './notes';

@@ -2,7 +2,7 @@
 // network: they are only ever split into plain text here (React renders
 // them as text, never as markup), and cut to a bounded size first.
 
-export interface NoteItem {
+interface NoteItem {
   title: string | null;
   desc: string;
   subs?: string[];

@@ -7,7 +7,7 @@ import { FONT_STACK, useAppStore, useT } from '../../core';
 import { MenuItem, MenuSeparator, menuSurfaceStyle, useDismiss } from '../../kit';
 import { cardMenuPosition, pinItemKey } from './cardMenu';
 
-export interface FolderCardMenuProps {
+interface FolderCardMenuProps {
   anchorRef: RefObject<HTMLElement | null>;
   pinned: boolean;
   showPin?: boolean;

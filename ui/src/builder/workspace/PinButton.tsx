@@ -6,7 +6,7 @@ import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../.
 import { ANIM_UPDATE, AnimatedIcon } from '../../kit';
 import { usePinFailed } from '../../tile';
 
-export type PinState = 'pin' | 'refresh' | 'pinned';
+type PinState = 'pin' | 'refresh' | 'pinned';
 
 /** A folder whose last pin failed offers to pin again, never the pinned look. */
 export function pinStateOf(draft: Pick<FolderRecord, 'inDock'> | null | undefined, dockTileStale: boolean, pinFailed = false): PinState {

@@ -12,12 +12,12 @@ import { BG_FADE_MS, BgImageCrossfade, type BgLayers } from './bgImageLoader';
 
 // ------------------------------------------------------------ slider snapping
 
-export function snapTint(v: number): number {
+function snapTint(v: number): number {
   if (v <= 2) return 0;
   for (const s of hueSliderStops) if (Math.abs(v - s) <= 2) return s;
   return v;
 }
-export const snapCentre = (centre: number) => (v: number) => (Math.abs(v - centre) <= 2 ? centre : v);
+const snapCentre = (centre: number) => (v: number) => (Math.abs(v - centre) <= 2 ? centre : v);
 
 interface SliderSpec {
   key: string;
@@ -30,7 +30,7 @@ interface SliderSpec {
   rainbow?: boolean;
 }
 
-export const ADJUST_SLIDERS: readonly SliderSpec[] = [
+const ADJUST_SLIDERS: readonly SliderSpec[] = [
   { key: 'preview.tint', field: 'previewBgTint', min: 0, max: 100, step: 1, centre: 0, snap: snapTint, rainbow: true },
   { key: 'preview.position', field: 'previewBgOffsetX', min: -50, max: 50, step: 1, centre: 0, snap: snapCentre(0) },
   { key: 'preview.blur', field: 'previewBgBlur', min: 0, max: 40, step: 1, centre: 0, snap: snapCentre(0) },
@@ -82,7 +82,7 @@ const PAD = 54;
 const KNOB = 14;
 const REACH = PAD / 2 - 8;
 
-export function padToLight(dx: number, dy: number): [number, number] {
+function padToLight(dx: number, dy: number): [number, number] {
   const cx = Math.max(-REACH, Math.min(REACH, dx));
   const cy = Math.max(-REACH, Math.min(REACH, dy));
   return [(cx / REACH) * LIGHT_DIR_LIMIT, (cy / REACH) * LIGHT_DIR_LIMIT];
@@ -258,7 +258,7 @@ export function PreviewBackgroundImage({ url, offsetX, blur }: { url: string | n
 
 // ------------------------------------------------------------ background modes
 
-export type BgMode = AppData['previewBgMode'];
+type BgMode = AppData['previewBgMode'];
 
 export function offeredModes(s: Pick<AppData, 'useUserWallpaper' | 'wallpaperUrl' | 'systemWallpaperIsBlueDefault'>): BgMode[] {
   return (['wallpaper', 'blue', 'transparent'] as BgMode[]).filter((m) => {

@@ -23,7 +23,7 @@ import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
 import { startWindowDragFrom } from './windowDrag';
 
-export const SIDEBAR_WIDTH = 250;
+const SIDEBAR_WIDTH = 250;
 /** The window's own buttons sit at the top left of the sidebar; the header starts after them. */
 const TRAFFIC_LIGHTS_INSET = 72;
 

@@ -2,9 +2,9 @@
 
 import type { FolderRecord } from '../../core';
 
-export type AgeGroup = 'today' | 'week' | 'month' | 'year' | 'earlier';
+type AgeGroup = 'today' | 'week' | 'month' | 'year' | 'earlier';
 
-export const AGE_GROUP_ORDER: readonly AgeGroup[] = ['today', 'week', 'month', 'year', 'earlier'];
+const AGE_GROUP_ORDER: readonly AgeGroup[] = ['today', 'week', 'month', 'year', 'earlier'];
 
 export const AGE_GROUP_KEYS: Record<AgeGroup, string> = {
   today: 'folders.today',

@@ -3,7 +3,7 @@
 // dropped, and its timers go with it.
 
 export const BG_FADE_MS = 280;
-export const BG_SWAP_MS = 360;
+const BG_SWAP_MS = 360;
 
 export interface BgLayers {
   /** The image shown. */
@@ -13,10 +13,10 @@ export interface BgLayers {
   nextVisible: boolean;
 }
 
-export type ImageLoad = (url: string, done: () => void) => () => void;
+type ImageLoad = (url: string, done: () => void) => () => void;
 
 /** Loads with an `Image` element; the answer cancels the callback. */
-export const browserImageLoad: ImageLoad = (url, done) => {
+const browserImageLoad: ImageLoad = (url, done) => {
   let live = true;
   const img = new Image();
   const fire = () => {

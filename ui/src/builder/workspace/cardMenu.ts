@@ -1,11 +1,11 @@
 // Where a folder card's menu opens: below the card, or above it when the
 // space below is short; its right edge on the card's, kept inside the window.
 
-export const CARD_MENU_GAP = 6;
-export const CARD_MENU_EDGE = 8;
-export const CARD_MENU_DEFAULT = { width: 170, height: 200 } as const;
+const CARD_MENU_GAP = 6;
+const CARD_MENU_EDGE = 8;
+const CARD_MENU_DEFAULT = { width: 170, height: 200 } as const;
 
-export interface AnchorBox {
+interface AnchorBox {
   top: number;
   bottom: number;
   right: number;

@@ -2,17 +2,17 @@
 // or takes back its width, the window never gets narrower than the mode's
 // minimum, and never wider than the monitor it sits on.
 
-export const BASE_MIN_WIDTH = 822;
+const BASE_MIN_WIDTH = 822;
 export const CUSTOMIZE_COLUMN_WIDTH = 258;
-export const CREATOR_MIN_WIDTH = BASE_MIN_WIDTH + CUSTOMIZE_COLUMN_WIDTH;
-export const FALLBACK_HEIGHT = 700;
+const CREATOR_MIN_WIDTH = BASE_MIN_WIDTH + CUSTOMIZE_COLUMN_WIDTH;
+const FALLBACK_HEIGHT = 700;
 
-export interface MonitorRect {
+interface MonitorRect {
   x: number;
   width: number;
 }
 
-export interface CreatorResize {
+interface CreatorResize {
   width: number;
   minWidth: number;
   /** New logical x of the window, when it has to move left to stay on screen. */

@@ -4,8 +4,8 @@ export { BuilderShell, BootOverlay } from './BuilderShell';
 export { default } from './BuilderShell';
 export { EditorPage, EditorEmptyState, resizeForCreatorMode } from './EditorPage';
 export { PreviewPickerSplit, type PreviewPickerSplitProps } from './PreviewPickerSplit';
-export { Sidebar, DraftCoverCard, MyFolders, SIDEBAR_WIDTH } from './Sidebar';
-export { PinButton, pinStateOf, type PinState } from './PinButton';
+export { Sidebar, DraftCoverCard, MyFolders } from './Sidebar';
+export { PinButton, pinStateOf } from './PinButton';
 export {
   PreviewAdjustMenu,
   LightDirectionPad,

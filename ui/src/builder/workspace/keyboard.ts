@@ -2,9 +2,9 @@
 // call preventDefault (or stop it), so a key already handled never reaches
 // these shortcuts: Escape that closes a menu must not also reset the draft.
 
-export type EditorKeyAction = 'undo' | 'pin-toggle' | 'reset' | null;
+type EditorKeyAction = 'undo' | 'pin-toggle' | 'reset' | null;
 
-export interface KeyLike {
+interface KeyLike {
   key: string;
   metaKey: boolean;
   ctrlKey?: boolean;
@@ -19,7 +19,7 @@ export interface KeyLike {
 const NON_TEXT_INPUTS = new Set(['range', 'checkbox', 'radio', 'button', 'submit', 'reset', 'color', 'file']);
 
 /** True for text inputs, text areas and editable content. */
-export function isTextTarget(target: EventTarget | null): boolean {
+function isTextTarget(target: EventTarget | null): boolean {
   const el = target as HTMLElement | null;
   if (!el || typeof el !== 'object' || !('tagName' in el)) return false;
   const tag = String(el.tagName).toUpperCase();

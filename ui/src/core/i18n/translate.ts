@@ -60,7 +60,7 @@ export function isRTL(locale: string): boolean {
   return locale === 'he';
 }
 
-export type PluralForm = 'one' | 'few' | 'many' | 'other';
+type PluralForm = 'one' | 'few' | 'many' | 'other';
 
 export function pluralForm(locale: string, n: number): PluralForm {
   if (locale === 'ru') {

@@ -27,8 +27,8 @@ export function guessAppCategory(app: { label: string; bundleId?: string }): App
 
 // ---------------------------------------------------------------- icon queue
 
-export const ICON_FETCH_CONCURRENCY = 8;
-export const ICONS_PREFETCHED = 40;
+const ICON_FETCH_CONCURRENCY = 8;
+const ICONS_PREFETCHED = 40;
 
 const cached = new Map<string, string>();
 const pending = new Set<string>();
@@ -116,7 +116,7 @@ export function toAppEntry(app: NativeApp): AppItem {
 }
 
 /** What one load of the installed applications gave. */
-export type AppListResult =
+type AppListResult =
   | { kind: 'outside' }
   | { kind: 'listed'; apps: AppItem[] }
   | { kind: 'failed'; error: string };

@@ -10,14 +10,14 @@ export interface HoverItem {
   label: string;
 }
 
-export interface NativeAppEntry {
+interface NativeAppEntry {
   id: string;
   label: string;
   path: string;
   bundle_id?: string | null;
 }
 
-export interface NativeCommands {
+interface NativeCommands {
   quit_app: [Record<string, never>, null];
   launch_app: [{ bundleId: string }, null];
   system_info: [Record<string, never>, [string, string]];
@@ -64,9 +64,9 @@ export interface NativeCommands {
   open_settings_screen_recording: [Record<string, never>, null];
 }
 
-export type NativeCommand = keyof NativeCommands;
-export type ArgsOf<K extends NativeCommand> = NativeCommands[K][0];
-export type ResultOf<K extends NativeCommand> = NativeCommands[K][1];
+type NativeCommand = keyof NativeCommands;
+type ArgsOf<K extends NativeCommand> = NativeCommands[K][0];
+type ResultOf<K extends NativeCommand> = NativeCommands[K][1];
 
 /** Calls a native command; rejects with the native error text. */
 export function callNative<K extends NativeCommand>(cmd: K, ...args: ArgsOf<K> extends Record<string, never> ? [] : [ArgsOf<K>]): Promise<ResultOf<K>> {

@@ -7,7 +7,7 @@ import { isNativeShell } from '../shell';
 import { nativeOr } from './commands';
 import { makeCanvas } from '../canvas';
 
-export type LogoColor = 'green' | 'blue' | 'yellow' | 'red' | 'purple';
+type LogoColor = 'green' | 'blue' | 'yellow' | 'red' | 'purple';
 
 const LOGO_OF_ACCENT: Record<string, LogoColor> = {
   green: 'green',
@@ -41,7 +41,7 @@ function roundRect(ctx: CanvasRenderingContext2D, x: number, y: number, w: numbe
 }
 
 /** Draws the logo on a square canvas of `size` pixels; null without a 2-D canvas. */
-export function drawLogo(size: number, theme: 'light' | 'dark', color: LogoColor, second: boolean): HTMLCanvasElement | null {
+function drawLogo(size: number, theme: 'light' | 'dark', color: LogoColor, second: boolean): HTMLCanvasElement | null {
   const made = makeCanvas(size, size);
   if (!made) return null;
   const { canvas: c, ctx } = made;

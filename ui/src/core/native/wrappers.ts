@@ -136,7 +136,7 @@ export async function openExternal(url: string): Promise<void> {
   await opener.openUrl(url);
 }
 
-export const UPDATE_CHECK_TIMEOUT_MS = 6000;
+const UPDATE_CHECK_TIMEOUT_MS = 6000;
 
 export class UpdateCheckTimeout extends Error {
   constructor() {
@@ -178,7 +178,7 @@ export async function checkForUpdate(): Promise<{ version: string; notes: string
   }
 }
 
-export interface DownloadProgress {
+interface DownloadProgress {
   phase: 'downloading';
   pct: number | null;
   downloaded: number;
@@ -190,7 +190,7 @@ export interface DownloadProgress {
  * the shell or without a found update (nothing was tried); a failure inside
  * the shell answers its reason.
  */
-export type DownloadResult = { kind: 'done' } | { kind: 'unavailable' } | { kind: 'failed'; reason: string };
+type DownloadResult = { kind: 'done' } | { kind: 'unavailable' } | { kind: 'failed'; reason: string };
 
 export async function downloadPendingUpdate(onProgress?: (p: DownloadProgress) => void): Promise<DownloadResult> {
   if (!isNativeShell() || !pendingUpdate) return { kind: 'unavailable' };
@@ -317,7 +317,7 @@ export async function onWallpaperChanged(handler: () => void): Promise<Unsubscri
   }
 }
 
-export const TRAY_ACTIONS = ['open', 'new', 'settings', 'share'] as const;
+const TRAY_ACTIONS = ['open', 'new', 'settings', 'share'] as const;
 export type TrayAction = (typeof TRAY_ACTIONS)[number];
 
 export async function onTrayAction(handler: (id: TrayAction) => void): Promise<Unsubscribe> {

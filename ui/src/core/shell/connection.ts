@@ -25,7 +25,7 @@ export interface ShellEvent<T = unknown> {
 export type EventHandler = (e: ShellEvent) => void;
 
 /** A request as it goes on the wire. */
-export interface RequestFrame {
+interface RequestFrame {
   id: number;
   cmd: string;
   args: Record<string, unknown>;
@@ -60,7 +60,7 @@ function isByteList(v: unknown): v is number[] {
  * (u32, little endian), key length (u8), the key, then the bytes. The request
  * itself carries `{"$bytes": length}` in the argument's place.
  */
-export function binaryPart(id: number, key: string, bytes: Uint8Array): Uint8Array {
+function binaryPart(id: number, key: string, bytes: Uint8Array): Uint8Array {
   const keyBytes = new TextEncoder().encode(key);
   const out = new Uint8Array(5 + keyBytes.length + bytes.length);
   new DataView(out.buffer).setUint32(0, id >>> 0, true);
@@ -75,7 +75,7 @@ export function binaryPart(id: number, key: string, bytes: Uint8Array): Uint8Arr
  * Uint8Array, or a list of byte values where the command takes bytes. A list
  * with anything else in it stays JSON, so the native side reports it.
  */
-export function splitBytes(frame: RequestFrame): { json: RequestFrame; parts: Uint8Array[] } {
+function splitBytes(frame: RequestFrame): { json: RequestFrame; parts: Uint8Array[] } {
   const byteKeys = BYTE_ARGS[frame.cmd] ?? [];
   let args = frame.args;
   const parts: Uint8Array[] = [];

@@ -22,12 +22,12 @@ export function isPopupWindow(): boolean {
   return getWindowLabel() === 'popup';
 }
 
-export function pageToken(): string {
+function pageToken(): string {
   if (typeof location === 'undefined') return '';
   return new URLSearchParams(location.search).get('token') ?? '';
 }
 
-export function bridgeUrl(): string {
+function bridgeUrl(): string {
   const host = typeof location !== 'undefined' ? location.host : '127.0.0.1';
   return `ws://${host}/bridge?token=${encodeURIComponent(pageToken())}`;
 }
@@ -54,7 +54,7 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
   return conn().invoke<T>(cmd, args, timeoutMs);
 }
 
-export type UnlistenFn = () => void;
+type UnlistenFn = () => void;
 
 /**
  * Listens to an event. Registers interest with the native side, then calls
@@ -78,18 +78,6 @@ export async function listen<T = unknown>(event: string, handler: (e: ShellEvent
   };
 }
 
-export async function once<T = unknown>(event: string, handler: (e: ShellEvent<T>) => void): Promise<UnlistenFn> {
-  let un: UnlistenFn | null = null;
-  let fired = false;
-  un = await listen<T>(event, (e) => {
-    if (fired) return;
-    fired = true;
-    un?.();
-    handler(e);
-  });
-  return un;
-}
-
 export function emit(event: string, payload?: unknown): Promise<void> {
   return invoke<void>('plugin:event|emit', { event, payload: payload ?? null });
 }
@@ -105,11 +93,11 @@ export function convertFileSrc(path: string): string {
 
 // ---------------------------------------------------------------- windows
 
-export interface PhysicalSize {
+interface PhysicalSize {
   width: number;
   height: number;
 }
-export interface PhysicalPosition {
+interface PhysicalPosition {
   x: number;
   y: number;
 }
@@ -120,7 +108,7 @@ export interface Monitor {
   scaleFactor: number;
 }
 
-export class ShellWindow {
+class ShellWindow {
   constructor(readonly label: string | undefined) {}
 
   private call<T>(cmd: string, extra: Record<string, unknown> = {}): Promise<T> {
@@ -226,7 +214,7 @@ export const updater = {
   install: (rid: number) => invoke<void>('plugin:updater|install', { rid }),
 };
 
-export interface GlobalShortcutEvent {
+interface GlobalShortcutEvent {
   shortcut: string;
   state: 'Pressed' | 'Released';
 }
@@ -265,7 +253,7 @@ export const globalShortcut = {
   isRegistered: (shortcut: string) => invoke<boolean>('plugin:global-shortcut|is_registered', { shortcut }),
 };
 
-export interface MenuItemDef {
+interface MenuItemDef {
   id: string;
   text: string;
   enabled?: boolean;

@@ -2,7 +2,7 @@ import { hexToRgba } from './colors';
 
 export type AccentId = 'blue' | 'green' | 'orange' | 'red' | 'purple';
 
-export interface AccentPalette {
+interface AccentPalette {
   primary: string;
   deep: string;
   secondary: string;

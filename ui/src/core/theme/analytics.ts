@@ -8,7 +8,7 @@ import { nativeOr } from '../native/commands';
 import { APP_VERSION } from '../native/wrappers';
 import { useAppStore } from '../store/useAppStore';
 
-export interface AnalyticsConfig {
+interface AnalyticsConfig {
   appKey: string;
   host: string;
 }
@@ -106,7 +106,7 @@ export function trackEventOnce(name: string, props?: Record<string, unknown>): v
 }
 
 /** Sends the events held back until the stored choice loaded. */
-export function flushHeldEvents(): void {
+function flushHeldEvents(): void {
   const held = waiting.splice(0);
   for (const e of held) post(e.name, e.props, e.timestamp);
 }

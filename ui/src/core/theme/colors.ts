@@ -2,7 +2,7 @@
 // `parseHex` alone; a text it refuses falls back as each function says.
 
 /** Red, green and blue 0..255 and alpha 0..1 of a hex colour. */
-export type HexRgba = [r: number, g: number, b: number, a: number];
+type HexRgba = [r: number, g: number, b: number, a: number];
 
 /** Which hex forms a caller takes besides "#rrggbb": "#rgb" (`short`) and "#rrggbbaa" (`alpha`); both by default. */
 export interface HexForms {
@@ -93,7 +93,7 @@ export function hueSliderToHsl(v: number | null | undefined): [number, number, n
   return [hue, 72, 55];
 }
 
-export interface FolderColor {
+interface FolderColor {
   id: string;
   label: string;
   value: string;

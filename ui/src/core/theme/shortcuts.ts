@@ -23,7 +23,7 @@ export const RESERVED_SHORTCUTS: readonly string[] = [
 ];
 
 /** Combinations the system keeps for itself. */
-export const SYSTEM_SHORTCUTS: ReadonlySet<string> = new Set([
+const SYSTEM_SHORTCUTS: ReadonlySet<string> = new Set([
   'Cmd+C', 'Cmd+V', 'Cmd+X', 'Cmd+Z', 'Shift+Cmd+Z', 'Cmd+A', 'Cmd+S', 'Cmd+F', 'Cmd+G', 'Cmd+P', 'Cmd+O',
   'Cmd+N', 'Cmd+T', 'Cmd+W', 'Cmd+Q', 'Cmd+M', 'Cmd+H', 'Cmd+,', 'Cmd+`', 'Cmd+B', 'Cmd+I', 'Cmd+U', 'Cmd+R',
   'Cmd+D', 'Cmd+E', 'Cmd+L', 'Cmd+K', 'Cmd+Y', 'Cmd+Tab', 'Cmd+Space', 'Cmd+Left', 'Cmd+Right', 'Cmd+Up',
@@ -174,7 +174,7 @@ export function canonicalAccelerator(accel: string | null | undefined): string {
   return buildAccelerator(p.mods, p.key);
 }
 
-export interface ParsedAccelerator {
+interface ParsedAccelerator {
   mods: Modifier[];
   key: string;
 }
@@ -219,7 +219,7 @@ export function validateShortcut(mods: readonly Modifier[], key: string, others:
 
 // ---------------------------------------------------------------- recorder model
 
-export const MODIFIER_ADD_ORDER: readonly Modifier[] = ['cmd', 'alt', 'shift', 'ctrl'];
+const MODIFIER_ADD_ORDER: readonly Modifier[] = ['cmd', 'alt', 'shift', 'ctrl'];
 
 /** The recorder's caps: modifiers in display order and the key. */
 export interface RecorderState {
@@ -258,7 +258,7 @@ export function moveModifier(s: RecorderState, from: number, to: number): Record
   return { ...s, mods };
 }
 
-export type RecordedKey =
+type RecordedKey =
   | { kind: 'stop' }
   | { kind: 'ignore' }
   | { kind: 'refuse' }

@@ -13,7 +13,7 @@ export * from './themePref';
 let resolved: ResolvedTheme = 'light';
 const subscribers = new Set<() => void>();
 
-export function resolvedTheme(): ResolvedTheme {
+function resolvedTheme(): ResolvedTheme {
   return resolved;
 }
 

@@ -2,7 +2,7 @@ export const FONT_STACK = '-apple-system, BlinkMacSystemFont, "SF Pro Display", 
 export const ROUNDED_FONT_STACK =
   'ui-rounded, "SF Pro Rounded", -apple-system-rounded, -apple-system, BlinkMacSystemFont, system-ui, sans-serif';
 
-export interface TypeToken {
+interface TypeToken {
   fontFamily: string;
   fontSize: number;
   fontWeight: number;

@@ -7,9 +7,9 @@ import { useState, type CSSProperties, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { LiquidGlass, type LiquidGlassProps } from '../index';
 
-export const HARNESS_WALLPAPER = './assets/preview-blue-wallpaper-DeUOAreu.jpg';
+const HARNESS_WALLPAPER = './assets/preview-blue-wallpaper-DeUOAreu.jpg';
 /** A flat dark wallpaper (#282828), for reading the program's colour maths off its pixels. */
-export const DARK_WALLPAPER =
+const DARK_WALLPAPER =
   "data:image/svg+xml," + encodeURIComponent("<svg xmlns='http://www.w3.org/2000/svg' width='160' height='100'><rect width='160' height='100' fill='#282828'/></svg>");
 
 interface Scene {

@@ -9,9 +9,9 @@ import { PanelSlider } from './PanelSlider';
 import { WIDE_BUTTON } from './StyleButton';
 import { preparePicture, UnreadablePictureError, type PictureDecoder } from './logic/upload';
 
-export type ImageEffectKind = 'saturation' | 'brightness' | 'blur';
+type ImageEffectKind = 'saturation' | 'brightness' | 'blur';
 
-export interface BackgroundImageControlProps {
+interface BackgroundImageControlProps {
   image: string | null | undefined;
   scale: number | null | undefined;
   effect: { kind: ImageEffectKind; value: number | null | undefined; onChange: (v: number) => void };
@@ -31,7 +31,7 @@ const EFFECT_RANGE: Record<ImageEffectKind, { min: number; max: number; def: num
 };
 
 /** The analytics format of a chosen file: its MIME subtype in lower case. */
-export function uploadFormat(type: string | null | undefined): string {
+function uploadFormat(type: string | null | undefined): string {
   const sub = (type ?? '').split('/')[1];
   return sub ? sub.toLowerCase() : 'unknown';
 }

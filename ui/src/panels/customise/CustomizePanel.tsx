@@ -11,7 +11,7 @@ import { PopupTab } from './PopupTab';
 import { PresetEffectPanel } from './PresetEffectPanel';
 import { useScrollFade } from './useScrollFade';
 
-export interface CustomizePanelProps {
+interface CustomizePanelProps {
   draft: FolderRecord;
   activeTab: string;
   onTabChange: (id: string) => void;
@@ -22,7 +22,7 @@ export interface CustomizePanelProps {
   onUpdatePresetParams?: (patch: FolderPatch) => void;
 }
 
-export const CUSTOMIZE_PANEL_WIDTH = 250;
+const CUSTOMIZE_PANEL_WIDTH = 250;
 
 function SpeakerGlyph({ on }: { on: boolean }) {
   return (
@@ -84,7 +84,7 @@ const TABS: readonly { id: string; key: string; tick: number }[] = [
 ];
 
 /** The tab an `activeTab` value stands for: anything but "icon" and "grid" is the Popup tab. */
-export function panelTabOf(activeTab: string): 'icon' | 'folder' | 'grid' {
+function panelTabOf(activeTab: string): 'icon' | 'folder' | 'grid' {
   return activeTab === 'icon' || activeTab === 'grid' ? activeTab : 'folder';
 }
 

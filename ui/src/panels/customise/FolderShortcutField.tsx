@@ -21,7 +21,7 @@ import {
   type CapState,
 } from './logic/shortcut';
 
-export interface FolderShortcutFieldProps {
+interface FolderShortcutFieldProps {
   accel: string;
   dark?: boolean;
   others: readonly string[];

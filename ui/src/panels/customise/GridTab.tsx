@@ -20,7 +20,7 @@ import {
   type CellState,
 } from './logic/gridTab';
 
-export interface GridTabProps {
+interface GridTabProps {
   draft: FolderRecord;
   onUpdateDraft: (patch: FolderPatch) => void;
   onAddPage?: () => void;

@@ -38,7 +38,7 @@ import {
   tileImageUploadPatch,
 } from './logic/iconTab';
 
-export interface IconTabProps {
+interface IconTabProps {
   draft: FolderRecord;
   onUpdateDraft: (patch: FolderPatch) => void;
   onShuffleApps?: () => void;

@@ -7,7 +7,7 @@ import { TYPE_SCALE, useResolvedTheme } from '../../core';
 const TIP_WIDTH = 212;
 
 /** Where the tooltip goes: centred under the glyph, kept 8 px inside the window, above when little room is left below. */
-export function infoTipPlacement(glyph: { left: number; top: number; bottom: number; width: number }, windowWidth: number, windowHeight: number) {
+function infoTipPlacement(glyph: { left: number; top: number; bottom: number; width: number }, windowWidth: number, windowHeight: number) {
   const centre = glyph.left + glyph.width / 2;
   const left = Math.max(8, Math.min(centre - TIP_WIDTH / 2, windowWidth - TIP_WIDTH - 8));
   const above = windowHeight - glyph.bottom < 103;

@@ -6,7 +6,7 @@ import { BRAND, FONT_STACK, TYPE_SCALE, useAppStore } from '../../core';
 import { createFrameCoalescer } from './logic/frameCoalescer';
 import { sliderPercent, sliderShownValue, sliderWriteValue } from './logic/slider';
 
-export interface PanelSliderProps {
+interface PanelSliderProps {
   label: ReactNode;
   /** The stored value; shown clamped into the range, never written back by itself. */
   value: number | null | undefined;

@@ -27,7 +27,7 @@ import {
   type HeaderChoice,
 } from './logic/popupTab';
 
-export interface PopupTabProps {
+interface PopupTabProps {
   draft: FolderRecord;
   onUpdateDraft: (patch: FolderPatch) => void;
   /** The effect panel shown in place of the colour controls, when the folder has one. */

@@ -29,7 +29,7 @@ import {
 } from './logic/presetEffect';
 import { popupImageRemovePatch, popupImageUploadPatch } from './logic/popupTab';
 
-export interface PresetEffectPanelProps {
+interface PresetEffectPanelProps {
   draft: FolderRecord;
   panel: PresetEffectPanelMatch;
   onUpdatePresetParams: (patch: FolderPatch) => void;

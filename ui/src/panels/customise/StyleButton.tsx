@@ -4,7 +4,7 @@ import { useState, type CSSProperties, type ReactNode } from 'react';
 import { BRAND, FONT_STACK, playTick } from '../../core';
 import { AnimatedIcon, type LottieData } from '../../kit';
 
-export interface StyleButtonProps {
+interface StyleButtonProps {
   label: string;
   active: boolean;
   tick: number;

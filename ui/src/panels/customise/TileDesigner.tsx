@@ -21,7 +21,7 @@ import {
   type ThemeMode,
 } from './logic/iconTab';
 
-export interface TileDesignerProps {
+interface TileDesignerProps {
   draft: FolderRecord;
   onUpdateDraft: (patch: FolderPatch) => void;
 }

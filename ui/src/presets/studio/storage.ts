@@ -3,8 +3,8 @@
 // and closes it. An older copy in local storage is moved over on first read,
 // and only removed from local storage once the database holds it.
 
-export const STUDIO_DB = 'vk-preset-studio-db';
-export const STUDIO_STORE = 'kv';
+const STUDIO_DB = 'vk-preset-studio-db';
+const STUDIO_STORE = 'kv';
 
 export interface StudioStorage {
   getItem(name: string): Promise<string | null>;

@@ -22,15 +22,15 @@ import type { StudioLook } from './seeds';
 import { createStudioStorage, type StudioStorage } from './storage';
 
 export const STUDIO_PERSIST_NAME = 'vk-preset-studio';
-export const HISTORY_LIMIT = 60;
-export const BURST_MS = 350;
+const HISTORY_LIMIT = 60;
+const BURST_MS = 350;
 
 interface Snapshot {
   presets: StudioPreset[];
   categories: StudioCategory[];
 }
 
-export interface StudioState extends StudioData {
+interface StudioState extends StudioData {
   past: Snapshot[];
   future: Snapshot[];
   /** Set while undo or redo applies a snapshot. */
@@ -60,7 +60,7 @@ export interface StudioState extends StudioData {
   moveCategory(id: string, delta: number): void;
 }
 
-export interface StudioStoreOptions {
+interface StudioStoreOptions {
   storage?: StudioStorage | null;
   now?: () => number;
   timers?: { set(fn: () => void, ms: number): unknown; clear(h: unknown): void };

@@ -30,7 +30,7 @@ export const BAKE_ICON_SIZE = 256;
 export const GLASS_WAIT_LIMIT = 1600;
 const IMAGE_WAIT_MS = 400;
 
-export interface BakeLook {
+interface BakeLook {
   bgTint: number;
   bgOffsetX: number;
   bgBlur: number;
@@ -39,7 +39,7 @@ export interface BakeLook {
 }
 
 /** Where the icon sits in the builder's preview band; this when the store has none. */
-export function defaultBakeFrame(): BakeFrameIcon {
+function defaultBakeFrame(): BakeFrameIcon {
   return { bw: 1280, bh: 800, ix: 1280 * 0.3 - 32, iy: 800 * 0.52 - 32, iw: 64 };
 }
 

@@ -27,7 +27,7 @@ export function roundedRectPath(ctx: Ctx, x: number, y: number, w: number, h: nu
 }
 
 /** The gradient line through the rectangle's centre for a CSS angle in degrees. */
-export function gradientLine(x: number, y: number, w: number, h: number, deg: number): [number, number, number, number] {
+function gradientLine(x: number, y: number, w: number, h: number, deg: number): [number, number, number, number] {
   const a = (deg * Math.PI) / 180;
   const dx = Math.sin(a);
   const dy = -Math.cos(a);
@@ -53,7 +53,7 @@ export const GRADIENT_ANGLE_KEYWORDS: Readonly<Record<string, number>> = {
 };
 
 /** The arguments of a function call text, split at commas outside parentheses. */
-export function splitArgs(inner: string): string[] {
+function splitArgs(inner: string): string[] {
   const out: string[] = [];
   let depth = 0;
   let cur = '';
@@ -108,7 +108,7 @@ export function paintCssGradient(ctx: Ctx, x: number, y: number, w: number, h: n
   return true;
 }
 
-export interface GradientFolder {
+interface GradientFolder {
   tileGradient?: string | null;
   gradientFlipped?: boolean;
   bgOpacity?: number;

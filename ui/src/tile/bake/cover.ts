@@ -6,7 +6,7 @@ import { pinFolderToDock } from '../sync/commands';
 import { canvasExportPng } from './encode';
 import { loadImage, makeCanvas, roundedRectPath } from './canvas2d';
 
-export type CoverShape = 'folder' | 'roundrect';
+type CoverShape = 'folder' | 'roundrect';
 
 /** The picture covering a side x side tile clipped to the shape; PNG bytes or null. */
 export async function coverImagePng(imageUrl: string, shape: CoverShape = 'roundrect', side = 1024, radius = 0.235): Promise<Uint8Array | null> {

@@ -60,7 +60,7 @@ function pngWorker(): Worker | null {
 }
 
 /** Encodes a canvas in the worker from an image bitmap of it; null when no worker could do it. */
-export async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
+async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
   if (typeof createImageBitmap !== 'function') return null;
   const w = pngWorker();
   if (!w) return null;
@@ -95,7 +95,7 @@ export function _resetPngWorker(url: string | URL | null = null): void {
   for (const id of [...pending.keys()]) settle(id, null);
 }
 
-export function base64ToBytes(b64: string): Uint8Array {
+function base64ToBytes(b64: string): Uint8Array {
   const bin = atob(b64);
   const out = new Uint8Array(bin.length);
   for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
@@ -116,7 +116,7 @@ export function canvasExportPng(canvas: HTMLCanvasElement): Uint8Array | null {
 }
 
 /** Where a canvas was encoded: in the worker, on the page, or by the canvas's own export. */
-export type PngEncoder = 'worker' | 'page' | 'export';
+type PngEncoder = 'worker' | 'page' | 'export';
 
 /** PNG bytes of a canvas and where they were made; null bytes when nothing gave any. */
 export async function encodeCanvas(canvas: HTMLCanvasElement, options: { worker?: boolean } = {}): Promise<{ png: Uint8Array | null; encoder: PngEncoder }> {

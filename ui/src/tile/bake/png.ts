@@ -4,7 +4,7 @@
 // pixels always give the same bytes: the native pin compares a hash of them
 // to decide whether a tile bundle is rebuilt.
 
-export const PNG_SIGNATURE = Uint8Array.of(137, 80, 78, 71, 13, 10, 26, 10);
+const PNG_SIGNATURE = Uint8Array.of(137, 80, 78, 71, 13, 10, 26, 10);
 
 /** CRC-32 table of the reflected polynomial 0xEDB88320. */
 export const CRC32_TABLE: Uint32Array = (() => {
@@ -99,7 +99,7 @@ export function storedZlib(bytes: Uint8Array): Uint8Array {
 }
 
 /** Joins byte arrays into one. */
-export function concatBytes(parts: readonly Uint8Array[]): Uint8Array {
+function concatBytes(parts: readonly Uint8Array[]): Uint8Array {
   let total = 0;
   for (const p of parts) total += p.length;
   const out = new Uint8Array(total);

@@ -3,7 +3,7 @@
 
 import { arcBand, bar, circle, cloud, crescent, ellipse, heart, poly, rect, ring, turnedRect } from './shapes';
 
-export interface GlyphPath {
+interface GlyphPath {
   d: string;
   /** Secondary tone (drawn at 0.3 opacity). */
   secondary?: boolean;

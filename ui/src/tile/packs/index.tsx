@@ -6,15 +6,15 @@ import type { ComponentType } from 'react';
 import { PICTURE_PACK_VERSION } from './art/version';
 import { GLYPH_DEFS, type GlyphDef } from './glyphs';
 
-export interface PackIconProps {
+interface PackIconProps {
   size?: number;
   color?: string;
   strokeWidth?: number;
 }
 
-export type PackIconKind = 'emoji' | 'picture' | 'glyph';
+type PackIconKind = 'emoji' | 'picture' | 'glyph';
 
-export type PackIconComponent = ComponentType<PackIconProps> & {
+type PackIconComponent = ComponentType<PackIconProps> & {
   kind: PackIconKind;
   /** Emoji icons: the character. */
   emoji?: string;
@@ -24,7 +24,7 @@ export type PackIconComponent = ComponentType<PackIconProps> & {
   glyph?: GlyphDef;
 };
 
-export interface PackIcon {
+interface PackIcon {
   id: string;
   icon: PackIconComponent;
 }
@@ -53,7 +53,7 @@ const EMOJI: readonly [string, string][] = [
 
 const MISC = (prefix: string) => Array.from({ length: 6 }, (_, i) => `${prefix}-misc-0${i + 1}`);
 
-export const OBJECT_ICON_IDS: readonly string[] = [
+const OBJECT_ICON_IDS: readonly string[] = [
   'obj-add-folder', 'obj-banana', 'obj-bomb', 'obj-btc', 'obj-burger', 'obj-camera', 'obj-circles-shape',
   'obj-clock', 'obj-coins', 'obj-color-bucket', 'obj-compass', 'obj-cupcake', 'obj-egg', 'obj-eggplant',
   'obj-flash', 'obj-folder-b', 'obj-grape', 'obj-heart', 'obj-licorice', 'obj-lock', ...MISC('obj'),
@@ -61,7 +61,7 @@ export const OBJECT_ICON_IDS: readonly string[] = [
   'obj-trophy', 'obj-sun-cloud', 'obj-wave',
 ];
 
-export const DESIGN_ICON_IDS: readonly string[] = [
+const DESIGN_ICON_IDS: readonly string[] = [
   'dsn-a-cursor', 'dsn-at', 'dsn-auto-layout-icon', 'dsn-auto-layout', 'dsn-checkbox', 'dsn-comment',
   'dsn-community-icon', 'dsn-component', 'dsn-dev-mode-switch', 'dsn-dev-mode', 'dsn-duplicate-cursor',
   'dsn-false', 'dsn-figma-v2', 'dsn-framed-again', 'dsn-hand-v1', 'dsn-hand-v2', 'dsn-hand-v3', 'dsn-hand-v4',

@@ -8,7 +8,7 @@ import { invoke, isNativeShell } from '../../core';
  * No Dock command waits longer than this: a call that never answers fails,
  * and the synchronisation and the watchdog go on.
  */
-export const DOCK_CALL_TIMEOUT_MS = 15_000;
+const DOCK_CALL_TIMEOUT_MS = 15_000;
 
 export type PinAnswer = { path: string } | { error: string };
 

@@ -15,18 +15,18 @@ import {
   type SignatureMap,
 } from './signature';
 
-export const SYNC_DEBOUNCE_MS = 300;
+const SYNC_DEBOUNCE_MS = 300;
 export const WATCHDOG_INTERVAL_MS = 4000;
 /** No watchdog check this long after a Dock restart: the Dock is still reloading. */
 export const WATCHDOG_QUIET_MS = 15_000;
-export const WATCHDOG_STRIKES = 2;
+const WATCHDOG_STRIKES = 2;
 /** One native rename once the name has stopped changing for this long. */
 export const RENAME_DEBOUNCE_MS = 400;
 /** A failed pin or unpin is tried again after this long, twice as long after each further failure. */
 export const PIN_RETRY_MS = 15_000;
-export const PIN_RETRY_MAX_MS = 15 * 60_000;
+const PIN_RETRY_MAX_MS = 15 * 60_000;
 /** After this many failures in a row a folder waits for the user's next push. */
-export const PIN_MAX_FAILURES = 5;
+const PIN_MAX_FAILURES = 5;
 /**
  * Signature entry of a tile found in the Dock without a record of what it
  * shows: it never equals a folder's signature, so the tile counts as stale.

@@ -2,7 +2,7 @@
 
 export { DockSync } from './DockSync';
 export { onPinResult, emitPinResult, type PinResult } from './outcomes';
-export { bakeAndPinFolder, currentApps } from './pin';
+export { bakeAndPinFolder } from './pin';
 export { DockSyncEngine, connectDockSync, type PinOutcome } from './engine';
 export { dockPinnedStems, pinFolderToDock, renameDockTile, restartDock, unpinFolderFromDock } from './commands';
 export {

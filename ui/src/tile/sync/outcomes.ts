@@ -17,7 +17,7 @@ interface PinFailures {
 }
 
 /** Folders whose last pin failed; cleared by a good pin or when the folder leaves the Dock. */
-export const usePinFailures = create<PinFailures>(() => ({ failed: {} }));
+const usePinFailures = create<PinFailures>(() => ({ failed: {} }));
 
 const listeners = new Set<(r: PinResult) => void>();
 
@@ -50,10 +50,6 @@ export function forgetPinFailure(id: string): void {
   const next = { ...failed };
   delete next[id];
   usePinFailures.setState({ failed: next });
-}
-
-export function pinFailed(id: string | null | undefined): boolean {
-  return !!id && id in usePinFailures.getState().failed;
 }
 
 /** True while the folder's last pin failed (re-renders when that changes). */

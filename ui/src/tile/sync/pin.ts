@@ -11,7 +11,7 @@ import type { PinOutcome } from './engine';
 import { folderHex, previewFxTuple } from './signature';
 
 /** The bake waits at most this long for the folder's app icons to arrive. */
-export const ICON_WAIT_MS = 3000;
+const ICON_WAIT_MS = 3000;
 /** A tile draws at most this many of its folder's apps. */
 const BAKED_APPS = 9;
 
@@ -34,7 +34,7 @@ const defaultSteps: PinSteps = {
 };
 
 /** The folder's apps with their current labels and icons from the loaded list. */
-export function currentApps(folder: FolderRecord, nativeApps: AppItem[] | null, renames: Record<string, string>): AppItem[] {
+function currentApps(folder: FolderRecord, nativeApps: AppItem[] | null, renames: Record<string, string>): AppItem[] {
   const list = applyAppRenames(nativeApps && nativeApps.length > 0 ? nativeApps : [...DEMO_APP_LIST], renames);
   const byId = new Map(list.map((a) => [a.id, a]));
   return folder.apps.map((a) => byId.get(a.id) ?? a);

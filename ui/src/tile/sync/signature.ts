@@ -62,7 +62,7 @@ export function canonicalJson(value: unknown): string {
 }
 
 /** 64-bit hash of a text as 16 hex digits (two independent 32-bit FNV-style lanes). */
-export function hashText(text: string): string {
+function hashText(text: string): string {
   let h1 = 0x811c9dc5;
   let h2 = 0x9747b28c;
   for (let i = 0; i < text.length; i++) {

@@ -1,7 +1,7 @@
 // At most one write per animation frame: the last value pushed in a frame is
 // the one written; a flush writes a pending value at once.
 
-export interface FrameCoalescer<T> {
+interface FrameCoalescer<T> {
   push(value: T): void;
   flush(): void;
   cancel(): void;

@@ -19,7 +19,7 @@ export function activeStyleButton(style: string | undefined): StyleButton | null
 }
 
 /** A glass look: liquid glass, or a background effect other than "none". */
-export function hasGlassLook(d: Pick<FolderRecord, 'liquidGlass' | 'bgFx'>): boolean {
+function hasGlassLook(d: Pick<FolderRecord, 'liquidGlass' | 'bgFx'>): boolean {
   return d.liquidGlass === true || (!!d.bgFx && !!d.bgFx.variant && d.bgFx.variant !== 'none');
 }
 
@@ -126,7 +126,7 @@ export function tileImageRemovePatch(d: FolderRecord): FolderPatch {
 
 // ---------------------------------------------------------------- tile designer
 
-export const FALLBACK_DESIGN: TileDesign = { contentType: 'icon', icon: 'compass', text: '' };
+const FALLBACK_DESIGN: TileDesign = { contentType: 'icon', icon: 'compass', text: '' };
 
 export function currentDesign(d: FolderRecord): TileDesign {
   return d.tileDesign ?? FALLBACK_DESIGN;
@@ -139,7 +139,7 @@ export function activeIcon(d: FolderRecord): string {
   return design.icon ?? '';
 }
 
-export type IconKind = 'glyph' | 'emoji' | 'fullcolor';
+type IconKind = 'glyph' | 'emoji' | 'fullcolor';
 
 export function packOfIcon(id: string): (typeof ICON_PACKS)[number] | null {
   if (!id) return null;

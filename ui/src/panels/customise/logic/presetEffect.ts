@@ -42,7 +42,7 @@ export const FX_CONTROL_RANGES: Readonly<Record<string, { min: number; max: numb
   blur: { min: 0, max: 100 },
 };
 
-export function fxControlDefault(variant: string, param: string): number {
+function fxControlDefault(variant: string, param: string): number {
   switch (param) {
     case 'intensity':
       return 50;
@@ -129,7 +129,7 @@ export function snapshotColors(m: PresetEffectPanelMatch): string[] {
 
 const sameColor = (a: string, b: string) => a.toLowerCase() === b.toLowerCase();
 
-export function originalPaletteActive(d: FolderRecord, m: PresetEffectPanelMatch): boolean {
+function originalPaletteActive(d: FolderRecord, m: PresetEffectPanelMatch): boolean {
   const colors = snapshotColors(m);
   if (colors.length < 2) return false;
   return colors.every((c, i) => sameColor(fxColor(d.bgFx as never, i + 1), c));
@@ -164,7 +164,7 @@ export function palettePatch(d: FolderRecord, m: PresetEffectPanelMatch, choice:
 }
 
 /** The snapshot's values for every key a non-palette option changes. */
-export function snapshotPatch(m: PresetEffectPanelMatch): FolderPatch {
+function snapshotPatch(m: PresetEffectPanelMatch): FolderPatch {
   const snap = snapshotOf(m) as Record<string, unknown>;
   const out: Record<string, unknown> = {};
   for (const v of otherVariants(m)) for (const k of Object.keys(v.patch ?? {})) out[k] = snap[k];
@@ -173,7 +173,7 @@ export function snapshotPatch(m: PresetEffectPanelMatch): FolderPatch {
 
 const isTextures = (m: PresetEffectPanelMatch) => m.group === 'Textures';
 
-export function snapshotPicture(m: PresetEffectPanelMatch): { url: string | null; dominant: string | null } {
+function snapshotPicture(m: PresetEffectPanelMatch): { url: string | null; dominant: string | null } {
   const s = snapshotOf(m);
   if (isTextures(m)) return { url: s.popupBgImage || s.bgImage || null, dominant: (s.popupBgImage ? s.popupBgImageDominantColor : s.bgImageDominantColor) ?? null };
   return { url: s.popupBgImage || null, dominant: s.popupBgImageDominantColor ?? null };
@@ -186,7 +186,7 @@ function variantPicture(m: PresetEffectPanelMatch, v: EffectOption): { url: stri
   return { url: null, dominant: null };
 }
 
-export interface PictureSquare {
+interface PictureSquare {
   id: string;
   label: string;
   url: string;
@@ -248,7 +248,7 @@ export function ownPicture(d: FolderRecord, m: PresetEffectPanelMatch): string |
 }
 
 /** The popup's look as the preset made it, glass off. */
-export function popupRestorePatch(m: PresetEffectPanelMatch): FolderPatch {
+function popupRestorePatch(m: PresetEffectPanelMatch): FolderPatch {
   const s = snapshotOf(m);
   return {
     liquidGlass: undefined,

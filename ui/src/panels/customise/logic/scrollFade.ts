@@ -1,6 +1,6 @@
 // The opacity of a scroll area's edge fade.
 
-export interface ScrollMetrics {
+interface ScrollMetrics {
   scrollTop: number;
   scrollHeight: number;
   clientHeight: number;

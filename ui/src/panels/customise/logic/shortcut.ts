@@ -37,7 +37,7 @@ export function capsText(s: CapState): string {
   return [...s.slots, s.key].filter((p) => p).join('+');
 }
 
-export const SLOT_CYCLE: readonly string[] = ['Alt', 'Shift', 'Ctrl', 'Cmd'];
+const SLOT_CYCLE: readonly string[] = ['Alt', 'Shift', 'Ctrl', 'Cmd'];
 
 const CYCLE_OF: Record<Modifier, string> = { alt: 'Alt', shift: 'Shift', ctrl: 'Ctrl', cmd: 'Cmd' };
 
@@ -74,7 +74,7 @@ export function addSlot(s: CapState): CapState {
   return free ? { ...s, slots: [...s.slots, free] } : s;
 }
 
-export type CapKey = { kind: 'stop' } | { kind: 'ignore' } | { kind: 'refuse' } | { kind: 'accept'; key: string };
+type CapKey = { kind: 'stop' } | { kind: 'ignore' } | { kind: 'refuse' } | { kind: 'accept'; key: string };
 
 const MODIFIER_NAMES = new Set(['Shift', 'Meta', 'Alt', 'Control', 'OS', 'AltGraph']);
 

@@ -1,7 +1,7 @@
 // The panel sliders' value rules: integers, snapping to the default, and a
 // stored value outside the range shown clamped (never written back by itself).
 
-export interface SliderRange {
+interface SliderRange {
   min: number;
   max: number;
   defaultValue?: number;

@@ -9,7 +9,7 @@ const JPEG_QUALITIES = [0.9, 0.82, 0.74, 0.66, 0.58, 0.5];
 const MAX_ROUNDS = 8;
 
 /** A picture drawn at a size, ready to be encoded. */
-export interface DrawnPicture {
+interface DrawnPicture {
   /** Whether any pixel is not fully opaque. */
   hasAlpha(): boolean;
   encode(type: 'image/jpeg' | 'image/png', quality?: number): Promise<Blob>;
@@ -25,7 +25,7 @@ export interface DecodedPicture {
 /** Decodes a file; rejects when the file is not a picture it can read. */
 export type PictureDecoder = (file: Blob) => Promise<DecodedPicture>;
 
-export interface PreparedPicture {
+interface PreparedPicture {
   dataUrl: string;
   width: number;
   height: number;
@@ -54,7 +54,7 @@ function mayHaveAlpha(type: string): boolean {
   return !/^image\/(jpe?g|bmp)$/i.test(type);
 }
 
-export async function blobToDataUrl(blob: Blob): Promise<string> {
+async function blobToDataUrl(blob: Blob): Promise<string> {
   if (typeof FileReader !== 'undefined') {
     return new Promise((resolve, reject) => {
       const r = new FileReader();
@@ -152,7 +152,7 @@ function loadWithElement(file: Blob): Promise<HTMLImageElement> {
 }
 
 /** Decodes with the page's own image decoders (a bitmap, or an image element for vector files). */
-export const browserDecoder: PictureDecoder = async (file) => {
+const browserDecoder: PictureDecoder = async (file) => {
   let source: ImageBitmap | HTMLImageElement;
   let width: number;
   let height: number;
