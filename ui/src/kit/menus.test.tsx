@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { FloatingMenu, InlineNameInput, menuPlace } from './menus';
+import { FloatingMenu, InlineNameInput, MenuItem, menuPlace } from './menus';
 
 afterEach(cleanup);
 
@@ -50,6 +50,34 @@ describe('FloatingMenu', () => {
     expect(run).not.toHaveBeenCalled();
     expect(close).not.toHaveBeenCalled();
     expect(under).not.toHaveBeenCalled();
+  });
+});
+
+describe('MenuItem', () => {
+  it('draws its icon before the label and its shortcut as key glyphs at the end', () => {
+    render(
+      <MenuItem icon={<svg data-icon="" />} shortcut="Cmd+Shift+n" onSelect={() => undefined}>
+        New folder
+      </MenuItem>,
+    );
+    const row = screen.getByRole('menuitem', { name: 'New folder' });
+    expect(row.firstElementChild?.querySelector('[data-icon]')).not.toBeNull();
+    expect(row.lastElementChild?.textContent).toBe('⇧⌘N');
+    expect(row.getAttribute('aria-keyshortcuts')).toBe('Cmd+Shift+n');
+  });
+
+  it('is disabled for the pointer and for assistive technology alike', () => {
+    const run = vi.fn();
+    render(
+      <MenuItem disabled onSelect={run}>
+        Restore
+      </MenuItem>,
+    );
+    const row = screen.getByRole('menuitem', { name: 'Restore' }) as HTMLButtonElement;
+    fireEvent.click(row);
+    expect(run).not.toHaveBeenCalled();
+    expect(row.disabled).toBe(true);
+    expect(row.getAttribute('aria-disabled')).toBe('true');
   });
 });
 

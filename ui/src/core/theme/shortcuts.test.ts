@@ -2,6 +2,7 @@ import { describe, it, expect } from 'vitest';
 import {
   acceleratorFromKeyEvent,
   acceleratorGlyphs,
+  keyGlyph,
   buildAccelerator,
   canonicalAccelerator,
   normalizeShortcuts,
@@ -46,6 +47,20 @@ describe('accelerators', () => {
     ['Cmd+Left', ['⌘', '←']],
     ['meta + return', ['⌘', '⏎']],
   ])('glyphs of %s', (accel, want) => expect(acceleratorGlyphs(accel)).toEqual(want));
+
+  it.each([
+    ['Alt', '⌥'],
+    ['command', '⌘'],
+    ['CmdOrCtrl', '⌘'],
+    ['Control', '⌃'],
+    ['shift', '⇧'],
+    ['Esc', '⎋'],
+    ['Backspace', '⌫'],
+    ['Delete', '⌦'],
+    ['Down', '↓'],
+    ['k', 'K'],
+    ['F12', 'F12'],
+  ])('glyph of the part %s', (part, want) => expect(keyGlyph(part)).toBe(want));
 
   it.each([
     [ev('Shift', { shiftKey: true }), null],
