@@ -54,5 +54,11 @@ export default defineConfig({
     // test that would never pass.
     testTimeout: 30_000,
     hookTimeout: 30_000,
+    // The main Vitest process transforms every module its workers load and
+    // answers their reports, each within a fixed 60 s. With a worker per core
+    // on a machine busy with other work it fell behind (every test passed, the
+    // run failed on "Timeout calling onTaskUpdate"); half the cores keeps it
+    // ahead.
+    maxWorkers: '50%',
   },
 });
