@@ -1,12 +1,13 @@
 // The popup road in the desktop page as a user drives it: a click on a
 // folder's Dock tile opens its card above the tile over glass, sized to the
 // card; a click on an application launches it and hides the popup; with
-// "close on mouse leave" the popup closes after the pointer leaves it; a
-// folder of 30 applications pages with the wheel and the dots.
+// "close on mouse leave" the popup closes after the pointer leaves it, also
+// after its context menu was dismissed without a choice; a folder of 30
+// applications pages with the wheel and the dots.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  testRig, windowFrame, sleep, seedStore, popupWindow as popupWindowOf, waitPopup, nextSecond, pinToDock, twoFrames,
+  testRig, windowFrame, sleep, seedStore, popupWindow as popupWindowOf, waitPopup, nextSecond, pinToDock, twoFrames, until,
 } from './lib.mjs';
 import { THREE, folderRecord, testRelay } from './popup-fixtures.mjs';
 
@@ -176,4 +177,66 @@ test('thirty applications page with the wheel and the dots', async () => {
   });
   assert.equal(visible[0], 'App 1');
   assert.equal(visible.length, 15);
+});
+
+// How many native resources the popup's page holds in the shell's table.
+const held = () => page.evaluate(() => window.vkDesktop.call('sim:resources', { window: 'popup' }));
+
+// A menu on the desktop (its submenus are menus inside it).
+const MENU = '#screen > .vk-native-menu';
+
+// Right-clicks at (x, y) and waits for the menu it pops up (a new one).
+async function rightClick(x, y) {
+  await page.evaluate((sel) => document.querySelectorAll(sel).forEach((m) => { m.dataset.seen = '1'; }), MENU);
+  await page.mouse.click(x, y, { button: 'right' });
+  await page.waitForSelector(`${MENU}:not([data-seen])`, { timeout: 5000 });
+}
+
+// Closes a popup that an earlier test left open: in, then out of its card.
+async function closeLeftOpen() {
+  const p = await popupWindow();
+  if (!p.visible) return;
+  const origin = await popupOrigin();
+  await page.mouse.move(origin.x + p.w / 2, origin.y + p.h / 2, { steps: 4 });
+  await sleep(700);
+  await page.mouse.move(origin.x + p.w / 2, origin.y - 60, { steps: 4 });
+  await hidden();
+}
+
+test('a context menu dismissed without a choice leaves the mouse-leave close working, and is freed', async () => {
+  await closeLeftOpen();
+  const base = await held();
+  const { shown } = await openFromTile('Three');
+  const origin = await popupOrigin();
+  const mid = { x: origin.x + shown.w / 2, y: origin.y + shown.h / 2 };
+  await page.mouse.move(mid.x, mid.y, { steps: 4 });
+  await sleep(700);
+
+  await rightClick(mid.x, mid.y);
+  assert.equal(await held(), base + 1);
+  // Escape goes to the menu, not to the popup (which Escape would close).
+  await page.keyboard.press('Escape');
+  await page.waitForSelector(MENU, { state: 'detached' });
+  assert.equal((await popupWindow()).visible, true, 'Escape closed the menu only');
+  await until('the dismissed menu freed', async () => (await held()) === base);
+
+  await page.mouse.move(mid.x, origin.y - 60, { steps: 4 });
+  await hidden();
+});
+
+test('many right-clicks in the popup do not grow the native table', async () => {
+  await closeLeftOpen();
+  const base = await held();
+  const { shown } = await openFromTile('Three');
+  const origin = await popupOrigin();
+  const mid = { x: origin.x + shown.w / 2, y: origin.y + shown.h / 2 };
+  await page.mouse.move(mid.x, mid.y, { steps: 4 });
+  // Each right click replaces the menu before it; a press on the desktop
+  // takes the last one away.
+  for (let i = 0; i < 12; i++) await rightClick(mid.x + (i % 3) * 4, mid.y);
+  assert.equal(await page.locator(MENU).count(), 1);
+  await until('one menu held while one shows', async () => (await held()) === base + 1);
+  await page.mouse.click(60, 400);
+  await page.waitForSelector(MENU, { state: 'detached' });
+  await until('every menu freed', async () => (await held()) === base);
 });

@@ -316,8 +316,90 @@ TEST(Menu, PoppedUpMenusReportTheChosenItemToTheirPage) {
     EXPECT_FALSE(a.call("plugin:menu|new", {{"items", json::parse(bad)}}, "popup")) << bad;
   }
   EXPECT_FALSE(a.call("plugin:menu|popup", {{"rid", 4242}}, "popup"));
-  ASSERT_TRUE(a.call("plugin:resources|close", {{"rid", *rid}}, "popup"));
-  EXPECT_FALSE(a.call("plugin:menu|popup", {{"rid", *rid}}, "popup"));
+  auto unshown = a.call("plugin:menu|new", {{"items", items}}, "popup");
+  ASSERT_TRUE(unshown) << unshown.error();
+  ASSERT_TRUE(a.call("plugin:resources|close", {{"rid", *unshown}}, "popup"));
+  EXPECT_FALSE(a.call("plugin:menu|popup", {{"rid", *unshown}}, "popup"));
+}
+
+// The desktop page's report of a menu it took away: an item chosen, or the
+// menu dismissed without a choice.
+Result<json::value> desktop(PluginApp& a, const char* cmd, json::object args) {
+  std::optional<Result<json::value>> answer;
+  a.runtime().dispatch("desktop", cmd, std::move(args),
+                       shell::Responder([&](Result<json::value> r) { answer = std::move(r); }));
+  a.run_for(10ms);
+  if (!answer) return err("no answer");
+  return std::move(*answer);
+}
+
+TEST(Menu, AShownMenuIsFreedWhenItClosesChosenOrDismissed) {
+  struct Case {
+    const char* name;
+    const char* cmd;  // what the desktop page reports
+    const char* id;   // the chosen item, or null for a dismissal
+  };
+  const Case cases[] = {
+      {"chosen", "sim:menu-click", "detach"},
+      {"dismissed", "sim:menu-dismissed", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PluginApp a;
+    auto res = plugins::resources(a.app());
+    auto rid = a.call("plugin:menu|new", {{"items", json::parse(R"([{"id": "detach", "text": "Detach"}])")}}, "popup");
+    ASSERT_TRUE(rid) << rid.error();
+    // Not shown yet: nothing to close.
+    EXPECT_FALSE(desktop(a, "sim:menu-dismissed", {{"rid", *rid}}));
+    ASSERT_TRUE(a.call("plugin:menu|popup", {{"rid", *rid}, {"x", 10}, {"y", 10}}, "popup"));
+    EXPECT_EQ(res->held("popup"), 1u);
+
+    json::object report{{"rid", *rid}};
+    if (c.id) report["id"] = c.id;
+    auto closed = desktop(a, c.cmd, report);
+    ASSERT_TRUE(closed) << closed.error();
+
+    EXPECT_EQ(res->held("popup"), 0u);
+    auto gone = a.events("shell://menu-closed");
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].target, "popup");
+    EXPECT_EQ(gone[0].payload, *rid);
+    EXPECT_EQ(a.events("shell://menu").size(), c.id ? 1u : 0u);
+    // Freed: the rid no longer answers, and a second report is refused.
+    auto again = a.call("plugin:menu|popup", {{"rid", *rid}}, "popup");
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error(), "menu " + json::serialize(*rid) + " not found");
+    EXPECT_FALSE(desktop(a, c.cmd, report));
+    EXPECT_FALSE(a.call("plugin:resources|close", {{"rid", *rid}}, "popup"));
+  }
+}
+
+TEST(Resources, AWindowHoldsAtMostTheCapAndClosesOnlyItsOwn) {
+  PluginApp a;
+  auto res = plugins::resources(a.app());
+  const auto items = json::parse(R"([{"id": "x", "text": "X"}])");
+  std::vector<json::value> rids;
+  for (std::size_t i = 0; i < plugins::Resources::kMaxPerWindow; ++i) {
+    auto rid = a.call("plugin:menu|new", {{"items", items}}, "popup");
+    ASSERT_TRUE(rid) << i << ": " << rid.error();
+    rids.push_back(*rid);
+  }
+  EXPECT_EQ(res->held("popup"), plugins::Resources::kMaxPerWindow);
+  auto over = a.call("plugin:menu|new", {{"items", items}}, "popup");
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.error(), "window \"popup\" holds 128 native resources already; close one before making another");
+  EXPECT_EQ(res->held("popup"), plugins::Resources::kMaxPerWindow);
+
+  // The cap is each window's own: the builder's page still makes its store.
+  auto store = a.call("plugin:store|load", {{"path", "settings.json"}}, "main");
+  ASSERT_TRUE(store) << store.error();
+  EXPECT_EQ(res->held("main"), 1u);
+
+  // A page closes only what its window made.
+  EXPECT_FALSE(a.call("plugin:resources|close", {{"rid", rids[0]}}, "main"));
+  EXPECT_FALSE(a.call("plugin:resources|close", {{"rid", *store}}, "popup"));
+  ASSERT_TRUE(a.call("plugin:resources|close", {{"rid", rids[0]}}, "popup"));
+  EXPECT_TRUE(a.call("plugin:menu|new", {{"items", items}}, "popup"));
 }
 
 TEST(Autostart, PerUserLaunchAgent) {

@@ -3,12 +3,14 @@
 #include "platform/sim/desktop_screens.h"
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <memory>
 
 #include "platform/sim/desktop_appkit.h"
 #include "platform/sim/dock.h"
 #include "platform/sim/sim_state.h"
 #include "shell/plugins/plugins.h"
+#include "shell/plugins/support.h"
 
 namespace json = boost::json;
 
@@ -71,25 +73,40 @@ bool shell_desktop_command(shell::App& app, std::string_view cmd, const json::ob
     r.resolve(shell::plugins::shortcut_key_event(app, key, mods, state == "down"));
     return true;
   }
-  if (cmd == "sim:menu-click") {
-    // An item of a menu that a page popped up.
+  if (cmd == "sim:menu-click" || cmd == "sim:menu-dismissed") {
+    // A menu that a page popped up: an item was chosen, or the menu went
+    // away without a choice.
+    const bool click = cmd == "sim:menu-click";
     auto* rid = arg(a, "rid");
     auto id = str_arg(a, "id");
-    if (!rid || !rid->is_number() || id.empty()) {
-      r.reject("sim:menu-click needs a rid and an item id");
+    const std::string usage = click ? "sim:menu-click needs a rid and an item id" : "sim:menu-dismissed needs a rid";
+    if (!rid || !rid->is_number() || (click && id.empty())) {
+      r.reject(usage);
       return true;
     }
     auto n = rid->to_number<double>();
-    if (n < 0 || n > 4294967295.0) {
-      r.reject("sim:menu-click needs a rid and an item id");
+    if (n < 0 || n > 4294967295.0 || n != std::floor(n)) {
+      r.reject(usage);
       return true;
     }
-    auto chosen = shell::plugins::menu_item_chosen(app, static_cast<std::uint32_t>(n), id);
-    if (!chosen) {
-      r.reject(chosen.error());
+    auto menu = static_cast<std::uint32_t>(n);
+    auto done = click ? shell::plugins::menu_item_chosen(app, menu, id) : shell::plugins::menu_dismissed(app, menu);
+    if (!done) {
+      r.reject(done.error());
     } else {
       r.resolve(nullptr);
     }
+    return true;
+  }
+  if (cmd == "sim:resources") {
+    // How many native resources (menus, stores, updates) a window's page
+    // holds in the shell's table.
+    auto window = str_arg(a, "window");
+    if (window.empty()) {
+      r.reject("sim:resources needs a window");
+      return true;
+    }
+    r.resolve(shell::plugins::resources(app)->held(window));
     return true;
   }
   return false;

@@ -26,7 +26,14 @@ class ResourcesPlugin final : public Plugin {
     if (call.command != "close") return call.resolver.reject(unsupported("resources", call.command));
     auto rid = rid_arg(call.args);
     if (!rid) return call.resolver.reject(bad_arg("resources", "close", "rid", "expected a number"));
-    if (!resources(app)->close(*rid)) return call.resolver.reject("resource " + std::to_string(*rid) + " not found");
+    // A page closes only what its own window made: a store another page
+    // shares, say, is not pulled from under it.
+    auto res = resources(app);
+    auto owner = res->owner(*rid);
+    if (!owner || *owner != call.window) {
+      return call.resolver.reject("resource " + std::to_string(*rid) + " not found");
+    }
+    res->close(*rid);
     call.resolver.resolve(nullptr);
   }
 };

@@ -1,6 +1,8 @@
 // "menu": native menus that a page builds and pops up over its window (the
 // popup's context menu). The platform side draws them (PlatformHooks::
 // show_menu); a chosen item reaches the page as `shell://menu` with its id.
+// A popped-up menu lives until it closes, with a choice or without one: it
+// is then freed, and its page gets `shell://menu-closed` with the rid.
 #include <cmath>
 
 #include "shell/plugins/plugins.h"
@@ -107,7 +109,9 @@ class MenuPlugin final : public Plugin {
       auto items = parse_items(arg(a, "items"), 1, count);
       if (!items) return r.reject(bad_arg(kGroup, cmd, "items", items.error()));
       auto menu = std::make_shared<Menu>(Menu{std::move(*items), {}});
-      return r.resolve(resources(app)->add(menu));
+      auto rid = resources(app)->add(call.window, menu);
+      if (!rid) return r.reject(rid.error());
+      return r.resolve(*rid);
     }
     if (cmd == "popup") {
       auto rid = rid_arg(a);
@@ -143,6 +147,16 @@ std::shared_ptr<PlatformHooks> platform_hooks(App& app) {
   return h;
 }
 
+namespace {
+
+// Frees a shown menu and tells its page that it is gone.
+void close_menu(App& app, std::uint32_t rid, const Menu& menu) {
+  resources(app)->close(rid);
+  app.emit_to(menu.window, "shell://menu-closed", json::value(rid));
+}
+
+}  // namespace
+
 Status menu_item_chosen(App& app, std::uint32_t rid, std::string_view item_id) {
   auto menu = resources(app)->get<Menu>(rid);
   if (!menu) return err("menu " + std::to_string(rid) + " not found");
@@ -150,8 +164,16 @@ Status menu_item_chosen(App& app, std::uint32_t rid, std::string_view item_id) {
   if (!item) return err("menu item " + std::string(item_id) + " not found");
   if (!item->enabled) return err("menu item " + std::string(item_id) + " is disabled");
   if (menu->window.empty()) return err("menu " + std::to_string(rid) + " is not shown");
-  if (item->checked) item->checked = !*item->checked;
   app.emit_to(menu->window, "shell://menu", json::value(item->id));
+  close_menu(app, rid, *menu);
+  return {};
+}
+
+Status menu_dismissed(App& app, std::uint32_t rid) {
+  auto menu = resources(app)->get<Menu>(rid);
+  if (!menu) return err("menu " + std::to_string(rid) + " not found");
+  if (menu->window.empty()) return err("menu " + std::to_string(rid) + " is not shown");
+  close_menu(app, rid, *menu);
   return {};
 }
 

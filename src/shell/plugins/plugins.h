@@ -37,8 +37,12 @@ std::unique_ptr<Plugin> make_menu_plugin();
 std::unique_ptr<Plugin> make_app_plugin();
 std::unique_ptr<Plugin> make_resources_plugin();
 
-// A menu item chosen on the platform side: the item's page gets `shell://menu`.
+// A menu item chosen on the platform side: the item's page gets `shell://menu`,
+// then the menu is freed and the page gets `shell://menu-closed` {rid}.
 Status menu_item_chosen(App& app, std::uint32_t rid, std::string_view item_id);
+// A shown menu closed on the platform side without a choice (Escape, a click
+// elsewhere, another menu): freed, and its page gets `shell://menu-closed`.
+Status menu_dismissed(App& app, std::uint32_t rid);
 
 // ---- opener ----
 std::unique_ptr<Plugin> make_opener_plugin();

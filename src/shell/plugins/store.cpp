@@ -284,7 +284,7 @@ class StorePlugin final : public Plugin {
   }
 
   void handle(App& app, const PluginCall& call) override {
-    auto r = run(app, call.command, call.args);
+    auto r = run(app, call.window, call.command, call.args);
     call.resolver.answer(std::move(r));
   }
 
@@ -296,7 +296,7 @@ class StorePlugin final : public Plugin {
   }
 
  private:
-  Result<json::value> run(App& app, std::string_view cmd, const json::object& a) {
+  Result<json::value> run(App& app, std::string_view window, std::string_view cmd, const json::object& a) {
     auto res = resources(app);
     if (cmd == "load" || cmd == "get_store") {
       auto name = str_arg(a, "path");
@@ -314,7 +314,7 @@ class StorePlugin final : public Plugin {
       }
       if (auto rid = res->find(store)) return json::value(*rid);
       if (cmd == "get_store") return json::value(nullptr);
-      return json::value(res->add(store));
+      return json::value(VK_TRY(res->add(window, store)));
     }
 
     auto rid = rid_arg(a);

@@ -66,13 +66,22 @@ inline std::optional<std::int64_t> int_arg(const boost::json::object& a, std::st
 }
 
 // Resources that pages hold by a numeric id (`rid`). One table per run,
-// shared by every plug-in; main thread only.
+// shared by every plug-in; main thread only. Each entry belongs to the
+// window whose page made it: a window holds at most kMaxPerWindow at a time,
+// so a page that keeps making them without closing any is turned away
+// instead of growing the table without end.
 class Resources {
  public:
+  static constexpr std::size_t kMaxPerWindow = 128;
+
   template <class T>
-  std::uint32_t add(std::shared_ptr<T> value) {
+  Result<std::uint32_t> add(std::string_view window, std::shared_ptr<T> value) {
+    if (held(window) >= kMaxPerWindow) {
+      return err("window \"" + std::string(window) + "\" holds " + std::to_string(kMaxPerWindow) +
+                 " native resources already; close one before making another");
+    }
     std::uint32_t rid = next_++;
-    items_.emplace(rid, Item{std::type_index(typeid(T)), std::move(value)});
+    items_.emplace(rid, Item{std::type_index(typeid(T)), std::move(value), std::string(window)});
     return rid;
   }
   template <class T>
@@ -89,12 +98,25 @@ class Resources {
     }
     return std::nullopt;
   }
+  // The window that made `rid`, if it is held.
+  std::optional<std::string> owner(std::uint32_t rid) const {
+    auto it = items_.find(rid);
+    if (it == items_.end()) return std::nullopt;
+    return it->second.window;
+  }
+  // How many entries `window` holds.
+  std::size_t held(std::string_view window) const {
+    std::size_t n = 0;
+    for (const auto& [rid, item] : items_) n += item.window == window ? 1 : 0;
+    return n;
+  }
   bool close(std::uint32_t rid) { return items_.erase(rid) > 0; }
 
  private:
   struct Item {
     std::type_index type;
     std::shared_ptr<void> value;
+    std::string window;
   };
   std::uint32_t next_ = 1;
   std::map<std::uint32_t, Item> items_;

@@ -268,7 +268,7 @@ class UpdaterPlugin final : public Plugin {
     if (opts_.local_feed) {
       auto body = read_feed_file(*opts_.local_feed / "latest.json", kManifestLimit);
       if (!body) return call.resolver.reject("update check failed: " + body.error());
-      return offer(app, call.resolver, *body, current);
+      return offer(app, call.resolver, std::string(call.window), *body, current);
     }
     HttpsGet get;
     get.url = app.config().updater.endpoint;
@@ -280,28 +280,33 @@ class UpdaterPlugin final : public Plugin {
     get.accept = "application/json";
     Responder r = call.resolver;
     App* a = &app;
-    spawn([a, r, get, current] {
+    spawn([a, r, get, current, window = std::string(call.window)] {
       auto resp = https_get(get);
       if (!resp) return answer_on_main(*a, r, err("update check failed: " + resp.error()));
       if (resp->status == 204) return answer_on_main(*a, r, json::value(nullptr));
       if (resp->status != 200) {
         return answer_on_main(*a, r, err("update check failed: the server answered " + std::to_string(resp->status)));
       }
-      a->loop().post([a, r, body = std::move(resp->body), current]() mutable { offer(*a, r, body, current); });
+      a->loop().post([a, r, window, body = std::move(resp->body), current]() mutable {
+        offer(*a, r, window, body, current);
+      });
     });
   }
 
   // Answers a check from the manifest's text: null for no newer version,
-  // else the update's record.
-  static void offer(App& app, Responder r, const std::string& body, const std::string& current) {
+  // else the update's record, held for the asking window.
+  static void offer(App& app, Responder r, const std::string& window, const std::string& body,
+                    const std::string& current) {
     auto manifest = parse_release_manifest(body);
     if (!manifest) return r.answer(err(manifest.error()));
     auto newer = compare_versions(manifest->version, current);
     if (!newer) return r.answer(err(newer.error()));
     if (*newer <= 0) return r.resolve(nullptr);
     auto update = std::make_shared<Update>(Update{std::move(*manifest), current, std::nullopt, false});
+    auto rid = resources(app)->add(window, update);
+    if (!rid) return r.reject(rid.error());
     json::object out;
-    out["rid"] = resources(app)->add(update);
+    out["rid"] = *rid;
     out["currentVersion"] = current;
     out["version"] = update->manifest.version;
     out["date"] = update->manifest.pub_date ? json::value(*update->manifest.pub_date) : json::value(nullptr);

@@ -181,6 +181,12 @@ export default function PopupWindowRoot() {
   const floatPosRef = useRef<{ x: number; y: number } | null>(null);
   const flags = useRef(new FlagSender());
   const menuOpen = useRef(false);
+  // The rid of the native menu on screen, once the shell has answered it.
+  const menuRid = useRef<number | null>(null);
+  // Whether the pointer rests on the card, and the card's leave handler: a
+  // leave held off while the menu was open is taken up when it closes.
+  const pointerOnCard = useRef(false);
+  const leaveCard = useRef<(() => void) | null>(null);
   const revealedOnce = useRef(false);
   const settingsRef = useRef(settings);
   settingsRef.current = settings;
@@ -415,10 +421,15 @@ export default function PopupWindowRoot() {
     let el: Element | null = null;
     let raf = 0;
     const enter = () => {
+      pointerOnCard.current = true;
       closer.current?.enter();
       menuOpen.current = false;
     };
-    const leave = () => closer.current?.leave({ ...leaveState.current, menuOpen: menuOpen.current });
+    const leave = () => {
+      pointerOnCard.current = false;
+      closer.current?.leave({ ...leaveState.current, menuOpen: menuOpen.current });
+    };
+    leaveCard.current = leave;
     const find = () => {
       el = document.querySelector('[data-popup-card]');
       if (!el) {
@@ -433,6 +444,7 @@ export default function PopupWindowRoot() {
       cancelAnimationFrame(raf);
       el?.removeEventListener('mouseenter', enter);
       el?.removeEventListener('mouseleave', leave);
+      if (leaveCard.current === leave) leaveCard.current = null;
       closer.current?.cancel();
     };
   }, [settings.closeOnMouseLeave, folderId]);
@@ -547,6 +559,15 @@ export default function PopupWindowRoot() {
     if (choice) runMenuChoice(choice, menuActions);
   });
 
+  // The menu went away, chosen or dismissed. Only the one on screen counts:
+  // the close of a menu that a newer right click replaced comes late.
+  useShellEvent('shell://menu-closed', (payload) => {
+    if (menuRid.current === null || payload !== menuRid.current) return;
+    menuRid.current = null;
+    menuOpen.current = false;
+    if (!pointerOnCard.current) leaveCard.current?.();
+  });
+
   const onBandContextMenu = useCallback(
     (e: React.MouseEvent) => {
       e.preventDefault();
@@ -554,10 +575,16 @@ export default function PopupWindowRoot() {
       const items = popupMenuItems(menuActions.state(), t);
       const at = menuPoint(e.clientX, e.clientY, inDockRef.current ? placementRef.current : 'center', inDockRef.current);
       menuOpen.current = true;
-      showNativeMenu({ invoke: (cmd, args) => invoke(cmd, args) }, items, at).catch((err) => {
-        menuOpen.current = false;
-        console.warn('[popup] native menu failed', err);
-      });
+      menuRid.current = null;
+      showNativeMenu({ invoke: (cmd, args) => invoke(cmd, args) }, items, at).then(
+        (rid) => {
+          if (menuOpen.current) menuRid.current = rid;
+        },
+        (err) => {
+          menuOpen.current = false;
+          console.warn('[popup] native menu failed', err);
+        },
+      );
     },
     [menuActions, t],
   );

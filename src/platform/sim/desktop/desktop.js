@@ -61,7 +61,10 @@ function frameFor(w) {
     // Mac they fire whichever window is key.
     iframe.addEventListener('load', () => {
       try {
-        iframe.contentWindow.addEventListener('mousedown', () => closeShareSheet(), true);
+        iframe.contentWindow.addEventListener('mousedown', () => {
+          closeShareSheet();
+          closeMenu();
+        }, true);
         iframe.contentWindow.addEventListener('keydown', onWindowKey, true);
         iframe.contentWindow.addEventListener('keyup', onWindowKey, true);
       } catch {
@@ -564,11 +567,23 @@ const SHELL_STYLE = `
   font:12px -apple-system,system-ui,sans-serif;max-width:360px;overflow-wrap:anywhere}
 `;
 
+// The menu on screen: { el, rid }, or null.
 let openMenu = null;
 
-function closeMenu() {
-  if (openMenu) openMenu.remove();
+function removeMenu() {
+  const shown = openMenu;
+  if (shown) shown.el.remove();
   openMenu = null;
+  return shown;
+}
+
+// Takes the menu away without a choice (Escape, a press elsewhere, another
+// menu): the shell frees it and tells its page. True when one was open.
+function closeMenu() {
+  const shown = removeMenu();
+  if (!shown) return false;
+  call('sim:menu-dismissed', { rid: shown.rid }).catch(() => {});
+  return true;
 }
 
 function buildMenu(items, rid) {
@@ -596,7 +611,7 @@ function buildMenu(items, rid) {
     } else if (item.enabled !== false) {
       row.addEventListener('click', (e) => {
         e.stopPropagation();
-        closeMenu();
+        removeMenu();
         call('sim:menu-click', { rid, id: item.id }).catch(() => {});
       });
     }
@@ -615,7 +630,7 @@ function showNativeMenu(popup) {
   menu.style.top = `${y}px`;
   menu.addEventListener('mousedown', (e) => e.stopPropagation());
   document.getElementById('screen').appendChild(menu);
-  openMenu = menu;
+  openMenu = { el: menu, rid: popup.rid };
 }
 
 function showToast(text) {
@@ -669,8 +684,16 @@ function forwardToPopup(e) {
 const heldKeys = new Map();
 
 // A key typed in a window's own page: that page has it already, so it is
-// only offered to the global shortcuts.
+// only offered to the global shortcuts. While a native menu is open the
+// menu has the keyboard, as on a Mac: the page sees no keys, and Escape
+// closes the menu.
 function onWindowKey(e) {
+  if (openMenu) {
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.type === 'keydown' && e.key === 'Escape') closeMenu();
+    return;
+  }
   onShortcutKey(e, true);
 }
 

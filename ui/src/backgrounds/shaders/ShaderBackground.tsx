@@ -3,11 +3,11 @@
 // pattern, size and weather change without compiling again; the parent
 // mounts a new one for another variant.
 
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import type { BgFx } from '../../core';
 import { fxVisible, onFxVisibility } from '../playState';
 import { lavaSoftness, targetOpacity } from './inputs';
-import { ShaderRunner, browserEnv, type RunnerEnv, type RunnerInput } from './runner';
+import { ShaderRunner, browserEnv, releaseCanvas, type RunnerEnv, type RunnerInput } from './runner';
 
 interface ShaderBackgroundProps {
   fx: BgFx;
@@ -17,7 +17,15 @@ interface ShaderBackgroundProps {
 }
 
 export function ShaderBackground({ fx, glass = false, env = browserEnv }: ShaderBackgroundProps) {
-  const canvas = useRef<HTMLCanvasElement>(null);
+  const canvas = useRef<HTMLCanvasElement | null>(null);
+  // The context belongs to the canvas, not to an effect run: a cleanup keeps
+  // it (StrictMode runs the effect again on the same canvas, which answers
+  // the same context, and a lost one would stay lost), and it is given back
+  // when the canvas leaves the page.
+  const canvasRef = useCallback((el: HTMLCanvasElement | null) => {
+    if (!el && canvas.current) releaseCanvas(canvas.current);
+    canvas.current = el;
+  }, []);
   const input = useRef<RunnerInput>({ fx, glass });
   input.current = { fx, glass };
   const runner = useRef<ShaderRunner | null>(null);
@@ -62,8 +70,8 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
       offShell();
       io?.disconnect();
       ro?.disconnect();
-      r.dispose();
-      runner.current = null;
+      r.dispose(true);
+      if (runner.current === r) runner.current = null;
     };
   }, [variant, env]);
 
@@ -88,5 +96,5 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
         }
       : { inset: 0, width: '100%', height: '100%' }),
   };
-  return <canvas ref={canvas} aria-hidden="true" data-shader-bg={variant} style={style} />;
+  return <canvas ref={canvasRef} aria-hidden="true" data-shader-bg={variant} style={style} />;
 }

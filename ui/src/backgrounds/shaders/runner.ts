@@ -4,6 +4,12 @@
 // is dropped silently past that, and it may be the glass renderer's), a
 // lost context is rebuilt when the browser restores it, and nothing is
 // drawn while the page is hidden or the canvas is off screen.
+//
+// A canvas hands out one context for its whole life: asking again answers
+// the same object, and one given back stays lost. A runner that stops while
+// its canvas stays (an effect cleaned up and run again, a new variant on the
+// same canvas) therefore keeps the context for the next runner, and the
+// context is given back when the canvas goes (`releaseCanvas`).
 
 import type { BgFx } from '../../core';
 import { fxSpeedFactor } from '../vocabulary';
@@ -128,6 +134,21 @@ function deleteGl(gl: WebGLRenderingContext, o: GlObjects): void {
 
 // ---------------------------------------------------------------- runner
 
+// The context each canvas gave a runner, until it is given back.
+const canvasContexts = new WeakMap<HTMLCanvasElement, WebGLRenderingContext>();
+
+/** Gives back the context a runner took from `canvas` (the canvas goes away); idempotent. */
+export function releaseCanvas(canvas: HTMLCanvasElement): void {
+  const gl = canvasContexts.get(canvas);
+  if (!gl) return;
+  canvasContexts.delete(canvas);
+  try {
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+  } catch {
+    /* the context goes with the canvas */
+  }
+}
+
 export class ShaderRunner {
   private gl: WebGLRenderingContext | null = null;
   private objects: GlObjects | null = null;
@@ -149,6 +170,7 @@ export class ShaderRunner {
   ) {
     const gl = canvas.getContext('webgl', { alpha: true, premultipliedAlpha: false, antialias: false }) as WebGLRenderingContext | null;
     if (!gl) return;
+    canvasContexts.set(canvas, gl);
     this.gl = gl;
     this.counted = true;
     shaderStats.live += 1;
@@ -183,8 +205,13 @@ export class ShaderRunner {
     this.schedule();
   }
 
-  /** Stops the loop, deletes the program, shaders and buffer and gives the context back. */
-  dispose(): void {
+  /**
+   * Stops the loop and deletes the program, shaders and buffer. The context
+   * is given back too, unless `keepContext`: the canvas stays and a runner
+   * made on it later goes on with the same context (`releaseCanvas` gives it
+   * back when the canvas goes).
+   */
+  dispose(keepContext = false): void {
     if (this.stopped) return;
     this.stopped = true;
     this.cancel();
@@ -194,11 +221,7 @@ export class ShaderRunner {
     if (gl) {
       if (this.objects && !this.lost) deleteGl(gl, this.objects);
       this.objects = null;
-      try {
-        gl.getExtension('WEBGL_lose_context')?.loseContext();
-      } catch {
-        /* the context goes with the canvas */
-      }
+      if (!keepContext) releaseCanvas(this.canvas);
     }
     this.gl = null;
     if (this.counted) {

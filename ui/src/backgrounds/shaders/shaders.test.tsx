@@ -1,3 +1,4 @@
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, render } from '@testing-library/react';
 import {
@@ -121,8 +122,10 @@ function fakeGl(): FakeGl & Record<string, unknown> {
     ONE_MINUS_SRC_ALPHA: 10,
     COLOR_BUFFER_BIT: 11,
     TRIANGLES: 12,
-    getShaderParameter: () => !gl.failCompile,
-    getProgramParameter: () => true,
+    // A lost context answers nothing, as a browser's does.
+    isContextLost: () => gl.lost,
+    getShaderParameter: () => !gl.failCompile && !gl.lost,
+    getProgramParameter: () => !gl.lost,
     getShaderInfoLog: () => 'bad',
     getProgramInfoLog: () => 'bad',
     getUniformLocation: (_p: unknown, name: string) => {
@@ -130,7 +133,15 @@ function fakeGl(): FakeGl & Record<string, unknown> {
       uniformNames.set(loc, name);
       return loc;
     },
-    getExtension: (name: string) => (name === 'WEBGL_lose_context' ? { loseContext: () => calls.push({ name: 'loseContext', args: [] }) } : null),
+    getExtension: (name: string) => {
+      if (name !== 'WEBGL_lose_context' || gl.lost) return null;
+      return {
+        loseContext: () => {
+          calls.push({ name: 'loseContext', args: [] });
+          gl.lost = true;
+        },
+      };
+    },
   };
   uniformNames = new Map();
   return new Proxy(gl, {
@@ -138,7 +149,7 @@ function fakeGl(): FakeGl & Record<string, unknown> {
       if (prop in target) return target[prop];
       return (...args: unknown[]) => {
         calls.push({ name: prop, args });
-        return prop.startsWith('create') ? { kind: prop } : undefined;
+        return prop.startsWith('create') && !target.lost ? { kind: prop } : undefined;
       };
     },
   });
@@ -178,9 +189,16 @@ beforeEach(() => {
   shaderStats.live = 0;
   shaderStats.frames = 0;
   shaderStats.failures = 0;
+  // One context per canvas, as browsers hand them out: asking again answers
+  // the same object, lost or not.
+  const byCanvas = new WeakMap<HTMLCanvasElement, FakeGl & Record<string, unknown>>();
   vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockImplementation(function (this: HTMLCanvasElement) {
-    const gl = fakeGl();
-    contexts.push(gl);
+    let gl = byCanvas.get(this);
+    if (!gl) {
+      gl = fakeGl();
+      byCanvas.set(this, gl);
+      contexts.push(gl);
+    }
     return gl as never;
   } as never);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
@@ -296,6 +314,30 @@ describe('ShaderBackground', () => {
     for (const v of ['glfluid', 'glmetal', 'glcarbon']) rerender(<ShaderBackground key={v} fx={fx(v)} env={env} />);
     expect(shaderStats.live).toBe(1);
     expect(contexts.slice(0, -1).every((gl) => gl.count('loseContext') === 1)).toBe(true);
+  });
+
+  it('draws after a StrictMode replay of its effects, and gives the context back on unmount', () => {
+    const env = fakeEnv();
+    const { container, unmount } = render(
+      <StrictMode>
+        <ShaderBackground fx={fx('glplasma')} env={env} />
+      </StrictMode>,
+    );
+    const canvas = container.querySelector('canvas')!;
+    const gl = canvas.getContext('webgl') as unknown as FakeGl;
+    expect(contexts).toHaveLength(1);
+    expect(gl.lost).toBe(false);
+    for (let i = 0; i < 3; i++) act(() => env.advance(16));
+    expect(gl.count('drawArrays')).toBe(3);
+    expect(shaderStats.frames).toBe(3);
+    expect(shaderStats.failures).toBe(0);
+    expect(shaderStats.live).toBe(1);
+
+    unmount();
+    expect(gl.lost).toBe(true);
+    expect(shaderStats.live).toBe(0);
+    act(() => env.advance(16));
+    expect(gl.count('drawArrays')).toBe(3);
   });
 
   it('overhangs and blurs the realistic lava lamp', () => {

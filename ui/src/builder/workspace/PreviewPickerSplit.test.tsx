@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, newFolderRecord, useAppStore } from '../../core';
+import { _resetStore, newFolderRecord, previewBackgroundUrl, useAppStore } from '../../core';
 import { PreviewPickerSplit, type PreviewPickerSplitProps } from './PreviewPickerSplit';
 
 beforeEach(() => _resetStore());
@@ -27,6 +27,17 @@ function split() {
 }
 
 describe('PreviewPickerSplit', () => {
+  it('shows on the band the picture that the glass on it samples, also while the stored mode is not offered', () => {
+    // The user's wallpaper is known but not offered (its use is off): the
+    // stored mode stays "wallpaper", and the switcher shows another swatch.
+    useAppStore.setState({ previewBgMode: 'wallpaper', useUserWallpaper: false, wallpaperUrl: 'file:///wall.jpg' });
+    const { container } = split();
+    const shown = container.querySelector('[data-preview-bg] [data-bg-image]');
+    expect(shown?.getAttribute('data-bg-image')).toBe(previewBackgroundUrl(useAppStore.getState()));
+    expect(shown?.getAttribute('data-bg-image')).toBe('file:///wall.jpg');
+  });
+
+
   it('keeps the whole resize handle outside every clipping box, so its lower half can be grabbed', () => {
     vi.useFakeTimers();
     const { container } = split();

@@ -6,8 +6,8 @@ import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { hueSliderCss } from '../../tile';
 import {
   playTick,
-  previewBackgroundUrl,
   useAppStore,
+  usePreviewBackgroundUrl,
   useT,
   type AppItem,
   type FolderRecord,
@@ -22,8 +22,6 @@ import {
   PreviewAdjustMenu,
   PreviewBackgroundImage,
   PreviewBackgroundSwitcher,
-  offeredModes,
-  shownMode,
 } from './PreviewAdjust';
 import {
   PICKER_SHARE_DEFAULT,
@@ -72,12 +70,10 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
   const tint = useAppStore((s) => s.previewBgTint);
   const offX = useAppStore((s) => s.previewBgOffsetX);
   const blur = useAppStore((s) => s.previewBgBlur);
-  const stored = useAppStore((s) => s.previewBgMode);
-  const useUser = useAppStore((s) => s.useUserWallpaper);
-  const wallpaperUrl = useAppStore((s) => s.wallpaperUrl);
-  const blueDefault = useAppStore((s) => s.systemWallpaperIsBlueDefault);
-  const mode = shownMode(stored, offeredModes({ useUserWallpaper: useUser, wallpaperUrl, systemWallpaperIsBlueDefault: blueDefault }));
-  const bgUrl = previewBackgroundUrl({ previewBgMode: mode, wallpaperUrl });
+  // The band's picture is the store's, as the glass on it, the tile bakes
+  // and the popup take it (the switcher's shown mode only picks its swatch).
+  const mode = useAppStore((s) => s.previewBgMode);
+  const bgUrl = usePreviewBackgroundUrl();
 
   const [collapsed, setCollapsed] = useState(true);
   const [share, setShare] = useState(PICKER_SHARE_DEFAULT);
