@@ -87,21 +87,37 @@ test('without a recent press the popup is anchored at the tile that Accessibilit
 });
 
 test('a click on the tile opens the popup above it; a quick second click changes nothing; a press elsewhere hides it', async () => {
-  const before = (await dockClicks()).length;
-  // Late in a second, so that the second click below falls into the next one
-  // (another click-file text) within 700 ms.
   const centre = await tileCentre();
-  await nextSecond();
-  await sleep(550);
-  const t0 = Date.now();
-  await clickTile();
-  // A second click within 700 ms (checked only after it, so that the checks
-  // of the first take none of that time): the press leaves the popup focused
-  // and the click is debounced.
-  await nextSecond();
-  await clickTile();
-  const apart = Date.now() - t0;
-  assert.ok(apart < 700, `the second click came ${apart} ms after the first`);
+  const box = await tile.boundingBox();
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  // Late in a second, so that the second click below falls into the next one
+  // (another click-file text) within 700 ms. The checks of the first click
+  // come only after the second, so that they take none of that time. On a
+  // machine too busy to click twice within 700 ms the program rightly takes
+  // the two clicks as an open and a close ("toggle-off" in its log): then the
+  // double click is made again, as a person whose double click came out too
+  // slow would do; a program that never debounces still fails below.
+  const count = (re) => (app.stderr().match(re) || []).length;
+  const debouncedRe = new RegExp(`\\[dock-click\\] debounce same-gesture close re-fire \\(gap \\d+ms\\) id=${FOLDER}`, 'g');
+  const toggledOffRe = new RegExp(`\\[dock-click\\] toggle-off id=${FOLDER}`, 'g');
+  let before;
+  let apart;
+  for (let attempt = 1; ; attempt++) {
+    before = (await dockClicks()).length;
+    const [debounced0, toggledOff0] = [count(debouncedRe), count(toggledOffRe)];
+    await nextSecond();
+    await sleep(550);
+    const t0 = Date.now();
+    await page.mouse.click(at.x, at.y);
+    await nextSecond();
+    await page.mouse.click(at.x, at.y);
+    apart = Date.now() - t0;
+    if (attempt === 3) break;
+    await until('the second click handled', () => count(debouncedRe) > debounced0 || count(toggledOffRe) > toggledOff0, { timeout: 5000 })
+      .catch((e) => assert.fail(`${e.message} (clicks ${apart} ms apart)\n${log()}`));
+    if (count(debouncedRe) > debounced0) break;
+    await waitPopup(false);
+  }
 
   await main.frame.waitForFunction((n) => window.vkSeen.filter((e) => e.event === 'vellumkite://dock-clicked').length > n,
     before, { timeout: 5000 });
@@ -114,7 +130,7 @@ test('a click on the tile opens the popup above it; a quick second click changes
   // Long enough for a wrong close to show.
   await sleep(400);
   const debounced = new RegExp(`\\[dock-click\\] debounce same-gesture close re-fire \\(gap \\d+ms\\) id=${FOLDER}`);
-  await until('the second click debounced', () => debounced.test(app.stderr()), { timeout: 5000 }).catch((e) => assert.fail(`${e.message}\n${log()}`));
+  await until('the second click debounced', () => debounced.test(app.stderr()), { timeout: 5000 }).catch((e) => assert.fail(`${e.message} (clicks ${apart} ms apart)\n${log()}`));
   const still = await popupWindow();
   assert.deepEqual({ x: still.x, y: still.y, visible: still.visible, focused: still.focused },
     { x: shown.x, y: shown.y, visible: true, focused: true });
