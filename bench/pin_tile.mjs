@@ -92,6 +92,7 @@ try {
       icons: num(/icons (\d+) ms/, pinLine),
       bake: num(/bake (\d+) ms/, pinLine),
       encoder: (/encoder=(\w+)/.exec(bakeLine) ?? [])[1] ?? '?',
+      setup: num(/setup=(\d+)ms/, timing),
       glass: num(/glass=(\d+)ms/, timing),
       images: num(/images=(\d+)ms/, timing),
       compose: num(/compose=(\d+)ms/, timing),
@@ -102,12 +103,12 @@ try {
       restarts: restarts() - before,
     };
     singles.push(row);
-    console.log(`folder ${i + 1}: ${Math.round(row.total)} ms to the tile (icons ${row.icons}; bake ${row.bake}: glass wait ${row.glass}, images ${row.images}, compose ${row.compose}, encode ${row.encode} in the ${row.encoder}; transfer + native pin ${row.pin}; Dock restart ${row.restart}; ${row.bytes} bytes; ${row.restarts} restart)`);
+    console.log(`folder ${i + 1}: ${Math.round(row.total)} ms to the tile (icons ${row.icons}; bake ${row.bake}: setup ${row.setup}, glass wait ${row.glass}, images ${row.images}, compose ${row.compose}, encode ${row.encode} in the ${row.encoder}; transfer + native pin ${row.pin}; Dock restart ${row.restart}; ${row.bytes} bytes; ${row.restarts} restart)`);
   }
   const m = (k) => Math.round(median(singles.map((r) => r[k])));
   console.log(`\none folder, median of ${singles.length}: ${m('total')} ms from the click to its tile in the Dock (limit 1000)`);
-  console.log(`  of the new folder: bake ${m('bake')} ms (glass wait ${m('glass')}, image inlining ${m('images')}, composite ${m('compose')}, PNG encode ${m('encode')}), transfer + native pin ${m('pin')} ms; Dock restart ${m('restart')} ms`);
-  console.log('  the rest: the 300 ms debounce and the Dock redrawing');
+  console.log(`  of the new folder: bake ${m('bake')} ms (setup ${m('setup')}: wallpaper, off-screen render and first wait; glass wait ${m('glass')}, image inlining ${m('images')}, composite ${m('compose')}, PNG encode ${m('encode')}), transfer + native pin ${m('pin')} ms; Dock restart ${m('restart')} ms`);
+  console.log(`  the rest (click to bake start, the icon wait aside; the Dock noticing its restart and redrawing): median ${Math.round(median(singles.map((r) => r.total - (r.icons || 0) - r.bake - r.pin - (r.restart || 0))))} ms`);
   console.log(`  the first folder after start: ${Math.round(singles[0].total)} ms (limit 1500)`);
   if (singles.length >= 3) {
     const later = singles.slice(1);

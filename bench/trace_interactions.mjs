@@ -6,7 +6,8 @@
 // same-origin frames of one renderer, so its main thread carries them all.
 //
 //   node bench/trace_interactions.mjs [runs] [--only preset,settings,slider,shuffle,tile,effects] [--effects snow,fog,...] [--effect-runs N]
-//   (VK_UI_DIST and VK_BINARY as for the end-to-end tests)
+//   (VK_UI_DIST and VK_BINARY as for the end-to-end tests; VK_PROFILE=N also prints
+//   the N functions with the most self time and time with callees per run)
 //
 // Interactions (a window of the trace each, from just before the input to
 // two frames after the page has shown its result):
@@ -24,7 +25,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir, loadavg, cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { traced, stamp, threads, windows, readWindow, uncomposited, median, p90 } from './trace_lib.mjs';
+import { traced, stamp, threads, windows, readWindow, uncomposited, hotFunctions, median, p90 } from './trace_lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const e2e = join(here, '..', 'tests', 'e2e');
@@ -85,7 +86,13 @@ const centre = (b) => [b.x + b.width / 2, b.y + b.height / 2];
 // Reads the runs of one interaction from its trace and prints them.
 function report(label, events, tag, extra = '') {
   const th = threads(events);
-  const ws = windows(events, tag).map((w) => readWindow(events, th, w));
+  const wins = windows(events, tag);
+  const ws = wins.map((w) => readWindow(events, th, w));
+  if (process.env.VK_PROFILE && traced.profile) {
+    const hot = hotFunctions(traced.profile, wins, Number(process.env.VK_PROFILE) || 25);
+    const line = ([k, v]) => `    ${(v / wins.length).toFixed(1).padStart(7)} ms/run  ${k}`;
+    console.log(`  ${label}: self time\n${hot.self.map(line).join('\n')}\n  ${label}: with callees\n${hot.total.map(line).join('\n')}`);
+  }
   const pick = (k) => ws.map((w) => w[k]);
   const row = {
     label,

@@ -20,11 +20,24 @@ export const CATEGORIES = [
 
 /** Runs `fn` while tracing the browser; answers its result and the parsed trace events. */
 export async function traced(browser, page, fn) {
+  // VK_PROFILE also samples the renderer's scripts (every frame of the page
+  // shares its isolate), for `hotFunctions`.
+  const cdp = process.env.VK_PROFILE ? await page.context().newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 250 });
+    await cdp.send('Profiler.start');
+  }
   await browser.startTracing(page, { categories: CATEGORIES.split(','), screenshots: false });
   let result;
   try {
     result = await fn();
   } finally {
+    if (cdp) {
+      traced.profile = (await cdp.send('Profiler.stop')).profile;
+      await cdp.detach();
+      if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `profile-${Date.now()}.cpuprofile`), JSON.stringify(traced.profile));
+    }
     const buf = await browser.stopTracing();
     // VK_TRACE_DIR keeps each trace, to open in the browser's performance panel.
     if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `trace-${Date.now()}.json`), buf);
@@ -129,6 +142,44 @@ export function readWindow(events, th, [t0, t1]) {
     droppedFrames: count('DroppedFrame'),
     mainFrames: count('BeginMainThreadFrame'),
   };
+}
+
+/**
+ * The functions that took the most time in the windows `wins` (µs of the
+ * trace clock) of a sampled CPU profile: self time and time including
+ * callees, in ms summed over the windows, `n` of each.
+ */
+export function hotFunctions(profile, wins, n = 25) {
+  const byId = new Map(profile.nodes.map((nd) => [nd.id, nd]));
+  const parent = new Map();
+  for (const nd of profile.nodes) for (const c of nd.children ?? []) parent.set(c, nd.id);
+  const key = (nd) => {
+    const f = nd.callFrame;
+    const file = f.url ? f.url.split('/').pop() : '';
+    return `${f.functionName || '(anonymous)'} ${file}:${f.lineNumber + 1}:${f.columnNumber + 1}`;
+  };
+  const self = new Map();
+  const total = new Map();
+  let t = profile.startTime;
+  const times = profile.timeDeltas.map((d) => (t += d));
+  for (let i = 0; i < profile.samples.length - 1; i++) {
+    const at = times[i];
+    if (!wins.some(([a, b]) => at >= a && at < b)) continue;
+    const dur = (times[i + 1] - at) / 1000;
+    let nd = byId.get(profile.samples[i]);
+    const k0 = key(nd);
+    if (k0.startsWith('(idle)')) continue;
+    self.set(k0, (self.get(k0) ?? 0) + dur);
+    const seen = new Set();
+    for (; nd; nd = byId.get(parent.get(nd.id))) {
+      const k = key(nd);
+      if (seen.has(k)) continue;
+      seen.add(k);
+      total.set(k, (total.get(k) ?? 0) + dur);
+    }
+  }
+  const top = (m) => [...m.entries()].sort((a, b) => b[1] - a[1]).slice(0, n);
+  return { self: top(self), total: top(total) };
 }
 
 /** Animations of the renderer that Chromium could not run on the compositor, with its reasons. */

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "common/clock.h"
 #include "common/log.h"
@@ -177,15 +179,36 @@ Status build_bundle(shell::App& app, const fs::path& staging, const std::string&
   const fs::path master = work / "master.png";
   VK_TRY(write_file(master, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())));
 
-  // 2. The icon set's images.
+  // 2. The icon set's images: one sips per size, all running at once (each
+  // reads the master and writes its own file). A failure is told for the
+  // first size in the set's order, whichever ended first.
+  if (!is_valid_utf8(master.native())) return err("bad master path");
+  std::vector<std::future<Status>> resizes;
+  resizes.reserve(kIconSizes.size());
   for (const auto& size : kIconSizes) {
     fs::path out = iconset / ("icon_" + std::string(size.label) + ".png");
-    if (!is_valid_utf8(master.native())) return err("bad master path");
     if (!is_valid_utf8(out.native())) return err("bad out path");
     std::string px = std::to_string(size.pixels);
-    VK_TRY(run_tool(app, "sips", {"-z", px, px, master.string(), "--out", out.string()},
-                    "sips failed for " + std::string(size.label)));
+    std::vector<std::string> args{"-z", px, px, master.string(), "--out", out.string()};
+    std::string failed = "sips failed for " + std::string(size.label);
+    auto resize = [&app, args = std::move(args), failed = std::move(failed)]() mutable {
+      return run_tool(app, "sips", std::move(args), std::move(failed));
+    };
+    try {
+      resizes.push_back(std::async(std::launch::async, resize));
+    } catch (const std::system_error&) {
+      // No thread to spare: this size is made here and now.
+      std::promise<Status> done;
+      done.set_value(resize());
+      resizes.push_back(done.get_future());
+    }
   }
+  Status resized;
+  for (auto& r : resizes) {
+    Status s = r.get();
+    if (resized && !s) resized = std::move(s);
+  }
+  VK_TRY(std::move(resized));
 
   // 3. The icon file.
   const fs::path icns = resources / "icon.icns";

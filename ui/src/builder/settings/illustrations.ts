@@ -199,7 +199,18 @@ export const TRAY_STRIP_SVG = [
   '</svg>',
 ].join('');
 
+// Drawings are a handful of constants and the options a few values each:
+// every URL is made once per run, not again on each mount of a section
+// (parsing and writing the drawing back costs milliseconds each time).
+const urls = new Map<string, string>();
+
 /** A drawing as the data URL a card shows, with the rewrites its kind takes. */
 export function illustrationUrl(svg: string, opts: RecolorOptions): string {
-  return svgDataUrl(recolorIllustration(svg, opts));
+  const key = `${opts.rtl ? 1 : 0}${opts.flatten ? 1 : 0}${opts.accent}|${svg}`;
+  let url = urls.get(key);
+  if (url === undefined) {
+    url = svgDataUrl(recolorIllustration(svg, opts));
+    urls.set(key, url);
+  }
+  return url;
 }

@@ -15,7 +15,7 @@ import {
   type FolderRecord,
 } from '../../core';
 import { localizedPresetName } from '../../core/i18n';
-import { ErrorBoundary, FloatingMenu, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE, useOverlayScrollbar } from '../../kit';
+import { ErrorBoundary, FloatingMenu, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE, useOverlayScrollbar, watchScroller } from '../../kit';
 import { FolderIcon, effectiveTileOpacity, onPinResult, usePinFailed } from '../../tile';
 import { cutTitle } from '../preview/titleCut';
 import { FolderCardMenu } from './FolderCardMenu';
@@ -519,7 +519,16 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
     setDivider(Math.min(1, el.scrollTop / 24));
     setFadeBottom(el.scrollTop + el.clientHeight < el.scrollHeight - 1);
   };
-  useEffect(onScroll);
+  // The list is measured when it scrolls, when it or its content changes size
+  // and when other content takes its place, never after every render: a
+  // measure right after a render forces a layout of the whole window.
+  const placeholder = presetList === undefined;
+  useEffect(() => {
+    const el = scrollRef.current;
+    if (!el) return undefined;
+    onScroll();
+    return watchScroller(el, el.firstElementChild, () => {}, onScroll);
+  }, [showMine, placeholder]);
   const listPad = showMine ? (creator ? '20px 12px 0' : '10px 12px 0') : creator ? '20px 12px 34px' : '10px 12px 34px';
   const panel: CSSProperties = {
     width: SIDEBAR_WIDTH,

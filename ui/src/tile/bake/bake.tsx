@@ -297,6 +297,8 @@ function sampleRows(ctx: CanvasRenderingContext2D): Uint8ClampedArray {
 }
 
 interface BakeTimes {
+  /** When the bake was asked for (before the wallpaper, the render and the first wait). */
+  called: number;
   started: number;
   glass: number;
   images: number;
@@ -390,7 +392,7 @@ async function composeTile(tile: Element, folder: FolderRecord, apps: readonly A
   console.log(`[dock-bake] ok bytes=${png.length} glassLayer=true icons=${icons} waited=${Math.round(end - started)}ms encoder=${encoder}`);
   const ms = (a: number, b: number) => Math.round(b - a);
   console.debug(
-    `[dock-bake] timing glass=${ms(started, times.glass)}ms images=${ms(times.glass, times.images)}ms compose=${ms(times.images, composed)}ms encode=${ms(composed, end)}ms`,
+    `[dock-bake] timing setup=${ms(times.called, started)}ms glass=${ms(started, times.glass)}ms images=${ms(times.glass, times.images)}ms compose=${ms(times.images, composed)}ms encode=${ms(composed, end)}ms`,
   );
   return png;
 }
@@ -407,6 +409,7 @@ export async function bakeFolderIcon(
   look: BakeLook,
 ): Promise<Uint8Array | null> {
   if (typeof document === 'undefined' || !document.body) return null;
+  const called = performance.now();
   let band: HTMLElement | null = null;
   let root: Root | null = null;
   try {
@@ -489,7 +492,7 @@ export async function bakeFolderIcon(
     const tile = slot.firstElementChild ?? slot;
     await inlineImages(tile);
     await wait(16);
-    return await composeTile(tile, folder, tagged, { started, glass: glassAt, images: performance.now() });
+    return await composeTile(tile, folder, tagged, { called, started, glass: glassAt, images: performance.now() });
   } catch (e) {
     console.warn('[dock-bake] DOM bake failed; falling back', e);
     return null;

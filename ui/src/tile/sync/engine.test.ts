@@ -212,6 +212,22 @@ describe('sync runs', () => {
     await vi.advanceTimersByTimeAsync(100);
     expect(h.calls).toEqual(['pin:f1', 'restart']);
   });
+
+  it('runs a push at once, and edits right behind it neither hold it back nor go missing', async () => {
+    h = harness();
+    set({ folders: [folder('f1')] });
+    h.engine.start();
+    await settle();
+    expect(h.calls).toEqual(['pin:f1', 'restart']);
+    set({ folders: [folder('f1', { name: 'Renamed' })] });
+    push();
+    set({ previewBgTint: 0.3 });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.calls).toEqual(['pin:f1', 'restart', 'pin:f1', 'restart']);
+    expect((h.deps.bakeAndPin as ReturnType<typeof vi.fn>).mock.calls[1][0].name).toBe('Renamed');
+    await settle();
+    expect(h.calls).toEqual(['pin:f1', 'restart', 'pin:f1', 'restart']);
+  });
 });
 
 describe('mends', () => {

@@ -79,6 +79,8 @@ export class DockSyncEngine {
   private lastPush = 0;
   private lastRestart = 0;
   private timer: Timer | null = null;
+  /** Whether the pending run answers a push (it runs at once). */
+  private timerForPush = false;
   private retryTimer: Timer | null = null;
   private watchdog: ReturnType<typeof setInterval> | null = null;
   private stopped = true;
@@ -122,6 +124,7 @@ export class DockSyncEngine {
     if (this.retryTimer) clearTimeout(this.retryTimer);
     if (this.watchdog) clearInterval(this.watchdog);
     this.timer = this.retryTimer = this.watchdog = null;
+    this.timerForPush = false;
     for (const id of [...this.renameTimers.keys()]) this.sendRename(id);
   }
 
@@ -130,15 +133,26 @@ export class DockSyncEngine {
     return this.sigs;
   }
 
-  /** A change that may need a run: one run 300 ms after the last of a burst. */
-  schedule(delay = SYNC_DEBOUNCE_MS): void {
+  /**
+   * A change that may need a run: one run 300 ms after the last of a burst.
+   * A push (`forPush`) is the user waiting for the Dock: its run starts at
+   * once, and changes right behind it are read by that run rather than
+   * holding it back.
+   */
+  schedule(delay = SYNC_DEBOUNCE_MS, forPush = false): void {
     if (this.stopped) return;
+    if (this.timer && this.timerForPush) return;
     if (this.timer) clearTimeout(this.timer);
-    const push = this.deps.getState().dockPushSeq;
-    this.timer = setTimeout(() => {
-      this.timer = null;
-      this.fire(push);
-    }, delay);
+    this.timerForPush = forPush;
+    this.timer = setTimeout(
+      () => {
+        this.timer = null;
+        this.timerForPush = false;
+        // The newest push value wins, read when the run starts.
+        this.fire(this.deps.getState().dockPushSeq);
+      },
+      forPush ? 0 : delay,
+    );
   }
 
   private fire(push: number): void {
@@ -488,7 +502,8 @@ const SYNC_FIELDS = [
 /** Feeds store changes to the engine; answers the unsubscribe function. */
 export function connectDockSync(engine: DockSyncEngine, subscribe: StoreSubscribe): () => void {
   return subscribe((s, prev) => {
-    if (SYNC_FIELDS.some((k) => s[k] !== prev[k])) engine.schedule();
+    if (s.dockPushSeq !== prev.dockPushSeq) engine.schedule(SYNC_DEBOUNCE_MS, true);
+    else if (SYNC_FIELDS.some((k) => s[k] !== prev[k])) engine.schedule();
     if (s.folders !== prev.folders) engine.watchNames(s.folders);
   });
 }
