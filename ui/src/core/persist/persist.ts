@@ -7,6 +7,7 @@ import { callNative } from '../native/commands';
 import { isNativeShell, loadStore, type KvStore } from '../shell';
 import { setSoundsOn } from '../theme/sounds';
 import { newReport, repairStoredState, reportChanged } from '../store/repair';
+import { PictureMap } from './pictures';
 
 export const PERSIST_KEY = 'vellumkite-state';
 export const PERSIST_VERSION = 6;
@@ -647,6 +648,8 @@ export interface PersistOptions {
   role: 'main' | 'popup';
   storage?: AsyncStorage;
   name?: string;
+  /** Maps pictures to references and back; inside the shell by default, none outside. */
+  pictures?: PictureMap | null;
 }
 
 export interface PersistHandle {
@@ -678,6 +681,8 @@ function parseDocument(text: string | null): { state: Obj; version: number } | n
 export function attachPersistence<S extends object>(store: PersistableStore<S>, options: PersistOptions): PersistHandle {
   const storage = options.storage ?? persistStorage;
   const key = options.name ?? PERSIST_KEY;
+  // Inside the shell pictures are kept as files and the document names them.
+  const pictures = options.pictures !== undefined ? options.pictures : isNativeShell() ? new PictureMap() : null;
   let ready = false;
   let detached = false;
   let lastSaved: Obj | null = null;
@@ -749,6 +754,15 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         toSave = { ...stored };
         for (const k of own) toSave[k] = sub[k];
       }
+      if (pictures) {
+        try {
+          toSave = await pictures.toStored(toSave);
+        } catch (e) {
+          // The stored document stays as it was.
+          reportProblem('save', `a picture could not be kept: ${errorText(e)}`);
+          return;
+        }
+      }
       const text = JSON.stringify({ state: toSave, version: PERSIST_VERSION });
       if (options.role === 'main') latest = text;
       // A failed save keeps the previous document; it is reported and, on
@@ -817,6 +831,13 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           );
           await keep('repaired');
           rewrite = true;
+        }
+        if (pictures) {
+          try {
+            await pictures.fromStored(fixed);
+          } catch (e) {
+            console.warn(`[persist] the pictures' files could not be looked up: ${errorText(e)}`);
+          }
         }
         const patch: Obj = {};
         for (const k of PERSISTED_KEYS) if (k in fixed) patch[k] = fixed[k];
