@@ -8,6 +8,8 @@ const ref = (hash: string, ext = 'png') => `vk-picture:${hash}.${ext}`;
 const fileUrl = (hash: string, ext = 'png', dir = DIR) => `/file?path=${encodeURIComponent(`${dir}/${hash}.${ext}`)}`;
 // A PNG's signature and one more byte, as a data URL.
 const PNG_URL = `data:image/png;base64,${btoa('\x89PNG\r\n\x1a\nA')}`;
+// Said to be a JPEG, but its bytes are none: it stays in the document.
+const NOT_A_PICTURE = `data:image/jpeg;base64,${'A'.repeat(400)}`;
 
 /** A native side that keeps the pictures it is given in memory, named by their order. */
 function fakeNative(files: Record<string, string> = {}) {
@@ -51,6 +53,7 @@ describe('when the library is saved', () => {
         { id: 'f1', bgImage: PNG_URL, popupBgImage: PNG_URL, name: 'One' },
         { id: 'f2', bgImage: fileUrl(HASH_B), popupBgImage: '/assets/paper.jpg' },
         { id: 'f3', bgImage: 'data:image/svg+xml,%3Csvg%3E', apps: [{ id: 'a' }] },
+        { id: 'f4', bgImage: NOT_A_PICTURE },
       ],
       publishedFolders: { f1: { id: 'f1', bgImage: PNG_URL } },
       locale: 'en',
@@ -62,6 +65,7 @@ describe('when the library is saved', () => {
         { id: 'f1', bgImage: ref(HASH_A), popupBgImage: ref(HASH_A), name: 'One' },
         { id: 'f2', bgImage: ref(HASH_B), popupBgImage: '/assets/paper.jpg' },
         { id: 'f3', bgImage: 'data:image/svg+xml,%3Csvg%3E', apps: [{ id: 'a' }] },
+        { id: 'f4', bgImage: NOT_A_PICTURE },
       ],
       publishedFolders: { f1: { id: 'f1', bgImage: ref(HASH_A) } },
       locale: 'en',

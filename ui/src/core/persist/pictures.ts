@@ -44,6 +44,28 @@ export function dataUrlBytes(url: string): Uint8Array {
   return out;
 }
 
+/**
+ * Whether a data URL's bytes begin as a PNG, JPEG, GIF or WebP picture does
+ * (the kinds the native side keeps as files). Anything else stays in the
+ * document as it is.
+ */
+export function holdsPicture(url: string): boolean {
+  const comma = url.indexOf(',');
+  let head: string;
+  try {
+    head = atob(url.slice(comma + 1, comma + 17));
+  } catch {
+    return false;
+  }
+  return (
+    head.startsWith('\x89PNG\r\n\x1a\n') ||
+    head.startsWith('\xff\xd8\xff') ||
+    head.startsWith('GIF87a') ||
+    head.startsWith('GIF89a') ||
+    (head.startsWith('RIFF') && head.slice(8, 12) === 'WEBP')
+  );
+}
+
 export interface PictureNative {
   /** Keeps the picture as a file; answers its reference and the file's path. */
   put(bytes: Uint8Array): Promise<{ ref: string; path: string }>;
@@ -89,6 +111,8 @@ function mapStrings(v: unknown, map: (s: string) => string | undefined): unknown
 export class PictureMap {
   private readonly refOfUrl = new Map<string, string>();
   private readonly urlOfRef = new Map<string, string>();
+  /** Data URLs that hold no picture of a kind kept as a file. */
+  private readonly inline = new Set<string>();
 
   constructor(private readonly native: PictureNative = nativePictures) {}
 
@@ -107,9 +131,13 @@ export class PictureMap {
   async toStored(state: Obj): Promise<Obj> {
     const fresh = new Set<string>();
     eachString(state, (s) => {
-      if (!this.refOfUrl.has(s) && PICTURE_DATA_URL.test(s)) fresh.add(s);
+      if (!this.refOfUrl.has(s) && !this.inline.has(s) && PICTURE_DATA_URL.test(s)) fresh.add(s);
     });
     for (const url of fresh) {
+      if (!holdsPicture(url)) {
+        this.inline.add(url);
+        continue;
+      }
       const { ref, path } = await this.native.put(dataUrlBytes(url));
       this.refOfUrl.set(url, ref);
       this.learn(ref, path);
