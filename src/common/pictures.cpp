@@ -121,7 +121,7 @@ Result<std::string> PictureStore::put(std::span<const std::uint8_t> bytes) {
   fs::path tmp = folder_ / ("." + name + ".tmp");
   if (auto w = write_whole(tmp, bytes); !w) {
     ::unlink(tmp.c_str());
-    return w.take_error();
+    return std::move(w).take_error();
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int e = errno;

@@ -3,6 +3,7 @@
 // libraries were saved before pictures were kept as files.
 import { randomBytes } from 'node:crypto';
 import { deflateSync } from 'node:zlib';
+import { NEW_FOLDER_LOOK } from './popup-fixtures.mjs';
 
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
   let c = n;
@@ -40,6 +41,7 @@ const app = (id, label) => ({ id, label, bg: 'transparent', cat: 'Utilities' });
 /** The library of `count` folders, each with a picture of its own as a data URL. */
 export function legacyLibrary(count, side) {
   const folders = Array.from({ length: count }, (_, i) => ({
+    ...NEW_FOLDER_LOOK,
     id: `f_pic${String(i).padStart(5, '0')}`,
     name: `Picture ${i}`,
     createdAt: Date.now(),

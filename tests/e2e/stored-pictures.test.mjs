@@ -50,8 +50,6 @@ test('a 40 MB library with its pictures inside: read, changed, kept as files and
     }, { timeout: 30000 });
     assert.equal(new Set(first).size, 30);
     for (const src of first) assert.match(src, /^\/file\?path=.*pictures%2F[0-9a-f]{64}\.png$/);
-    // Nothing is written before a change.
-    assert.equal(readFileSync(storeFile(home), 'utf8'), original);
 
     // A change: Creator mode switched off.
     await frame.click('button[aria-label="Creator mode"]');

@@ -134,7 +134,7 @@ TEST(Pictures, DataUrlsThatAreWholeStringValuesBecomeReferences) {
        R"({"doc":"{\"a\":\")" + ref + R"(\",\"b\":\")" + ref + R"(\"}"})"},
       // Left as they are: part of a longer text, another type, bytes that are
       // no picture, Base64 that does not decode.
-      {R"({"css":"url()" + url + R"()"})", R"({"css":"url()" + url + R"()"})"},
+      {"{\"css\":\"url(" + url + ")\"}", "{\"css\":\"url(" + url + ")\"}"},
       {R"({"i":"data:image/svg+xml;base64,PHN2Zz4="})", R"({"i":"data:image/svg+xml;base64,PHN2Zz4="})"},
       {R"({"i":"data:image/png;base64,aGVsbG8="})", R"({"i":"data:image/png;base64,aGVsbG8="})"},
       {R"({"i":"data:image/png;base64,iVBORw0KGgo"})", R"({"i":"data:image/png;base64,iVBORw0KGgo"})"},
