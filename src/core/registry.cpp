@@ -352,7 +352,8 @@ const std::array kCommands = {
     CMD("picture_paths", {
       constexpr std::string_view c = "picture_paths";
       auto* refs = find(a, "refs");
-      if (!refs || !refs->is_array()) return type_mismatch("refs", c, refs ? *refs : json::value(), "a sequence");
+      if (!refs) return missing("refs", c);
+      if (!refs->is_array()) return type_mismatch("refs", c, *refs, "a sequence");
       auto dir = app.data_dir();
       if (!dir) return err("the data directory cannot be resolved");
       auto& pictures = pictures_of(*dir);
