@@ -225,10 +225,12 @@ std::size_t PictureStore::prune_after_save(std::string_view saved) {
   ec.clear();
   for (fs::directory_iterator it(folder_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (!is_picture_file_name(name) || keep.contains(name)) continue;
+    // A temporary of a put cut short (puts wait for this lock).
+    bool stale = name.starts_with(".") && name.ends_with(".tmp");
+    if (!stale && (!is_picture_file_name(name) || keep.contains(name))) continue;
     std::error_code kind_ec;
     if (!fs::is_regular_file(it->symlink_status(kind_ec)) || kind_ec) continue;
-    if (::unlink(it->path().c_str()) == 0) ++removed;
+    if (::unlink(it->path().c_str()) == 0 && !stale) ++removed;
   }
   if (removed > 0) log_line("pictures", "removed " + std::to_string(removed) + " pictures that nothing names");
   return removed;

@@ -67,7 +67,8 @@ class PictureStore {
   // After the stored document `saved` was written: removes every picture
   // file that neither it, the backup ("persist-backup.json"), a kept copy
   // ("persist-copies/", "persist.json.corrupt-*") nor a picture put or
-  // extracted in this run and not yet saved names. Answers how many went.
+  // extracted in this run and not yet saved names, and the temporaries of
+  // writes cut short. Answers how many pictures went.
   std::size_t prune_after_save(std::string_view saved);
 
  private:

@@ -163,6 +163,8 @@ TEST(Pictures, PruningKeepsWhatADocumentBackupOrKeptCopyNames) {
   write_text(tmp.path() / "persist-copies" / "persist-20260101-000000-1.json",
              R"({"vellumkite-state":"{\"state\":{\"x\":\")" + ref(2) + R"(\"}}"})");
   write_text(tmp.path() / "persist.json.corrupt-20260101-000000-1", "[" + ref(3) + "]");
+  // Left by a write that was cut short.
+  write_text(tmp.path() / "pictures" / ("." + names[0] + ".tmp"), "half");
 
   // A later run: the saved document names the first picture only.
   PictureStore pictures(tmp.path());
