@@ -9,7 +9,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, 
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { builderReady, dataDir, launchBrowser, openDesktop, startApp, storeFile, until } from './lib.mjs';
-import { legacyLibrary } from './pictures-fixtures.mjs';
+import { legacyLibrary, noisePng } from './pictures-fixtures.mjs';
 
 const chrome = await launchBrowser();
 after(() => chrome.close());
@@ -76,6 +76,25 @@ test('a 40 MB library with its pictures inside: read, changed, kept as files and
       return srcs.length === 30 ? srcs : null;
     }, { timeout: 30000 });
     assert.deepEqual([...again].sort(), [...first].sort());
+
+    // A picture the user chooses now is kept as a file of its own, which the
+    // document names.
+    const panel = frame.locator('[data-customize-panel]');
+    await frame.locator('[data-my-folder="f_pic00000"]').click();
+    await frame.waitForSelector('[data-preview-band] [data-popup-card]');
+    await panel.locator('[role="tab"]', { hasText: 'Icon' }).click();
+    const control = panel.locator('[data-icon-tab] [data-bg-image-control]');
+    const button = control.locator('button[aria-label="Choose background image"]');
+    await button.waitFor();
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button.click()]);
+    await chooser.setFiles({ name: 'new.png', mimeType: 'image/png', buffer: noisePng(64) });
+    const old = doc.state.folders[0].bgImage;
+    const chosen = await until('the new picture saved', () => {
+      const f = storedDoc(home)?.state?.folders?.find((x) => x.id === 'f_pic00000');
+      return f && f.bgImage !== old ? f.bgImage : null;
+    }, { timeout: 30000 });
+    assert.match(chosen, /^vk-picture:[0-9a-f]{64}\.(png|jpg)$/);
+    assert.ok(existsSync(join(dataDir(home), 'pictures', chosen.slice('vk-picture:'.length))), 'the new picture is a file');
     await page.close();
   } finally {
     await running.stop({ keepHome: true });
