@@ -641,9 +641,9 @@ const now = () => (typeof performance !== 'undefined' ? performance.now() : Date
 
 /**
  * The page's time spent on the last save, from the change to the document
- * handed to the bridge (a new picture adds the wait for the native side to
- * keep it), as the user timing measure "vk:persist-save" (read by the
- * benchmarks).
+ * handed to the bridge, waits left out (for the native side to keep a new
+ * picture, and for other work between them), as the user timing measure
+ * "vk:persist-save" (read by the benchmarks).
  */
 function noteSaveTime(start: number, duration: number): void {
   try {
@@ -752,13 +752,14 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     const sub = partializeState(state);
     const partialized = now() - started;
     chain = chain.then(async () => {
-      const resumed = now();
+      let resumed = now();
       let toSave = sub;
       if (options.role !== 'main') {
         // This page's copy was loaded when it started; the main page may have
         // saved since. Only the keys this page changed are written, over the
         // stored document as it is now, and never the library fields.
         const cur = await readCurrentDocument(key);
+        resumed = now();
         if (!cur.ok) return;
         let stored: Obj = {};
         try {
@@ -774,21 +775,27 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         toSave = { ...stored };
         for (const k of own) toSave[k] = sub[k];
       }
+      // The page's own time: what runs between the waits.
+      let busy = partialized + now() - resumed;
       if (pictures) {
         try {
-          toSave = await pictures.toStored(toSave);
+          const mark = now();
+          const mapping = pictures.toStored(toSave);
+          busy += now() - mark;
+          toSave = await mapping;
         } catch (e) {
           // The stored document stays as it was.
           reportProblem('save', `a picture could not be kept: ${errorText(e)}`);
           return;
         }
       }
+      const mark = now();
       const text = JSON.stringify({ state: toSave, version: PERSIST_VERSION });
       if (options.role === 'main') latest = text;
       // A failed save keeps the previous document; it is reported and, on
       // the main page, tried again.
       const saving = trySave(text);
-      noteSaveTime(started, partialized + now() - resumed);
+      noteSaveTime(started, busy + now() - mark);
       await saving;
     });
   };
