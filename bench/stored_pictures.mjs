@@ -49,8 +49,8 @@ async function startToUsable(chrome, home) {
   await page.goto(app.url);
   const frame = await (await page.waitForSelector('.vk-frame[data-window="main"] iframe', { state: 'attached', timeout: 60000 })).contentFrame();
   await frame.waitForFunction(() => window.__vkMarks?.usable !== undefined, null, { timeout: 120000 });
-  const at = await frame.evaluate(() => performance.timeOrigin + window.__vkMarks.usable);
-  return { ms: Math.round(at - t0), app, page, frame };
+  const { at, usable } = await frame.evaluate(() => ({ at: performance.timeOrigin + window.__vkMarks.usable, usable: window.__vkMarks.usable }));
+  return { ms: Math.round(at - t0), page_ms: Math.round(usable), app, page, frame };
 }
 
 /** A change through the user interface (Creator mode switched), waited for in the file. */
@@ -87,11 +87,13 @@ async function hundredFolders(chrome) {
   mkdirSync(dataDir(home), { recursive: true });
   pictureLibrary(home);
   const starts = [];
+  const pages = [];
   const saves = [];
   try {
     for (let run = 0; run < RUNS; run++) {
-      const { ms, app, page, frame } = await startToUsable(chrome, home);
+      const { ms, page_ms, app, page, frame } = await startToUsable(chrome, home);
       starts.push(ms);
+      pages.push(page_ms);
       for (let i = 0; i < 5; i++) {
         await change(home, frame);
         saves.push(await frame.evaluate(() => performance.getEntriesByName('vk:persist-save').at(-1)?.duration ?? NaN));
@@ -102,7 +104,7 @@ async function hundredFolders(chrome) {
     const size = statSync(storeFile(home)).size;
     console.log(`100 published folders with a 1 MB picture each: ${(size / 1e3).toFixed(1)} KB stored (load ${load()})`);
     console.log(`  a save, page time: median ${median(saves).toFixed(1)} ms, worst ${Math.max(...saves).toFixed(1)} ms over ${saves.length}`);
-    console.log(`  start to builder usable: median ${median(starts)} ms, worst ${Math.max(...starts)} ms over ${RUNS} (${starts.join(', ')})`);
+    console.log(`  start to builder usable: median ${median(starts)} ms, worst ${Math.max(...starts)} ms over ${RUNS} (${starts.join(', ')}); from the page's navigation: median ${median(pages)} ms`);
   } finally {
     rmSync(home, { recursive: true, force: true });
   }
@@ -111,6 +113,7 @@ async function hundredFolders(chrome) {
 async function legacy(chrome) {
   const text = legacyLibrary(30, SIDE);
   const before = [];
+  const beforePage = [];
   let home = null;
   try {
     for (let run = 0; run < RUNS; run++) {
@@ -118,8 +121,9 @@ async function legacy(chrome) {
       home = mkdtempSync(join(tmpdir(), 'vk-bench-pictures-'));
       mkdirSync(dataDir(home), { recursive: true });
       writeFileSync(storeFile(home), text);
-      const { ms, app, page, frame } = await startToUsable(chrome, home);
+      const { ms, page_ms, app, page, frame } = await startToUsable(chrome, home);
       before.push(ms);
+      beforePage.push(page_ms);
       // The last run migrates the document.
       if (run === RUNS - 1) await change(home, frame);
       await page.close();
@@ -127,15 +131,17 @@ async function legacy(chrome) {
     }
     const migrated = statSync(storeFile(home)).size;
     const after = [];
+    const afterPage = [];
     for (let run = 0; run < RUNS; run++) {
-      const { ms, app, page } = await startToUsable(chrome, home);
+      const { ms, page_ms, app, page } = await startToUsable(chrome, home);
       after.push(ms);
+      afterPage.push(page_ms);
       await page.close();
       await app.stop({ keepHome: true });
     }
     console.log(`a ${(text.length / 1e6).toFixed(1)} MB document with 30 pictures as data URLs (load ${load()})`);
-    console.log(`  start to builder usable before its migration: median ${median(before)} ms, worst ${Math.max(...before)} ms (${before.join(', ')})`);
-    console.log(`  after it (${(migrated / 1e3).toFixed(1)} KB stored): median ${median(after)} ms, worst ${Math.max(...after)} ms (${after.join(', ')})`);
+    console.log(`  start to builder usable before its migration: median ${median(before)} ms, worst ${Math.max(...before)} ms (${before.join(', ')}); from the page's navigation: median ${median(beforePage)} ms`);
+    console.log(`  after it (${(migrated / 1e3).toFixed(1)} KB stored): median ${median(after)} ms, worst ${Math.max(...after)} ms (${after.join(', ')}); from the page's navigation: median ${median(afterPage)} ms`);
   } finally {
     if (home) rmSync(home, { recursive: true, force: true });
   }
