@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/kept_copies.h"
 #include "common/log.h"
+#include "common/pictures.h"
 #include "common/utf8.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,17 @@ Result<std::optional<std::string>> persist_backup_read(shell::App& app) {
   if (in.bad()) return err(std::strerror(errno));
   std::string text = ss.str();
   if (!is_valid_utf8(text)) return err("stream did not contain valid UTF-8");
+  // A backup of a document that held its pictures as data URLs: the page
+  // gets references to picture files instead (the pictures stay until the
+  // program ends, or for good once a saved document names them).
+  if (text.find("data:image/") != std::string::npos) {
+    auto extracted = pictures_of(path.parent_path()).extract_data_urls(text);
+    if (extracted) {
+      text = std::move(extracted->text);
+    } else {
+      log_line("persist", "the backup's pictures cannot be kept as files (" + extracted.error() + "); read as it is");
+    }
+  }
   return std::optional<std::string>(std::move(text));
 }
 

@@ -11,6 +11,7 @@
 #include "backdrop/wallpaper.h"
 #include "builder/chrome.h"
 #include "builder/persist_backup.h"
+#include "common/pictures.h"
 #include "core/system.h"
 #include "core/tray.h"
 #include "dock/click_track.h"
@@ -333,6 +334,39 @@ const std::array kCommands = {
       auto data = VK_TRY(req_str(a, "data", c));
       auto reason = VK_TRY(opt_str(a, "reason", c));
       return json_of(builder::persist_keep_copy(app, data, reason.value_or("")));
+    }),
+    CMD("picture_put", {
+      constexpr std::string_view c = "picture_put";
+      auto bytes = VK_TRY(req_bytes(a, "bytes", c, att));
+      auto dir = app.data_dir();
+      if (!dir) return err("the data directory cannot be resolved");
+      auto& pictures = pictures_of(*dir);
+      auto name = VK_TRY(pictures.put(bytes));
+      auto path = pictures.folder() / name;
+      app.allow_file(path);
+      json::object out;
+      out["ref"] = std::string(kPictureRefPrefix) + name;
+      out["path"] = path.string();
+      return json::value(std::move(out));
+    }),
+    CMD("picture_paths", {
+      constexpr std::string_view c = "picture_paths";
+      auto* refs = find(a, "refs");
+      if (!refs) return missing("refs", c);
+      if (!refs->is_array()) return type_mismatch("refs", c, *refs, "a sequence");
+      auto dir = app.data_dir();
+      if (!dir) return err("the data directory cannot be resolved");
+      auto& pictures = pictures_of(*dir);
+      json::object out;
+      for (const auto& r : refs->get_array()) {
+        if (!r.is_string()) return type_mismatch("refs", c, r, "a sequence of strings");
+        std::string_view ref = r.get_string();
+        std::optional<std::filesystem::path> path;
+        if (ref.starts_with(kPictureRefPrefix)) path = pictures.path_of(ref.substr(kPictureRefPrefix.size()));
+        if (path) app.allow_file(*path);
+        out[ref] = path ? json::value(path->string()) : json::value(nullptr);
+      }
+      return json::value(std::move(out));
     }),
     CMD("set_popup_keep_on_top", { return null_of(popup::set_popup_keep_on_top(app, VK_TRY(req_bool(a, "on", "set_popup_keep_on_top")))); }),
     CMD("get_desktop_wallpaper", { return json_of(backdrop::get_desktop_wallpaper(app)); }),

@@ -19,11 +19,11 @@ namespace {
 
 json::object obj(std::string_view text) { return json::parse(text).as_object(); }
 
-TEST(CommandNames, RegistryHoldsFortyOneCommandsOfEightToThirtyBytes) {
+TEST(CommandNames, RegistryHoldsFortyThreeCommandsOfEightToThirtyBytes) {
   auto names = vk::core::command_names();
-  ASSERT_EQ(names.size(), 41u);
+  ASSERT_EQ(names.size(), 43u);
   std::set<std::string_view> unique(names.begin(), names.end());
-  EXPECT_EQ(unique.size(), 41u);
+  EXPECT_EQ(unique.size(), 43u);
   for (auto n : names) {
     EXPECT_GE(n.size(), 8u) << n;
     EXPECT_LE(n.size(), 30u) << n;
@@ -134,6 +134,8 @@ TEST(Dispatch, EveryCommandDecodesItsKeysInTableOrder) {
       {"set_tray_folder_mode", {"enabled"}},
       {"persist_backup_write", {"data"}},
       {"persist_keep_copy", {"data"}},
+      {"picture_put", {"bytes"}},
+      {"picture_paths", {"refs"}},
       {"set_popup_keep_on_top", {"on"}},
       {"set_window_appearance", {"dark"}},
       {"unpin_folder_from_dock", {"id"}},

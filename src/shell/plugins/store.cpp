@@ -22,6 +22,7 @@
 #include "common/fd.h"
 #include "common/kept_copies.h"
 #include "common/log.h"
+#include "common/pictures.h"
 #include "shell/plugins/plugins.h"
 #include "shell/plugins/support.h"
 
@@ -38,6 +39,9 @@ constexpr std::string_view kStoreSuffix = ".json";
 constexpr std::string_view kTempSuffix = ".tmp";
 // ".json" files in the data directory that the program writes itself.
 constexpr std::array<std::string_view, 1> kProgramFiles = {"persist-backup.json"};
+// The store that holds the library: its pictures are kept as files of their
+// own (common/pictures.h).
+constexpr std::string_view kLibraryStore = "persist.json";
 
 bool ascii_iequal(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -183,17 +187,39 @@ void remove_stale_temporaries(const fs::path& dir) {
 
 class Store : public std::enable_shared_from_this<Store> {
  public:
-  Store(App& app, fs::path file, std::chrono::milliseconds delay) : app_(app), file_(std::move(file)), delay_(delay) {}
+  Store(App& app, fs::path file, std::chrono::milliseconds delay) : app_(app), file_(std::move(file)), delay_(delay) {
+    if (file_.filename() == kLibraryStore) pictures_ = &pictures_of(file_.parent_path());
+  }
 
   // Reads the file; a missing file is an empty store. A store file that is
   // not a JSON object is moved aside under a name of its own
   // ("<file>.corrupt-<UTC time>-<n>", the newest five kept) and the store
   // starts empty. Anything that is not a plain file is refused and left alone.
+  //
+  // The library's store reads data-URL pictures (a document saved before
+  // pictures were kept as files) into picture files and holds references in
+  // their place, so that no page has to take the document with its pictures
+  // in one message; the file itself stays as it is until the next save,
+  // which keeps a copy of it first. When the pictures cannot be written the
+  // document is read as it is.
   Status load() {
     auto text = VK_TRY(read_store_file(file_));
+    legacy_ = false;
     if (!text) {
       data_.clear();
       return {};
+    }
+    if (pictures_ && text->find("data:image/") != std::string::npos) {
+      auto extracted = pictures_->extract_data_urls(*text);
+      if (!extracted) {
+        log_line("store", file_.string() + ": its pictures cannot be kept as files (" + extracted.error() +
+                              "); read with the pictures in it");
+      } else if (!extracted->names.empty()) {
+        log_line("store", file_.string() + ": read " + std::to_string(extracted->names.size()) +
+                              " pictures into picture files; the file is rewritten at the next save");
+        *text = std::move(extracted->text);
+        legacy_ = true;
+      }
     }
     json::error_code jec;
     json::value v = json::parse(*text, jec);
@@ -241,8 +267,11 @@ class Store : public std::enable_shared_from_this<Store> {
   Status save() {
     if (timer_) timer_->cancel();
     timer_.reset();
-    VK_TRY(replace_file(file_, serialize_store(data_)));
+    if (legacy_) VK_TRY(keep_original());
+    std::string text = serialize_store(data_);
+    VK_TRY(replace_file(file_, text));
     dirty_ = false;
+    if (pictures_) pictures_->prune_after_save(text);
     return {};
   }
 
@@ -256,6 +285,24 @@ class Store : public std::enable_shared_from_this<Store> {
   }
 
  private:
+  // A copy of the file as it is on disk, byte for byte, among the kept
+  // copies ("<store>-copies/"), before a save replaces the pictures in it by
+  // references. The save fails when no copy can be kept.
+  Status keep_original() {
+    auto text = VK_TRY(read_store_file(file_));
+    if (text) {
+      std::string stem = file_.filename().string();
+      stem.resize(stem.size() - kStoreSuffix.size());
+      auto kept = write_kept_copy(file_.parent_path() / (stem + "-copies"), stem, kStoreSuffix, *text, now_ms());
+      if (!kept) return err("the library was not saved: no copy of the stored document could be kept (" + kept.error() + ")");
+      log_line("store", "kept the stored document as it was, with its pictures, as " + kept->string());
+    }
+    legacy_ = false;
+    return {};
+  }
+
+  PictureStore* pictures_ = nullptr;
+  bool legacy_ = false;
   App& app_;
   fs::path file_;
   std::chrono::milliseconds delay_;

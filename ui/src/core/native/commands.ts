@@ -52,6 +52,8 @@ interface NativeCommands {
   set_tray_folder_mode: [{ enabled: boolean }, null];
   persist_backup_write: [{ data: string }, null];
   persist_keep_copy: [{ data: string; reason: string }, string];
+  picture_put: [{ bytes: Uint8Array }, { ref: string; path: string }];
+  picture_paths: [{ refs: string[] }, Record<string, string | null>];
   set_popup_keep_on_top: [{ on: boolean }, null];
   get_desktop_wallpaper: [Record<string, never>, string];
   set_window_appearance: [{ dark: boolean }, null];

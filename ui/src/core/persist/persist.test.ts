@@ -18,6 +18,7 @@ import {
 } from './persist';
 import { enterShell, FakeNative } from '../../test/fakeSocket';
 import { setSocketFactory } from '../shell';
+import { PictureMap, type PictureNative } from './pictures';
 
 const doc = (state: object, version = 6) => JSON.stringify({ state, version });
 const withFolders = (n: number) => doc({ folders: Array.from({ length: n }, (_, i) => ({ id: `f${i}`, apps: [{ id: 'a' }] })), onboardingComplete: false });
@@ -541,5 +542,66 @@ describe('pictures saved once', () => {
     const pub = (store.getState().publishedFolders as Record<string, Record<string, unknown>>).f;
     expect(pub.bgImage).toBe(pic);
     expect(pub.popupBgImage).toBe(other);
+  });
+});
+
+describe('pictures kept as files inside the shell', () => {
+  const HASH = 'c'.repeat(64);
+  const REF = `vk-picture:${HASH}.png`;
+  const PATH = `/data/pictures/${HASH}.png`;
+  const URL_OF = `/file?path=${encodeURIComponent(PATH)}`;
+  const NEW_PICTURE = `data:image/png;base64,${btoa('\x89PNG\r\n\x1a\nnew')}`;
+  const NEW_REF = `vk-picture:${'d'.repeat(64)}.png`;
+  const folder = (bgImage: string) => ({ id: 'f', apps: [{ id: 'a' }], bgImage, popupBgImage: bgImage });
+  const makeStore = () =>
+    createStore<Record<string, unknown>>()(() => ({ folders: [] as unknown[], publishedFolders: {}, locale: 'en', _hasHydrated: false }));
+
+  function pictureNative(failPut = false): PictureNative {
+    return {
+      put: async () => {
+        if (failPut) throw new Error('cannot write pictures: Read-only file system');
+        return { ref: NEW_REF, path: `/data/pictures/${'d'.repeat(64)}.png` };
+      },
+      paths: async (refs) => Object.fromEntries(refs.map((r) => [r, r === REF ? PATH : null])),
+    };
+  }
+
+  it('shows the files of referenced pictures and saves references, never URLs or data', async () => {
+    vi.useFakeTimers();
+    const stored = doc({ folders: [folder(REF)], publishedFolders: { f: folder(REF) }, onboardingComplete: true });
+    const { state } = nativeWithFiles({ file: stored, backup: stored });
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main', pictures: new PictureMap(pictureNative()) });
+    handles.push(handle);
+    await vi.advanceTimersByTimeAsync(10);
+    await handle.hydrated;
+    expect(store.getState().folders).toMatchObject([{ bgImage: URL_OF, popupBgImage: URL_OF }]);
+    expect((store.getState().publishedFolders as Record<string, Record<string, unknown>>).f.bgImage).toBe(URL_OF);
+    // The user picks a new background for the folder.
+    store.setState({ folders: [{ ...folder(URL_OF), bgImage: NEW_PICTURE }] });
+    await vi.advanceTimersByTimeAsync(10);
+    const saved = state.file.get(PERSIST_KEY) as string;
+    expect(JSON.parse(saved).state.folders).toMatchObject([{ bgImage: NEW_REF, popupBgImage: REF }]);
+    expect(saved).not.toContain('/file?path=');
+    expect(saved).not.toContain('data:image');
+  });
+
+  it('leaves the stored document as it is and reports it when a picture cannot be kept', async () => {
+    vi.useFakeTimers();
+    const stored = doc({ folders: [folder(REF)], onboardingComplete: true });
+    const { native, state } = nativeWithFiles({ file: stored, backup: stored });
+    const problems: string[] = [];
+    const off = onPersistProblem((kind, e) => problems.push(`${kind}: ${e}`));
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main', pictures: new PictureMap(pictureNative(true)) });
+    handles.push(handle);
+    await vi.advanceTimersByTimeAsync(10);
+    await handle.hydrated;
+    store.setState({ folders: [folder(NEW_PICTURE)] });
+    await vi.advanceTimersByTimeAsync(10);
+    off();
+    expect(problems).toEqual(['save: a picture could not be kept: cannot write pictures: Read-only file system']);
+    expect(native.callsOf('plugin:store|set')).toHaveLength(0);
+    expect(state.file.get(PERSIST_KEY)).toBe(stored);
   });
 });

@@ -7,6 +7,7 @@ import { callNative } from '../native/commands';
 import { isNativeShell, loadStore, type KvStore } from '../shell';
 import { setSoundsOn } from '../theme/sounds';
 import { newReport, repairStoredState, reportChanged } from '../store/repair';
+import { PictureMap } from './pictures';
 
 export const PERSIST_KEY = 'vellumkite-state';
 export const PERSIST_VERSION = 6;
@@ -636,6 +637,23 @@ export async function restoreBackupOnBoot(deps: RestoreDeps = { reload: () => lo
 
 // ---------------------------------------------------------------- store binding
 
+const now = () => (typeof performance !== 'undefined' ? performance.now() : Date.now());
+
+/**
+ * The page's time spent on the last save, from the change to the document
+ * handed to the bridge, waits left out (for the native side to keep a new
+ * picture, and for other work between them), as the user timing measure
+ * "vk:persist-save" (read by the benchmarks).
+ */
+function noteSaveTime(start: number, duration: number): void {
+  try {
+    performance.clearMeasures('vk:persist-save');
+    performance.measure('vk:persist-save', { start, duration });
+  } catch {
+    /* no user timing here */
+  }
+}
+
 export interface PersistableStore<S> {
   getState(): S;
   setState(partial: Partial<S>): void;
@@ -647,6 +665,8 @@ export interface PersistOptions {
   role: 'main' | 'popup';
   storage?: AsyncStorage;
   name?: string;
+  /** Maps pictures to references and back; inside the shell by default, none outside. */
+  pictures?: PictureMap | null;
 }
 
 export interface PersistHandle {
@@ -678,6 +698,8 @@ function parseDocument(text: string | null): { state: Obj; version: number } | n
 export function attachPersistence<S extends object>(store: PersistableStore<S>, options: PersistOptions): PersistHandle {
   const storage = options.storage ?? persistStorage;
   const key = options.name ?? PERSIST_KEY;
+  // Inside the shell pictures are kept as files and the document names them.
+  const pictures = options.pictures !== undefined ? options.pictures : isNativeShell() ? new PictureMap() : null;
   let ready = false;
   let detached = false;
   let lastSaved: Obj | null = null;
@@ -723,17 +745,21 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   const write = (st: S) => {
     const state = st as unknown as Obj;
     if (unchanged(state)) return;
+    const started = now();
     // The keys this page changed since its last save (all of them before one).
     const changed = PERSISTED_KEYS.filter((k) => lastSaved === null || !Object.is(lastSaved[k], state[k]));
     remember(state);
     const sub = partializeState(state);
+    const partialized = now() - started;
     chain = chain.then(async () => {
+      let resumed = now();
       let toSave = sub;
       if (options.role !== 'main') {
         // This page's copy was loaded when it started; the main page may have
         // saved since. Only the keys this page changed are written, over the
         // stored document as it is now, and never the library fields.
         const cur = await readCurrentDocument(key);
+        resumed = now();
         if (!cur.ok) return;
         let stored: Obj = {};
         try {
@@ -749,11 +775,28 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         toSave = { ...stored };
         for (const k of own) toSave[k] = sub[k];
       }
+      // The page's own time: what runs between the waits.
+      let busy = partialized + now() - resumed;
+      if (pictures) {
+        try {
+          const mark = now();
+          const mapping = pictures.toStored(toSave);
+          busy += now() - mark;
+          toSave = await mapping;
+        } catch (e) {
+          // The stored document stays as it was.
+          reportProblem('save', `a picture could not be kept: ${errorText(e)}`);
+          return;
+        }
+      }
+      const mark = now();
       const text = JSON.stringify({ state: toSave, version: PERSIST_VERSION });
       if (options.role === 'main') latest = text;
       // A failed save keeps the previous document; it is reported and, on
       // the main page, tried again.
-      await trySave(text);
+      const saving = trySave(text);
+      noteSaveTime(started, busy + now() - mark);
+      await saving;
     });
   };
 
@@ -817,6 +860,13 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           );
           await keep('repaired');
           rewrite = true;
+        }
+        if (pictures) {
+          try {
+            await pictures.fromStored(fixed);
+          } catch (e) {
+            console.warn(`[persist] the pictures' files could not be looked up: ${errorText(e)}`);
+          }
         }
         const patch: Obj = {};
         for (const k of PERSISTED_KEYS) if (k in fixed) patch[k] = fixed[k];
