@@ -1,7 +1,7 @@
 // The builder's editable previews of the draft folder.
 
 export { PreviewStage, naturalCardSize, type PreviewStageProps } from './PreviewStage';
-export { EditorPreview, type EditorPreviewProps } from './EditorPreview';
+export { EditorPreview, type EditorPreviewProps, type DraftEditHandlers } from './EditorPreview';
 export { cutTitle, TITLE_MAX_CHARS } from './titleCut';
 export * from './dropTarget';
 export * from './stageMath';
