@@ -456,18 +456,19 @@ export function useCloseOnLeave(
   const leaveState = useLatest({ quickEdit, detached });
   useEffect(() => {
     if (!enabled) return;
+    const p = pointer.current;
     let el: Element | null = null;
     let raf = 0;
     const enter = () => {
-      pointer.current.onCard = true;
+      p.onCard = true;
       closer.enter();
-      pointer.current.menuOpen = false;
+      p.menuOpen = false;
     };
     const leave = () => {
-      pointer.current.onCard = false;
-      closer.leave({ ...leaveState.current, menuOpen: pointer.current.menuOpen });
+      p.onCard = false;
+      closer.leave({ ...leaveState.current, menuOpen: p.menuOpen });
     };
-    pointer.current.leave = leave;
+    p.leave = leave;
     const find = () => {
       el = document.querySelector('[data-popup-card]');
       if (!el) {
@@ -482,7 +483,7 @@ export function useCloseOnLeave(
       cancelAnimationFrame(raf);
       el?.removeEventListener('mouseenter', enter);
       el?.removeEventListener('mouseleave', leave);
-      if (pointer.current.leave === leave) pointer.current.leave = null;
+      if (p.leave === leave) p.leave = null;
       closer.cancel();
     };
   }, [enabled, folderId]); // eslint-disable-line react-hooks/exhaustive-deps

@@ -3,16 +3,15 @@
 // measured for the tile bake and the popup's crop. Each concern is a hook of
 // `stageEffects`, each preview a part of `StageParts`; this only composes them.
 
-import { useMemo, useRef, useState, type CSSProperties } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { playTick, useAppStore, useT, type AppItem, type FolderRecord } from '../../core';
 import { popupCardHeight, popupCardWidth, popupMetrics, popupPaging, popupCornerRadius } from '../../popup/layout';
-import { FloatingMenu } from '../../kit';
 import { EditorPreview, type DraftEditHandlers } from './EditorPreview';
 import { stageFit } from './stageMath';
 import { startWindowDragFrom } from '../workspace/windowDrag';
-import { liftedItemStyle, TILE_INSET } from './lift';
+import { liftedItemStyle } from './lift';
 import { useBakeFrames, useIconStackDrag, useStageSize, useStageTilt } from './stageEffects';
-import { StageCard, StageIcon } from './StageParts';
+import { ClassicIconMenu, StageCard, StageIcon, stageFrameStyle } from './StageParts';
 
 export interface PreviewStageProps extends DraftEditHandlers {
   draft: FolderRecord;
@@ -83,16 +82,7 @@ export function PreviewStage(props: PreviewStageProps) {
   const iconLook = liftedItemStyle(0, lifted ? 1 : null);
   const cardLook = liftedItemStyle(1, lifted ? 1 : null);
   const frameColor = bgMode === 'transparent' ? 'color-mix(in srgb, var(--brand-primary) 50%, transparent)' : isDark ? 'rgba(255,255,255,0.3)' : 'rgba(255,255,255,0.2)';
-  const frameStyle = (active: boolean, radius: number): CSSProperties => ({
-    position: 'absolute',
-    inset: -TILE_INSET,
-    borderRadius: radius,
-    border: `2px solid ${active ? frameColor : 'transparent'}`,
-    backdropFilter: active && !props.resizing ? 'blur(24px) saturate(135%) brightness(1.05)' : undefined,
-    WebkitBackdropFilter: active && !props.resizing ? 'blur(24px) saturate(135%) brightness(1.05)' : undefined,
-    pointerEvents: 'none',
-    zIndex: -1,
-  });
+  const frameStyle = (active: boolean, radius: number) => stageFrameStyle({ active, radius, colour: frameColor, resizing: props.resizing });
   const cardScale = z * f;
   const cardRadius = popupCornerRadius(draft);
 
@@ -199,15 +189,7 @@ export function PreviewStage(props: PreviewStageProps) {
         </>
       )}
       {iconMenu ? (
-        <FloatingMenu
-          compact
-          x={iconMenu.x}
-          y={iconMenu.y}
-          minWidth={160}
-          box={{ width: 160, height: 40 }}
-          items={[{ id: 'classic', label: t('ctx.showClassic'), onSelect: () => props.onUpdateDraft({ style: 'ios' }) }]}
-          onClose={() => setIconMenu(null)}
-        />
+        <ClassicIconMenu at={iconMenu} label={t('ctx.showClassic')} onShowClassic={() => props.onUpdateDraft({ style: 'ios' })} onClose={() => setIconMenu(null)} />
       ) : null}
     </div>
   );

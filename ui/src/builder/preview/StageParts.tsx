@@ -4,8 +4,9 @@
 import type { CSSProperties, MutableRefObject, ReactNode } from 'react';
 import { motion, type MotionValue } from 'framer-motion';
 import type { AppItem, FolderRecord } from '../../core';
+import { FloatingMenu } from '../../kit';
 import { FolderIcon } from '../../tile';
-import type { LiftedItemStyle as ItemLook } from './lift';
+import { TILE_INSET, type LiftedItemStyle as ItemLook } from './lift';
 import type { IconDrag } from './stageEffects';
 
 export const LAYOUT_EASE = [0.32, 0.72, 0, 1] as const;
@@ -158,5 +159,35 @@ export function StageCard(props: StageCardProps) {
         <div style={shrink}>{props.children}</div>
       </motion.div>
     </motion.div>
+  );
+}
+
+/** The frame around the preview the customise column edits, frosting the band behind it (not while resizing). */
+export function stageFrameStyle(o: { active: boolean; radius: number; colour: string; resizing: boolean }): CSSProperties {
+  const frost = o.active && !o.resizing ? 'blur(24px) saturate(135%) brightness(1.05)' : undefined;
+  return {
+    position: 'absolute',
+    inset: -TILE_INSET,
+    borderRadius: o.radius,
+    border: `2px solid ${o.active ? o.colour : 'transparent'}`,
+    backdropFilter: frost,
+    WebkitBackdropFilter: frost,
+    pointerEvents: 'none',
+    zIndex: -1,
+  };
+}
+
+/** The icon's menu for an atmosphere preset: back to the classic tile. */
+export function ClassicIconMenu(props: { at: { x: number; y: number }; label: string; onShowClassic: () => void; onClose: () => void }) {
+  return (
+    <FloatingMenu
+      compact
+      x={props.at.x}
+      y={props.at.y}
+      minWidth={160}
+      box={{ width: 160, height: 40 }}
+      items={[{ id: 'classic', label: props.label, onSelect: props.onShowClassic }]}
+      onClose={props.onClose}
+    />
   );
 }
