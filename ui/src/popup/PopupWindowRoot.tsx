@@ -86,8 +86,12 @@ function send(e: PopupEvent): void {
   emit(e.event, e.payload).catch(() => undefined);
 }
 
-export function hidePopup(): void {
-  void call('hide_folder_popup');
+/**
+ * Hides the popup. With the id of the folder this page shows, the native side
+ * keeps an opening of another folder that the Dock made meanwhile.
+ */
+export function hidePopup(id?: string): void {
+  void call('hide_folder_popup', id ? { id } : {});
 }
 
 /** Listens while mounted; the listener is dropped even when it lands after unmount. */
@@ -203,7 +207,7 @@ export default function PopupWindowRoot() {
   // Every hide this page asks for forgets the pointer's entry first.
   const hideSelf = useCallback(() => {
     closer.current?.hidden();
-    hidePopup();
+    hidePopup(receivedRef.current?.id);
   }, []);
   if (!closer.current) closer.current = new LeaveCloser(browserTimers, hideSelf);
   const gate = useRef<RevealGate | null>(null);
@@ -467,7 +471,8 @@ export default function PopupWindowRoot() {
       detached: detachedRef.current,
       hide: () => {
         closer.current?.hidden();
-        return call('hide_folder_popup');
+        const id = receivedRef.current?.id;
+        return call('hide_folder_popup', id ? { id } : {});
       },
       invoke: (cmd, args) => invoke(cmd, args),
       warn: (...a) => console.warn(...a),
