@@ -5,8 +5,6 @@
 #include <boost/json/value_stack.hpp>
 #include <cmath>
 #include <exception>
-#include <optional>
-#include <string>
 
 #include "common/log.h"
 #include "common/utf8.h"
@@ -220,69 +218,10 @@ class RequestHandler {
   std::string id_part_;  // the id's text or characters read so far
 };
 
-int hex4(std::string_view s, std::size_t at) {
-  if (s.size() < at + 4) return -1;
-  int v = 0;
-  for (std::size_t i = at; i < at + 4; ++i) {
-    char c = s[i];
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
-}
-
-// The text with every escape of a lone surrogate inside a string (half of a
-// pair, as JavaScript writes text cut inside an emoji) spelt as \ufffd, the
-// replacement character, as a UTF-8 encoder would have made it; nothing when
-// the text holds none. The spelling has the same length, so nothing else
-// moves. Escapes that are not four hex digits are left for the parser.
-std::optional<std::string> mend_lone_surrogates(std::string_view text) {
-  std::optional<std::string> out;
-  if (text.find("\\u") == std::string_view::npos) return out;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (!in_string) {
-      in_string = c == '"';
-      continue;
-    }
-    if (c == '"') {
-      in_string = false;
-      continue;
-    }
-    if (c != '\\' || i + 1 >= text.size()) continue;
-    int u = text[i + 1] == 'u' ? hex4(text, i + 2) : -1;
-    if (u < 0) {
-      ++i;  // an escape of one character (or a bad one)
-      continue;
-    }
-    bool high = u >= 0xD800 && u <= 0xDBFF;
-    bool low = u >= 0xDC00 && u <= 0xDFFF;
-    if (high && text.size() >= i + 12 && text[i + 6] == '\\' && text[i + 7] == 'u') {
-      int next = hex4(text, i + 8);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        i += 11;  // a whole pair
-        continue;
-      }
-    }
-    if (high || low) {
-      if (!out) out.emplace(text);
-      out->replace(i + 2, 4, "fffd");
-    }
-    i += 5;
-  }
-  return out;
-}
-
 }  // namespace
 
 Result<Request> parse_request(std::string_view text, std::string* id_json) {
   if (id_json) id_json->clear();
-  // Boost.JSON refuses a lone surrogate escape; the request is read with the
-  // replacement character in its place instead.
-  auto mended = mend_lone_surrogates(text);
-  if (mended) text = *mended;
   json::basic_parser<RequestHandler> p(json::parse_options{});
   auto& h = p.handler();
   // The id to answer a refused request with, once one was read.

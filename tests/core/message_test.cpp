@@ -159,41 +159,6 @@ TEST(ParseRequest, ErrorsSayWhatIsWrong) {
   EXPECT_TRUE(why("{").starts_with("the request is")) << why("{");
 }
 
-// Half of an emoji (a surrogate escape without its other half, as JavaScript
-// writes text cut inside one) is read as U+FFFD; whole pairs and escaped
-// backslashes are left alone.
-TEST(ParseRequest, LoneSurrogateEscapesBecomeTheReplacementCharacter) {
-  const std::string fffd = "\xEF\xBF\xBD";
-  struct Case {
-    const char* what;
-    std::string name_json;  // the value of args.name as sent
-    std::string name;       // what the command reads
-  };
-  const Case cases[] = {
-      {"a high half at the end", R"("Work \ud83d")", "Work " + fffd},
-      {"a low half at the start", R"("\uDE00x")", fffd + "x"},
-      {"a high half before another escape", R"("\ud83d\u0041")", fffd + "A"},
-      {"the halves in the wrong order", R"("\ude00\ud83d")", fffd + fffd},
-      {"two high halves, the second one paired", R"("\ud83d\ud83d\ude00")", fffd + "\xF0\x9F\x98\x80"},
-      {"a whole pair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
-      {"an escaped backslash before the letters", R"("\\ud83d")", "\\ud83d"},
-      {"a quote escaped before the half", R"("\"\ud83d")", "\"" + fffd},
-  };
-  for (const auto& c : cases) {
-    auto r = parse_request(R"({"id":1,"cmd":"pin_folder_to_dock","args":{"name":)" + c.name_json + "}}");
-    ASSERT_TRUE(r.ok()) << c.what << ": " << r.error();
-    EXPECT_EQ(std::string(r->args.at("name").as_string()), c.name) << c.what;
-  }
-  // In a key and in the id too; the id is answered with what was read.
-  std::string id_json;
-  auto r = parse_request(R"({"id":"a\ud800","cmd":"x","args":{"k\udfff":true}})", &id_json);
-  ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_TRUE(r->args.contains("k" + fffd));
-  EXPECT_EQ(std::string(r->id.as_string()), "a" + fffd);
-  // A bad escape is still refused.
-  EXPECT_FALSE(parse_request(R"({"id":1,"cmd":"x","args":{"k":"\ud83"}})").ok());
-}
-
 // Every frame that goes out parses as strict JSON, whatever the id or value.
 TEST(Frames, AnswersRepeatTheIdAndAreAlwaysJson) {
   auto parses = [](const std::string& text) {

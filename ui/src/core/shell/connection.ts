@@ -50,9 +50,35 @@ export const LIBRARY_HELD_TRIES = 5;
 const LIBRARY_HELD_FIRST_WAIT_MS = 250;
 export const LIBRARY_HELD_MESSAGE = 'another page holds the library';
 
-/** Byte arrays that are not direct arguments go on the wire as JSON arrays of numbers. */
-function bytesAsArrays(_key: string, value: unknown): unknown {
+const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+const LONE_SURROGATES = new RegExp(LONE_SURROGATE.source, 'g');
+
+/**
+ * A text as UTF-8 can carry it: a lone surrogate (half of an emoji, from
+ * text cut in the wrong place) becomes U+FFFD, as a UTF-8 encoder makes it.
+ * JSON would carry it as an escape that the native side refuses.
+ */
+export function wellFormed(text: string): string {
+  const s = text as string & { isWellFormed?: () => boolean };
+  const ok = typeof s.isWellFormed === 'function' ? s.isWellFormed() : !LONE_SURROGATE.test(text);
+  return ok ? text : text.replace(LONE_SURROGATES, '\ufffd');
+}
+
+/**
+ * How values go on the wire: byte arrays that are not direct arguments as
+ * JSON arrays of numbers, texts and keys well formed.
+ */
+function wireValue(_key: string, value: unknown): unknown {
   if (value instanceof Uint8Array) return Array.from(value);
+  if (typeof value === 'string') return wellFormed(value);
+  if (value && typeof value === 'object' && !Array.isArray(value)) {
+    const keys = Object.keys(value);
+    if (keys.some((k) => wellFormed(k) !== k)) {
+      const out: Record<string, unknown> = {};
+      for (const k of keys) out[wellFormed(k)] = (value as Record<string, unknown>)[k];
+      return out;
+    }
+  }
   return value;
 }
 
@@ -215,7 +241,7 @@ export class ShellConnection {
     try {
       const { json, parts } = splitBytes(frame);
       for (const part of parts) socket.send(part);
-      socket.send(JSON.stringify(json, bytesAsArrays));
+      socket.send(JSON.stringify(json, wireValue));
     } catch (e) {
       const p = this.pending.get(frame.id);
       this.pending.delete(frame.id);

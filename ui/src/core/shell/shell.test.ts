@@ -190,6 +190,19 @@ describe('ShellConnection', () => {
     });
   });
 
+  it('sends half an emoji as U+FFFD, in values and keys, so that the request stays valid JSON for the native side', () => {
+    const { c, sockets } = setup();
+    const raw: string[] = [];
+    const half = '😀'.slice(0, 1);
+    const other = '😀'.slice(1);
+    void c.invoke('pin_folder_to_dock', { id: 'f_1', name: `Work ${half}`, rest: `${other}x😀`, renames: { [`a${half}`]: [`${other}`] } });
+    sockets[0].send = (data) => raw.push(data as string);
+    sockets[0].accept();
+    expect(raw).toHaveLength(1);
+    expect(raw[0]).not.toMatch(/\\ud[89a-f]/i);
+    expect(JSON.parse(raw[0]).args).toEqual({ id: 'f_1', name: 'Work \ufffd', rest: '\ufffdx😀', renames: { 'a\ufffd': ['\ufffd'] } });
+  });
+
   it('ignores malformed frames and unknown ids', async () => {
     const { c, sockets } = setup();
     const a = c.invoke('x');
