@@ -6,7 +6,7 @@
 import { callNative } from '../native/commands';
 import { isNativeShell, loadStore, type KvStore } from '../shell';
 import { setSoundsOn } from '../theme/sounds';
-import { newReport, repairStoredState, reportChanged } from '../store/repair';
+import { newReport, repairStoredState, reportChanged, STORED_KEYS, type StoredKey } from '../store/repair';
 import { PictureMap } from './pictures';
 
 export const PERSIST_KEY = 'vellumkite-state';
@@ -32,60 +32,8 @@ export const SAME_AS_FOLDER = 'vk-same-as-folder';
 /** Picture fields that a published snapshot may share with its folder. */
 export const SHARED_PICTURE_KEYS = ['bgImage', 'popupBgImage'] as const;
 
-/** The saved fields, in document order. */
-export const PERSISTED_KEYS = [
-  'folders',
-  'publishedFolders',
-  'favoriteGalleryPresetIds',
-  'onboardingComplete',
-  'launchAtLogin',
-  'showInDock',
-  'dockIconOpens',
-  'themePref',
-  'accentColor',
-  'locale',
-  'previewTipsDone',
-  'creatorTipsDone',
-  'pinReadyHintDone',
-  'refreshHintDone',
-  'colorPanelHintDone',
-  'folderTourDone',
-  'hideNameLabels',
-  'showPopupHeader',
-  'hoverIconZoom',
-  'closeOnMouseLeave',
-  'soundEnabled',
-  'useUserWallpaper',
-  'popoverSize',
-  'parallaxStrength',
-  'parallaxDirection',
-  'parallaxInvert',
-  'ratePromptDone',
-  'showNavArrows',
-  'swipeSpeed',
-  'dockGlassMode',
-  'previewBgMode',
-  'previewBgTint',
-  'previewBgOffsetX',
-  'previewBgBlur',
-  'previewLightDirX',
-  'previewLightDirY',
-  'folderPlacement',
-  'folderAlwaysOnTop',
-  'shareAnalytics',
-  'folderOpenTrigger',
-  'unpinMode',
-  'updateMode',
-  'shortcuts',
-  'skippedUpdateVersions',
-  'settingsTab',
-  'creatorMode',
-  'styleTab',
-  'appsSortMode',
-  'appsViewMode',
-  'tileIconRecents',
-  'appRenames',
-] as const;
+/** The saved fields, in document order: those of the stored document's schema. */
+export const PERSISTED_KEYS: readonly StoredKey[] = STORED_KEYS;
 
 export type PersistedKey = (typeof PERSISTED_KEYS)[number];
 
