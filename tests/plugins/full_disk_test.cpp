@@ -255,6 +255,32 @@ TEST(FullDisk, NoCopyOfAStoredDocumentMeansItIsNotReplaced) {
   });
 }
 
+TEST(FullDisk, ADocumentReadWithItsPicturesForLackOfSpaceIsStillCopiedBeforeItIsReplaced) {
+  on_small_disk("1m", [](PluginApp& a) {
+    fs::path dir = a.data_dir();
+    std::string picture = "data:image/png;base64,iVBORw0KGgo" + std::string(200'001, 'A');
+    json::object folder{{"id", "f1"}, {"bgImage", picture}};
+    json::object doc{{"state", json::object{{"folders", json::array{folder}}}}, {"version", 6}};
+    const std::string legacy = json::serialize(json::object{{kKey, json::serialize(doc)}});
+    write_text(dir / "persist.json", legacy);
+    fill_disk(dir);
+    // No room for its pictures' files: read with the pictures in it.
+    auto rid = load(a);
+    EXPECT_TRUE(files_in(dir / "pictures").empty());
+
+    // Space is back, and the page saves the library with its pictures as files.
+    free_disk(dir);
+    auto name = pictures_of(dir).put(png(150'000, 'c'));
+    ASSERT_TRUE(name) << name.error();
+    const std::string now = R"({"state":{"folders":[{"id":"f1","bgImage":"vk-picture:)" + *name + R"("}]},"version":6})";
+    ASSERT_TRUE(set_doc(a, rid, now));
+    ASSERT_TRUE(save(a, rid));
+    auto copies = files_in(dir / "persist-copies");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_text(dir / "persist-copies" / copies[0]), legacy);
+  });
+}
+
 TEST(FullDisk, APictureThatCannotBeWrittenIsReportedAndNothingNamedGoesMissing) {
   on_small_disk("1m", [](PluginApp& a) {
     fs::path dir = a.data_dir();
