@@ -658,9 +658,17 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   let retryTimer: ReturnType<typeof setTimeout> | null = null;
   let retryDelay = SAVE_RETRY_MS;
 
+  // The main page's document as the storage holds it, as far as this page
+  // knows: a store change that leaves the text the same (the applications'
+  // icons attached after the read, say) writes nothing. Worked out from the
+  // state read (`readState`) at the first change after the read.
+  let storedText: string | null = null;
+  let readState: Obj | null = null;
+
   const trySave = async (text: string) => {
     try {
       await storage.setItem(key, text);
+      if (options.role === 'main') storedText = text;
       if (options.role === 'main' && !isNativeShell()) retryDelay = SAVE_RETRY_MS;
     } catch (e) {
       reportProblem('save', errorText(e));
@@ -676,7 +684,10 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
   };
   const offProblem = onPersistProblem((kind) => {
-    if (kind === 'save') retryLater();
+    if (kind !== 'save') return;
+    // What the storage holds is no longer known.
+    storedText = null;
+    retryLater();
   });
   const offSaved = onPersistSaved((kind) => {
     if (kind === 'save') retryDelay = SAVE_RETRY_MS;
@@ -737,8 +748,19 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           return;
         }
       }
+      if (readState) {
+        const base = readState;
+        readState = null;
+        try {
+          const stored = pictures ? await pictures.toStored(base) : base;
+          storedText = JSON.stringify({ state: stored, version: PERSIST_VERSION });
+        } catch {
+          storedText = null;
+        }
+      }
       const mark = now();
       const text = JSON.stringify({ state: toSave, version: PERSIST_VERSION });
+      if (options.role === 'main' && text === storedText) return;
       if (options.role === 'main') latest = text;
       // A failed save keeps the previous document; it is reported and, on
       // the main page, tried again.
@@ -770,6 +792,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
 
   const hydrated = (async () => {
     let rewrite = false;
+    let readDoc = false;
     try {
       const got = await read();
       const text = got.text;
@@ -793,6 +816,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         if (!detached) store.setState({ onboardingComplete: true } as unknown as Partial<S>);
       }
       if (doc && !detached) {
+        readDoc = true;
         let state = doc.state;
         if (doc.version > PERSIST_VERSION) await keep(`version ${doc.version}`);
         if (doc.version !== PERSIST_VERSION) {
@@ -829,7 +853,11 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     // The main page saves a migrated or repaired document at once; another
     // page's copy would only write its own changes later.
     if (rewrite && options.role === 'main' && !held) write(store.getState());
-    else remember(store.getState() as unknown as Obj);
+    else {
+      remember(store.getState() as unknown as Obj);
+      // Read as it is stored: it is written again only once it changes.
+      if (options.role === 'main' && readDoc && !held) readState = partializeState(store.getState() as unknown as Obj);
+    }
     setSoundsOn((store.getState() as unknown as Obj).soundEnabled !== false);
     await new Promise<void>((resolve) =>
       setTimeout(() => {
