@@ -49,7 +49,13 @@ async function startToUsable(chrome, home) {
   await page.goto(app.url);
   const frame = await (await page.waitForSelector('.vk-frame[data-window="main"] iframe', { state: 'attached', timeout: 60000 })).contentFrame();
   await frame.waitForFunction(() => window.__vkMarks?.usable !== undefined, null, { timeout: 120000 });
-  const { at, usable } = await frame.evaluate(() => ({ at: performance.timeOrigin + window.__vkMarks.usable, usable: window.__vkMarks.usable }));
+  const { at, usable, boot } = await frame.evaluate(() => ({
+    at: performance.timeOrigin + window.__vkMarks.usable,
+    usable: window.__vkMarks.usable,
+    // The builder's start (its code loaded and run) and the start's loads settled, from the navigation.
+    boot: ['vk:boot-start', 'vk:boot-settled'].map((n) => Math.round(performance.getEntriesByName(n)[0]?.startTime ?? NaN)),
+  }));
+  console.log(`    navigation to the builder's start ${boot[0]} ms, its loads settled ${boot[1]} ms, usable ${Math.round(usable)} ms`);
   return { ms: Math.round(at - t0), page_ms: Math.round(usable), app, page, frame };
 }
 

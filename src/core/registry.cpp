@@ -285,7 +285,7 @@ const std::array kCommands = {
     CMD("get_system_accent", { return json_of(core::get_system_accent(app)); }),
     CMD("show_folder_popup", { return null_of(popup::show_folder_popup(app)); }),
     CMD("open_folder_popup", { return null_of(popup::open_folder_popup(app, VK_TRY(req_str(a, "id", "open_folder_popup")))); }),
-    CMD("hide_folder_popup", { return null_of(popup::hide_folder_popup(app)); }),
+    CMD("hide_folder_popup", { return null_of(popup::hide_folder_popup(app, VK_TRY(opt_str(a, "id", "hide_folder_popup")))); }),
     CMD("dock_pinned_stems", { return json_of(dock::dock_pinned_stems(app)); }),
     CMD("list_applications", {
       auto r = apps::list_applications(app);

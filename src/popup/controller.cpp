@@ -314,15 +314,25 @@ Status show_folder_popup(shell::App& app) {
     if (!win) return;
     set_popup_alpha(*win, 0.01);
     center_popup_window(app, *win);
+    // No folder of the Dock is on screen after this opening.
+    popup_state(app)->set_current_id({});
     win->show();
     win->set_focus();
   });
   return {};
 }
 
-Status hide_folder_popup(shell::App& app) {
+Status hide_folder_popup(shell::App& app, const std::optional<std::string>& id) {
   auto* win = app.window("popup");
   if (!win) return err("popup window not found");
+  // A page that hides the folder it shows (a close on mouse leave, say) may
+  // ask after the Dock already opened another one whose data is still on its
+  // way to that page: that opening stays.
+  auto current = popup_state(app)->current_id();
+  if (id && !id->empty() && !current.empty() && *id != current) {
+    log_line("dock-click", "hide for id=" + *id + " ignored: id=" + current + " opened since");
+    return {};
+  }
   win->hide();
   backdrop::capture_popup_backdrop_async(app);
   return {};

@@ -28,7 +28,9 @@ void show_popup_for_id(shell::App& app, const std::string& id);
 
 Status show_folder_popup(shell::App& app);
 Status open_folder_popup(shell::App& app, const std::string& id);
-Status hide_folder_popup(shell::App& app);
+// Hides the popup; with `id`, only while that folder is the one the Dock
+// opened last (none opened since).
+Status hide_folder_popup(shell::App& app, const std::optional<std::string>& id = std::nullopt);
 Status set_hover_open(shell::App& app, bool enabled, std::vector<HoverItem> items);
 Status launch_app(shell::App& app, const std::string& bundle_id);
 

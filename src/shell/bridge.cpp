@@ -12,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
+#include <algorithm>
 #include <deque>
 #include <list>
 #include <unordered_set>
@@ -38,6 +39,8 @@ constexpr auto kHttpTimeout = std::chrono::seconds(30);
 // after it, rather than kept at its largest for the life of the session.
 constexpr std::size_t kReadBufferKeep = 64 * 1024;
 constexpr std::string_view kDesktopLabel = "desktop";
+// The window whose page holds the library: one page at a time.
+constexpr std::string_view kLibraryLabel = "main";
 
 bool same_secret(std::string_view a, std::string_view b) {
   return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -208,14 +211,22 @@ std::string Bridge::Impl::csp(bool desktop) const {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label)
+  // What a connection is to the library: a plain connection of a window's
+  // page, the page that holds it, or a page turned away because another one
+  // holds it.
+  enum class Hold { none, holder, refused };
+
+  WsSession(std::shared_ptr<Bridge::Impl> bridge, tcp::socket socket, std::string label, Hold hold = Hold::none)
       : bridge_(std::move(bridge)),
         ws_(std::move(socket)),
         label_(std::move(label)),
+        hold_(hold),
         pending_(bridge_->budget, bridge_->limits),
         expiry_(ws_.get_executor()) {}
 
   const std::string& label() const { return label_; }
+  // The page that holds the library, until its connection has ended.
+  bool holds_library() const { return hold_ == Hold::holder && !ended_; }
 
   void run(http::request<http::string_body> req) {
     ws_.read_message_max(bridge_->opts.max_message_bytes);
@@ -230,7 +241,18 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
  private:
   void on_accept(beast::error_code ec) {
-    if (ec) return;
+    if (ec) {
+      ended_ = true;
+      return;
+    }
+    if (hold_ == Hold::refused) {
+      // The page learns why from the close frame; nothing it sends is read.
+      ended_ = true;
+      ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(kLibraryHeldCloseCode),
+                                              kLibraryHeldReason),
+                      [self = shared_from_this()](beast::error_code) {});
+      return;
+    }
     do_read();
   }
 
@@ -242,6 +264,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
   void on_read(beast::error_code ec, std::size_t) {
     if (ec) {  // closed, or a message over the size cap
+      ended_ = true;
       pending_.clear();
       return;
     }
@@ -340,6 +363,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::shared_ptr<Bridge::Impl> bridge_;
   websocket::stream<beast::tcp_stream> ws_;
   std::string label_;
+  Hold hold_ = Hold::none;
+  bool ended_ = false;
   beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> queue_;
   PendingParts pending_;
@@ -425,9 +450,28 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (label.empty()) return send(plain(req, http::status::forbidden, "forbidden"));
     stream_.expires_never();
     untrack();
-    auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label);
     std::erase_if(bridge_->sessions, [](const auto& w) { return w.expired(); });
-    bridge_->sessions.push_back(ws);
+    // The builder's page asks to hold the library ("holds=library"): two such
+    // pages (the desktop open in two browsers) would each save their own
+    // library over the other's. While one holds it, the next is accepted and
+    // closed at once with the reason, and none of its commands run. Other
+    // connections of the window (no such ask) are never refused.
+    auto hold = WsSession::Hold::none;
+    auto ask = t.query.find("holds");
+    if (label == kLibraryLabel && ask != t.query.end() && ask->second == "library") {
+      bool held = std::any_of(bridge_->sessions.begin(), bridge_->sessions.end(), [](const auto& w) {
+        auto other = w.lock();
+        return other && other->holds_library();
+      });
+      hold = held ? WsSession::Hold::refused : WsSession::Hold::holder;
+    }
+    auto ws = std::make_shared<WsSession>(bridge_, stream_.release_socket(), label, hold);
+    if (hold == WsSession::Hold::refused) {
+      ++bridge_->counters.refused_holders;
+      log_line("bridge", "turned away a second page of the " + label + " window: another page holds the library");
+    } else {
+      bridge_->sessions.push_back(ws);
+    }
     ws->run(std::move(req));
   }
 

@@ -9,6 +9,11 @@
 
 namespace vk::shell {
 
+// The close code and reason with which a page asking to hold the library is
+// turned away while another page holds it (docs/bridge-protocol.md).
+inline constexpr int kLibraryHeldCloseCode = 4001;
+inline constexpr const char* kLibraryHeldReason = "another page holds the library";
+
 class Bridge final : public PageSink, public PageEventSink {
  public:
   Bridge(Runtime& rt, BridgeOptions opts);
@@ -38,6 +43,7 @@ class Bridge final : public PageSink, public PageEventSink {
     std::size_t evicted_connections = 0;  // closed to make room
     std::size_t accept_errors = 0;
     std::size_t accept_backoffs = 0;  // waits before the next accept
+    std::size_t refused_holders = 0;  // pages turned away: another page holds the library
   };
   // Main thread.
   Stats stats() const;

@@ -189,6 +189,60 @@ TEST(BridgeConnections, ConnectionsWithoutTokenAreCappedAndPagesKeepTheirs) {
   EXPECT_TRUE(ws.open());
 }
 
+// The close code and reason of the first close frame the client got; code 0
+// before one came.
+std::pair<int, std::string> close_of(const std::string& in) {
+  // Server frames are unmasked: opcode byte, length byte (a close payload is
+  // under 126 bytes), then the payload.
+  for (std::size_t pos = 0; in.size() - pos >= 2;) {
+    auto op = static_cast<unsigned char>(in[pos]) & 0x0f;
+    std::size_t len = static_cast<unsigned char>(in[pos + 1]) & 0x7f;
+    if (len >= 126 || in.size() - pos < 2 + len) return {0, ""};
+    if (op == 0x8 && len >= 2) {
+      int code = (static_cast<unsigned char>(in[pos + 2]) << 8) | static_cast<unsigned char>(in[pos + 3]);
+      return {code, in.substr(pos + 4, len - 2)};
+    }
+    pos += 2 + len;
+  }
+  return {0, ""};
+}
+
+TEST(BridgeLibrary, OnePageAtATimeHoldsTheLibrary) {
+  BridgeHarness h;
+  add_bytes_command(h);
+  auto holder = [&](std::string_view label) { return h.token(label) + "&holds=library"; };
+  auto first = std::make_unique<WsClient>(h, holder("main"));
+  ASSERT_TRUE(first->open());
+  ASSERT_TRUE(ask_bytes(*first, 1).is_object());
+
+  // A second page asking for it (another browser's desktop) is turned away
+  // with the reason, and what it sends is never run.
+  WsClient second(h, holder("main"));
+  ASSERT_TRUE(second.open());
+  ASSERT_TRUE(second.send_text(R"({"id":2,"cmd":"bytes_of","args":{}})"));
+  ASSERT_TRUE(second.read_until([](const std::string& in) { return close_of(in).first != 0; }));
+  auto [code, reason] = close_of(second.received());
+  EXPECT_EQ(code, shell::kLibraryHeldCloseCode);
+  EXPECT_EQ(reason, shell::kLibraryHeldReason);
+  EXPECT_EQ(second.received().find(R"("id":2)"), std::string::npos);
+  EXPECT_EQ(h.stats().refused_holders, 1u);
+
+  // Connections that do not ask for the library, and the popup's page, are
+  // no rivals; the holder goes on.
+  WsClient plain(h, h.token("main"));
+  EXPECT_TRUE(ask_bytes(plain, 3).is_object());
+  WsClient popup(h, holder("popup"));
+  EXPECT_TRUE(ask_bytes(popup, 4).is_object());
+  EXPECT_TRUE(ask_bytes(*first, 5).is_object());
+
+  // Once the holder has gone (a reload), the next page holds the library.
+  first->close();
+  ASSERT_TRUE(h.pump_until([&] { return h.stats().ws_sessions == 2; }));
+  WsClient third(h, holder("main"));
+  EXPECT_TRUE(ask_bytes(third, 6).is_object());
+  EXPECT_EQ(h.stats().refused_holders, 1u);
+}
+
 // ---------------------------------------------------------------------------
 
 struct LinkedFolders {

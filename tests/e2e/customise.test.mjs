@@ -7,6 +7,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { dirname, join } from 'node:path';
 import {
   testRig, windowFrame, seedStore, sleep, until as untilOf, storeFile as storeFileOf, meanColour,
 } from './lib.mjs';
@@ -218,15 +220,21 @@ test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
       const img = new Image();
       img.src = url;
       await img.decode();
-      return { width: img.naturalWidth, height: img.naturalHeight, bytes: Math.floor(((url.length - url.indexOf(',') - 1) * 3) / 4), type: url.slice(5, url.indexOf(';')) };
+      return { width: img.naturalWidth, height: img.naturalHeight, bytes: atob(url.slice(url.indexOf(',') + 1)).length, type: url.slice(5, url.indexOf(';')) };
     });
     assert.deepEqual([stored.width, stored.height, stored.type], [2048, 1365, 'image/jpeg']);
     assert.ok(stored.bytes <= 1_000_000, `${stored.bytes} bytes`);
     await until('the picture on the preview tile', async () => !(await shot(page, tile)).equals(before));
-    await until('the picture saved', () => {
+    // Saved once, as a file named by its bytes' hash, which the small
+    // document names.
+    const ref = await until('the picture saved', () => {
       const text = readFileSync(storeFile, 'utf8');
-      return text.includes('data:image/jpeg;base64,') && text.length < 2_000_000;
+      return /vk-picture:([0-9a-f]{64})\.jpg/.exec(text)?.[1] ?? null;
     });
+    assert.ok(readFileSync(storeFile, 'utf8').length < 200_000);
+    const saved = readFileSync(join(dirname(storeFile), 'pictures', `${ref}.jpg`));
+    assert.equal(createHash('sha256').update(saved).digest('hex'), ref);
+    assert.equal(saved.length, stored.bytes);
   });
 
   await t.test('"Auto layout" off gives 11 apps a 4 x 3 grid, and "Add page" adds a page', async () => {

@@ -155,9 +155,14 @@ test('a click on the tile opens the popup above it; a quick second click changes
 
 test('a click on the tile of the open popup after the debounce closes it', async () => {
   await nextSecond();
+  const t0 = Date.now();
   await clickTile();
   await waitPopup(true);
-  await nextSecond();  // past 700 ms and a new click-file text
+  // Well past the 700 ms of one gesture (the program times its clicks when
+  // their click file arrives, which a busy machine delays unevenly), and a
+  // new click-file text.
+  await sleep(Math.max(0, 1500 - (Date.now() - t0)));
+  await nextSecond();
   await clickTile();
   await waitPopup(false);
   assert.match(app.stderr(), new RegExp(`\\[dock-click\\] toggle-off id=${FOLDER}`));

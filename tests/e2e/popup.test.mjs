@@ -179,6 +179,16 @@ test('thirty applications page with the wheel and the dots', async () => {
   assert.equal(visible.length, 15);
 });
 
+// The pointer leaves the open card for another folder's tile: the card's
+// close on mouse leave may come after the Dock opened the other folder, and
+// must not take that opening with it.
+test('a click on another folder\'s tile while a card is open opens that folder', async () => {
+  assert.equal((await popupWindow()).visible, true, 'the thirty-application card is still open');
+  await openFromTile('Three');
+  const names = await popup.evaluate(() => [...document.querySelectorAll('[data-popup-card] [aria-label]')].map((e) => e.getAttribute('aria-label')));
+  assert.deepEqual(names.filter((n) => ['Safari', 'Calculator', 'Notes', 'App 1'].includes(n)), ['Safari', 'Calculator', 'Notes']);
+});
+
 // How many native resources the popup's page holds in the shell's table.
 const held = () => page.evaluate(() => window.vkDesktop.call('sim:resources', { window: 'popup' }));
 

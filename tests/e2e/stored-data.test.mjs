@@ -188,3 +188,47 @@ test('a second desktop page never saves its own library over the first one\'s', 
     rmSync(home, { recursive: true, force: true });
   }
 });
+
+test('a desktop page in another browser is turned away by the program and never saves over the first one\'s library', async () => {
+  const home = writeHome(docText({ folders: [GOOD] }), null);
+  const app = await startApp({ home });
+  const contexts = [];
+  try {
+    // Each browser context is a browser profile of its own: no lock is shared.
+    const open = async () => {
+      const context = await chrome.browser.newContext({ viewport: { width: 1440, height: 900 } });
+      contexts.push(context);
+      const page = await context.newPage();
+      await page.goto(app.url);
+      return page;
+    };
+    const turnedAway = async (page) => {
+      const other = await (await page.waitForSelector('.vk-frame[data-window="main"] iframe', { state: 'attached' })).contentFrame();
+      await other.waitForSelector('[data-other-page]', { timeout: 20000 });
+      return other.locator('[data-other-page]').textContent();
+    };
+    const first = await open();
+    let frame = await builderReady(first, { timeout: 20000 });
+    assert.deepEqual(await until('the library', () => libraryNames(frame)), ['Good']);
+    // The same program's desktop in a second browser is told why it cannot edit.
+    const second = await open();
+    assert.match(await turnedAway(second), /already open in another window/);
+    // The first page's change is saved, and stays so when the second page comes again.
+    await frame.click('button[aria-label="Creator mode"]');
+    await until('the change saved', () => storedDoc(home)?.state?.creatorMode === false, { timeout: 15000 });
+    await second.reload();
+    assert.match(await turnedAway(second), /already open in another window/);
+    assert.equal(storedDoc(home).state.creatorMode, false);
+    assert.deepEqual(storedDoc(home).state.folders.map((f) => f.id), [GOOD.id]);
+    // A reload of the first page still holds the library and saves.
+    await first.reload();
+    frame = await builderReady(first, { timeout: 20000 });
+    assert.equal(await frame.locator('[data-other-page]').count(), 0);
+    await frame.click('button[aria-label="Creator mode"]');
+    await until('the change after the reload saved', () => storedDoc(home)?.state?.creatorMode === true, { timeout: 15000 });
+  } finally {
+    for (const c of contexts) await c.close();
+    await app.stop({ keepHome: true });
+    rmSync(home, { recursive: true, force: true });
+  }
+});

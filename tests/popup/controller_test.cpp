@@ -156,6 +156,29 @@ TEST_F(PopupTest, HideCommandDoesNotStampTheHideTime) {
   EXPECT_EQ(sink.named("vellumkite://dock-clicked").size(), 2u);
 }
 
+// A page hides the folder it shows; when the Dock opened another one in the
+// meantime (its data still on the way to the page), that opening stays.
+TEST_F(PopupTest, HideForAFolderNoLongerShownKeepsTheNewOpening) {
+  FakeClock clock(1'700'000'000'000);
+  show_popup_for_id(app(), "f_a");
+  clock.advance(2000);
+  show_popup_for_id(app(), "f_b");
+  ASSERT_TRUE(sim.call("hide_folder_popup", {{"id", "f_a"}}));
+  EXPECT_TRUE(popup().visible());
+  ASSERT_TRUE(sim.call("hide_folder_popup", {{"id", "f_b"}}));
+  EXPECT_FALSE(popup().visible());
+
+  // Without an id, or after an opening of no Dock folder, a hide hides.
+  clock.advance(2000);
+  show_popup_for_id(app(), "f_a");
+  ASSERT_TRUE(sim.call("hide_folder_popup"));
+  EXPECT_FALSE(popup().visible());
+  ASSERT_TRUE(sim.call("show_folder_popup"));
+  ASSERT_TRUE(popup().visible());
+  ASSERT_TRUE(sim.call("hide_folder_popup", {{"id", "f_a"}}));
+  EXPECT_FALSE(popup().visible());
+}
+
 TEST_F(PopupTest, SameFolderWithCachedSizeTakesTheFastPath) {
   FakeClock clock(1'700'000'000'000);
   show_popup_for_id(app(), "f_a");

@@ -201,7 +201,7 @@ class Store : public std::enable_shared_from_this<Store> {
   // their place, so that no page has to take the document with its pictures
   // in one message; the file itself stays as it is until the next save,
   // which keeps a copy of it first. When the pictures cannot be written the
-  // document is read as it is.
+  // document is read as it is, and the next save still keeps a copy first.
   Status load() {
     auto text = VK_TRY(read_store_file(file_));
     legacy_ = false;
@@ -214,6 +214,9 @@ class Store : public std::enable_shared_from_this<Store> {
       if (!extracted) {
         log_line("store", file_.string() + ": its pictures cannot be kept as files (" + extracted.error() +
                               "); read with the pictures in it");
+        // A page may still replace them by references once there is space
+        // for their files: the document as it is now is kept first all the same.
+        legacy_ = true;
       } else if (!extracted->names.empty()) {
         log_line("store", file_.string() + ": read " + std::to_string(extracted->names.size()) +
                               " pictures into picture files; the file is rewritten at the next save");

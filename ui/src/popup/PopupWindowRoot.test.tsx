@@ -199,6 +199,8 @@ describe('PopupWindowRoot', () => {
     await act(async () => view.container.querySelector<HTMLButtonElement>('[data-launch]')!.click());
     await settle();
     expect(native.callsOf('hide_folder_popup')).toHaveLength(1);
+    // The hide names the folder shown, so that a newer opening by the Dock stays.
+    expect(native.callsOf('hide_folder_popup').map((c) => c.args)).toEqual([{ id: 'ok' }]);
     expect(native.callsOf('launch_app').at(-1)?.args).toEqual({ bundleId: 'ok.a0' });
     warn.mockRestore();
   });

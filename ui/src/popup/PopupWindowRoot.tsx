@@ -73,7 +73,9 @@ export default function PopupWindowRoot() {
   const facts = useRef<PresentContext>({ placement: 'dock', inDock: true, detached: false, floatPos: null, safe: null });
   const pointer = useRef<CardPointer>({ onCard: false, menuOpen: false, menuRid: null, leave: null });
 
-  const { gate, closer, hideSelf, revealCount, loading } = usePresence(native);
+  // The folder received, named by every hide this page asks for.
+  const receivedId = useRef<string | undefined>(undefined);
+  const { gate, closer, hideSelf, revealCount, loading } = usePresence(native, receivedId);
   const onOpening = () => {
     presenter.forget();
     gate.folderData();
@@ -81,6 +83,7 @@ export default function PopupWindowRoot() {
   };
   const intake = useFolderIntake(facts, onOpening);
   const { received, settings, glassMode, crop, placement } = intake;
+  receivedId.current = received?.id;
   const folder = useShownFolder(received);
   const folderRef = useRef(folder);
   folderRef.current = folder;
@@ -101,7 +104,7 @@ export default function PopupWindowRoot() {
   useCloseOnLeave(closer, pointer, { enabled: settings.closeOnMouseLeave, folderId, quickEdit, detached });
 
   const actions = usePopupActions({ intake, shown, facts, hideSelf, presenter });
-  const { launchNotice, onLaunchApp } = usePopupLaunch(closer, settings.closeAfterLaunch, facts);
+  const { launchNotice, onLaunchApp } = usePopupLaunch(hideSelf, settings.closeAfterLaunch, facts);
   const { patchFolder, onReorder } = useFolderEdits(shown, intake);
   const menuActions = useMenuActions({
     shown,

@@ -82,8 +82,12 @@ export function send(e: PopupEvent): void {
   emit(e.event, e.payload).catch(() => undefined);
 }
 
-export function hidePopup(): void {
-  void call('hide_folder_popup');
+/**
+ * Hides the popup. With the id of the folder this page shows, the native side
+ * keeps an opening of another folder that the Dock made meanwhile.
+ */
+export function hidePopup(id?: string): Promise<unknown> {
+  return call('hide_folder_popup', id ? { id } : {});
 }
 
 /** Listens while mounted; the listener is dropped even when it lands after unmount. */
@@ -133,24 +137,30 @@ export function useDocumentLocale(): void {
 export interface Presence {
   gate: RevealGate;
   closer: LeaveCloser;
-  /** Hides the window; every hide this page asks for forgets the pointer's entry first. */
-  hideSelf: () => void;
+  /**
+   * Hides the window, naming the folder received; every hide this page asks
+   * for forgets the pointer's entry first. Settles once the native side answered.
+   */
+  hideSelf: () => Promise<unknown>;
   /** How often the window was revealed (each reveal replays the entrance). */
   revealCount: number;
   /** Whether the spinner still shows (until a moment after the first reveal). */
   loading: boolean;
 }
 
-/** The gate that reveals the window once the card is drawn, and the closer that hides it on leave. */
-export function usePresence(native: boolean): Presence {
+/**
+ * The gate that reveals the window once the card is drawn, and the closer
+ * that hides it on leave. `receivedId` holds the id of the folder received.
+ */
+export function usePresence(native: boolean, receivedId: MutableRefObject<string | undefined>): Presence {
   const [revealCount, setRevealCount] = useState(0);
   const [loading, setLoading] = useState(native);
   const revealedOnce = useRef(false);
   const closer = useRef<LeaveCloser | null>(null);
   const hideSelf = useCallback(() => {
     closer.current?.hidden();
-    hidePopup();
-  }, []);
+    return hidePopup(receivedId.current);
+  }, [receivedId]);
   if (!closer.current) closer.current = new LeaveCloser(browserTimers, hideSelf);
   const gate = useRef<RevealGate | null>(null);
   if (!gate.current) {
@@ -589,19 +599,19 @@ export function useMenuActions(deps: MenuDeps): MenuActions {
 
 // ---------------------------------------------------------------- actions
 
-/** Launches an application from the card, with a notice when it cannot be opened. */
-export function usePopupLaunch(closer: LeaveCloser, closeAfterLaunch: boolean, facts: MutableRefObject<PresentContext>) {
+/**
+ * Launches an application from the card, with a notice when it cannot be
+ * opened; `hide` hides the page's window after a launch that closes it.
+ */
+export function usePopupLaunch(hide: () => Promise<unknown>, closeAfterLaunch: boolean, facts: MutableRefObject<PresentContext>) {
   const [launchNotice, showLaunchNotice] = useLaunchNotice();
-  const latest = useLatest({ showLaunchNotice, closeAfterLaunch });
+  const latest = useLatest({ showLaunchNotice, closeAfterLaunch, hide });
   const onLaunchApp = useCallback((app: AppItem) => {
     void launchApp(app, {
       native: isNativeShell(),
       closeAfterLaunch: latest.current.closeAfterLaunch,
       detached: facts.current.detached,
-      hide: () => {
-        closer.hidden();
-        return call('hide_folder_popup');
-      },
+      hide: () => latest.current.hide(),
       invoke: (cmd, args) => invoke(cmd, args),
       warn: (...a) => console.warn(...a),
       notify: (name) => latest.current.showLaunchNotice(tFor(useAppStore.getState().locale, 'popup.launchFailed', { name })),
@@ -695,7 +705,7 @@ export function choosePlacementAction(
   deps.forgetKey();
   send(placementChosen(p));
   if (p === 'tray' && !deps.detached) {
-    hidePopup();
+    void hidePopup();
     return;
   }
   if (deps.current === p) deps.presentAgain();

@@ -51,6 +51,15 @@ export function whenHydrated(store: Pick<Store, 'getState' | 'subscribe'>, cb: (
   };
 }
 
+/** A user timing mark of the start (read by the benchmarks). */
+function markTime(name: string): void {
+  try {
+    performance.mark(name);
+  } catch {
+    /* no user timing here */
+  }
+}
+
 const nextFrame = (fn: () => void) =>
   typeof requestAnimationFrame === 'function' ? requestAnimationFrame(() => fn()) : setTimeout(fn, 16);
 
@@ -77,8 +86,9 @@ export function _resetBootOnce(): void {
 export function startPageBoot(store: Store = useAppStore): void {
   runOnce('boot', () => {
     console.info(`[vk] main frontend rev ${FRONTEND_REV}`);
+    markTime('vk:boot-start');
     const mount = () => {
-      mountPersistedStore('main');
+      void mountPersistedStore('main').hydrated.then(() => markTime('vk:boot-hydrated'));
       void restoreBackupOnBoot().catch(() => false);
     };
     // A second builder page (a second simulated desktop) never loads or
@@ -90,15 +100,20 @@ export function startPageBoot(store: Store = useAppStore): void {
     const mark = () => {
       if (marked) return;
       marked = true;
+      markTime('vk:boot-settled');
       nextFrame(() => nextFrame(() => store.setState({ booted: true })));
     };
     const s = store.getState();
-    const settle = (p: () => Promise<unknown>) => Promise.resolve().then(p).catch(() => undefined);
+    const settle = (name: string, p: () => Promise<unknown>) =>
+      Promise.resolve()
+        .then(p)
+        .catch(() => undefined)
+        .finally(() => markTime(`vk:boot-${name}`));
     void Promise.allSettled([
-      settle(() => s.loadNativeApps()),
-      settle(() => s.loadWallpaper()),
-      settle(() => s.loadAppVersion()),
-      settle(() => s.checkSystemDefaultWallpaper()),
+      settle('apps', () => s.loadNativeApps()),
+      settle('wallpaper', () => s.loadWallpaper()),
+      settle('version', () => s.loadAppVersion()),
+      settle('default-wallpaper', () => s.checkSystemDefaultWallpaper()),
     ]).then(mark);
     setTimeout(mark, BOOT_DEADLINE_MS);
   });

@@ -269,7 +269,7 @@ export function useRelay(): void {
     if (!isNativeShell()) return;
     const relay = createRelay({
       emit: (event, payload) => quiet(emit(event, payload)),
-      hidePopup: () => quiet(callNative('hide_folder_popup')),
+      hidePopup: () => quiet(callNative('hide_folder_popup', {})),
       log: (text) => console.info(text),
       warn: (text, id) => console.warn(text, id),
     });

@@ -1,4 +1,6 @@
 import { describe, it, expect, afterEach, vi } from 'vitest';
+import { LIBRARY_HELD_TRIES, invoke, setSocketFactory, type SocketLike } from '../../core';
+import { FakeSocket, enterShell, leaveShell } from '../../test/fakeSocket';
 import { CLAIM_WAIT_MS, _resetLibraryClaim, claimLibrary, libraryClaim } from './onePage';
 
 /** A lock manager shared by two pages, as one browser gives them. */
@@ -29,6 +31,8 @@ function sharedLocks() {
 
 afterEach(() => {
   _resetLibraryClaim();
+  setSocketFactory(null);
+  leaveShell();
   vi.useRealTimers();
 });
 
@@ -51,5 +55,29 @@ describe('two builder pages at once', () => {
   it('a page without the lock interface owns the library at once', () => {
     expect(claimLibrary(undefined)).toBe(true);
     expect(libraryClaim()).toBe('owner');
+  });
+
+  it('a page of another browser, whose own lock is free, is refused once the native side turns it away', async () => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    enterShell('main');
+    let tries = 0;
+    setSocketFactory((url): SocketLike => {
+      const s = new FakeSocket(url);
+      tries++;
+      queueMicrotask(() => {
+        s.accept();
+        s.readyState = 3;
+        s.onclose?.({ code: 4001 });
+      });
+      return s;
+    });
+    expect(await claimLibrary(sharedLocks())).toBe(true);
+    expect(libraryClaim()).toBe('owner');
+    const load = invoke('plugin:store|load', { path: 'persist.json' }).catch((e: Error) => e.message);
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(await load).toMatch(/another page holds the library/);
+    expect(tries).toBe(LIBRARY_HELD_TRIES);
+    expect(libraryClaim()).toBe('refused');
   });
 });

@@ -1,6 +1,11 @@
 // One builder page owns the library at a time. The simulated desktop can be
 // opened twice; two builder pages would each save their own library over
-// the other's, so the later one is refused and says why.
+// the other's, so the later one is refused and says why. Pages of one
+// browser profile settle it among themselves by a lock; the native side lets
+// one builder page of any browser hold its bridge and turns the next one
+// away (its socket closes with the reason), which then says why as well.
+
+import { isNativeShell, onBridgeRefused } from '../../core';
 
 const LIBRARY_LOCK = 'vellumkite-library';
 /** How long a new page waits for the lock (a reloading page releases it as it goes). */
@@ -35,6 +40,11 @@ function settle(next: 'owner' | 'refused') {
 export function claimLibrary(
   locks: LockManager | undefined = (globalThis.navigator as { locks?: LockManager } | undefined)?.locks,
 ): true | Promise<boolean> {
+  if (isNativeShell()) {
+    onBridgeRefused(() => {
+      if (state !== 'refused') settle('refused');
+    });
+  }
   if (!locks) {
     settle('owner');
     return true;
@@ -45,6 +55,11 @@ export function claimLibrary(
     locks
       .request(LIBRARY_LOCK, { signal: abort.signal }, () => {
         clearTimeout(timer);
+        if (state === 'refused') {
+          // The native side turned the page away while it waited.
+          resolve(false);
+          return Promise.resolve();
+        }
         settle('owner');
         resolve(true);
         // Held for the page's life.

@@ -39,7 +39,7 @@ interface NativeCommands {
   get_system_accent: [Record<string, never>, number];
   show_folder_popup: [Record<string, never>, null];
   open_folder_popup: [{ id: string }, null];
-  hide_folder_popup: [Record<string, never>, null];
+  hide_folder_popup: [{ id?: string }, null];
   dock_pinned_stems: [Record<string, never>, string[]];
   list_applications: [Record<string, never>, NativeAppEntry[]];
   set_tray_labels: [{ open: string; newFolder: string; settings: string; share: string; quit: string }, null];

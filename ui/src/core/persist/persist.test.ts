@@ -249,6 +249,38 @@ describe('binding a store', () => {
     expect(JSON.parse(mem.writes[0]).version).toBe(6);
   });
 
+  it('writes nothing at start for a document read as it is, even when the start changes the store but not the text', async () => {
+    // The document as this build saves it.
+    const first = memoryStorage(null);
+    const earlier = makeStore();
+    handles.push(attachPersistence(earlier, { role: 'main', storage: first.storage }));
+    await Promise.resolve();
+    await new Promise((r) => setTimeout(r, 0));
+    earlier.setState({ folders: [{ id: 'lib', name: 'Work', apps: [{ id: 'a' }] }], onboardingComplete: true });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(first.writes).toHaveLength(1);
+
+    const mem = memoryStorage(first.writes[0]);
+    const store = makeStore();
+    const h = attachPersistence(store, { role: 'main', storage: mem.storage });
+    handles.push(h);
+    await h.hydrated;
+    // The applications get their icons once the folders are read: drawing
+    // functions, which the stored text never holds.
+    const withIcons = (store.getState().folders as { apps: object[] }[]).map((f) => ({
+      ...f,
+      apps: f.apps.map((a) => ({ ...a, icon: () => null })),
+    }));
+    store.setState({ folders: withIcons });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(mem.writes).toEqual([]);
+    // A real change is written.
+    store.setState({ locale: 'de' });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(mem.writes).toHaveLength(1);
+    expect(JSON.parse(mem.writes[0]).state).toMatchObject({ locale: 'de', folders: [{ id: 'lib', name: 'Work' }] });
+  });
+
   it('keeps defaults when the document does not parse', async () => {
     const mem = memoryStorage('{broken');
     const store = makeStore();

@@ -6,7 +6,7 @@
 import { callNative } from '../native/commands';
 import { isNativeShell, loadStore, type KvStore } from '../shell';
 import { setSoundsOn } from '../theme/sounds';
-import { newReport, repairStoredState, reportChanged } from '../store/repair';
+import { newReport, repairStoredState, reportChanged, STORED_KEYS, type StoredKey } from '../store/repair';
 import { PictureMap } from './pictures';
 
 export const PERSIST_KEY = 'vellumkite-state';
@@ -32,60 +32,8 @@ export const SAME_AS_FOLDER = 'vk-same-as-folder';
 /** Picture fields that a published snapshot may share with its folder. */
 export const SHARED_PICTURE_KEYS = ['bgImage', 'popupBgImage'] as const;
 
-/** The saved fields, in document order. */
-export const PERSISTED_KEYS = [
-  'folders',
-  'publishedFolders',
-  'favoriteGalleryPresetIds',
-  'onboardingComplete',
-  'launchAtLogin',
-  'showInDock',
-  'dockIconOpens',
-  'themePref',
-  'accentColor',
-  'locale',
-  'previewTipsDone',
-  'creatorTipsDone',
-  'pinReadyHintDone',
-  'refreshHintDone',
-  'colorPanelHintDone',
-  'folderTourDone',
-  'hideNameLabels',
-  'showPopupHeader',
-  'hoverIconZoom',
-  'closeOnMouseLeave',
-  'soundEnabled',
-  'useUserWallpaper',
-  'popoverSize',
-  'parallaxStrength',
-  'parallaxDirection',
-  'parallaxInvert',
-  'ratePromptDone',
-  'showNavArrows',
-  'swipeSpeed',
-  'dockGlassMode',
-  'previewBgMode',
-  'previewBgTint',
-  'previewBgOffsetX',
-  'previewBgBlur',
-  'previewLightDirX',
-  'previewLightDirY',
-  'folderPlacement',
-  'folderAlwaysOnTop',
-  'shareAnalytics',
-  'folderOpenTrigger',
-  'unpinMode',
-  'updateMode',
-  'shortcuts',
-  'skippedUpdateVersions',
-  'settingsTab',
-  'creatorMode',
-  'styleTab',
-  'appsSortMode',
-  'appsViewMode',
-  'tileIconRecents',
-  'appRenames',
-] as const;
+/** The saved fields, in document order: those of the stored document's schema. */
+export const PERSISTED_KEYS: readonly StoredKey[] = STORED_KEYS;
 
 export type PersistedKey = (typeof PERSISTED_KEYS)[number];
 
@@ -710,9 +658,17 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   let retryTimer: ReturnType<typeof setTimeout> | null = null;
   let retryDelay = SAVE_RETRY_MS;
 
+  // The main page's document as the storage holds it, as far as this page
+  // knows: a store change that leaves the text the same (the applications'
+  // icons attached after the read, say) writes nothing. Worked out from the
+  // state read (`readState`) at the first change after the read.
+  let storedText: string | null = null;
+  let readState: Obj | null = null;
+
   const trySave = async (text: string) => {
     try {
       await storage.setItem(key, text);
+      if (options.role === 'main') storedText = text;
       if (options.role === 'main' && !isNativeShell()) retryDelay = SAVE_RETRY_MS;
     } catch (e) {
       reportProblem('save', errorText(e));
@@ -728,7 +684,10 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
   };
   const offProblem = onPersistProblem((kind) => {
-    if (kind === 'save') retryLater();
+    if (kind !== 'save') return;
+    // What the storage holds is no longer known.
+    storedText = null;
+    retryLater();
   });
   const offSaved = onPersistSaved((kind) => {
     if (kind === 'save') retryDelay = SAVE_RETRY_MS;
@@ -789,8 +748,19 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           return;
         }
       }
+      if (readState) {
+        const base = readState;
+        readState = null;
+        try {
+          const stored = pictures ? await pictures.toStored(base) : base;
+          storedText = JSON.stringify({ state: stored, version: PERSIST_VERSION });
+        } catch {
+          storedText = null;
+        }
+      }
       const mark = now();
       const text = JSON.stringify({ state: toSave, version: PERSIST_VERSION });
+      if (options.role === 'main' && text === storedText) return;
       if (options.role === 'main') latest = text;
       // A failed save keeps the previous document; it is reported and, on
       // the main page, tried again.
@@ -822,6 +792,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
 
   const hydrated = (async () => {
     let rewrite = false;
+    let readDoc = false;
     try {
       const got = await read();
       const text = got.text;
@@ -845,6 +816,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
         if (!detached) store.setState({ onboardingComplete: true } as unknown as Partial<S>);
       }
       if (doc && !detached) {
+        readDoc = true;
         let state = doc.state;
         if (doc.version > PERSIST_VERSION) await keep(`version ${doc.version}`);
         if (doc.version !== PERSIST_VERSION) {
@@ -881,7 +853,11 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     // The main page saves a migrated or repaired document at once; another
     // page's copy would only write its own changes later.
     if (rewrite && options.role === 'main' && !held) write(store.getState());
-    else remember(store.getState() as unknown as Obj);
+    else {
+      remember(store.getState() as unknown as Obj);
+      // Read as it is stored: it is written again only once it changes.
+      if (options.role === 'main' && readDoc && !held) readState = partializeState(store.getState() as unknown as Obj);
+    }
     setSoundsOn((store.getState() as unknown as Obj).soundEnabled !== false);
     await new Promise<void>((resolve) =>
       setTimeout(() => {

@@ -35,9 +35,50 @@ const OPEN = 1;
 const RECONNECT_MIN_MS = 500;
 const RECONNECT_MAX_MS = 5000;
 
-/** Byte arrays that are not direct arguments go on the wire as JSON arrays of numbers. */
-function bytesAsArrays(_key: string, value: unknown): unknown {
+/**
+ * The close code with which the native side turns away a page that asks to
+ * hold the library while another page holds it; none of the page's requests
+ * on that socket ran.
+ */
+export const LIBRARY_HELD_CODE = 4001;
+/**
+ * Refusals in a row before the page gives up: a reloading page may ask again
+ * before the native side has seen its old socket close. The waits between
+ * tries double from the first.
+ */
+export const LIBRARY_HELD_TRIES = 5;
+const LIBRARY_HELD_FIRST_WAIT_MS = 250;
+export const LIBRARY_HELD_MESSAGE = 'another page holds the library';
+
+const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+const LONE_SURROGATES = new RegExp(LONE_SURROGATE.source, 'g');
+
+/**
+ * A text as UTF-8 can carry it: a lone surrogate (half of an emoji, from
+ * text cut in the wrong place) becomes U+FFFD, as a UTF-8 encoder makes it.
+ * JSON would carry it as an escape that the native side refuses.
+ */
+export function wellFormed(text: string): string {
+  const s = text as string & { isWellFormed?: () => boolean };
+  const ok = typeof s.isWellFormed === 'function' ? s.isWellFormed() : !LONE_SURROGATE.test(text);
+  return ok ? text : text.replace(LONE_SURROGATES, '\ufffd');
+}
+
+/**
+ * How values go on the wire: byte arrays that are not direct arguments as
+ * JSON arrays of numbers, texts and keys well formed.
+ */
+function wireValue(_key: string, value: unknown): unknown {
   if (value instanceof Uint8Array) return Array.from(value);
+  if (typeof value === 'string') return wellFormed(value);
+  if (value && typeof value === 'object' && !Array.isArray(value)) {
+    const keys = Object.keys(value);
+    if (keys.some((k) => wellFormed(k) !== k)) {
+      const out: Record<string, unknown> = {};
+      for (const k of keys) out[wellFormed(k)] = (value as Record<string, unknown>)[k];
+      return out;
+    }
+  }
   return value;
 }
 
@@ -92,6 +133,7 @@ function splitBytes(frame: RequestFrame): { json: RequestFrame; parts: Uint8Arra
 }
 
 interface Pending {
+  frame: RequestFrame;
   resolve: (v: unknown) => void;
   reject: (e: Error) => void;
 }
@@ -105,6 +147,10 @@ export class ShellConnection {
   private readonly handlers = new Map<string, Set<EventHandler>>();
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
   private reconnectDelay = RECONNECT_MIN_MS;
+  /** Refusals in a row; the page gave up once `refused` is set. */
+  private refusals = 0;
+  private refused = false;
+  private readonly refusedListeners = new Set<() => void>();
 
   constructor(
     private readonly url: string,
@@ -117,6 +163,7 @@ export class ShellConnection {
    * is dropped.
    */
   invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}, timeoutMs?: number): Promise<T> {
+    if (this.refused) return Promise.reject(new Error(LIBRARY_HELD_MESSAGE));
     const id = this.nextId++;
     const frame: RequestFrame = { id, cmd, args };
     return new Promise<T>((resolve, reject) => {
@@ -125,7 +172,7 @@ export class ShellConnection {
         if (timer) clearTimeout(timer);
         fn(a);
       };
-      this.pending.set(id, { resolve: settle(resolve as (v: unknown) => void), reject: settle(reject) });
+      this.pending.set(id, { frame, resolve: settle(resolve as (v: unknown) => void), reject: settle(reject) });
       if (timeoutMs !== undefined && timeoutMs > 0) {
         timer = setTimeout(() => {
           if (!this.pending.delete(id)) return;
@@ -159,6 +206,17 @@ export class ShellConnection {
     };
   }
 
+  /** Whether the native side turned this page away for good: another page holds the library. */
+  isRefused(): boolean {
+    return this.refused;
+  }
+
+  /** Calls `cb` once the page has been turned away for good; answers the unsubscribe. */
+  onRefused(cb: () => void): () => void {
+    this.refusedListeners.add(cb);
+    return () => this.refusedListeners.delete(cb);
+  }
+
   close(): void {
     if (this.reconnectTimer) clearTimeout(this.reconnectTimer);
     this.reconnectTimer = null;
@@ -183,7 +241,7 @@ export class ShellConnection {
     try {
       const { json, parts } = splitBytes(frame);
       for (const part of parts) socket.send(part);
-      socket.send(JSON.stringify(json, bytesAsArrays));
+      socket.send(JSON.stringify(json, wireValue));
     } catch (e) {
       const p = this.pending.get(frame.id);
       this.pending.delete(frame.id);
@@ -192,7 +250,8 @@ export class ShellConnection {
   }
 
   private ensureSocket(): void {
-    if (this.socket) return;
+    // After a refusal the next try waits for its time.
+    if (this.socket || this.refused || (this.refusals > 0 && this.reconnectTimer)) return;
     let socket: SocketLike;
     try {
       socket = this.factory(this.url);
@@ -212,12 +271,18 @@ export class ShellConnection {
     };
     socket.onmessage = (ev) => {
       if (this.socket !== socket) return;
+      // The native side speaks to this socket: it was not turned away.
+      this.refusals = 0;
       this.onFrame(ev.data);
     };
-    const dropped = () => {
+    const dropped = (ev?: unknown) => {
       if (this.socket !== socket) return;
       this.socket = null;
       this.open = false;
+      if ((ev as { code?: unknown } | undefined)?.code === LIBRARY_HELD_CODE) {
+        this.turnedAway();
+        return;
+      }
       this.outbox.length = 0;
       this.failAll('bridge closed');
       this.scheduleReconnect();
@@ -225,6 +290,35 @@ export class ShellConnection {
     socket.onclose = dropped;
     socket.onerror = dropped;
     if (socket.readyState === OPEN) socket.onopen?.({});
+  }
+
+  /**
+   * Another page holds the library. None of the requests sent on the socket
+   * ran, so they wait for the next try; after the last one they fail and the
+   * page is told.
+   */
+  private turnedAway(): void {
+    if (this.reconnectTimer) clearTimeout(this.reconnectTimer);
+    this.reconnectTimer = null;
+    this.refusals++;
+    if (this.refusals >= LIBRARY_HELD_TRIES) {
+      this.refused = true;
+      this.outbox.length = 0;
+      this.failAll(LIBRARY_HELD_MESSAGE);
+      console.warn('[vk] the native side turned this page away: another page holds the library');
+      for (const cb of [...this.refusedListeners]) cb();
+      return;
+    }
+    const queued = new Set(this.outbox.map((f) => f.id));
+    for (const [id, p] of this.pending) if (!queued.has(id)) this.outbox.push(p.frame);
+    this.outbox.sort((a, b) => a.id - b.id);
+    this.reconnectTimer = setTimeout(
+      () => {
+        this.reconnectTimer = null;
+        this.ensureSocket();
+      },
+      LIBRARY_HELD_FIRST_WAIT_MS * 2 ** (this.refusals - 1),
+    );
   }
 
   /** Event listeners keep the socket alive: reconnect while any exist. */

@@ -5,7 +5,7 @@
 import { ShellConnection, type EventHandler, type ShellEvent, type SocketFactory, type SocketLike } from './connection';
 
 export type { ShellEvent, SocketLike, SocketFactory } from './connection';
-export { ShellConnection } from './connection';
+export { LIBRARY_HELD_CODE, LIBRARY_HELD_MESSAGE, LIBRARY_HELD_TRIES, ShellConnection } from './connection';
 
 export function isNativeShell(): boolean {
   if (typeof window === 'undefined' || typeof document === 'undefined') return false;
@@ -27,9 +27,14 @@ function pageToken(): string {
   return new URLSearchParams(location.search).get('token') ?? '';
 }
 
-function bridgeUrl(): string {
+/**
+ * The bridge address of this page. The builder window's page asks to hold
+ * the library: the native side lets one such page at a time connect.
+ */
+export function bridgeUrl(): string {
   const host = typeof location !== 'undefined' ? location.host : '127.0.0.1';
-  return `ws://${host}/bridge?token=${encodeURIComponent(pageToken())}`;
+  const holds = isNativeShell() && getWindowLabel() === 'main' ? '&holds=library' : '';
+  return `ws://${host}/bridge?token=${encodeURIComponent(pageToken())}${holds}`;
 }
 
 const defaultFactory: SocketFactory = (url) => new WebSocket(url) as unknown as SocketLike;
@@ -47,6 +52,20 @@ export function setSocketFactory(f: SocketFactory | null): void {
   connection?.close();
   connection = null;
   factory = f ?? defaultFactory;
+}
+
+/**
+ * Calls `cb` once the native side has turned this page away because another
+ * page holds the library (at once when it already has); answers the
+ * unsubscribe.
+ */
+export function onBridgeRefused(cb: () => void): () => void {
+  const c = conn();
+  if (c.isRefused()) {
+    cb();
+    return () => undefined;
+  }
+  return c.onRefused(cb);
 }
 
 /** Sends a command; with `timeoutMs` it rejects when no answer came in time. */

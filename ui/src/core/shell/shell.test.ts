@@ -1,8 +1,8 @@
 import { describe, it, expect, vi } from 'vitest';
-import { ShellConnection } from './connection';
+import { LIBRARY_HELD_CODE, LIBRARY_HELD_MESSAGE, LIBRARY_HELD_TRIES, ShellConnection } from './connection';
 import { FakeSocket } from '../../test/fakeSocket';
 import * as shell from './index';
-import { enterShell, FakeNative } from '../../test/fakeSocket';
+import { enterShell, FakeNative, leaveShell } from '../../test/fakeSocket';
 
 function setup() {
   const sockets: FakeSocket[] = [];
@@ -132,6 +132,77 @@ describe('ShellConnection', () => {
     });
   });
 
+  describe('when the native side turns the page away (another page holds the library)', () => {
+    const turnAway = (s: FakeSocket) => {
+      s.accept();
+      s.readyState = 3;
+      s.onclose?.({ code: LIBRARY_HELD_CODE });
+    };
+
+    it('sends its requests again on the next try, so a reload that came early still gets its answers', async () => {
+      vi.useFakeTimers();
+      try {
+        const { c, sockets } = setup();
+        const first = c.invoke('plugin:store|load', { path: 'persist.json' });
+        turnAway(sockets[0]);
+        const second = c.invoke('get_app_version');
+        // The next try waits for its time, whatever is asked meanwhile.
+        expect(sockets).toHaveLength(1);
+        await vi.advanceTimersByTimeAsync(250);
+        expect(sockets).toHaveLength(2);
+        sockets[1].accept();
+        expect(sockets[1].sent.map((f) => (f as { cmd: string }).cmd)).toEqual(['plugin:store|load', 'get_app_version']);
+        sockets[1].deliver({ id: 1, ok: 3 });
+        sockets[1].deliver({ id: 2, ok: '1.0' });
+        await expect(first).resolves.toBe(3);
+        await expect(second).resolves.toBe('1.0');
+        // A plain drop later is no refusal.
+        sockets[1].drop();
+        expect(c.isRefused()).toBe(false);
+      } finally {
+        vi.useRealTimers();
+      }
+    });
+
+    it('gives up after the last try, fails what waits and says so once', async () => {
+      vi.useFakeTimers();
+      vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+      try {
+        const { c, sockets } = setup();
+        const refused = vi.fn();
+        c.onRefused(refused);
+        const waiting = c.invoke('plugin:store|load').catch((e: Error) => e.message);
+        for (let i = 0; i < LIBRARY_HELD_TRIES; i++) {
+          expect(sockets).toHaveLength(i + 1);
+          turnAway(sockets[i]);
+          await vi.advanceTimersByTimeAsync(10_000);
+        }
+        expect(await waiting).toBe(LIBRARY_HELD_MESSAGE);
+        expect(refused).toHaveBeenCalledTimes(1);
+        expect(c.isRefused()).toBe(true);
+        await expect(c.invoke('plugin:store|set')).rejects.toThrow(LIBRARY_HELD_MESSAGE);
+        c.on('vellumkite://dock-clicked', () => undefined);
+        await vi.advanceTimersByTimeAsync(10_000);
+        expect(sockets).toHaveLength(LIBRARY_HELD_TRIES);
+      } finally {
+        vi.useRealTimers();
+      }
+    });
+  });
+
+  it('sends half an emoji as U+FFFD, in values and keys, so that the request stays valid JSON for the native side', () => {
+    const { c, sockets } = setup();
+    const raw: string[] = [];
+    const half = '😀'.slice(0, 1);
+    const other = '😀'.slice(1);
+    void c.invoke('pin_folder_to_dock', { id: 'f_1', name: `Work ${half}`, rest: `${other}x😀`, renames: { [`a${half}`]: [`${other}`] } });
+    sockets[0].send = (data) => raw.push(data as string);
+    sockets[0].accept();
+    expect(raw).toHaveLength(1);
+    expect(raw[0]).not.toMatch(/\\ud[89a-f]/i);
+    expect(JSON.parse(raw[0]).args).toEqual({ id: 'f_1', name: 'Work \ufffd', rest: '\ufffdx😀', renames: { 'a\ufffd': ['\ufffd'] } });
+  });
+
   it('ignores malformed frames and unknown ids', async () => {
     const { c, sockets } = setup();
     const a = c.invoke('x');
@@ -151,6 +222,15 @@ describe('page-side shell', () => {
     expect(shell.isNativeShell()).toBe(true);
     expect(shell.getWindowLabel()).toBe('popup');
     expect(shell.isPopupWindow()).toBe(true);
+  });
+
+  it('asks to hold the library from the builder window\'s page only', () => {
+    expect(shell.bridgeUrl()).not.toContain('holds=');
+    enterShell('popup');
+    expect(shell.bridgeUrl()).not.toContain('holds=');
+    enterShell('main');
+    expect(shell.bridgeUrl()).toMatch(/\/bridge\?token=[^&]*&holds=library$/);
+    leaveShell();
   });
 
   it('builds file URLs and bridge commands with the documented shapes', async () => {

@@ -1,6 +1,5 @@
 // Editing rules of the draft folder, as pure functions over the store data.
 
-import { tFor } from '../i18n/translate';
 import { defaultGridCols, resolveGridCols } from './grid';
 import {
   EFFECT_GROUPS,
@@ -9,7 +8,6 @@ import {
   PRESET_KEEPING_KEYS,
   STRUCTURAL_KEYS,
   mergeRecord,
-  newFolderId,
   styleResetPatch,
   type AppItem,
   type FolderPatch,
@@ -17,37 +15,15 @@ import {
   type FolderRecord,
 } from './model';
 import { DARK_EFFECT_PRESETS, getDefaultTileDesign, type StylePreset } from './presetSeam';
+import { folderDefaults } from './repair';
 import type { AppData } from './state';
 
 export const HISTORY_GAP_MS = 400;
 export const HISTORY_LIMIT = 5;
 
+/** A new folder: the default of every field a folder has, then `overrides`. */
 export function newFolderRecord(locale: string, overrides: Partial<FolderRecord> = {}): FolderRecord {
-  const base: FolderRecord = {
-    id: newFolderId(),
-    createdAt: Date.now(),
-    name: tFor(locale, 'folder.defaultName'),
-    apps: [],
-    inDock: false,
-    style: 'ios',
-    bgColor: 'white',
-    bgOpacity: 0.85,
-    corners: 'med',
-    tileDesign: { ...getDefaultTileDesign() },
-    popupColor: 'white',
-    popupOpacity: 0.55,
-    fontColor: 'auto',
-    frostGlass: true,
-    surfaceTexture: 'glass',
-    titleAlign: 'left',
-    gridCols: 'auto',
-    gridColsAutoCount: null,
-    gridColsPreferred: null,
-    showAppLabels: true,
-    appTileSize: 'medium',
-    appTileGap: 'normal',
-  };
-  return { ...base, ...overrides };
+  return { ...folderDefaults(locale), ...overrides };
 }
 
 /** Counter of freestyle labels; starts at 0 in each page load. */

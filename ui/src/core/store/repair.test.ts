@@ -1,7 +1,20 @@
 import { describe, it, expect } from 'vitest';
 import { PERSISTED_KEYS, partializeState } from '../persist/persist';
 import { newFolderRecord } from './draft';
-import { newReport, repairFolder, repairFolders, repairStoredState, reportChanged } from './repair';
+import type { FolderRecord, TileDesign } from './model';
+import {
+  APP_SCHEMA,
+  FOLDER_SCHEMA,
+  STORED_SCHEMA,
+  TILE_DESIGN_SCHEMA,
+  newReport,
+  repairFolder,
+  repairFolders,
+  repairStoredState,
+  reportChanged,
+  type Field,
+  type Schema,
+} from './repair';
 import { _resetStore, useAppStore } from './useAppStore';
 
 const app = (id: string) => ({ id, label: id, bg: 'transparent', cat: 'Utilities' });
@@ -56,6 +69,7 @@ describe('folder records', () => {
     ['bgImage', 12, undefined],
     ['floatPos', { x: 'a', y: 1 }, undefined],
     ['shortcut', ['Cmd+K'], undefined],
+    ['hidePagination', 'yes', undefined],
   ])('%s = %j becomes %j', (key, bad, want) => {
     const r = newReport();
     const f = repairFolder({ ...good, [key]: bad }, 'en', r) as unknown as Record<string, unknown>;
@@ -192,5 +206,40 @@ describe('stored settings', () => {
       appRenames: { a: 'A' },
       publishedFolders: { f_good: good },
     });
+  });
+});
+
+describe('the schemas', () => {
+  it('do not compile with a field of the model left out, or a check or default of another type', () => {
+    const { hidePagination: _left, ...withoutOne } = FOLDER_SCHEMA;
+    const text = (v: unknown) => (typeof v === 'string' ? v : 'x');
+    const wrong = [
+      // @ts-expect-error hidePagination has no check
+      ((x: Schema<FolderRecord>) => x)(withoutOne),
+      // @ts-expect-error a text check for a number field
+      ((x: Schema<FolderRecord>) => x)({ ...FOLDER_SCHEMA, bgOpacity: { check: text, def: () => 0.5 } }),
+      // @ts-expect-error a field every folder has, without a default
+      ((x: Schema<FolderRecord>) => x)({ ...FOLDER_SCHEMA, bgColor: { check: text } }),
+      // @ts-expect-error a default of another type
+      ((x: Schema<TileDesign>) => x)({ ...TILE_DESIGN_SCHEMA, icon: { check: text, def: () => 5 } }),
+    ];
+    expect(wrong).toHaveLength(4);
+  });
+
+  // A default that its own check would change or refuse is a fault of the table.
+  it.each([
+    ['folder', FOLDER_SCHEMA],
+    ['tile design', TILE_DESIGN_SCHEMA],
+    ['application entry', APP_SCHEMA],
+    ['stored document', STORED_SCHEMA],
+  ])('the %s defaults pass their own checks unchanged', (_, schema) => {
+    const record = { id: 'com.a' };
+    for (const [k, spec] of Object.entries(schema as unknown as Record<string, Field<unknown>>)) {
+      if (!spec.def) continue;
+      const r = newReport();
+      const value = spec.def('en', record);
+      expect(spec.check(value, { r, locale: 'en' }), k).toEqual(value);
+      expect(reportChanged(r), k).toBe(false);
+    }
   });
 });

@@ -1,14 +1,24 @@
-// Repair of a stored document's fields, record by record. What a stored
-// document holds was written by some version of this program, possibly
-// damaged since: every field is checked for its type and range, a field that
-// fails goes back to its default (required fields) or is removed (fields
-// whose absence is their default), and a record that cannot be repaired is
-// dropped without taking the others with it.
+// The stored record kinds, one schema each: every field of a folder, an
+// application entry, a tile design and the stored document (the library and
+// the settings) with its type, its check and, for a field that every record
+// has, its default. The schema types are written against the model, so a
+// field without a check, or a check or default of another type than the
+// field's, does not compile. Repair, the fields of a new folder, the store's
+// defaults of the settings and the list of saved fields come from here.
+//
+// Repair: what a stored document holds was written by some version of this
+// program, possibly damaged since. Every field is checked for its type and
+// range; a field that fails goes back to its default (fields every record
+// has) or is removed (fields whose absence is their default), and a record
+// that cannot be repaired is dropped without taking the others with it.
 
 import { cutToUnits, takeGraphemes } from '../graphemes';
-import { LOCALE_OPTIONS, tFor } from '../i18n/translate';
+import { detectLocale, LOCALE_OPTIONS, tFor, type LocaleCode } from '../i18n/translate';
+import { DEFAULT_SHORTCUTS, type ShortcutAction } from '../theme/shortcuts';
 import { newFolderId, snapWindowScale } from './model';
-import type { AppItem, FolderRecord } from './model';
+import type { AppItem, BgFx, FolderRecord, PopupBgGradient, TileDesign } from './model';
+import { getDefaultTileDesign } from './presetSeam';
+import type { AppData } from './state';
 
 type Obj = Record<string, unknown>;
 
@@ -48,225 +58,161 @@ export const FOLDERS_MAX = 2000;
 
 // ---------------------------------------------------------------- field kinds
 
-/** Checks one value: answers the value to keep, or `BAD` when it cannot be kept. */
-type Check = (v: unknown) => unknown;
 const BAD = Symbol('bad');
+type Bad = typeof BAD;
+
+/** What a check sees besides the value: the report and the document's language. */
+interface Ctx {
+  r: RepairReport;
+  locale: string;
+}
+
+/** Checks one value: answers the value to keep (clamped, cut), or `BAD` when it cannot be kept. */
+type Check<T> = (v: unknown, ctx: Ctx) => T | Bad;
+
+/**
+ * One field of a record kind: its check, and for a field that every record
+ * has its default (the new record's value, and what an absent or bad stored
+ * value becomes). `def` gets the stored record being repaired (empty for a
+ * new one).
+ */
+export interface Field<T> {
+  check: Check<T>;
+  def?: (locale: string, record: Obj) => T;
+}
+
+type OptionalKeys<R> = { [K in keyof R]-?: object extends Pick<R, K> ? K : never }[keyof R];
+
+/**
+ * A schema of record kind `R`: every field of `R`, typed as `R` has it. A
+ * field every record has comes with a default; an optional field has none
+ * (its absence is its default). `Ident` names the fields without which the
+ * record is dropped rather than repaired.
+ */
+export type Schema<R, Ident extends keyof R = never> = {
+  [K in keyof R]-?: K extends Ident
+    ? Field<Exclude<R[K], undefined>> & { def?: undefined }
+    : K extends OptionalKeys<R>
+      ? Field<Exclude<R[K], undefined>> & { def?: undefined }
+      : Field<R[K]> & { def: (locale: string, record: Obj) => R[K] };
+};
 
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
+const plainObject = (v: unknown): v is Obj => !!v && typeof v === 'object' && !Array.isArray(v);
+const clamp = (min: number, max: number, v: number) => Math.min(max, Math.max(min, v));
 
-const bool: Check = (v) => (typeof v === 'boolean' ? v : BAD);
+const bool: Check<boolean> = (v) => (typeof v === 'boolean' ? v : BAD);
 const str =
-  (max = SHORT_TEXT_MAX): Check =>
+  (max = SHORT_TEXT_MAX): Check<string> =>
   (v) =>
     typeof v === 'string' ? cutToUnits(v, max) : BAD;
 const nullable =
-  (c: Check): Check =>
-  (v) =>
-    v === null ? null : c(v);
+  <T>(c: Check<T>): Check<T | null> =>
+  (v, ctx) =>
+    v === null ? null : c(v, ctx);
 const num =
-  (min: number, max: number): Check =>
+  (min: number, max: number): Check<number> =>
   (v) =>
-    finite(v) ? Math.min(max, Math.max(min, v)) : BAD;
+    finite(v) ? clamp(min, max, v) : BAD;
 const int =
-  (min: number, max: number): Check =>
+  (min: number, max: number): Check<number> =>
   (v) =>
-    finite(v) ? Math.min(max, Math.max(min, Math.round(v))) : BAD;
+    finite(v) ? clamp(min, max, Math.round(v)) : BAD;
 const oneOf =
-  (...values: string[]): Check =>
+  <const V extends string>(...values: V[]): Check<V> =>
   (v) =>
-    typeof v === 'string' && values.includes(v) ? v : BAD;
+    typeof v === 'string' && (values as string[]).includes(v) ? (v as V) : BAD;
 /** A count kept as a decimal string ("3"), within a range. */
 const countText =
-  (min: number, max: number, ...words: string[]): Check =>
+  (min: number, max: number, ...words: string[]): Check<string> =>
   (v) => {
     if (typeof v === 'string' && words.includes(v)) return v;
     const n = typeof v === 'string' && /^\s*\d{1,12}\s*$/.test(v) ? Number(v) : finite(v) ? Math.round(v) : NaN;
-    return Number.isFinite(n) ? String(Math.min(max, Math.max(min, n))) : BAD;
+    return Number.isFinite(n) ? String(clamp(min, max, n)) : BAD;
   };
 /** A picture: a data URL or another URL; one that is too large is dropped, never cut. */
-const image: Check = (v) => (v === null ? null : typeof v === 'string' && v.length <= IMAGE_URL_MAX ? v : BAD);
-const plainObject = (v: unknown): v is Obj => !!v && typeof v === 'object' && !Array.isArray(v);
-
-// ---------------------------------------------------------------- records
-
-/** Fields of a folder; `required` fields go back to their default, the others are removed. */
-const FOLDER_FIELDS: Record<string, { check: Check; def?: (locale: string) => unknown }> = {
-  createdAt: { check: num(0, 8.64e15), def: () => Date.now() },
-  inDock: { check: bool, def: () => false },
-  detached: { check: bool },
-  floatPos: {
-    check: (v) =>
-      plainObject(v) && finite(v.x) && finite(v.y)
-        ? { x: Math.min(1e5, Math.max(-1e5, v.x)), y: Math.min(1e5, Math.max(-1e5, v.y)) }
-        : BAD,
-  },
-  floatOnTop: { check: bool },
-  shortcut: { check: nullable(str(64)) },
-  presetId: { check: nullable(str()) },
-  fromGroup: { check: nullable(str()) },
-  freestyleLabel: { check: str() },
-  style: { check: oneOf('ios', 'ios3', 'round', 'flat', 'stack', 'macfolder', 'custom'), def: () => 'ios' },
-  bgColor: { check: str(64), def: () => 'white' },
-  bgColorHex: { check: str(64) },
-  bgOpacity: { check: num(0, 1), def: () => 0.85 },
-  tileGradient: { check: nullable(str()) },
-  gradientFlipped: { check: bool },
-  corners: { check: oneOf('med', 'sharp'), def: () => 'med' },
-  glossyOn: { check: bool },
-  depthLift: { check: bool },
-  depthFade: { check: bool },
-  depthScale: { check: bool },
-  depthBlur: { check: bool },
-  stackDepth: { check: int(1, 8) },
-  stackDirection: { check: oneOf('br', 'bl') },
-  stackSpacing: { check: num(60, 140) },
-  stackIconScale: { check: num(80, 120) },
-  dropShadow: { check: oneOf('off', 'small', 'medium', 'large') },
-  glowOn: { check: bool },
-  strokeWidth: { check: num(0, 24) },
-  strokeColor: { check: str(64) },
-  strokeColor2: { check: str(64) },
-  strokeAnimated: { check: bool },
-  bgImage: { check: image },
-  bgImageScale: { check: num(10, 400) },
-  bgImageSaturation: { check: num(0, 300) },
-  bgImageHue: { check: num(-360, 360) },
-  bgImageWarmth: { check: num(-100, 100) },
-  bgImageDominantColor: { check: nullable(str(64)) },
-  popupColor: { check: str(64), def: () => 'white' },
-  popupOpacity: { check: num(0, 1), def: () => 0.55 },
-  popupCustomized: { check: bool },
-  popupGradient: { check: nullable(str()) },
-  popupGradientFlipped: { check: bool },
-  popupBgGradient: {
-    check: (v) =>
-      plainObject(v) && typeof v.from === 'string' && typeof v.to === 'string'
-        ? {
-            type: v.type === 'radial' ? 'radial' : 'linear',
-            from: cutToUnits(v.from, 64),
-            to: cutToUnits(v.to, 64),
-            angle: finite(v.angle) ? Math.min(360, Math.max(-360, v.angle)) : 0,
-            strength: finite(v.strength) ? Math.min(100, Math.max(0, v.strength)) : 50,
-          }
-        : BAD,
-  },
-  fontColor: { check: str(64), def: () => 'auto' },
-  // The text pair the preview resolved; a plain colour from earlier versions.
-  resolvedFontColor: {
-    check: (v) =>
-      plainObject(v) && typeof v.primary === 'string' && typeof v.secondary === 'string'
-        ? { primary: cutToUnits(v.primary, 64), secondary: cutToUnits(v.secondary, 64) }
-        : nullable(str(64))(v),
-  },
-  cornerRadius: { check: num(0, 64) },
-  frostGlass: { check: bool, def: () => true },
-  surfaceTexture: { check: oneOf('glass', 'frost', 'noise', 'sparkles'), def: () => 'glass' },
-  surfaceStrength: { check: num(0, 300) },
-  liquidGlass: { check: bool },
-  glassFrost: { check: num(0, 100) },
-  glassMatte: { check: num(0, 100) },
-  glassSceneLevel: { check: num(0, 100) },
-  dynamicBackground: { check: bool },
-  dynamicStrength: { check: num(0, 300) },
-  bgFx: { check: (v) => (plainObject(v) && typeof v.variant === 'string' ? repairBgFx(v) : BAD) },
-  popupBgImage: { check: image },
-  popupBgImageScale: { check: num(10, 400) },
-  popupBgImageBlur: { check: num(0, 100) },
-  popupBgImageBrightness: { check: num(0, 300) },
-  popupBgImageDominantColor: { check: nullable(str(64)) },
-  textLegibility: { check: oneOf('off', 'shadow', 'scrim') },
-  textWeight: { check: oneOf('regular', 'medium', 'semibold') },
-  titleAlign: { check: str(16), def: () => 'left' },
-  titleSize: { check: oneOf('small', 'medium', 'large') },
-  hideFolderHeader: { check: bool },
-  appsView: { check: oneOf('icons', 'list', 'tiles') },
-  // Layout numbers have upper bounds: a card never grows past the screen.
-  gridCols: { check: countText(1, 10, 'auto'), def: () => 'auto' },
-  gridColsAutoCount: { check: nullable(int(1, 10)), def: () => null },
-  gridColsPreferred: { check: nullable(int(1, 10)), def: () => null },
-  gridRows: { check: countText(1, 10) },
-  listCols: { check: int(1, 5) },
-  tilesCols: { check: int(2, 5) },
-  pages: { check: int(1, 5) },
-  pageCapacity: { check: int(1, FOLDER_APPS_MAX) },
-  pageRows: { check: int(1, 10) },
-  showAppLabels: { check: bool, def: () => true },
-  hideAppLabels: { check: bool },
-  appTileSize: { check: oneOf('small', 'medium', 'large'), def: () => 'medium' },
-  appTileGap: { check: oneOf('tight', 'normal', 'airy'), def: () => 'normal' },
-  roundIcons: { check: bool },
-  appIconFilter: { check: str() },
-};
-
-const TILE_DESIGN_FIELDS: Record<string, Check> = {
-  textSize: num(10, 400),
-  iconSize: num(10, 400),
-  colorMode: oneOf('auto', 'auto-light', 'auto-dark'),
-  contrast: num(0, 100),
-  glyphTint: str(64),
-  iconRotation: num(-360, 360),
-  iconOverImage: bool,
-};
-
-function repairTileDesign(v: unknown, r: RepairReport): FolderRecord['tileDesign'] {
-  const def = { contentType: 'icon' as const, icon: 'compass', text: '' };
-  if (!plainObject(v)) {
-    if (v !== undefined) note(r, 'fixed', 'tileDesign');
-    return def;
-  }
-  const out: Obj = {
-    contentType: v.contentType === 'text' || v.contentType === 'icon' ? v.contentType : def.contentType,
-    icon: typeof v.icon === 'string' ? cutToUnits(v.icon, SHORT_TEXT_MAX) : def.icon,
-    text: typeof v.text === 'string' ? takeGraphemes(v.text, 20) : def.text,
+const image: Check<string | null> = (v) => (v === null ? null : typeof v === 'string' && v.length <= IMAGE_URL_MAX ? v : BAD);
+const stringList =
+  (maxItems: number, maxLen = SHORT_TEXT_MAX): Check<string[]> =>
+  (v) =>
+    Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string').slice(0, maxItems).map((s) => cutToUnits(s, maxLen)) : BAD;
+const stringMap =
+  (maxLen: number, cut: (s: string) => string = (s) => cutToUnits(s, maxLen)): Check<Record<string, string>> =>
+  (v) => {
+    if (!plainObject(v)) return BAD;
+    const out: Record<string, string> = {};
+    for (const [k, val] of Object.entries(v)) if (typeof val === 'string' && k.length <= 4096) out[k] = cut(val);
+    return out;
   };
-  if (out.contentType !== v.contentType || out.icon !== v.icon || out.text !== v.text) note(r, 'fixed', 'tileDesign');
-  for (const [k, check] of Object.entries(TILE_DESIGN_FIELDS)) {
-    if (!(k in v) || v[k] === undefined) continue;
-    const got = check(v[k]);
-    if (got === BAD) note(r, 'fixed', `tileDesign.${k}`);
-    else {
-      if (got !== v[k]) note(r, 'fixed', `tileDesign.${k}`);
-      out[k] = got;
+const always =
+  <T>(value: T) =>
+  (): T =>
+    value;
+
+/**
+ * Repairs the fields of `schema` from `v` into `out`. An absent field gets
+ * its default quietly (absence is no damage; with `fillAbsent` false it stays
+ * absent); one that fails its check gets its default, or is left out, as a
+ * repair. `name` spells a field in the notes.
+ */
+function repairFields(
+  schema: Record<string, Field<unknown>>,
+  v: Obj,
+  out: Obj,
+  ctx: Ctx,
+  { name, skip = () => false, fillAbsent = true }: { name: (k: string) => string; skip?: (k: string) => boolean; fillAbsent?: boolean },
+): void {
+  for (const [k, spec] of Object.entries(schema)) {
+    if (skip(k)) continue;
+    if (!(k in v) || v[k] === undefined) {
+      if (spec.def && fillAbsent) out[k] = spec.def(ctx.locale, v);
+      continue;
     }
+    const got = spec.check(v[k], ctx);
+    if (got !== BAD) {
+      if (got !== v[k] && typeof got !== 'object') note(ctx.r, 'fixed', name(k));
+      out[k] = got;
+      continue;
+    }
+    note(ctx.r, 'fixed', name(k));
+    if (spec.def) out[k] = spec.def(ctx.locale, v);
   }
-  return out as unknown as FolderRecord['tileDesign'];
 }
 
-function repairBgFx(v: Obj): Obj {
+/** The default of every field that has one: a new record's fields. */
+function defaultsOf(schema: Record<string, Field<unknown>>, locale: string): Obj {
   const out: Obj = {};
-  for (const [k, val] of Object.entries(v)) {
-    if (typeof val === 'string') out[k] = val.length > IMAGE_URL_MAX ? '' : val;
-    else if (finite(val)) out[k] = Math.min(1e4, Math.max(-1e4, val));
-    else if (typeof val === 'boolean' || val === null) out[k] = val;
-    // nested objects and other kinds are nothing a background reads
-  }
-  out.variant = cutToUnits(String(v.variant), SHORT_TEXT_MAX);
+  for (const [k, spec] of Object.entries(schema)) if (spec.def) out[k] = spec.def(locale, {});
   return out;
 }
 
+const asFields = <R,>(schema: R) => schema as unknown as Record<string, Field<unknown>>;
+
+// ---------------------------------------------------------------- application entries
+
 /**
- * One application entry: an object with a non-empty string id. The icon is
- * a drawing function that JSON never carries; a stored one is removed.
+ * An application entry: a record with a non-empty string id. The icon is a
+ * drawing function that JSON never carries; a stored one is removed. An
+ * entry is kept as the native side answered it: a field it left out stays
+ * out, one of the wrong kind gets its default.
  */
+export const APP_SCHEMA: Schema<AppItem, 'id'> = {
+  id: { check: (v) => (typeof v === 'string' && v.length > 0 && v.length <= 4096 ? v : BAD) },
+  label: { check: (v) => (typeof v === 'string' ? takeGraphemes(v, APP_LABEL_MAX) : BAD), def: (_, app) => String(app.id) },
+  icon: { check: (v) => (typeof v === 'function' ? (v as NonNullable<AppItem['icon']>) : BAD) },
+  bg: { check: str(64), def: always('transparent') },
+  iconColor: { check: str(64) },
+  fullBleedIcon: { check: bool },
+  cat: { check: str(64), def: always('Utilities') },
+};
+
 export function repairApp(v: unknown, r: RepairReport): AppItem | null {
-  if (!plainObject(v) || typeof v.id !== 'string' || v.id.length === 0 || v.id.length > 4096) {
+  if (!plainObject(v) || APP_SCHEMA.id.check(v.id, { r, locale: 'en' }) === BAD) {
     note(r, 'dropped', 'application entry');
     return null;
   }
-  const out: Obj = { id: v.id };
-  const text = (k: string, def: string, cut: (s: string) => string) => {
-    const val = v[k];
-    if (val === undefined) return;
-    out[k] = typeof val === 'string' ? cut(val) : def;
-    if (out[k] !== val) note(r, 'fixed', `app ${k}`);
-  };
-  text('label', v.id, (s) => takeGraphemes(s, APP_LABEL_MAX));
-  text('bg', 'transparent', (s) => cutToUnits(s, 64));
-  text('cat', 'Utilities', (s) => cutToUnits(s, 64));
-  if (typeof v.iconColor === 'string') out.iconColor = cutToUnits(v.iconColor, 64);
-  if (typeof v.fullBleedIcon === 'boolean') out.fullBleedIcon = v.fullBleedIcon;
-  if ('icon' in v && typeof v.icon !== 'function') note(r, 'fixed', 'app icon');
-  else if (typeof v.icon === 'function') out.icon = v.icon;
+  const out: Obj = {};
+  repairFields(asFields(APP_SCHEMA), v, out, { r, locale: 'en' }, { name: (k) => `app ${k}`, fillAbsent: false });
   return out as unknown as AppItem;
 }
 
@@ -294,6 +240,168 @@ export function repairApps(v: unknown, r: RepairReport): AppItem[] {
   return out;
 }
 
+// ---------------------------------------------------------------- tile designs
+
+export const TILE_DESIGN_SCHEMA: Schema<TileDesign> = {
+  contentType: { check: oneOf('icon', 'text'), def: always('icon') },
+  icon: { check: str(), def: always('compass') },
+  text: { check: (v) => (typeof v === 'string' ? takeGraphemes(v, 20) : BAD), def: always('') },
+  textSize: { check: num(10, 400) },
+  iconSize: { check: num(10, 400) },
+  colorMode: { check: oneOf('auto', 'auto-light', 'auto-dark') },
+  contrast: { check: num(0, 100) },
+  glyphTint: { check: str(64) },
+  iconRotation: { check: num(-360, 360) },
+  iconOverImage: { check: bool },
+};
+
+/** A stored tile design; keys it does not know are dropped. */
+const tileDesign: Check<TileDesign> = (v, ctx) => {
+  if (!plainObject(v)) return BAD;
+  const out: Obj = {};
+  repairFields(asFields(TILE_DESIGN_SCHEMA), v, out, ctx, { name: (k) => `tileDesign.${k}` });
+  return out as unknown as TileDesign;
+};
+
+// ---------------------------------------------------------------- folders
+
+function repairBgFx(v: Obj): BgFx {
+  const out: Obj = {};
+  for (const [k, val] of Object.entries(v)) {
+    if (typeof val === 'string') out[k] = val.length > IMAGE_URL_MAX ? '' : val;
+    else if (finite(val)) out[k] = clamp(-1e4, 1e4, val);
+    else if (typeof val === 'boolean' || val === null) out[k] = val;
+    // nested objects and other kinds are nothing a background reads
+  }
+  out.variant = cutToUnits(String(v.variant), SHORT_TEXT_MAX);
+  return out as BgFx;
+}
+
+/**
+ * Fields of a folder. The fields every folder has are read without a guard:
+ * they have a default, which is also the value of a new folder.
+ */
+export const FOLDER_SCHEMA: Schema<FolderRecord> = {
+  // identity, membership and placement
+  id: { check: (v) => (typeof v === 'string' && v.length > 0 && v.length <= FOLDER_ID_MAX ? v : BAD), def: () => newFolderId() },
+  createdAt: { check: num(0, 8.64e15), def: () => Date.now() },
+  name: {
+    check: (v) => (typeof v === 'string' ? takeGraphemes(v, FOLDER_NAME_MAX_GRAPHEMES) : BAD),
+    def: (locale) => tFor(locale, 'folder.defaultName'),
+  },
+  apps: { check: (v, ctx) => (Array.isArray(v) ? repairApps(v, ctx.r) : BAD), def: () => [] },
+  inDock: { check: bool, def: always(false) },
+  detached: { check: bool },
+  floatPos: {
+    check: (v) => (plainObject(v) && finite(v.x) && finite(v.y) ? { x: clamp(-1e5, 1e5, v.x), y: clamp(-1e5, 1e5, v.y) } : BAD),
+  },
+  floatOnTop: { check: bool },
+  shortcut: { check: nullable(str(64)) },
+  presetId: { check: nullable(str()) },
+  fromGroup: { check: nullable(str()) },
+  freestyleLabel: { check: str() },
+  // tile
+  style: { check: oneOf('ios', 'ios3', 'round', 'flat', 'stack', 'macfolder', 'custom'), def: always('ios') },
+  bgColor: { check: str(64), def: always('white') },
+  bgColorHex: { check: str(64) },
+  bgOpacity: { check: num(0, 1), def: always(0.85) },
+  tileGradient: { check: nullable(str()) },
+  gradientFlipped: { check: bool },
+  corners: { check: oneOf('med', 'sharp'), def: always('med') },
+  tileDesign: { check: tileDesign, def: () => ({ ...getDefaultTileDesign() }) },
+  glossyOn: { check: bool },
+  depthLift: { check: bool },
+  depthFade: { check: bool },
+  depthScale: { check: bool },
+  depthBlur: { check: bool },
+  stackDepth: { check: int(1, 8) },
+  stackDirection: { check: oneOf('br', 'bl') },
+  stackSpacing: { check: num(60, 140) },
+  stackIconScale: { check: num(80, 120) },
+  dropShadow: { check: oneOf('off', 'small', 'medium', 'large') },
+  glowOn: { check: bool },
+  strokeWidth: { check: num(0, 24) },
+  strokeColor: { check: str(64) },
+  strokeColor2: { check: str(64) },
+  strokeAnimated: { check: bool },
+  bgImage: { check: image },
+  bgImageScale: { check: num(10, 400) },
+  bgImageSaturation: { check: num(0, 300) },
+  bgImageHue: { check: num(-360, 360) },
+  bgImageWarmth: { check: num(-100, 100) },
+  bgImageDominantColor: { check: nullable(str(64)) },
+  // popup card
+  popupColor: { check: str(64), def: always('white') },
+  popupOpacity: { check: num(0, 1), def: always(0.55) },
+  popupCustomized: { check: bool },
+  popupGradient: { check: nullable(str()) },
+  popupGradientFlipped: { check: bool },
+  popupBgGradient: {
+    check: (v): PopupBgGradient | Bad =>
+      plainObject(v) && typeof v.from === 'string' && typeof v.to === 'string'
+        ? {
+            type: v.type === 'radial' ? 'radial' : 'linear',
+            from: cutToUnits(v.from, 64),
+            to: cutToUnits(v.to, 64),
+            angle: finite(v.angle) ? clamp(-360, 360, v.angle) : 0,
+            strength: finite(v.strength) ? clamp(0, 100, v.strength) : 50,
+          }
+        : BAD,
+  },
+  fontColor: { check: str(64), def: always('auto') },
+  // The text pair the preview resolved; a plain colour from earlier versions.
+  resolvedFontColor: {
+    check: (v, ctx) =>
+      plainObject(v) && typeof v.primary === 'string' && typeof v.secondary === 'string'
+        ? { primary: cutToUnits(v.primary, 64), secondary: cutToUnits(v.secondary, 64) }
+        : nullable(str(64))(v, ctx),
+  },
+  cornerRadius: { check: num(0, 64) },
+  frostGlass: { check: bool, def: always(true) },
+  surfaceTexture: { check: oneOf('glass', 'frost', 'noise', 'sparkles'), def: always('glass') },
+  surfaceStrength: { check: num(0, 300) },
+  liquidGlass: { check: bool },
+  glassFrost: { check: num(0, 100) },
+  glassMatte: { check: num(0, 100) },
+  glassSceneLevel: { check: num(0, 100) },
+  dynamicBackground: { check: bool },
+  dynamicStrength: { check: num(0, 300) },
+  bgFx: { check: (v) => (plainObject(v) && typeof v.variant === 'string' ? repairBgFx(v) : BAD) },
+  popupBgImage: { check: image },
+  popupBgImageScale: { check: num(10, 400) },
+  popupBgImageBlur: { check: num(0, 100) },
+  popupBgImageBrightness: { check: num(0, 300) },
+  popupBgImageDominantColor: { check: nullable(str(64)) },
+  textLegibility: { check: oneOf('off', 'shadow', 'scrim') },
+  textWeight: { check: oneOf('regular', 'medium', 'semibold') },
+  titleAlign: { check: str(16), def: always('left') },
+  titleSize: { check: oneOf('small', 'medium', 'large') },
+  hideFolderHeader: { check: bool },
+  // layout: numbers have upper bounds, a card never grows past the screen
+  appsView: { check: oneOf('icons', 'list', 'tiles') },
+  gridCols: { check: countText(1, 10, 'auto'), def: always('auto') },
+  gridColsAutoCount: { check: nullable(int(1, 10)), def: always(null) },
+  gridColsPreferred: { check: nullable(int(1, 10)), def: always(null) },
+  gridRows: { check: countText(1, 10) },
+  listCols: { check: int(1, 5) },
+  tilesCols: { check: int(2, 5) },
+  pages: { check: int(1, 5) },
+  pageCapacity: { check: int(1, FOLDER_APPS_MAX) },
+  pageRows: { check: int(1, 10) },
+  showAppLabels: { check: bool, def: always(true) },
+  hideAppLabels: { check: bool },
+  hidePagination: { check: bool },
+  appTileSize: { check: oneOf('small', 'medium', 'large'), def: always('medium') },
+  appTileGap: { check: oneOf('tight', 'normal', 'airy'), def: always('normal') },
+  roundIcons: { check: bool },
+  appIconFilter: { check: str() },
+};
+
+/** The fields of a new folder: every field that has a default, with it. */
+export function folderDefaults(locale: string): FolderRecord {
+  return defaultsOf(asFields(FOLDER_SCHEMA), locale) as unknown as FolderRecord;
+}
+
 /**
  * One folder record: answers the repaired record, or null when the value is
  * not a record at all. Keys it does not check are kept as they are (a newer
@@ -306,47 +414,24 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
   }
   const out: Obj = {};
   for (const [k, val] of Object.entries(v)) {
-    if (k in FOLDER_FIELDS || k === 'id' || k === 'name' || k === 'apps' || k === 'tileDesign') continue;
     // Keys this build does not check are kept as they are.
-    if (val !== undefined) out[k] = val;
+    if (!(k in FOLDER_SCHEMA) && val !== undefined) out[k] = val;
   }
   // Ids as long as the native side takes for a tile are kept: the folder
   // stays tied to its Dock tile. A new id has no tile, so the folder is then
   // no longer in the Dock.
-  if (typeof v.id === 'string' && v.id.length > 0 && v.id.length <= FOLDER_ID_MAX) out.id = v.id;
+  const ctx = { r, locale };
+  const id = FOLDER_SCHEMA.id.check(v.id, ctx);
+  if (id !== BAD) out.id = id;
   else {
     out.id = newFolderId();
     out.inDock = false;
     note(r, 'fixed', 'folder id');
   }
-  // The fields every folder has (those of a new record) are read without a
-  // guard: an absent one gets the new record's value, quietly (absence is no
-  // damage: the default is what it means), and one of the wrong kind gets it
-  // as a repair. Optional fields of the wrong kind are removed.
-  if (typeof v.name === 'string') {
-    out.name = takeGraphemes(v.name, FOLDER_NAME_MAX_GRAPHEMES);
-    if (out.name !== v.name) note(r, 'fixed', 'folder name');
-  } else {
-    out.name = tFor(locale, 'folder.defaultName');
-    if (v.name !== undefined) note(r, 'fixed', 'folder name');
-  }
-  out.apps = repairApps(v.apps, r);
-  out.tileDesign = repairTileDesign(v.tileDesign, r);
-  for (const [k, spec] of Object.entries(FOLDER_FIELDS)) {
-    if (k === 'inDock' && out.inDock === false) continue;
-    if (!(k in v) || v[k] === undefined) {
-      if (spec.def) out[k] = spec.def(locale);
-      continue;
-    }
-    const got = spec.check(v[k]);
-    if (got !== BAD) {
-      if (got !== v[k] && typeof got !== 'object') note(r, 'fixed', k);
-      out[k] = got;
-      continue;
-    }
-    note(r, 'fixed', k);
-    if (spec.def) out[k] = spec.def(locale);
-  }
+  repairFields(asFields(FOLDER_SCHEMA), v, out, ctx, {
+    name: (k) => (k === 'name' ? 'folder name' : k),
+    skip: (k) => k === 'id' || (k === 'inDock' && out.inDock === false),
+  });
   return out as unknown as FolderRecord;
 }
 
@@ -393,74 +478,82 @@ export function repairPublished(v: unknown, locale: string, r: RepairReport): Re
   return out;
 }
 
-// ---------------------------------------------------------------- settings
+// ---------------------------------------------------------------- the stored document
 
-const stringList =
-  (maxItems: number, maxLen = SHORT_TEXT_MAX): Check =>
-  (v) =>
-    Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string').slice(0, maxItems).map((s) => cutToUnits(s, maxLen)) : BAD;
-const stringMap =
-  (maxLen: number, cut: (s: string) => string = (s) => cutToUnits(s, maxLen)): Check =>
-  (v) => {
-    if (!plainObject(v)) return BAD;
-    const out: Obj = {};
-    for (const [k, val] of Object.entries(v)) if (typeof val === 'string' && k.length <= 4096) out[k] = cut(val);
-    return out;
-  };
 const locales = LOCALE_OPTIONS.map((o) => o.code as string);
 
-/** The stored settings with their checks; a setting that fails keeps the store's default. */
-const SETTING_CHECKS: Record<string, Check> = {
-  favoriteGalleryPresetIds: stringList(500),
-  onboardingComplete: bool,
-  launchAtLogin: bool,
-  showInDock: bool,
-  dockIconOpens: str(64),
-  themePref: oneOf('light', 'dark', 'system'),
-  accentColor: oneOf('blue', 'green', 'orange', 'red', 'purple'),
-  locale: (v) => (typeof v === 'string' && locales.includes(v) ? v : BAD),
-  previewTipsDone: bool,
-  creatorTipsDone: bool,
-  pinReadyHintDone: bool,
-  refreshHintDone: bool,
-  colorPanelHintDone: bool,
-  folderTourDone: bool,
-  hideNameLabels: bool,
-  showPopupHeader: bool,
-  hoverIconZoom: bool,
-  closeOnMouseLeave: bool,
-  soundEnabled: bool,
-  useUserWallpaper: bool,
-  popoverSize: (v) => (finite(v) ? snapWindowScale(v) : BAD),
-  parallaxStrength: (v) => (finite(v) ? Math.min(200, Math.max(0, Math.round(v / 10) * 10)) : BAD),
-  parallaxDirection: oneOf('vertical', 'horizontal', 'all'),
-  parallaxInvert: bool,
-  ratePromptDone: bool,
-  showNavArrows: bool,
-  swipeSpeed: oneOf('slow', 'medium', 'fast'),
-  dockGlassMode: oneOf('wallpaper', 'windows'),
-  previewBgMode: oneOf('wallpaper', 'blue', 'transparent'),
-  previewBgTint: num(0, 100),
-  previewBgOffsetX: num(-50, 50),
-  previewBgBlur: num(0, 40),
-  previewLightDirX: num(-1, 1),
-  previewLightDirY: num(-1, 1),
-  folderPlacement: oneOf('dock', 'tray', 'center'),
-  folderAlwaysOnTop: bool,
-  shareAnalytics: bool,
-  folderOpenTrigger: str(64),
-  unpinMode: str(64),
-  updateMode: oneOf('automatic', 'manual'),
-  shortcuts: stringMap(64),
-  skippedUpdateVersions: stringList(200, 64),
-  settingsTab: str(64),
-  creatorMode: bool,
-  styleTab: oneOf('packs', 'mine'),
-  appsSortMode: str(64),
-  appsViewMode: str(64),
-  tileIconRecents: stringList(6),
-  appRenames: stringMap(APP_LABEL_MAX * 8, (s) => takeGraphemes(s, APP_LABEL_MAX)),
-};
+/**
+ * The saved fields of the store, in document order, with their checks and
+ * the store's defaults. The library is always answered (emptied when it
+ * cannot be read); a setting that fails keeps the store's default.
+ */
+export const STORED_SCHEMA = {
+  folders: { check: (v, ctx) => repairFolders(v, ctx.locale, ctx.r), def: () => [] },
+  publishedFolders: { check: (v, ctx) => repairPublished(v, ctx.locale, ctx.r), def: () => ({}) },
+  favoriteGalleryPresetIds: { check: stringList(500), def: () => [] },
+  onboardingComplete: { check: bool, def: always(false) },
+  launchAtLogin: { check: bool, def: always(false) },
+  showInDock: { check: bool, def: always(true) },
+  dockIconOpens: { check: str(64), def: always('popover') },
+  themePref: { check: oneOf('light', 'dark', 'system'), def: always('system') },
+  accentColor: { check: oneOf('blue', 'green', 'orange', 'red', 'purple'), def: always('blue') },
+  locale: { check: (v) => (typeof v === 'string' && locales.includes(v) ? (v as LocaleCode) : BAD), def: () => detectLocale() },
+  previewTipsDone: { check: bool, def: always(false) },
+  creatorTipsDone: { check: bool, def: always(false) },
+  pinReadyHintDone: { check: bool, def: always(false) },
+  refreshHintDone: { check: bool, def: always(false) },
+  colorPanelHintDone: { check: bool, def: always(false) },
+  folderTourDone: { check: bool, def: always(false) },
+  hideNameLabels: { check: bool, def: always(false) },
+  showPopupHeader: { check: bool, def: always(true) },
+  hoverIconZoom: { check: bool, def: always(true) },
+  closeOnMouseLeave: { check: bool, def: always(false) },
+  soundEnabled: { check: bool, def: always(true) },
+  useUserWallpaper: { check: bool, def: always(true) },
+  popoverSize: { check: (v) => (finite(v) ? snapWindowScale(v) : BAD), def: always(100) },
+  parallaxStrength: { check: (v) => (finite(v) ? clamp(0, 200, Math.round(v / 10) * 10) : BAD), def: always(100) },
+  parallaxDirection: { check: oneOf('vertical', 'horizontal', 'all'), def: always('vertical') },
+  parallaxInvert: { check: bool, def: always(false) },
+  ratePromptDone: { check: bool, def: always(false) },
+  showNavArrows: { check: bool, def: always(true) },
+  swipeSpeed: { check: oneOf('slow', 'medium', 'fast'), def: always('medium') },
+  dockGlassMode: { check: oneOf('wallpaper', 'windows'), def: always('wallpaper') },
+  previewBgMode: { check: oneOf('wallpaper', 'blue', 'transparent'), def: always('wallpaper') },
+  previewBgTint: { check: num(0, 100), def: always(0) },
+  previewBgOffsetX: { check: num(-50, 50), def: always(0) },
+  previewBgBlur: { check: num(0, 40), def: always(0) },
+  previewLightDirX: { check: num(-1, 1), def: always(0) },
+  previewLightDirY: { check: num(-1, 1), def: always(-1) },
+  folderPlacement: { check: oneOf('dock', 'tray', 'center'), def: always('dock') },
+  folderAlwaysOnTop: { check: bool, def: always(false) },
+  shareAnalytics: { check: bool, def: always(true) },
+  folderOpenTrigger: { check: str(64), def: always('click') },
+  unpinMode: { check: str(64), def: always('folder') },
+  updateMode: { check: oneOf('automatic', 'manual'), def: always('automatic') },
+  // A stored map may lack actions; shortcuts are completed after loading.
+  shortcuts: { check: stringMap(64) as Check<Record<ShortcutAction, string>>, def: () => ({ ...DEFAULT_SHORTCUTS }) },
+  skippedUpdateVersions: { check: stringList(200, 64), def: () => [] },
+  settingsTab: { check: str(64), def: always('folders') },
+  creatorMode: { check: bool, def: always(false) },
+  styleTab: { check: oneOf('packs', 'mine'), def: always('packs') },
+  appsSortMode: { check: str(64), def: always('category') },
+  appsViewMode: { check: str(64), def: always('rows') },
+  tileIconRecents: { check: stringList(6), def: () => [] },
+  appRenames: { check: stringMap(APP_LABEL_MAX * 8, (s) => takeGraphemes(s, APP_LABEL_MAX)), def: () => ({}) },
+} satisfies { [K in keyof AppData]?: Field<AppData[K]> & { def: (locale: string, record: Obj) => AppData[K] } };
+
+/** A field of the store that is saved. */
+export type StoredKey = keyof typeof STORED_SCHEMA;
+/** The saved fields of the store. */
+export type StoredState = Pick<AppData, StoredKey>;
+
+/** The saved fields, in document order. */
+export const STORED_KEYS = Object.keys(STORED_SCHEMA) as StoredKey[];
+
+/** The store's defaults of the saved fields. */
+export function storedDefaults(): StoredState {
+  return defaultsOf(asFields(STORED_SCHEMA), 'en') as unknown as StoredState;
+}
 
 /**
  * The saved fields of a stored document, repaired: answers only the keys it
@@ -469,11 +562,10 @@ const SETTING_CHECKS: Record<string, Check> = {
 export function repairStoredState(state: Obj, locale: string, r: RepairReport = newReport()): { state: Obj; report: RepairReport } {
   const out: Obj = {};
   const loc = typeof state.locale === 'string' && locales.includes(state.locale) ? state.locale : locale;
-  if ('folders' in state) out.folders = repairFolders(state.folders, loc, r);
-  if ('publishedFolders' in state) out.publishedFolders = repairPublished(state.publishedFolders, loc, r);
-  for (const [k, check] of Object.entries(SETTING_CHECKS)) {
+  const ctx = { r, locale: loc };
+  for (const [k, spec] of Object.entries(asFields(STORED_SCHEMA))) {
     if (!(k in state) || state[k] === undefined) continue;
-    const got = check(state[k]);
+    const got = spec.check(state[k], ctx);
     if (got === BAD) note(r, 'fixed', k);
     else out[k] = got;
   }

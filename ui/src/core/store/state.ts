@@ -1,11 +1,12 @@
 // The store's data fields with their defaults.
 
-import { detectLocale, type LocaleCode } from '../i18n/translate';
-import { DEFAULT_SHORTCUTS, type ShortcutAction } from '../theme/shortcuts';
+import type { LocaleCode } from '../i18n/translate';
+import type { ShortcutAction } from '../theme/shortcuts';
 import type { AccentId } from '../theme/accent';
 import type { ThemePref } from '../theme/themePref';
 import type { AppItem, FolderRecord } from './model';
 import type { StylePreset } from './presetSeam';
+import { storedDefaults } from './repair';
 
 export const PREVIEW_BLUE_WALLPAPER = '/assets/preview-blue-wallpaper-DeUOAreu.jpg';
 export const PREVIEW_BLUE_LUMA = 161;
@@ -166,18 +167,17 @@ export interface AppData {
 
 export function initialData(): AppData {
   return {
-    folders: [],
+    // The saved fields: their defaults are kept with their checks.
+    ...storedDefaults(),
     draftFolder: null,
     draftHistory: [],
     draftHistAt: 0,
     draftGesture: 'idle',
     styleEditCount: 0,
     editingId: null,
-    publishedFolders: {},
     presetModalOpen: false,
     presetModalStep: 'folder-layouts',
     pendingPreset: null,
-    styleTab: 'packs',
     previewPage: 0,
     previewPageMeta: { count: 1, cap: 1 },
     navRequest: null,
@@ -185,66 +185,28 @@ export function initialData(): AppData {
     dockPopupViewed: false,
     nativeApps: null,
     nativeAppsLoad: 'idle',
-    appRenames: {},
     renamingAppId: null,
     pendingNameEdit: false,
-    appsSortMode: 'category',
-    appsViewMode: 'rows',
     sortMode: 'category',
     wallpaperUrl: PREVIEW_BLUE_WALLPAPER,
     wallpaperLuma: 168,
     systemWallpaperIsBlueDefault: false,
     isSystemDefaultWallpaper: false,
-    useUserWallpaper: true,
-    previewBgMode: 'wallpaper',
-    previewBgTint: 0,
-    previewBgOffsetX: 0,
-    previewBgBlur: 0,
-    previewLightDirX: 0,
-    previewLightDirY: -1,
     previewZoom: 100,
     dockPushSeq: 0,
     dockTileStale: false,
-    dockGlassMode: 'wallpaper',
     iconBakeFrame: null,
     popupBakeFrame: null,
-    showPopupHeader: true,
     openOnHover: false,
     closeAfterLaunch: true,
-    closeOnMouseLeave: false,
-    hoverIconZoom: true,
-    popoverSize: 100,
-    parallaxStrength: 100,
-    parallaxDirection: 'vertical',
-    parallaxInvert: false,
-    swipeSpeed: 'medium',
-    folderPlacement: 'dock',
-    folderAlwaysOnTop: false,
-    launchAtLogin: false,
     showMenuBarIcon: true,
-    themePref: 'system',
-    accentColor: 'blue',
     matchSystemAccent: false,
-    locale: detectLocale(),
     reduceTransparency: false,
     reduceMotion: false,
-    soundEnabled: true,
-    shareAnalytics: true,
-    updateMode: 'automatic',
-    shortcuts: { ...DEFAULT_SHORTCUTS },
-    creatorMode: false,
     creatorToggleNonce: 0,
     windowResizeInFlight: false,
     onboardingActive: false,
-    onboardingComplete: false,
-    previewTipsDone: false,
-    creatorTipsDone: false,
-    pinReadyHintDone: false,
-    refreshHintDone: false,
-    colorPanelHintDone: false,
-    folderTourDone: false,
     pinHintActive: false,
-    ratePromptDone: false,
     ratePromptForce: false,
     ratePromptVisible: false,
     updateModalOpen: false,
@@ -253,20 +215,10 @@ export function initialData(): AppData {
     updateError: null,
     availableUpdateVersion: null,
     availableUpdateNotes: null,
-    skippedUpdateVersions: [],
     toasts: [],
     booted: false,
     _hasHydrated: false,
     appVersion: null,
     settingsPopupOpen: false,
-    showInDock: true,
-    dockIconOpens: 'popover',
-    hideNameLabels: false,
-    showNavArrows: true,
-    folderOpenTrigger: 'click',
-    unpinMode: 'folder',
-    settingsTab: 'folders',
-    favoriteGalleryPresetIds: [],
-    tileIconRecents: [],
   };
 }
