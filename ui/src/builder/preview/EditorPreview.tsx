@@ -3,9 +3,9 @@
 // from the picker, page through a paged folder and add or remove pages. The
 // card's surface is the popup's own (`CardSurface`); the editing layers are
 // the parts of `EditorParts` and each concern a hook of `editorEffects`, or
-// of `usePreviewDrags` and `usePreviewPaging`; this only composes them.
+// of `usePreviewDrags`; this only composes them.
 
-import { useMemo, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import {
   playPop,
   useAppStore,
@@ -17,17 +17,15 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from '../../core';
-import { cellHeight, cellWidth, glassShadow, popupMetrics, popupPaging } from '../../popup/layout';
+import { glassShadow } from '../../popup/layout';
 import { CardSurface } from '../../popup/view';
 import { GLASS_SURFACE_TONES } from '../../tile';
 import { CONTENT_LAYER, DropPlaceholder, cellRenderer, previewBoxStyle, PreviewEmpty, PreviewFloaters, PreviewGrid, PreviewHeader } from './EditorParts';
-import { useCardActivation, usePageGestures, usePreviewLook, usePuffs, useTitleEditing } from './editorEffects';
-import { type MenuContext, type PreviewMenuState } from './previewMenus';
+import { useCardActivation, useCardLayout, usePageGestures, usePreviewLook, usePreviewMenu, usePuffs, useTitleEditing } from './editorEffects';
 import { dotSize, liftShadow, removeButtonSize } from './previewLook';
 import { PageDots } from './PageDots';
 import { RemovalPuff } from './RemovalPuff';
 import { usePreviewDrags } from './usePreviewDrags';
-import { usePreviewPaging } from './usePreviewPaging';
 
 /** The edits of the draft that the previews and the band hand up. */
 export interface DraftEditHandlers {
@@ -58,9 +56,10 @@ export interface EditorPreviewProps extends DraftEditHandlers {
   glassUrl?: string | null;
 }
 
-// Longer than the others: it holds no logic of its own, but the card's many
-// inputs are wired through one line each into the hooks above and the parts
-// of `EditorParts`; cutting it further would only pass them on once more.
+// Longer than the others: its layout, pages, menus, look, drags and
+// gestures are hooks and its layers parts, so what is left holds no logic of
+// its own; the card's many inputs are wired through one line each into them,
+// and cutting it further would only pass them on once more.
 export function EditorPreview(props: EditorPreviewProps) {
   const { draft, apps, theme, fitScale, effZoom } = props;
   const t = useT();
@@ -72,32 +71,14 @@ export function EditorPreview(props: EditorPreviewProps) {
   const { editingName, startEdit, endEdit } = useTitleEditing(props.onUpdateName, props.onNameEditingChange, t('folder.defaultName'));
   const [hover, setHover] = useState<number | null>(null);
   const [cardHover, setCardHover] = useState(false);
-  const [menu, setMenu] = useState<PreviewMenuState | null>(null);
   const { puffs, puffAt } = usePuffs();
 
   const cardRef = useRef<HTMLDivElement>(null);
   const gridRef = useRef<HTMLDivElement>(null);
 
-  const m = useMemo(() => popupMetrics(draft, editingName || apps.length > 0), [draft, editingName, apps.length]);
-  const paging = useMemo(() => popupPaging(draft, apps.length), [draft, apps.length]);
-  const cols = paging.cols;
-  const pageCount = paging.pageCount;
-  const cap = paging.sliceCapacity;
-  const { page, goPage, slide, clearSlide, turning } = usePreviewPaging({
-    draftId: draft.id,
-    declaredPages: draft.pages ?? 1,
-    apps,
-    pageCount,
-    cap,
-    onUpdateDraft: props.onUpdateDraft,
-  });
-  const paged = pageCount > 1;
-  const pageOffset = page * cap;
-  const pageApps = apps.slice(pageOffset, pageOffset + cap);
-  const autoGrid = m.view === 'icons' && (!draft.gridCols || draft.gridCols === 'auto');
-  const headerShown = !draft.hideFolderHeader && (apps.length > 0 || editingName);
-  const cw = cellWidth(m, cols);
-  const ch = cellHeight(m);
+  const layout = useCardLayout(draft, apps, editingName, props.onUpdateDraft);
+  const { m, cols, pageCount, cap, page, goPage, paged, pageOffset, pageApps, headerShown, cellW: cw, cellH: ch } = layout;
+  const menus = usePreviewMenu({ t, draft, apps, layout, rtl, onUpdateDraft: props.onUpdateDraft });
 
   // The card's surface, as the popup draws it over the band's picture.
   const { plan, colours: colors, textLight, glass } = usePreviewLook(draft, theme, props.glassUrl, props.liveBackdrop ?? false);
@@ -110,7 +91,7 @@ export function EditorPreview(props: EditorPreviewProps) {
     m,
     cols,
     cellH: ch,
-    autoGrid,
+    autoGrid: layout.autoGrid,
     paged,
     pageOffset,
     rtl,
@@ -129,18 +110,6 @@ export function EditorPreview(props: EditorPreviewProps) {
   });
   const gestures = usePageGestures({ paged, page, rtl, pickerDragging: !!pickerDrag, goPage });
 
-  const onCardContext = (e: React.MouseEvent) => {
-    const el = e.target as HTMLElement;
-    if (el.closest('[data-cell-index]') || el.closest('[data-popup-header]')) return;
-    if (m.view === 'list') {
-      e.preventDefault();
-      setMenu({ kind: 'listCols', x: e.clientX, y: e.clientY });
-    } else if (paged) {
-      e.preventDefault();
-      setMenu({ kind: 'page', x: e.clientX, y: e.clientY });
-    }
-  };
-
   const empty = apps.length === 0;
   const dragging = drag?.started ?? false;
   // A dragged tile from another page stays in the grid as a hidden extra cell.
@@ -150,20 +119,6 @@ export function EditorPreview(props: EditorPreviewProps) {
   const showAddPage =
     cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(props.onAddPage);
   const showDots = paged && !draft.hidePagination;
-  const menuContext: MenuContext = {
-    t,
-    draft,
-    apps,
-    view: m.view,
-    showLabels: m.showLabels,
-    page,
-    pageCount,
-    cap,
-    rtl,
-    goPage: (p) => goPage(p, true),
-    onUpdateDraft: props.onUpdateDraft,
-  };
-  const removeSize = removeButtonSize(m, fitScale);
 
   const renderCell = cellRenderer({
     draft,
@@ -174,14 +129,14 @@ export function EditorPreview(props: EditorPreviewProps) {
     colour: colors.primary,
     textLight,
     hoverZoom: hoverIconZoom,
-    removeSize,
+    removeSize: removeButtonSize(m, fitScale),
     renamingAppId,
     draggedId: dragging && drag ? drag.app.id : null,
     pickerDragging: !!pickerDrag,
     hover,
     setHover,
     onTileDown: drags.onTileDown,
-    onMenu: (e, a) => setMenu({ kind: 'app', x: e.clientX, y: e.clientY, app: a }),
+    onMenu: (e, a) => menus.open({ kind: 'app', x: e.clientX, y: e.clientY, app: a }),
     onRemove: (e, a) => {
       playPop();
       puffAt(e.clientX, e.clientY, a.bg);
@@ -199,7 +154,6 @@ export function EditorPreview(props: EditorPreviewProps) {
     clickable: Boolean(props.onRequestAppPicker),
     naturalH: props.naturalH,
   });
-  const ghostScale = effZoom * fitScale * 1.05;
 
   return (
     <CardSurface
@@ -220,7 +174,7 @@ export function EditorPreview(props: EditorPreviewProps) {
       onPointerEnter={() => setCardHover(true)}
       onPointerLeave={() => setCardHover(false)}
       onWheel={gestures.onWheel}
-      onContextMenu={onCardContext}
+      onContextMenu={menus.onCardContext}
     >
       {headerShown ? (
         <PreviewHeader
@@ -233,7 +187,7 @@ export function EditorPreview(props: EditorPreviewProps) {
           onStartEdit={startEdit}
           onEndEdit={endEdit}
           onUpdateName={props.onUpdateName}
-          onMenu={(e) => setMenu({ kind: 'header', x: e.clientX, y: e.clientY })}
+          onMenu={(e) => menus.open({ kind: 'header', x: e.clientX, y: e.clientY })}
           onAddPage={props.onAddPage}
           addPageShown={showAddPage}
           addPageLabel={t('preview.addPage')}
@@ -248,14 +202,14 @@ export function EditorPreview(props: EditorPreviewProps) {
           draft={draft}
           m={m}
           cols={cols}
-          displayRows={paging.displayRows}
+          displayRows={layout.displayRows}
           cellW={cw}
           cellH={ch}
           page={page}
           paged={paged}
-          turning={turning}
-          slide={slide}
-          onSlideEnd={clearSlide}
+          turning={layout.turning}
+          slide={layout.slide}
+          onSlideEnd={layout.clearSlide}
           cells={
             <>
               {pageApps.map((app, i) => renderCell(app, i))}
@@ -283,13 +237,13 @@ export function EditorPreview(props: EditorPreviewProps) {
       <PreviewFloaters
         m={m}
         draft={draft}
-        ghostScale={ghostScale}
+        ghostScale={effZoom * fitScale * 1.05}
         textLight={textLight}
         tileDrag={dragging && drag && ghost ? { drag, at: ghost, struggling } : null}
         pickerDrag={pickerDrag}
-        menu={menu}
-        menuContext={menuContext}
-        onCloseMenu={() => setMenu(null)}
+        menu={menus.menu}
+        menuContext={menus.context}
+        onCloseMenu={menus.close}
       />
       <RemovalPuff puffs={puffs} />
     </CardSurface>

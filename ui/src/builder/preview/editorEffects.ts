@@ -1,15 +1,17 @@
 // The editable preview's effects, one hook per concern: renaming from the
-// title, the puffs of removed tiles, paging by wheel and swipe, and the text
-// colours resolved for the popup and the tile, the card's look and its
-// activation by click or key.
+// title, the puffs of removed tiles, the card's layout and pages, paging by
+// wheel and swipe, the context menus, the text colours resolved for the
+// popup and the tile, the card's look and its activation by click or key.
 
 import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject } from 'react';
-import { useAppStore, type FolderRecord } from '../../core';
+import { useAppStore, type AppItem, type FolderPatch, type FolderRecord } from '../../core';
 import { isLightColor } from '../../glass';
-import { popupTextColors } from '../../popup/layout';
+import { cellHeight, cellWidth, popupMetrics, popupPaging, popupTextColors } from '../../popup/layout';
 import { surfacePlan, type CardGlassInputs } from '../../popup/view';
+import type { MenuContext, PreviewMenuState } from './previewMenus';
 import { bandLuma, resolvedTextPair, sameTextPair } from './previewLook';
 import { playPuffSound, type Puff } from './RemovalPuff';
+import { usePreviewPaging } from './usePreviewPaging';
 
 const SWIPE_MIN = 36;
 
@@ -54,6 +56,78 @@ export function usePuffs() {
     setTimeout(() => setPuffs((p) => p.filter((q) => q.id !== id)), 720);
   }, []);
   return { puffs, puffAt };
+}
+
+/**
+ * How the card lays out the draft's applications: its metrics, columns and
+ * cell size, its pages and the page shown (turned by `usePreviewPaging`),
+ * and the applications on that page.
+ */
+export function useCardLayout(draft: FolderRecord, apps: AppItem[], editingName: boolean, onUpdateDraft: (patch: FolderPatch) => void) {
+  const m = useMemo(() => popupMetrics(draft, editingName || apps.length > 0), [draft, editingName, apps.length]);
+  const paging = useMemo(() => popupPaging(draft, apps.length), [draft, apps.length]);
+  const { cols, pageCount, sliceCapacity: cap } = paging;
+  const turns = usePreviewPaging({ draftId: draft.id, declaredPages: draft.pages ?? 1, apps, pageCount, cap, onUpdateDraft });
+  const pageOffset = turns.page * cap;
+  return {
+    ...turns,
+    m,
+    cols,
+    displayRows: paging.displayRows,
+    pageCount,
+    cap,
+    paged: pageCount > 1,
+    pageOffset,
+    pageApps: apps.slice(pageOffset, pageOffset + cap),
+    autoGrid: m.view === 'icons' && (!draft.gridCols || draft.gridCols === 'auto'),
+    headerShown: !draft.hideFolderHeader && (apps.length > 0 || editingName),
+    cellW: cellWidth(m, cols),
+    cellH: cellHeight(m),
+  };
+}
+
+export type CardLayout = ReturnType<typeof useCardLayout>;
+
+/**
+ * The card's context menus: the one on screen, the one a right click on the
+ * card itself opens (columns of a list, or the pages of a paged card; not
+ * over a tile or the title, which open their own), and what their items act on.
+ */
+export function usePreviewMenu(input: {
+  t: MenuContext['t'];
+  draft: FolderRecord;
+  apps: AppItem[];
+  layout: CardLayout;
+  rtl: boolean;
+  onUpdateDraft: (patch: FolderPatch) => void;
+}) {
+  const { layout } = input;
+  const [menu, setMenu] = useState<PreviewMenuState | null>(null);
+  const onCardContext = (e: React.MouseEvent) => {
+    const el = e.target as HTMLElement;
+    if (el.closest('[data-cell-index]') || el.closest('[data-popup-header]')) return;
+    if (layout.m.view === 'list') {
+      e.preventDefault();
+      setMenu({ kind: 'listCols', x: e.clientX, y: e.clientY });
+    } else if (layout.paged) {
+      e.preventDefault();
+      setMenu({ kind: 'page', x: e.clientX, y: e.clientY });
+    }
+  };
+  const context: MenuContext = {
+    t: input.t,
+    draft: input.draft,
+    apps: input.apps,
+    view: layout.m.view,
+    showLabels: layout.m.showLabels,
+    page: layout.page,
+    pageCount: layout.pageCount,
+    cap: layout.cap,
+    rtl: input.rtl,
+    goPage: (p) => layout.goPage(p, true),
+    onUpdateDraft: input.onUpdateDraft,
+  };
+  return { menu, open: setMenu, close: () => setMenu(null), onCardContext, context };
 }
 
 /**
