@@ -213,13 +213,21 @@ async function closeLeftOpen() {
   await hidden();
 }
 
-test('a context menu dismissed without a choice leaves the mouse-leave close working, and is freed', async () => {
+// Opens "Three" afresh (after closing a card an earlier test left open) and
+// moves the pointer to the middle of its card; answers the native resources
+// the popup's page held before, the card window's origin and that middle.
+async function openThreeAndEnter() {
   await closeLeftOpen();
   const base = await held();
   const { shown } = await openFromTile('Three');
   const origin = await popupOrigin();
   const mid = { x: origin.x + shown.w / 2, y: origin.y + shown.h / 2 };
   await page.mouse.move(mid.x, mid.y, { steps: 4 });
+  return { base, origin, mid };
+}
+
+test('a context menu dismissed without a choice leaves the mouse-leave close working, and is freed', async () => {
+  const { base, origin, mid } = await openThreeAndEnter();
   await sleep(700);
 
   await rightClick(mid.x, mid.y);
@@ -235,12 +243,7 @@ test('a context menu dismissed without a choice leaves the mouse-leave close wor
 });
 
 test('many right-clicks in the popup do not grow the native table', async () => {
-  await closeLeftOpen();
-  const base = await held();
-  const { shown } = await openFromTile('Three');
-  const origin = await popupOrigin();
-  const mid = { x: origin.x + shown.w / 2, y: origin.y + shown.h / 2 };
-  await page.mouse.move(mid.x, mid.y, { steps: 4 });
+  const { base, mid } = await openThreeAndEnter();
   // Each right click replaces the menu before it; a press on the desktop
   // takes the last one away.
   for (let i = 0; i < 12; i++) await rightClick(mid.x + (i % 3) * 4, mid.y);
