@@ -5,18 +5,24 @@
 // that still holds its pictures as data URLs, before and after the migration
 // that the first save makes.
 //
-//   node bench/stored_pictures.mjs [runs]
+//   node bench/stored_pictures.mjs [runs] [--split]
 //
 // Uses the program in build/ (or VK_BINARY), each library on a fresh
-// simulated home. Prints the load average with the figures.
+// simulated home. Prints the load average with the figures. `--split` adds
+// one traced start over the 100 folders and prints where the time from the
+// builder page's navigation to it usable goes: its document and scripts
+// arriving, and the busy time of the renderer main thread that runs it, by
+// page (the desktop, the builder, the popup) and by kind of work.
 import { createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { dataDir, launchBrowser, startApp, storeFile, until } from '../tests/e2e/lib.mjs';
+import { dataDir, launchBrowser, startApp, storeFile, until, windowTokens } from '../tests/e2e/lib.mjs';
 import { legacyLibrary, noisePng } from '../tests/e2e/pictures-fixtures.mjs';
+import { threads, traced } from './trace_lib.mjs';
 
-const RUNS = Number(process.argv[2] || 3);
+const RUNS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) || 3);
+const SPLIT = process.argv.includes('--split');
 const SIDE = 580; // a 580 x 580 noise PNG: 1.0 MB
 const load = () => loadavg().map((n) => n.toFixed(1)).join(' ');
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -57,6 +63,95 @@ async function startToUsable(chrome, home) {
   }));
   console.log(`    navigation to the builder's start ${boot[0]} ms, its loads settled ${boot[1]} ms, usable ${Math.round(usable)} ms`);
   return { ms: Math.round(at - t0), page_ms: Math.round(usable), app, page, frame };
+}
+
+// Kinds of work on the renderer main thread, by trace event name.
+const WORK = [
+  ['compile', /^v8\.(compile|compileModule|parseOnBackground)|^V8\.CompileCode|^CompileCode/],
+  ['evaluate', /^(EvaluateScript|v8\.evaluateModule|v8\.run)$/],
+  ['script calls', /^(FunctionCall|EventDispatch|TimerFire|FireAnimationFrame|RunMicrotasks|FireIdleCallback|HandlePostMessage|v8\.callFunction|XHRLoad|XHRReadyStateChange)$/],
+  ['HTML and CSS parsing', /^(ParseHTML|ParseAuthorStyleSheet)$/],
+  ['style and layout', /^(UpdateLayoutTree|RecalculateStyles|Layout|InvalidateLayout)$/],
+  ['paint', /^(Paint|PrePaint|PaintImage|Decode Image|Layerize|UpdateLayer)$/],
+  ['GC', /GC/],
+];
+
+/** The length of the union of `[a, b]` intervals. */
+function covered(intervals) {
+  let total = 0;
+  let end = -Infinity;
+  for (const [a, b] of [...intervals].sort((x, y) => x[0] - y[0])) {
+    if (b <= end) continue;
+    total += b - Math.max(a, end);
+    end = b;
+  }
+  return total;
+}
+
+/** One traced start over `home`: prints where the builder's start goes. */
+async function splitStart(chrome, home) {
+  const app = await startApp({ home });
+  const page = await chrome.browser.newPage({ viewport: { width: 1440, height: 900 } });
+  await page.addInitScript(marker);
+  let info;
+  let tokens;
+  const { events } = await traced(chrome.browser, page, async () => {
+    await page.goto(app.url);
+    const frame = await (await page.waitForSelector('.vk-frame[data-window="main"] iframe', { state: 'attached', timeout: 60000 })).contentFrame();
+    await frame.waitForFunction(() => window.__vkMarks?.usable !== undefined, null, { timeout: 120000 });
+    tokens = await windowTokens(page);
+    info = await frame.evaluate(() => {
+      // Ties the page's clock to the trace's.
+      const now = performance.now();
+      console.timeStamp('vk-split-now');
+      const nav = performance.getEntriesByType('navigation')[0];
+      const files = performance.getEntriesByType('resource').filter((r) => /\.(js|css)$/.test(new URL(r.name).pathname));
+      return {
+        now,
+        usable: window.__vkMarks.usable,
+        document: nav.responseEnd,
+        files: files.length,
+        bytes: files.reduce((a, r) => a + (r.encodedBodySize || 0), 0),
+        filesIn: Math.max(...files.map((r) => r.responseEnd)),
+        boot: ['vk:boot-start', 'vk:boot-settled'].map((n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN),
+      };
+    });
+  });
+  await page.close();
+  await app.stop({ keepHome: true });
+
+  const stampAt = events.find((e) => e.name === 'TimeStamp' && e.args?.data?.message === 'vk-split-now')?.ts;
+  const t0 = stampAt - info.now * 1000;
+  const t1 = t0 + info.usable * 1000;
+  // Which page each frame of the trace is: the windows by their token.
+  const pageOf = new Map();
+  for (const e of events) {
+    const frames = e.args?.data?.frames ?? (e.args?.data?.frame && e.args.data.url !== undefined ? [e.args.data] : []);
+    for (const f of frames) {
+      if (!f.frame || !f.url) continue;
+      const label = Object.entries(tokens).find(([, tok]) => f.url.includes(`token=${tok}`) && f.url.includes('index.html'))?.[0];
+      if (label) pageOf.set(f.frame, label);
+      else if (!pageOf.has(f.frame) && /[?&]token=/.test(f.url)) pageOf.set(f.frame, 'desktop');
+    }
+  }
+  const th = threads(events);
+  const main = events.filter((e) => e.ph === 'X' && e.dur && e.pid === th.pid && e.tid === th.main && e.ts < t1 && e.ts + e.dur > t0);
+  const clip = (e) => [Math.max(t0, e.ts), Math.min(t1, e.ts + e.dur)];
+  const ms = (us) => Math.round(us / 1000);
+  const busy = covered(main.map(clip));
+  const kinds = WORK.map(([name, re]) => [name, covered(main.filter((e) => re.test(e.name)).map(clip))]);
+  const byPage = new Map();
+  for (const e of main) {
+    if (!WORK.slice(0, 3).some(([, re]) => re.test(e.name))) continue;
+    // Compiles name their script, not their frame.
+    const url = e.args?.data?.url ?? '';
+    const who = pageOf.get(e.args?.data?.frame) ?? (/\/(desktop|appkit)\.js/.test(url) ? 'desktop' : /\/assets\//.test(url) ? 'a window page' : 'other');
+    byPage.set(who, [...(byPage.get(who) ?? []), clip(e)]);
+  }
+  console.log(`  one traced start, navigation of the builder's page to it usable: ${Math.round(info.usable)} ms (load ${load()}; ${th.renderers} renderer processes)`);
+  console.log(`    document in at ${Math.round(info.document)} ms; ${info.files} script and style files (${(info.bytes / 1e3).toFixed(0)} KB) all in at ${Math.round(info.filesIn)} ms; the builder's start ${Math.round(info.boot[0])} ms, its loads settled ${Math.round(info.boot[1])} ms`);
+  console.log(`    the renderer main thread over that time: busy ${ms(busy)} ms, idle ${ms(t1 - t0 - busy)} ms; ${kinds.map(([n, us]) => `${n} ${ms(us)}`).join(', ')}, other ${ms(busy - covered(main.filter((e) => WORK.some(([, re]) => re.test(e.name))).map(clip)))} ms`);
+  console.log(`    scripts by page: ${[...byPage.entries()].map(([who, iv]) => `${who} ${ms(covered(iv))} ms`).join(', ')}`);
 }
 
 /** A change through the user interface (Creator mode switched), waited for in the file. */
@@ -111,6 +206,7 @@ async function hundredFolders(chrome) {
     console.log(`100 published folders with a 1 MB picture each: ${(size / 1e3).toFixed(1)} KB stored (load ${load()})`);
     console.log(`  a save, page time: median ${median(saves).toFixed(1)} ms, worst ${Math.max(...saves).toFixed(1)} ms over ${saves.length}`);
     console.log(`  start to builder usable: median ${median(starts)} ms, worst ${Math.max(...starts)} ms over ${RUNS} (${starts.join(', ')}); from the page's navigation: median ${median(pages)} ms`);
+    if (SPLIT) await splitStart(chrome, home);
   } finally {
     rmSync(home, { recursive: true, force: true });
   }

@@ -7,6 +7,7 @@
 #include "builder/base64.h"
 #include "builder/chrome.h"
 #include "builder/dock_icon.h"
+#include "common/replace_file.h"
 #include "platform/appkit.h"
 
 namespace fs = std::filesystem;
@@ -23,31 +24,6 @@ Result<shell::Window*> main_window(shell::App& app) {
   if (!main) return err("main window not found");
   if (!app.loop().on_main_thread()) return err("must run on main thread");
   return main;
-}
-
-// Writes `bytes` to `path` through a temporary file in the same folder, so a
-// reader never sees a half-written file.
-Status write_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  fs::path tmp = path;
-  tmp += ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return err("cannot write " + tmp.string());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return err("cannot write " + tmp.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return err("cannot replace " + path.string());
-  }
-  return {};
 }
 
 }  // namespace
@@ -85,11 +61,7 @@ Status set_dock_icon(shell::App& app, const std::string& png_base64) {
   auto* kit = app.platform().appkit;
   // Only an image that decodes may replace the kept copy and the icon.
   if (!kit || !kit->image_decodes(bytes)) return err("could not decode icon image");
-  if (auto dir = app.data_dir()) {
-    std::error_code ec;
-    fs::create_directories(*dir, ec);
-    if (!ec) (void)write_atomically(*dir / "dock-icon.png", bytes);
-  }
+  if (auto dir = app.data_dir()) (void)replace_file(*dir / "dock-icon.png", bytes);
   if (!app.loop().on_main_thread()) return err("not main thread");
   if (!kit->set_application_icon(bytes)) return err("could not decode icon image");
   return {};

@@ -1,17 +1,15 @@
 #include "builder/persist_backup.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "common/clock.h"
 #include "common/kept_copies.h"
 #include "common/log.h"
 #include "common/pictures.h"
+#include "common/replace_file.h"
 #include "common/utf8.h"
 
 namespace fs = std::filesystem;
@@ -59,22 +57,8 @@ Result<std::optional<std::string>> persist_backup_read(shell::App& app) {
 
 Status persist_backup_write(shell::App& app, const std::string& data) {
   auto path = VK_TRY(persist_backup_path(app));
-  auto tmp = path;
-  tmp.replace_extension("json.tmp");
   // A failed write leaves no temporary behind; the backup keeps its last text.
-  auto failed = [&tmp](int e) -> Status {
-    ::unlink(tmp.c_str());
-    return err(std::strerror(e));
-  };
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return failed(errno);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) return failed(errno ? errno : EIO);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return failed(errno);
-  return {};
+  return replace_file(path, data);
 }
 
 Result<std::string> persist_keep_copy(shell::App& app, const std::string& data, const std::string& reason) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/fd.h"
+#include "common/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -135,25 +136,12 @@ Result<fs::path> write_kept_copy(const fs::path& dir, std::string_view stem, std
     if (holds_exactly(newest, data)) return newest;
   }
   auto path = VK_TRY(reserve_copy_name(dir, stem, ext, now_ms));
-  {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.ok()) return err("cannot write " + path.string() + ": " + std::strerror(errno));
-    std::size_t off = 0;
-    while (off < data.size()) {
-      ssize_t n = ::write(fd.get(), data.data() + off, data.size() - off);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        int e = errno;
-        ::unlink(path.c_str());
-        return err("cannot write " + path.string() + ": " + std::strerror(e));
-      }
-      off += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0) {
-      int e = errno;
-      ::unlink(path.c_str());
-      return err("cannot write " + path.string() + ": " + std::strerror(e));
-    }
+  // The reserved (empty) name is replaced by the whole copy in one step; a
+  // copy that cannot be written leaves neither.
+  auto temp = dir / ("." + path.filename().string() + ".tmp");
+  if (auto written = replace_file(path, data, {.temp = temp, .mode = 0600}); !written) {
+    ::unlink(path.c_str());
+    return std::move(written).take_error();
   }
   prune_kept_copies(dir, stem, ext, keep);
   return path;

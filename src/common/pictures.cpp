@@ -14,6 +14,7 @@
 
 #include "common/fd.h"
 #include "common/log.h"
+#include "common/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +39,6 @@ std::optional<std::string_view> name_at(std::string_view rest) {
   std::string_view name = rest.substr(0, n);
   if (!is_picture_file_name(name)) return std::nullopt;
   return name;
-}
-
-Status write_whole(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd.ok()) return err("cannot write " + path.string() + ": " + std::strerror(errno));
-  std::size_t off = 0;
-  while (off < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + off, bytes.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return err("cannot write " + path.string() + ": " + std::strerror(errno));
-    }
-    off += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) return err("cannot write " + path.string() + ": " + std::strerror(errno));
-  return {};
 }
 
 }  // namespace
@@ -118,16 +103,7 @@ Result<std::string> PictureStore::put(std::span<const std::uint8_t> bytes) {
     unsaved_.insert(name);
     return name;
   }
-  fs::path tmp = folder_ / ("." + name + ".tmp");
-  if (auto w = write_whole(tmp, bytes); !w) {
-    ::unlink(tmp.c_str());
-    return std::move(w).take_error();
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    return err("cannot write " + path.string() + ": " + std::strerror(e));
-  }
+  VK_TRY(replace_file(path, bytes, {.temp = folder_ / ("." + name + ".tmp"), .mode = 0600}));
   unsaved_.insert(name);
   return name;
 }

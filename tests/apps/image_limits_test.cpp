@@ -5,7 +5,6 @@
 
 #include <boost/json.hpp>
 #include <fstream>
-#include <iterator>
 
 #include "apps/apps.h"
 #include "apps/icns.h"
@@ -13,17 +12,16 @@
 #include "builder/chrome.h"
 #include "builder/dock_icon.h"
 #include "common/png.h"
+#include "files.h"
 #include "sim_app.h"
 
 namespace vk::apps {
 namespace {
 
 namespace fs = std::filesystem;
+using test::read_bytes;
 
-std::vector<std::uint8_t> fixture(const char* name) {
-  std::ifstream in(std::string(VK_FIXTURES_DIR) + "/hostile/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::vector<std::uint8_t> fixture(const char* name) { return read_bytes(fs::path(VK_FIXTURES_DIR) / "hostile" / name); }
 
 // A valid 1-bit grey PNG of 16384 x 16384 pixels in 32 KB: 1 GB once decoded
 // to RGBA.
@@ -32,11 +30,6 @@ std::vector<std::uint8_t> huge_png() { return fixture("png-16384x16384.png"); }
 std::vector<std::uint8_t> png_of(int width, int height) {
   RgbaImage img{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 255)};
   return *png_encode(img);
-}
-
-std::vector<std::uint8_t> read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST(ImageLimits, TheReaderRefusesFromTheDeclaredSize) {
@@ -94,7 +87,7 @@ TEST(ImageLimits, DockIconLargerThanAnIconIsRefusedAndNotKept) {
     auto r = sim.call("set_dock_icon", {{"pngBase64", base64_encode(big)}});
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().starts_with("could not decode icon image: png: image of ")) << r.error();
-    EXPECT_EQ(read_all(kept), good);
+    EXPECT_EQ(read_bytes(kept), good);
     EXPECT_EQ(sim.world().appkit().application_icon(), good);
   }
   // A kept copy that is too large gives way to the built-in icon at start.

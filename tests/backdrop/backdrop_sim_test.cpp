@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "backdrop/backdrop.h"
 #include "backdrop/capture_files.h"
 #include "backdrop/wallpaper.h"
 #include "backdrop/wallpaper_store.h"
 #include "event_log.h"
+#include "files.h"
 #include "platform/sim/png.h"
 #include "sim_app.h"
 
@@ -21,10 +21,7 @@ namespace {
 
 using backdrop::BackdropOrigin;
 
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_bytes;
 
 class BackdropSim : public ::testing::Test {
  protected:

@@ -2,13 +2,11 @@
 // capture files with their clean-up.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "backdrop/backdrop.h"
 #include "backdrop/capture_files.h"
 #include "backdrop/screen_geometry.h"
 #include "backdrop/wallpaper.h"
+#include "files.h"
 #include "sim_app.h"
 
 namespace fs = std::filesystem;
@@ -88,12 +86,8 @@ TEST(SystemDefaultWallpaper, TestsTheTextAsItIs) {
   for (const auto& [url, expected] : cases) EXPECT_EQ(is_system_default_url(url), expected) << url;
 }
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_text(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using test::read_text;
+using test::write_text;
 
 // The popup page takes the text after "file://" as the path itself: nothing
 // in it is percent-encoded, so "%41" and spaces reach the page as they are.

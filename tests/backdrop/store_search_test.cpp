@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "backdrop/wallpaper_store.h"
+#include "files.h"
 
 namespace vk::backdrop {
 namespace {
@@ -127,10 +126,7 @@ TEST(WallpaperStoreSearch, StopsAtAbsurdNesting) {
 }
 
 TEST(WallpaperStoreSearch, ReadsTheFixtureStoresXmlAndBinary) {
-  auto read = [](const char* name) {
-    std::ifstream in(std::string(VK_FIXTURES_DIR) + "/macos/" + name, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  auto read = [](const char* name) { return test::read_bytes(std::filesystem::path(VK_FIXTURES_DIR) / "macos" / name); };
   auto exists = existing({"/Users/me/Pictures/Wallpapers/Lake at Dawn.jpg",
                           "/System/Library/Desktop Pictures/Sequoia Sunrise.heic"});
   const std::string lake = "file:///Users/me/Pictures/Wallpapers/Lake%20at%20Dawn.jpg";
@@ -143,8 +139,8 @@ TEST(WallpaperStoreSearch, ReadsTheFixtureStoresXmlAndBinary) {
 TEST(WallpaperStoreSearch, AStoreWithANulInAKeyCountsAsMissing) {
   // A binary store whose only key holds U+0000: libplist would assert when
   // the key is read. The answer is that of a missing store.
-  std::ifstream in(std::string(VK_FIXTURES_DIR) + "/hostile/wallpaper-store-nul-key.plist", std::ios::binary);
-  const std::vector<std::uint8_t> hostile(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  const std::vector<std::uint8_t> hostile =
+      test::read_bytes(std::filesystem::path(VK_FIXTURES_DIR) / "hostile/wallpaper-store-nul-key.plist");
   ASSERT_FALSE(hostile.empty());
   const auto always = [](const std::string&) { return true; };
   EXPECT_EQ(find_wallpaper_in_store(hostile, always), std::nullopt);

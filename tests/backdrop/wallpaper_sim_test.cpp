@@ -3,7 +3,6 @@
 #include <plist/plist.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "backdrop/capture_files.h"
 #include "backdrop/wallpaper.h"
@@ -11,6 +10,7 @@
 #include "backdrop/backdrop.h"
 #include "backdrop/window_pick.h"
 #include "event_log.h"
+#include "files.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/png.h"
 #include "sim_app.h"
@@ -21,10 +21,7 @@ namespace json = boost::json;
 namespace vk {
 namespace {
 
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_bytes;
 
 // The page's reading of a wallpaper URL: strip the scheme, percent-decode.
 fs::path page_path(const json::value& url) {

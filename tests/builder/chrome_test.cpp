@@ -3,11 +3,11 @@
 #include <boost/json.hpp>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "apps/image.h"
 #include "builder/chrome.h"
 #include "builder/dock_icon.h"
+#include "files.h"
 #include "platform/sim/desktop.h"
 #include "sim_app.h"
 
@@ -16,10 +16,7 @@ namespace {
 
 namespace json = boost::json;
 
-std::vector<std::uint8_t> read_all(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::read_bytes;
 
 std::vector<std::uint8_t> tiny_png(std::uint8_t red) {
   platform::RgbaImage img{2, 2, std::vector<std::uint8_t>(16, 255)};
@@ -49,7 +46,7 @@ TEST_F(ChromeTest, SetDockIconKeepsACopyAndSetsTheIcon) {
   auto b64 = apps::base64_encode(png);
   b64.insert(8, "\n");  // line breaks are fine
   ASSERT_TRUE(sim.call("set_dock_icon", {{"pngBase64", b64}}));
-  EXPECT_EQ(read_all(icon_file()), png);
+  EXPECT_EQ(read_bytes(icon_file()), png);
   EXPECT_EQ(sim.world().appkit().application_icon(), png);
 }
 
@@ -69,7 +66,7 @@ TEST_F(ChromeTest, BadInputNeverReplacesAGoodIcon) {
     auto r = sim.call("set_dock_icon", {{"pngBase64", c.b64}});
     ASSERT_FALSE(r) << c.b64;
     EXPECT_EQ(r.error(), c.error);
-    EXPECT_EQ(read_all(icon_file()), good) << c.b64;
+    EXPECT_EQ(read_bytes(icon_file()), good) << c.b64;
     EXPECT_EQ(sim.world().appkit().application_icon(), good) << c.b64;
   }
 }

@@ -1,6 +1,5 @@
 #include "core/registry.h"
 
-#include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include "files.h"
 #include "sim_app.h"
 
 namespace json = boost::json;
@@ -216,8 +216,7 @@ TEST(Dispatch, KeptCopiesOfTheStoredDocumentNeverReplaceEachOther) {
   auto dir = *sim.app().data_dir() / "persist-copies";
   std::set<std::string> texts;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path());
-    texts.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+    texts.insert(vk::test::read_text(e.path()));
   }
   EXPECT_EQ(texts, (std::set<std::string>{"copy 2", "copy 3", "copy 4", "copy 5", "copy 6"}));
 }

@@ -1,22 +1,14 @@
 // Edits of the Dock's persistent-apps list, on bytes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "dock/dock_list.h"
 #include "dock/plist_util.h"
+#include "files.h"
 
 namespace vk::dock {
 namespace {
 
-std::string fixture(const char* name) {
-  std::ifstream in(std::string(VK_FIXTURES_DIR) + "/macos/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string fixture(const char* name) { return test::read_text(std::filesystem::path(VK_FIXTURES_DIR) / "macos" / name); }
 
 // A Dock list with the given _CFURLString values as file tiles.
 std::string list_of(std::initializer_list<const char*> urls, const char* before = "", const char* after = "") {
@@ -235,8 +227,7 @@ std::string with_utf16_nul(std::string bytes) {
 TEST(DockListHostile, TextsHoldingNulAreRefusedBeforeLibplistReadsThem) {
   // libplist keeps such texts, then asserts when one is read: every edit
   // must answer an unreadable list instead.
-  std::ifstream in(std::string(VK_FIXTURES_DIR) + "/hostile/dock-list-nul-url.plist", std::ios::binary);
-  const std::string fixture_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string fixture_bytes = test::read_text(std::filesystem::path(VK_FIXTURES_DIR) / "hostile/dock-list-nul-url.plist");
   ASSERT_FALSE(fixture_bytes.empty());
   const std::pair<const char*, std::string> cases[] = {
       {"binary, UTF-16 tile URL (fixture)", fixture_bytes},

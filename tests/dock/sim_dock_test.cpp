@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
-#include <fstream>
-#include <sstream>
 
 #include "common/clock.h"
+#include "files.h"
 #include "platform/sim/desktop_screens.h"
 #include "platform/sim/dock.h"
 #include "platform/sim/png_image.h"
@@ -18,12 +17,8 @@ namespace json = boost::json;
 namespace vk::sim {
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::read_text;
+using test::write_text;
 
 std::string png_of(int w, int h) {
   Rgba img;
@@ -31,11 +26,6 @@ std::string png_of(int w, int h) {
   img.height = h;
   img.px.assign(static_cast<std::size_t>(w) * h * 4, 200);
   return *encode_png(img);
-}
-
-void put(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
 }
 
 json::array bytes_json(const std::string& s) {
@@ -68,7 +58,7 @@ TEST_F(SimDock, ClickingATileRunsItsLauncher) {
   const fs::path click = *sim.app().data_dir() / "PinnedDock/.click";
 
   ASSERT_TRUE(click_dock_tile(sim.world(), *index).ok());
-  auto text = slurp(click);
+  auto text = read_text(click);
   ASSERT_EQ(text.substr(0, 7), "f_k3j9\n");
   auto secs = std::stoull(text.substr(7));
   EXPECT_NEAR(static_cast<double>(secs), static_cast<double>(now_ms() / 1000), 5.0);
@@ -107,7 +97,7 @@ TEST(SimDockPaths, PlainPathEntriesAreNotDecoded) {
     if (tiles[i].at("kind") == "tile" && tiles[i].at("label").as_string() == "Pct") index = i;
   ASSERT_TRUE(index);
   ASSERT_TRUE(click_dock_tile(sim.world(), *index).ok());
-  EXPECT_EQ(slurp(*sim.app().data_dir() / "PinnedDock/.click").substr(0, 7), "f_pct1\n");
+  EXPECT_EQ(read_text(*sim.app().data_dir() / "PinnedDock/.click").substr(0, 7), "f_pct1\n");
 }
 
 TEST_F(SimDock, RemovingATileByHand) {
@@ -169,27 +159,27 @@ TEST_F(SimDock, DesktopReportsPressesAndFrames) {
 
 TEST_F(SimDock, SeededDock) {
   const auto prefs = state::prefs_file(sim.root(), "com.apple.dock");
-  auto bytes = slurp(prefs);
+  auto bytes = read_text(prefs);
   EXPECT_EQ(bytes.substr(0, 6), "bplist");
   auto tiles = dock_tiles(sim.root()).as_array();
   ASSERT_GE(tiles.size(), 5u);
   EXPECT_EQ(tiles[0].at("label"), "Launchpad");
   EXPECT_EQ(tiles.back().at("kind"), "other");
   // A second start keeps the user's Dock.
-  put(prefs, "changed");
+  write_text(prefs, "changed");
   ASSERT_TRUE(seed_dock(sim.root()).ok());
-  EXPECT_EQ(slurp(prefs), "changed");
+  EXPECT_EQ(read_text(prefs), "changed");
 }
 
 TEST_F(SimDock, Defaults) {
   const fs::path out = sim.root() / "out.plist";
   EXPECT_EQ(run("defaults", {"export", "com.example.none", out.string()}).status, 0);
-  EXPECT_EQ(slurp(out).substr(0, 6), "bplist");
-  put(sim.root() / "arr.plist", "<plist version=\"1.0\"><array/></plist>");
+  EXPECT_EQ(read_text(out).substr(0, 6), "bplist");
+  write_text(sim.root() / "arr.plist", "<plist version=\"1.0\"><array/></plist>");
   EXPECT_NE(run("defaults", {"import", "com.apple.dock", (sim.root() / "arr.plist").string()}).status, 0);
   EXPECT_NE(run("defaults", {"import", "com.apple.dock", (sim.root() / "missing.plist").string()}).status, 0);
   EXPECT_NE(run("defaults", {"export", "../escape", out.string()}).status, 0);
-  put(sim.root() / "d.plist", "<plist version=\"1.0\"><dict><key>b</key><true/><key>a</key><false/></dict></plist>");
+  write_text(sim.root() / "d.plist", "<plist version=\"1.0\"><dict><key>b</key><true/><key>a</key><false/></dict></plist>");
   EXPECT_EQ(run("defaults", {"import", "com.example.x", (sim.root() / "d.plist").string()}).status, 0);
   auto read = run("defaults", {"read", "com.example.x"});
   EXPECT_LT(read.out.find("<key>b</key>"), read.out.find("<key>a</key>"));
@@ -210,7 +200,7 @@ TEST_F(SimDock, ProcessTools) {
   EXPECT_EQ(run("open", {"-b", "com.example.missing"}).status, 1);
   EXPECT_EQ(run("open", {"-gb", "com.vellumkite.app"}).status, 0);
   // Applications are found by identifier.
-  put(sim.root() / "Applications/Calc.app/Contents/Info.plist",
+  write_text(sim.root() / "Applications/Calc.app/Contents/Info.plist",
       "<dict><key>CFBundleIdentifier</key>\n<string>com.example.calc</string></dict>");
   EXPECT_EQ(run("open", {"-b", "com.example.calc"}).status, 0);
   EXPECT_EQ(run("pgrep", {"-qx", "Calc"}).status, 0);
@@ -239,31 +229,31 @@ TEST_F(SimDock, OpenUrls) {
 
 TEST_F(SimDock, ImageTools) {
   const fs::path src = sim.root() / "src.png", out = sim.root() / "out.png";
-  put(src, png_of(64, 48));
+  write_text(src, png_of(64, 48));
   ASSERT_EQ(run("sips", {"-z", "16", "20", src.string(), "--out", out.string()}).status, 0);
-  auto bytes = slurp(out);
+  auto bytes = read_text(out);
   auto img = decode_png(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(img.ok());
   EXPECT_EQ(img->width, 20);
   EXPECT_EQ(img->height, 16);
   EXPECT_EQ(img->px[0], 200);
-  put(sim.root() / "bad.png", "nope");
+  write_text(sim.root() / "bad.png", "nope");
   EXPECT_NE(run("sips", {"-z", "16", "16", (sim.root() / "bad.png").string(), "--out", out.string()}).status, 0);
 
   const fs::path set = sim.root() / "icon.iconset", icns = sim.root() / "icon.icns";
-  put(set / "icon_16x16.png", png_of(16, 16));
-  put(set / "icon_32x32@2x.png", png_of(64, 64));
+  write_text(set / "icon_16x16.png", png_of(16, 16));
+  write_text(set / "icon_32x32@2x.png", png_of(64, 64));
   ASSERT_EQ(run("iconutil", {"-c", "icns", set.string(), "-o", icns.string()}).status, 0);
-  auto file = slurp(icns);
+  auto file = read_text(icns);
   EXPECT_EQ(file.substr(0, 4), "icns");
   EXPECT_EQ(file.size(), 8 + 2 * 8 + png_of(16, 16).size() + png_of(64, 64).size());
   EXPECT_EQ(icns_png(file, 128), png_of(64, 64));
   EXPECT_EQ(icns_png(file, 16), png_of(16, 16));
   EXPECT_EQ(icns_png("junk", 16), std::nullopt);
   // A wrong size is refused and leaves the old file alone.
-  put(set / "icon_128x128.png", png_of(100, 100));
+  write_text(set / "icon_128x128.png", png_of(100, 100));
   EXPECT_NE(run("iconutil", {"-c", "icns", set.string(), "-o", icns.string()}).status, 0);
-  EXPECT_EQ(slurp(icns), file);
+  EXPECT_EQ(read_text(icns), file);
 }
 
 }  // namespace

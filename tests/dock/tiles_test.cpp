@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 
 #include <boost/json.hpp>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "dock/dock_list.h"
 #include "dock/tile_format.h"
 #include "dock/tiles.h"
 #include "platform/sim/dock.h"
 #include "platform/sim/png_image.h"
+#include "files.h"
 #include "platform/sim/sim_state.h"
 #include "sim_app.h"
 
@@ -40,17 +39,8 @@ json::array png_json(int size, std::uint8_t shade) {
   return out;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_text(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using test::read_text;
+using test::write_text;
 
 // A bundle of some other folder (or of no folder at all).
 void fake_bundle(const fs::path& p, std::string_view identifier) {
@@ -88,27 +78,27 @@ TEST_F(Tiles, PinBuildsTheBundleAndItsDockEntry) {
   const fs::path bundle = tile_dir() / "Games.app";
   EXPECT_EQ(r->as_string(), bundle.string());
 
-  auto info = slurp(bundle / "Contents/Info.plist");
+  auto info = read_text(bundle / "Contents/Info.plist");
   EXPECT_NE(info.find("<key>CFBundleIdentifier</key><string>com.vellumkite.pinned.f-games1</string>"), std::string::npos);
   EXPECT_NE(info.find("<key>CFBundleName</key><string>Games</string>"), std::string::npos);
   for (auto loc : kLocalisations) {
-    EXPECT_EQ(slurp(bundle / "Contents/Resources" / (std::string(loc) + ".lproj") / "InfoPlist.strings"),
+    EXPECT_EQ(read_text(bundle / "Contents/Resources" / (std::string(loc) + ".lproj") / "InfoPlist.strings"),
               "CFBundleDisplayName = \"Games\";\nCFBundleName = \"Games\";\n");
   }
   struct stat s {};
   ASSERT_EQ(::stat((bundle / "Contents/MacOS/launch").c_str(), &s), 0);
   EXPECT_EQ(s.st_mode & 0777, 0755u);
-  EXPECT_EQ(slurp(bundle / "Contents/MacOS/launch"),
+  EXPECT_EQ(read_text(bundle / "Contents/MacOS/launch"),
             launcher_text("f_games1", (tile_dir() / ".click").string()));
 
-  auto icns = slurp(bundle / "Contents/Resources/icon.icns");
+  auto icns = read_text(bundle / "Contents/Resources/icon.icns");
   ASSERT_GT(icns.size(), 8u);
   EXPECT_EQ(icns.substr(0, 4), "icns");
   EXPECT_TRUE(sim::icns_png(icns, 1024).has_value());
   for (const char* t : {"icp4", "ic11", "icp5", "ic12", "ic07", "ic13", "ic08", "ic14", "ic09", "ic10"})
     EXPECT_NE(icns.find(t), std::string::npos) << t;
 
-  auto hash = slurp(bundle / "Contents/.pinhash");
+  auto hash = read_text(bundle / "Contents/.pinhash");
   EXPECT_EQ(hash.size(), 16u);
   EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
 
@@ -182,7 +172,7 @@ TEST_F(Tiles, SweepRemovesSameNamedBundlesOutOfTheDockOnly) {
   fake_bundle(tile_dir() / "Games 8.app", "com.other.app");  // names no tile: never removed
   ASSERT_TRUE(pin("f_mine", "Games", png_a).ok());
   EXPECT_FALSE(fs::exists(tile_dir() / "Games 7.app"));
-  EXPECT_NE(slurp(tile_dir() / "Games.app/Contents/Info.plist").find("f-mine"), std::string::npos);
+  EXPECT_NE(read_text(tile_dir() / "Games.app/Contents/Info.plist").find("f-mine"), std::string::npos);
   for (const char* keep : {"Games 7b.app", "Games .app", "Games7.app", "Games 8.app"})
     EXPECT_TRUE(fs::exists(tile_dir() / keep)) << keep;
 }
@@ -192,7 +182,7 @@ TEST_F(Tiles, SweepIsSkippedWhenTheDockListCannotBeRead) {
   fail("defaults export");
   auto r = pin("f_mine", "Games", png_a);
   EXPECT_EQ(r.error(), "defaults write (persistent-apps) failed");
-  EXPECT_NE(slurp(tile_dir() / "Games.app/Contents/Info.plist").find("f-other"), std::string::npos);
+  EXPECT_NE(read_text(tile_dir() / "Games.app/Contents/Info.plist").find("f-other"), std::string::npos);
   // The other folder's bundle was not taken over either: the pin built
   // "Games 2.app" and, without its Dock entry, kept nothing of it.
   EXPECT_FALSE(fs::exists(tile_dir() / "Games 2.app"));
@@ -213,8 +203,8 @@ TEST_F(Tiles, ARenamedFolderMovesItsTile) {
 TEST_F(Tiles, AFailedRepinKeepsTheWorkingTile) {
   ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
   const fs::path games = tile_dir() / "Games.app";
-  const auto icns = slurp(games / "Contents/Resources/icon.icns");
-  const auto hash = slurp(games / "Contents/.pinhash");
+  const auto icns = read_text(games / "Contents/Resources/icon.icns");
+  const auto hash = read_text(games / "Contents/.pinhash");
   struct Step {
     const char* tool;
     const char* error;
@@ -232,14 +222,14 @@ TEST_F(Tiles, AFailedRepinKeepsTheWorkingTile) {
     heal(s.tool);
     EXPECT_TRUE(fs::exists(games / "Contents/MacOS/launch")) << s.tool;
     EXPECT_EQ(stems(), std::vector<std::string>{"f-1"}) << s.tool;
-    EXPECT_EQ(slurp(games / "Contents/.pinhash"), hash) << s.tool;
+    EXPECT_EQ(read_text(games / "Contents/.pinhash"), hash) << s.tool;
     if (std::string_view(s.tool) == "sips" || std::string_view(s.tool) == "iconutil") {
-      EXPECT_EQ(slurp(games / "Contents/Resources/icon.icns"), icns) << s.tool;
+      EXPECT_EQ(read_text(games / "Contents/Resources/icon.icns"), icns) << s.tool;
     }
   }
   // Once the tools work again the new image is built.
   ASSERT_TRUE(pin("f_1", "Games", png_b).ok());
-  EXPECT_NE(slurp(games / "Contents/.pinhash"), hash);
+  EXPECT_NE(read_text(games / "Contents/.pinhash"), hash);
 }
 
 TEST_F(Tiles, BadInputIsRefused) {
@@ -256,9 +246,9 @@ TEST_F(Tiles, OddNamesAreEscaped) {
   ASSERT_TRUE(r.ok()) << r.error();
   const fs::path bundle = tile_dir() / "a b \"c\" & <d>.app";
   EXPECT_EQ(r->as_string(), bundle.string());
-  auto info = slurp(bundle / "Contents/Info.plist");
+  auto info = read_text(bundle / "Contents/Info.plist");
   EXPECT_NE(info.find("<string>a/b:&quot;c&quot; &amp; &lt;d&gt;</string>"), std::string::npos);
-  EXPECT_EQ(slurp(bundle / "Contents/Resources/en.lproj/InfoPlist.strings"),
+  EXPECT_EQ(read_text(bundle / "Contents/Resources/en.lproj/InfoPlist.strings"),
             "CFBundleDisplayName = \"a/b:\\\"c\\\" & <d>\";\nCFBundleName = \"a b \\\"c\\\" & <d>\";\n");
   auto dots = pin("f_2", "  ..notes..", png_a);
   ASSERT_TRUE(dots.ok());
@@ -266,28 +256,28 @@ TEST_F(Tiles, OddNamesAreEscaped) {
   auto empty = pin("f_3", "...", png_a);
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(fs::path(std::string(empty->as_string())).filename(), "Vellumkite.app");
-  EXPECT_NE(slurp(tile_dir() / "Vellumkite.app/Contents/Info.plist").find("<key>CFBundleDisplayName</key><string>...</string>"),
+  EXPECT_NE(read_text(tile_dir() / "Vellumkite.app/Contents/Info.plist").find("<key>CFBundleDisplayName</key><string>...</string>"),
             std::string::npos);
 }
 
 TEST_F(Tiles, Rename) {
   ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
   const fs::path bundle = tile_dir() / "Games.app";
-  const auto hash = slurp(bundle / "Contents/.pinhash");
+  const auto hash = read_text(bundle / "Contents/.pinhash");
   fs::remove_all(bundle / "Contents/Resources/ja.lproj");
   ASSERT_TRUE(sim.call("rename_dock_tile", {{"id", "f_1"}, {"name", "Fun & \"Games\""}}).ok());
-  auto info = slurp(bundle / "Contents/Info.plist");
+  auto info = read_text(bundle / "Contents/Info.plist");
   EXPECT_NE(info.find("<key>CFBundleDisplayName</key><string>Fun &amp; &quot;Games&quot;</string>"), std::string::npos);
   EXPECT_NE(info.find("<key>CFBundleName</key><string>Games</string>"), std::string::npos);
-  EXPECT_EQ(slurp(bundle / "Contents/Resources/de.lproj/InfoPlist.strings"),
+  EXPECT_EQ(read_text(bundle / "Contents/Resources/de.lproj/InfoPlist.strings"),
             "CFBundleDisplayName = \"Fun & \\\"Games\\\"\";\nCFBundleName = \"Games\";\n");
   EXPECT_FALSE(fs::exists(bundle / "Contents/Resources/ja.lproj"));
-  EXPECT_EQ(slurp(bundle / "Contents/.pinhash"), hash);
+  EXPECT_EQ(read_text(bundle / "Contents/.pinhash"), hash);
   // Without the display-name line the text stays; the names are still written.
   write_text(bundle / "Contents/Info.plist", "<string>com.vellumkite.pinned.f-1</string>");
   ASSERT_TRUE(sim.call("rename_dock_tile", {{"id", "f_1"}, {"name", "X"}}).ok());
-  EXPECT_EQ(slurp(bundle / "Contents/Info.plist"), "<string>com.vellumkite.pinned.f-1</string>");
-  EXPECT_NE(slurp(bundle / "Contents/Resources/de.lproj/InfoPlist.strings").find("\"X\""), std::string::npos);
+  EXPECT_EQ(read_text(bundle / "Contents/Info.plist"), "<string>com.vellumkite.pinned.f-1</string>");
+  EXPECT_NE(read_text(bundle / "Contents/Resources/de.lproj/InfoPlist.strings").find("\"X\""), std::string::npos);
   // A folder without a bundle: nothing to do.
   EXPECT_TRUE(sim.call("rename_dock_tile", {{"id", "f_none"}, {"name", "X"}}).ok());
 }
@@ -423,7 +413,7 @@ TEST(TilesAtStart, UnfinishedBundlesGoAndListedOnesStay) {
   // of its name sweeps it).
   fs::copy(dir / "Games.app", dir / "Old.app", fs::copy_options::recursive);
   {
-    std::string info = slurp(dir / "Old.app/Contents/Info.plist");
+    std::string info = read_text(dir / "Old.app/Contents/Info.plist");
     for (auto at = info.find("pinned.f-1<"); at != std::string::npos; at = info.find("pinned.f-1<", at)) {
       info.replace(at, 11, "pinned.f-7<");
     }

@@ -52,8 +52,10 @@ export function seedStore(home, folders, settings = {}) {
 // Starts the program; resolves when it prints its desktop address. A home
 // without a stored state starts past the welcome and the builder's tips
 // (tests of other things than onboarding begin in the builder), unless
-// `fresh` asks for a first start.
-export async function startApp({ home, fresh = false, args: extra = [] } = {}) {
+// `fresh` asks for a first start. `wrap`, a command and its arguments, runs
+// the program (given after them, with its arguments) in the same process,
+// as `exec` does: the program's pid is the one started.
+export async function startApp({ home, fresh = false, args: extra = [], wrap = [] } = {}) {
   const ownHome = !home;
   home = home || mkdtempSync(join(tmpdir(), 'vk-e2e-'));
   if (!fresh && !existsSync(storeFile(home))) writeStoredState(home, PAST_WELCOME);
@@ -61,7 +63,8 @@ export async function startApp({ home, fresh = false, args: extra = [] } = {}) {
   const args = ['--home', home, '--port', '0'];
   if (process.env.VK_UI_DIST) args.push('--ui-dir', process.env.VK_UI_DIST);
   args.push(...extra);
-  const child = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const [command, ...commandArgs] = [...wrap, binary, ...args];
+  const child = spawn(command, commandArgs, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   let out = '';
   child.stderr.on('data', (d) => { stderr += d; });

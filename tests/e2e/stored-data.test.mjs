@@ -2,10 +2,11 @@
 // stored document that an earlier run, a crash or another program left
 // damaged; the user sees the good folders, makes a change and restarts. The
 // good records survive, the window is usable, and what could not be read is
-// kept as a copy.
+// kept as a copy. And a disk too full to save on: nothing stored is harmed.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { closeSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { builderReady, dataDir, launchBrowser, openDesktop, startApp, storeFile, until } from './lib.mjs';
@@ -228,6 +229,100 @@ test('a desktop page in another browser is turned away by the program and never 
     await until('the change after the reload saved', () => storedDoc(home)?.state?.creatorMode === true, { timeout: 15000 });
   } finally {
     for (const c of contexts) await c.close();
+    await app.stop({ keepHome: true });
+    rmSync(home, { recursive: true, force: true });
+  }
+});
+
+// The program on a small disk of its own: a tmpfs mounted over its data
+// directory in a user and mount namespace of the program's, holding what the
+// data directory held. The test reaches it through /proc/<pid>/root.
+const ON_SMALL_DISK = 'set -e; mount -t tmpfs -o size=1m vk-disk "$2"; cp -a "$1/." "$2/"; mount --bind "$2" "$1"; shift 2; exec "$@"';
+
+/** Why the program cannot be given a disk of its own here, or null. */
+function noSmallDisk() {
+  const dir = mkdtempSync(join(tmpdir(), 'vk-e2e-ns-'));
+  try {
+    const r = spawnSync('unshare', ['-rm', 'sh', '-c', 'mount -t tmpfs -o size=64k vk-disk "$1"', 'sh', dir], { encoding: 'utf8' });
+    if (r.error) return `unshare cannot run: ${r.error.message}`;
+    if (r.status !== 0) return `user and mount namespaces are not permitted here: ${r.stderr.trim()}`;
+    return null;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/** Fills the disk of `dir` with a file "filler" until a write fails for lack of space. */
+function fillDisk(dir) {
+  const fd = openSync(join(dir, 'filler'), 'w');
+  try {
+    for (const block of [Buffer.alloc(64 * 1024, 'x'), Buffer.alloc(1, 'x')]) {
+      for (;;) {
+        try {
+          writeSync(fd, block);
+        } catch (e) {
+          if (e.code !== 'ENOSPC') throw e;
+          break;
+        }
+      }
+    }
+  } finally {
+    closeSync(fd);
+  }
+}
+
+test('a change on a full disk: the user is told, the stored library stays whole, and a change once there is space saves both', async (t) => {
+  const why = noSmallDisk();
+  if (why) {
+    t.skip(why);
+    return;
+  }
+  const home = writeHome(docText({ folders: [GOOD, SAVED] }), null);
+  const disk = join(home, 'disk');
+  mkdirSync(disk);
+  const app = await startApp({ home, wrap: ['unshare', '-rm', 'sh', '-c', ON_SMALL_DISK, 'sh', dataDir(home), disk] });
+  // The home as the program sees it, its data directory on the small disk.
+  const seen = `/proc/${app.pid}/root${home}`;
+  try {
+    const { page, frame } = await openBuilder(app);
+    const failures = [];
+    page.on('console', (m) => {
+      if (m.text().includes('[persist] saving the library failed')) failures.push(m.text());
+    });
+    assert.deepEqual(await until('the library', () => libraryNames(frame)), ['Good', 'Saved']);
+    const stored = readFileSync(storeFile(seen), 'utf8');
+    fillDisk(dataDir(seen));
+
+    // The user renames a folder: the save fails for lack of space and the
+    // user is told so; the stored library is as it was, whole.
+    await frame.click(`[data-my-folder="${GOOD.id}"]`);
+    const title = frame.locator('[data-popup-card] [data-folder-title]');
+    await until('the folder in the card', async () => (await title.textContent()) === 'Good');
+    await title.click();
+    await frame.locator('[data-folder-title-input]').fill('Renamed');
+    await page.keyboard.press('Enter');
+    await until('the new name drawn', async () => (await title.textContent()) === 'Renamed');
+    const warning = frame.locator('[data-toast="warning"]', { hasText: 'Couldn’t save your latest changes — trying again. Your saved folders are kept.' });
+    await warning.waitFor({ state: 'visible', timeout: 30000 });
+    await until('the save refused', () => failures.length > 0, { timeout: 30000 });
+    assert.match(failures[0], /No space left on device/);
+    assert.equal(readFileSync(storeFile(seen), 'utf8'), stored);
+    assert.deepEqual(storedDoc(seen).state.folders.map((f) => f.name), ['Good', 'Saved']);
+    // A write cut short leaves no temporary behind (one may exist only while a retry runs).
+    await until('no temporary left', () => !readdirSync(dataDir(seen)).some((n) => n.endsWith('.tmp')), { timeout: 5000 });
+
+    // Space again; the next change saves, the earlier one with it.
+    rmSync(join(dataDir(seen), 'filler'));
+    await frame.click('button[aria-label="Creator mode"]');
+    const doc = await until('both changes saved', () => {
+      const d = storedDoc(seen);
+      return d?.state?.creatorMode === false && d.state.folders.some((f) => f.name === 'Renamed') && d;
+    }, { timeout: 30000 });
+    assert.deepEqual(doc.state.folders.map((f) => f.id), [GOOD.id, SAVED.id]);
+    assert.deepEqual(doc.state.folders.map((f) => f.name), ['Renamed', 'Saved']);
+    assert.deepEqual(doc.state.folders[0].apps.map((a) => a.id), GOOD.apps.map((a) => a.id));
+    await page.close();
+  } finally {
     await app.stop({ keepHome: true });
     rmSync(home, { recursive: true, force: true });
   }

@@ -13,12 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "builder/persist_backup.h"
 #include "common/pictures.h"
+#include "files.h"
 #include "plugin_app.h"
 
 namespace vk::test {
@@ -30,26 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr int kSkipped = 77;
 constexpr std::string_view kKey = "vellumkite-state";
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_text(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::vector<std::string> files_in(const fs::path& dir) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 bool write_file(const char* path, std::string_view text) {
   int fd = ::open(path, O_WRONLY | O_CLOEXEC);

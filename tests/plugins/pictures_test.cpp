@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "common/pictures.h"
+#include "files.h"
 #include "plugin_app.h"
 
 namespace vk::test {
@@ -25,26 +24,6 @@ Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
 const std::string kPng("\x89PNG\r\n\x1a\n\x00\x01", 10);
 const std::string kPngHash = "289c77a179831309c3d4505952b0e5ff6bb91c0b4c6f68a9da8b1ed6d38c5e64";
 const std::string kPngBase64 = "iVBORw0KGgoAAQ==";
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_text(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::vector<std::string> files_in(const fs::path& dir) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class TempDir {
  public:

@@ -2,9 +2,7 @@
 #include <plist/plist.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "files.h"
 #include "plugin_app.h"
 #include "shell/plugins/support.h"
 
@@ -408,10 +406,7 @@ TEST(Autostart, PerUserLaunchAgent) {
   EXPECT_EQ(*a.call("plugin:autostart|is_enabled"), false);
   ASSERT_TRUE(a.call("plugin:autostart|enable"));
   EXPECT_EQ(*a.call("plugin:autostart|is_enabled", {}, "popup"), true);
-  std::ifstream in(agent);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string xml = ss.str();
+  std::string xml = read_text(agent);
   plist_t root = nullptr;
   plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
   ASSERT_NE(root, nullptr);
@@ -444,25 +439,18 @@ TEST(Files, ReplacingNeverWritesThroughALinkAtTheTemporaryName) {
   fs::path dir = fs::temp_directory_path() / ("vk-replace-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  {
-    std::ofstream(dir / "outside.txt") << "keep";
-    std::ofstream(dir / "settings.json") << "{}";
-  }
+  vk::test::write_text(dir / "outside.txt", "keep");
+  vk::test::write_text(dir / "settings.json", "{}");
   fs::create_symlink(dir / "outside.txt", dir / "settings.json.tmp");
 
-  auto replaced = vk::shell::plugins::replace_file(dir / "settings.json", R"({"a":1})");
+  auto replaced = vk::replace_file(dir / "settings.json", R"({"a":1})");
   EXPECT_FALSE(replaced);
-  std::stringstream outside, kept;
-  outside << std::ifstream(dir / "outside.txt").rdbuf();
-  kept << std::ifstream(dir / "settings.json").rdbuf();
-  EXPECT_EQ(outside.str(), "keep");
-  EXPECT_EQ(kept.str(), "{}");
+  EXPECT_EQ(vk::test::read_text(dir / "outside.txt"), "keep");
+  EXPECT_EQ(vk::test::read_text(dir / "settings.json"), "{}");
 
   // Without the link the file is replaced.
   fs::remove(dir / "settings.json.tmp");
-  ASSERT_TRUE(vk::shell::plugins::replace_file(dir / "settings.json", R"({"a":1})"));
-  std::stringstream now;
-  now << std::ifstream(dir / "settings.json").rdbuf();
-  EXPECT_EQ(now.str(), R"({"a":1})");
+  ASSERT_TRUE(vk::replace_file(dir / "settings.json", R"({"a":1})"));
+  EXPECT_EQ(vk::test::read_text(dir / "settings.json"), R"({"a":1})");
   fs::remove_all(dir);
 }

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 
+#include "files.h"
 #include "plugin_app.h"
 
 namespace vk::test {
@@ -26,13 +26,6 @@ std::vector<std::string> copies_aside(const fs::path& dir) {
   }
   std::sort(out.begin(), out.end());
   return out;
-}
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 ino_t inode(const fs::path& p) {

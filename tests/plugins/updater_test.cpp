@@ -2,9 +2,8 @@
 #include <sodium.h>
 
 #include <boost/asio/ip/tcp.hpp>
-#include <fstream>
-#include <sstream>
 
+#include "files.h"
 #include "plugin_app.h"
 #include "shell/plugins/https.h"
 #include "shell/plugins/minisign.h"
@@ -89,13 +88,6 @@ std::string manifest(std::string_view version, std::string_view url, std::option
                  {"pub_date", "2026-12-01T12:00:00Z"},
                  {"platforms", json::object{{"darwin-aarch64", entry}, {"darwin-x86_64", entry}}}};
   return json::serialize(m);
-}
-
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // A machine whose updater asks the local server, trusting its certificate.

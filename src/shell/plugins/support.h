@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "common/replace_file.h"
 #include "common/result.h"
 #include "shell/runtime.h"
 
@@ -138,13 +139,4 @@ inline std::optional<std::uint32_t> rid_arg(const boost::json::object& a) {
   return static_cast<std::uint32_t>(*v);
 }
 
-}  // namespace vk::shell::plugins
-
-#include <filesystem>
-
-namespace vk::shell::plugins {
-// Writes `data` to "<path>.tmp" (flushed to disk) and renames it over
-// `path`: a reader sees the old file or the new one, never a partial one.
-// Creates missing parent folders.
-Status replace_file(const std::filesystem::path& path, std::string_view data);
 }  // namespace vk::shell::plugins
