@@ -13,8 +13,9 @@ const SAVE_WARNING_REARM_MS = 3500;
 /**
  * Shows one warning toast when saving starts to fail (the library or its
  * backup). Retries of the same failure stay quiet; the warning comes again
- * after a save succeeded, or for a change the user makes once the last
- * warning has gone from the screen.
+ * after a save succeeded, or when a change the user made since the last
+ * warning fails to save once that warning has gone from the screen (whether
+ * the change came before or after it went).
  */
 export function watchSaveProblems(store: typeof useAppStore = useAppStore): () => void {
   const warned = { save: false, backup: false, copy: false };
@@ -32,10 +33,12 @@ export function watchSaveProblems(store: typeof useAppStore = useAppStore): () =
     });
   };
   let shownAt = -Infinity;
+  // A change to the stored library since the warning was shown: its own
+  // failure is told again once the warning is off the screen.
+  let changedSinceWarning = false;
   const offChange = store.subscribe((s, prev) => {
-    if (!(warned.save || warned.backup) || Date.now() - shownAt < SAVE_WARNING_REARM_MS) return;
-    const k = PERSISTED_KEYS.find((key) => !Object.is((s as never)[key], (prev as never)[key]));
-    if (k) warned.save = warned.backup = false;
+    if (!(warned.save || warned.backup) || changedSinceWarning) return;
+    changedSinceWarning = PERSISTED_KEYS.some((key) => !Object.is((s as never)[key], (prev as never)[key]));
   });
   const offProblem = onPersistProblem((kind) => {
     // A stored library left as it is, unsaved, is told about on its own.
@@ -48,13 +51,14 @@ export function watchSaveProblems(store: typeof useAppStore = useAppStore): () =
       });
       return;
     }
-    if (warned.save || warned.backup) {
-      warned[kind] = true;
-      return;
-    }
+    const showing = warned.save || warned.backup;
     warned[kind] = true;
+    if (showing && !(changedSinceWarning && Date.now() - shownAt >= SAVE_WARNING_REARM_MS)) return;
+    // Until the workspace is up and the warning shown, it counts as on screen.
+    shownAt = Infinity;
     whenBooted(() => {
       shownAt = Date.now();
+      changedSinceWarning = false;
       const s = store.getState();
       s.showToast(tFor(s.locale, 'toast.saveFailed'), 'warning');
     });

@@ -536,9 +536,10 @@ describe('saving never fails silently', () => {
     const stop = watchSaveProblems(useAppStore);
     const fail = (kind: 'save' | 'backup') => _reportProblemForTest(kind, 'x');
     fail('save');
+    useAppStore.setState({ locale: 'it' });
     fail('save');
     fail('backup');
-    // A failure during start is shown once the workspace is up.
+    // A failure during start is shown once the workspace is up, once.
     expect(useAppStore.getState().toasts).toEqual([]);
     useAppStore.setState({ booted: true });
     expect(useAppStore.getState().toasts.map((t) => t.kind)).toEqual(['warning']);
@@ -553,6 +554,19 @@ describe('saving never fails silently', () => {
     useAppStore.setState({ locale: 'fr' });
     fail('save');
     expect(useAppStore.getState().toasts).toHaveLength(3);
+    // A change made while the warning is still up, whose save fails only once
+    // the warning has gone, is told again too.
+    vi.setSystemTime(Date.now() + 3000);
+    useAppStore.setState({ locale: 'de' });
+    fail('save');
+    expect(useAppStore.getState().toasts).toHaveLength(3);
+    vi.setSystemTime(Date.now() + 1000);
+    fail('save');
+    expect(useAppStore.getState().toasts).toHaveLength(4);
+    // Further retries of that failure stay quiet.
+    vi.setSystemTime(Date.now() + 4000);
+    fail('save');
+    expect(useAppStore.getState().toasts).toHaveLength(4);
     stop();
   });
 });
