@@ -1,6 +1,7 @@
 #include "dock/tiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -12,7 +13,6 @@
 #include "common/utf8.h"
 #include "dock/dock_list.h"
 #include "dock/file_io.h"
-#include "common/utf8.h"
 #include "dock/private_temp.h"
 #include "dock/tile_format.h"
 
@@ -159,11 +159,23 @@ bool contains(const std::vector<std::string>& v, std::string_view s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
+using Steady = std::chrono::steady_clock;
+
+long ms_between(Steady::time_point a, Steady::time_point b) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
+}
+
+// Where a bundle build spent its time, for the pin's diagnostic line.
+struct BuildTimes {
+  long resizes = 0;
+  long iconutil = 0;
+};
+
 // Writes the bundle's icon, texts and script (step 10 of a pin) into a new
 // folder `staging`; the bundle is complete once this succeeds.
 Status build_bundle(shell::App& app, const fs::path& staging, const std::string& id, const std::string& stem,
                     const std::string& name, const std::string& bundle_name, const std::string& identifier,
-                    const fs::path& click_file, const std::vector<std::uint8_t>& png) {
+                    const fs::path& click_file, const std::vector<std::uint8_t>& png, BuildTimes& times) {
   const fs::path contents = staging / "Contents";
   const fs::path resources = contents / "Resources";
   remove_tree(staging);
@@ -183,6 +195,7 @@ Status build_bundle(shell::App& app, const fs::path& staging, const std::string&
   // reads the master and writes its own file). A failure is told for the
   // first size in the set's order, whichever ended first.
   if (!is_valid_utf8(master.native())) return err("bad master path");
+  const auto resize_start = Steady::now();
   std::vector<std::future<Status>> resizes;
   resizes.reserve(kIconSizes.size());
   for (const auto& size : kIconSizes) {
@@ -209,12 +222,15 @@ Status build_bundle(shell::App& app, const fs::path& staging, const std::string&
     if (resized && !s) resized = std::move(s);
   }
   VK_TRY(std::move(resized));
+  const auto pack_start = Steady::now();
+  times.resizes = ms_between(resize_start, pack_start);
 
   // 3. The icon file.
   const fs::path icns = resources / "icon.icns";
   if (!is_valid_utf8(iconset.native())) return err("bad iconset path");
   if (!is_valid_utf8(icns.native())) return err("bad icns path");
   VK_TRY(run_tool(app, "iconutil", {"-c", "icns", iconset.string(), "-o", icns.string()}, "iconutil failed"));
+  times.iconutil = ms_between(pack_start, Steady::now());
 
   // 4. and 5. Property list and localised names.
   VK_TRY(write_file(contents / "Info.plist", info_plist_text(bundle_name, name, identifier, now_seconds())));
@@ -305,6 +321,8 @@ std::optional<fs::path> find_tile_bundle(const fs::path& dir, std::string_view i
 Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, const std::string& name,
                                        std::vector<std::uint8_t> png, std::optional<bool> restart_opt) {
   const bool restart = restart_opt.value_or(true);
+  const auto started = Steady::now();
+  const std::uint64_t started_at = now_ms();
   log_line("pin", "invoked id=" + id + " name=" + name + " (" + std::to_string(png.size()) + " png bytes)");
   VK_TRY(check_folder_id(id));
   VK_TRY(check_folder_name(name));
@@ -361,7 +379,8 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
   // bundle's name and no Dock entry pointing at a missing bundle.
   const fs::path click_file = tile_dir / ".click";
   const fs::path staging = tile_staging_path(bundle);
-  if (auto built = build_bundle(app, staging, id, stem, name, bundle_name, identifier, click_file, png); !built) {
+  BuildTimes times;
+  if (auto built = build_bundle(app, staging, id, stem, name, bundle_name, identifier, click_file, png, times); !built) {
     remove_tree(staging);
     return std::move(built).take_error();
   }
@@ -383,6 +402,9 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
   run_ignored(app, "killall", {"iconservicesd"});
   if (restart) run_ignored(app, "killall", {"Dock"});
   (void)write_file(contents / ".pinhash", hash);
+  log_line("pin", "built tile of id=" + id + " at=" + std::to_string(started_at) + " in " +
+                      std::to_string(ms_between(started, Steady::now())) + " ms (resizes " + std::to_string(times.resizes) +
+                      " ms, iconutil " + std::to_string(times.iconutil) + " ms)");
   return bundle_text;
 }
 

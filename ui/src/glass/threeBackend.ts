@@ -33,7 +33,11 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
   const canvas = document.createElement('canvas');
   canvas.width = 1;
   canvas.height = 1;
-  const renderer = new WebGLRenderer({ canvas, alpha: true, premultipliedAlpha: false, antialias: true });
+  // One quad covers the whole canvas and the program smooths the pane's own
+  // edge, so multisampling and a depth buffer would change no pixel: without
+  // them a large pane (the 1024-pixel tile of a bake) costs a software
+  // renderer far less to draw and to resize for.
+  const renderer = new WebGLRenderer({ canvas, alpha: true, premultipliedAlpha: false, antialias: false, depth: false });
   renderer.setPixelRatio(1);
   renderer.setClearColor(0x000000, 0);
   renderer.autoClear = true;

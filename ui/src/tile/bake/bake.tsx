@@ -299,6 +299,10 @@ function sampleRows(ctx: CanvasRenderingContext2D): Uint8ClampedArray {
 interface BakeTimes {
   /** When the bake was asked for (before the wallpaper, the render and the first wait). */
   called: number;
+  /** The wallpaper's blob URL known. */
+  wallpaper: number;
+  /** The tile mounted in its band. */
+  rendered: number;
   started: number;
   glass: number;
   images: number;
@@ -383,7 +387,7 @@ async function composeTile(tile: Element, folder: FolderRecord, apps: readonly A
     console.warn('[dock-bake] composite came out empty');
     return null;
   }
-  const { png, encoder } = await encodeCanvas(c.canvas);
+  const { png, encoder, times: worker } = await encodeCanvas(c.canvas);
   if (!png || png.length === 0) {
     console.warn('[dock-bake] PNG encode failed');
     return null;
@@ -391,8 +395,9 @@ async function composeTile(tile: Element, folder: FolderRecord, apps: readonly A
   const end = performance.now();
   console.log(`[dock-bake] ok bytes=${png.length} glassLayer=true icons=${icons} waited=${Math.round(end - started)}ms encoder=${encoder}`);
   const ms = (a: number, b: number) => Math.round(b - a);
+  const split = worker ? ` (bitmap ${Math.round(worker.bitmap)}, read ${Math.round(worker.read)}, deflate ${Math.round(worker.encode)})` : '';
   console.debug(
-    `[dock-bake] timing setup=${ms(times.called, started)}ms glass=${ms(started, times.glass)}ms images=${ms(times.glass, times.images)}ms compose=${ms(times.images, composed)}ms encode=${ms(composed, end)}ms`,
+    `[dock-bake] timing at=${Math.round(performance.timeOrigin + times.called)} setup=${ms(times.called, started)}ms (wallpaper ${ms(times.called, times.wallpaper)}, render ${ms(times.wallpaper, times.rendered)}, first wait ${ms(times.rendered, started)}) glass=${ms(started, times.glass)}ms images=${ms(times.glass, times.images)}ms compose=${ms(times.images, composed)}ms encode=${ms(composed, end)}ms${split}`,
   );
   return png;
 }
@@ -414,6 +419,7 @@ export async function bakeFolderIcon(
   let root: Root | null = null;
   try {
     const wallpaper = wallpaperUrl ? await blobUrlFor(wallpaperUrl, wallpaperBlobs) : null;
+    const wallpaperAt = performance.now();
     const g = bakeBandGeometry(frame);
     band = document.createElement('div');
     band.setAttribute('data-preview-band', '');
@@ -484,6 +490,7 @@ export async function bakeFolderIcon(
       );
     });
 
+    const rendered = performance.now();
     await wait(32);
     const started = performance.now();
     while (!isGlassCanvasReady(slot) && performance.now() - started < GLASS_WAIT_LIMIT) await wait(16);
@@ -492,7 +499,7 @@ export async function bakeFolderIcon(
     const tile = slot.firstElementChild ?? slot;
     await inlineImages(tile);
     await wait(16);
-    return await composeTile(tile, folder, tagged, { called, started, glass: glassAt, images: performance.now() });
+    return await composeTile(tile, folder, tagged, { called, wallpaper: wallpaperAt, rendered, started, glass: glassAt, images: performance.now() });
   } catch (e) {
     console.warn('[dock-bake] DOM bake failed; falling back', e);
     return null;

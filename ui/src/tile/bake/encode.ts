@@ -9,8 +9,24 @@ import PngWorker from './pngWorker?worker';
 
 const WORKER_TIMEOUT_MS = 10_000;
 
+/** Where an encode in the worker spent its time, ms. */
+export interface WorkerTimes {
+  /** Making the image bitmap on the page. */
+  bitmap: number;
+  /** Reading the pixels in the worker. */
+  read: number;
+  /** Scanlines, deflate and chunks in the worker. */
+  encode: number;
+}
+
+interface Answer {
+  png: Uint8Array;
+  read: number;
+  encode: number;
+}
+
 interface Pending {
-  resolve: (png: Uint8Array | null) => void;
+  resolve: (answer: Answer | null) => void;
   timer: ReturnType<typeof setTimeout>;
 }
 
@@ -20,12 +36,12 @@ let workerUrl: string | URL | null = null;
 let nextId = 1;
 const pending = new Map<number, Pending>();
 
-function settle(id: number, png: Uint8Array | null): void {
+function settle(id: number, answer: Answer | null): void {
   const p = pending.get(id);
   if (!p) return;
   pending.delete(id);
   clearTimeout(p.timer);
-  p.resolve(png);
+  p.resolve(answer);
 }
 
 function dropWorker(): void {
@@ -47,9 +63,10 @@ function pngWorker(): Worker | null {
   }
   try {
     const w = workerUrl ? new Worker(workerUrl, { type: 'module' }) : new PngWorker();
-    w.onmessage = (e: MessageEvent<{ id: number; png?: Uint8Array; error?: string }>) => {
-      const { id, png } = e.data ?? {};
-      if (typeof id === 'number') settle(id, png instanceof Uint8Array && png.length > 0 ? png : null);
+    w.onmessage = (e: MessageEvent<{ id: number; png?: Uint8Array; error?: string; read?: number; encode?: number }>) => {
+      const { id, png, read, encode } = e.data ?? {};
+      if (typeof id !== 'number') return;
+      settle(id, png instanceof Uint8Array && png.length > 0 ? { png, read: Number(read) || 0, encode: Number(encode) || 0 } : null);
     };
     w.onerror = () => dropWorker();
     worker = w;
@@ -60,18 +77,20 @@ function pngWorker(): Worker | null {
 }
 
 /** Encodes a canvas in the worker from an image bitmap of it; null when no worker could do it. */
-async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
+async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<{ png: Uint8Array; times: WorkerTimes } | null> {
   if (typeof createImageBitmap !== 'function') return null;
   const w = pngWorker();
   if (!w) return null;
+  const t0 = performance.now();
   let bitmap: ImageBitmap;
   try {
     bitmap = await createImageBitmap(canvas, { premultiplyAlpha: 'default', colorSpaceConversion: 'none' });
   } catch {
     return null;
   }
+  const made = performance.now() - t0;
   const id = nextId++;
-  return new Promise((resolve) => {
+  const answer = await new Promise<Answer | null>((resolve) => {
     const timer = setTimeout(() => settle(id, null), WORKER_TIMEOUT_MS);
     pending.set(id, { resolve, timer });
     try {
@@ -80,6 +99,7 @@ async function encodeCanvasInWorker(canvas: HTMLCanvasElement): Promise<Uint8Arr
       settle(id, null);
     }
   });
+  return answer && { png: answer.png, times: { bitmap: made, read: answer.read, encode: answer.encode } };
 }
 
 /** Test and benchmark seam: forget the worker (and whether it failed); the next one starts from `url`. */
@@ -118,14 +138,17 @@ export function canvasExportPng(canvas: HTMLCanvasElement): Uint8Array | null {
 /** Where a canvas was encoded: in the worker, on the page, or by the canvas's own export. */
 type PngEncoder = 'worker' | 'page' | 'export';
 
-/** PNG bytes of a canvas and where they were made; null bytes when nothing gave any. */
-export async function encodeCanvas(canvas: HTMLCanvasElement, options: { worker?: boolean } = {}): Promise<{ png: Uint8Array | null; encoder: PngEncoder }> {
+/** PNG bytes of a canvas and where they were made (with the worker's times); null bytes when nothing gave any. */
+export async function encodeCanvas(
+  canvas: HTMLCanvasElement,
+  options: { worker?: boolean } = {},
+): Promise<{ png: Uint8Array | null; encoder: PngEncoder; times?: WorkerTimes }> {
   try {
     const ctx = canvas.getContext('2d');
     const { width, height } = canvas;
     if (ctx && width > 0 && height > 0) {
       const inWorker = options.worker !== false ? await encodeCanvasInWorker(canvas) : null;
-      if (inWorker && inWorker.length > 0) return { png: inWorker, encoder: 'worker' };
+      if (inWorker) return { png: inWorker.png, encoder: 'worker', times: inWorker.times };
       const png = await encodePngRgba(ctx.getImageData(0, 0, width, height).data, width, height);
       if (png.length > 0) return { png, encoder: 'page' };
     }

@@ -28,6 +28,7 @@ function pixelsOf(bitmap: ImageBitmap, width: number, height: number): Uint8Clam
 
 scope.onmessage = (e) => {
   const { id, bitmap, width, height } = e.data;
+  const t0 = performance.now();
   let pixels: Uint8ClampedArray;
   try {
     pixels = pixelsOf(bitmap, width, height);
@@ -35,8 +36,10 @@ scope.onmessage = (e) => {
     scope.postMessage({ id, error: String(err) });
     return;
   }
+  const t1 = performance.now();
   encodePngRgba(pixels, width, height).then(
-    (png) => scope.postMessage({ id, png }, [png.buffer]),
+    // `read` and `encode`: ms spent reading the pixels and encoding them.
+    (png) => scope.postMessage({ id, png, read: t1 - t0, encode: performance.now() - t1 }, [png.buffer]),
     (err: unknown) => scope.postMessage({ id, error: String(err) }),
   );
 };

@@ -235,6 +235,7 @@ export class DockSyncEngine {
     const s = deps.getState();
     if (s.nativeApps === null) return;
     this.runEpoch++;
+    const runAt = this.now();
     const pushed = carried !== this.lastPush;
     this.lastPush = carried;
 
@@ -309,6 +310,7 @@ export class DockSyncEngine {
         if (retry || entry !== sig) stale = true;
         continue;
       }
+      console.debug(`[dock] pin ${id}: run started at=${runAt}`);
       const out = await deps.bakeAndPin(folder, false);
       if (out.kind === 'failed') {
         const reason = out.reason || 'unknown error';
@@ -384,7 +386,7 @@ export class DockSyncEngine {
       const t = this.now();
       await deps.restartDock();
       this.lastRestart = this.now();
-      console.debug(`[dock] Dock restarted in ${this.lastRestart - t} ms`);
+      console.debug(`[dock] Dock restarted in ${this.lastRestart - t} ms at=${t}`);
     }
 
     this.scheduleRetry();

@@ -67,7 +67,7 @@ export async function bakeAndPinFolder(folder: FolderRecord, restart: boolean, s
     const t1 = performance.now();
     const answer = await steps.pin(folder.id, name, baked, restart);
     console.debug(
-      `[pin] ${folder.id}: icons ${Math.round(tIcons - t0)} ms, bake ${Math.round(t1 - tIcons)} ms, pin ${Math.round(performance.now() - t1)} ms (${baked.length} bytes)`,
+      `[pin] ${folder.id}: icons ${Math.round(tIcons - t0)} ms, bake ${Math.round(t1 - tIcons)} ms, pin ${Math.round(performance.now() - t1)} ms (${baked.length} bytes) at=${Math.round(performance.timeOrigin + t0)}`,
     );
     const out = done(answer);
     return out.kind === 'pinned' && missing > 0 ? { ...out, complete: false } : out;
