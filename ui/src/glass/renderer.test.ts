@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { GlassRenderer, PANE_CACHE_SIZE, PANE_MAX_PIXELS, PaneCache, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
-import { instanceParams, type LiquidGlassProps } from './params';
+import { glassUniforms, instanceParams, type LiquidGlassProps } from './params';
 import type { LoadedImage } from './textures';
 import { IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
 
@@ -13,7 +13,18 @@ interface FakeTexture {
   dispose(): void;
 }
 
-function harness(opts: { backendFails?: boolean; cacheSize?: number; keepPanes?: boolean } = {}) {
+/** A read back from the fake WebGL side: the test says when the GPU has it, or that it failed. */
+interface FakeRead {
+  w: number;
+  h: number;
+  tint: number;
+  ready: boolean;
+  fail: boolean;
+  taken: number;
+  cancelled: boolean;
+}
+
+function harness(opts: { backendFails?: boolean; cacheSize?: number; keepPanes?: boolean; asyncReads?: boolean } = {}) {
   let now = 0;
   let queued: ((t: number) => void) | null = null;
   let timer: { cb: () => void; at: number } | null = null;
@@ -41,10 +52,10 @@ function harness(opts: { backendFails?: boolean; cacheSize?: number; keepPanes?:
       loads.push(url);
       pendingLoads.set(url, { resolve, reject });
     });
-  const backends: { hooks: BackendHooks; backend: GlassBackend; draws: number; textures: FakeTexture[]; disposed: boolean }[] = [];
+  const backends: { hooks: BackendHooks; backend: GlassBackend; draws: number; textures: FakeTexture[]; reads: FakeRead[]; disposed: boolean }[] = [];
   const createBackend = async (hooks: BackendHooks) => {
     if (opts.backendFails) throw new Error('no WebGL');
-    const rec = { hooks, draws: 0, textures: [] as FakeTexture[], disposed: false, backend: null as unknown as GlassBackend };
+    const rec = { hooks, draws: 0, textures: [] as FakeTexture[], reads: [] as FakeRead[], disposed: false, backend: null as unknown as GlassBackend };
     rec.backend = {
       canvas: document.createElement('canvas'),
       upload: (img: LoadedImage) => {
@@ -55,6 +66,21 @@ function harness(opts: { backendFails?: boolean; cacheSize?: number; keepPanes?:
       draw: () => {
         rec.draws++;
       },
+      // An image read back stands for the pane as drawn: its size and tint amount.
+      drawAsync: opts.asyncReads
+        ? (u, _t, w, h) => {
+            rec.draws++;
+            const r: FakeRead = { w, h, tint: u.uTintAmt, ready: false, fail: false, taken: 0, cancelled: false };
+            rec.reads.push(r);
+            return {
+              ready: () => r.ready,
+              take: () => (r.taken++, r.fail ? null : ({ image: `${w}x${h}`, tint: r.tint } as unknown as ImageData)),
+              cancel: () => {
+                r.cancelled = true;
+              },
+            };
+          }
+        : undefined,
       dispose: () => {
         rec.disposed = true;
       },
@@ -124,10 +150,16 @@ function glassElement(props: LiquidGlassProps, size = { w: 100, h: 80 }) {
   Object.defineProperty(canvas, 'clientHeight', { get: () => size.h });
   band.appendChild(canvas);
   document.body.appendChild(band);
-  const ctx = { clearRect: vi.fn(), drawImage: vi.fn() } as unknown as CanvasRenderingContext2D;
+  const ctx = { clearRect: vi.fn(), drawImage: vi.fn(), putImageData: vi.fn() } as unknown as CanvasRenderingContext2D;
   const state = { props };
   const inst: GlassInstance = { canvas, ctx, params: () => instanceParams(state.props) };
-  return { inst, canvas, ctx: ctx as unknown as { clearRect: ReturnType<typeof vi.fn>; drawImage: ReturnType<typeof vi.fn> }, state, size };
+  type Spy = ReturnType<typeof vi.fn>;
+  return { inst, canvas, ctx: ctx as unknown as { clearRect: Spy; drawImage: Spy; putImageData: Spy }, state, size };
+}
+
+/** The tint amount drawn for a colour opacity, as the uniforms carry it. */
+function instanceParamsTint(opacity: number): number {
+  return glassUniforms(instanceParams({ wallpaperUrl: 'w.jpg', colorOpacity: opacity }), { w: 100, h: 80, pr: 1, time: 0, uv: [0, 0, 1, 1], light: [0, -1] }).uTintAmt;
 }
 
 let info: ReturnType<typeof vi.spyOn>;
@@ -391,6 +423,143 @@ describe('glass renderer passes', () => {
     h.renderer.register(glassElement({ wallpaperUrl: 'w.jpg' }).inst);
     expect(h.running).toBe(false);
     expect(warn).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('panes read back without waiting for the GPU', () => {
+  async function readGlass(els: ReturnType<typeof glassElement>[], opts: { keepPanes?: boolean } = {}) {
+    const h = harness({ asyncReads: true, ...opts });
+    await started(h, ...els);
+    h.frame();
+    await h.load('w.jpg');
+    h.frame();
+    const reads = () => h.backends[0].reads;
+    const land = (...rs: FakeRead[]) => {
+      for (const r of rs.length ? rs : reads()) r.ready = true;
+      h.frame();
+    };
+    return { h, reads, land };
+  }
+
+  it('land in their canvas once the GPU has them, the loop on animation frames until then', async () => {
+    const a = glassElement({ wallpaperUrl: 'w.jpg', colorOpacity: 0.3 });
+    const { h, reads, land } = await readGlass([a]);
+    expect(reads()).toHaveLength(1);
+    for (let i = 0; i < IDLE_AFTER_PASSES + 5; i++) h.frame();
+    expect(a.ctx.putImageData).not.toHaveBeenCalled();
+    expect(reads()[0].taken).toBe(0);
+    expect(h.renderer.stats).toMatchObject({ draws: 0, drawPasses: 0, readbacks: 1 });
+    expect(h.onFrames).toBe(true);
+
+    land();
+    expect(a.ctx.putImageData).toHaveBeenCalledTimes(1);
+    expect(a.ctx.putImageData.mock.lastCall).toEqual([{ image: '100x80', tint: reads()[0].tint }, 0, 0]);
+    expect(a.canvas.width).toBe(100);
+    expect(a.canvas.height).toBe(80);
+    expect(a.ctx.drawImage).not.toHaveBeenCalled();
+    expect(h.renderer.stats).toMatchObject({ draws: 1, drawPasses: 1 });
+    // Landed and still: nothing more drawn, and the loop rests.
+    for (let i = 0; i < IDLE_AFTER_PASSES + 1; i++) h.frame();
+    expect(reads()).toHaveLength(1);
+    expect(h.renderer.stats.idle).toBe(true);
+  });
+
+  it('take none while any read under way is not ready (taking one would wait for the GPU)', async () => {
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    const b = glassElement({ wallpaperUrl: 'w.jpg' }, { w: 60, h: 40 });
+    const { reads, land } = await readGlass([a, b]);
+    const [first, second] = reads();
+    land(first);
+    expect(first.taken + second.taken).toBe(0);
+    land(second);
+    expect([first.taken, second.taken]).toEqual([1, 1]);
+    expect(a.ctx.putImageData).toHaveBeenCalledTimes(1);
+    expect(b.ctx.putImageData).toHaveBeenCalledTimes(1);
+  });
+
+  it('read one pane at a time: inputs changed during a read are drawn as they are once it lands', async () => {
+    const a = glassElement({ wallpaperUrl: 'w.jpg', colorOpacity: 0.2 });
+    const { h, reads, land } = await readGlass([a]);
+    // A slider drag: a new tint on every frame while the first read is under way.
+    for (const o of [0.3, 0.4, 0.5, 0.6]) {
+      a.state.props = { ...a.state.props, colorOpacity: o };
+      h.renderer.wake();
+      h.frame();
+    }
+    expect(reads()).toHaveLength(1);
+    land();
+    expect(a.ctx.putImageData).toHaveBeenCalledTimes(1);
+    // The pass that landed it drew the newest inputs, once.
+    expect(reads()).toHaveLength(2);
+    const last = reads()[1];
+    expect(last.tint).toBeCloseTo(instanceParamsTint(0.6));
+    land();
+    expect(a.ctx.putImageData.mock.lastCall?.[0]).toEqual({ image: '100x80', tint: last.tint });
+    for (let i = 0; i < 5; i++) h.frame();
+    expect(reads()).toHaveLength(2);
+  });
+
+  it('are kept once landed: the same inputs coming back show the kept pane without drawing, even during a read', async () => {
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    const { h, reads, land } = await readGlass([a], { keepPanes: true });
+    land();
+    // Another folder's card size, landed, then the first again: copied, not drawn.
+    a.size.w = 120;
+    h.renderer.wake();
+    h.frame();
+    land();
+    expect(reads()).toHaveLength(2);
+    a.size.w = 100;
+    h.renderer.wake();
+    h.frame();
+    expect(reads()).toHaveLength(2);
+    expect(a.ctx.drawImage.mock.lastCall?.[0]).toEqual({ pane: '100x80' });
+    expect(a.canvas.width).toBe(100);
+    expect(h.renderer.stats).toMatchObject({ draws: 3, reused: 1 });
+
+    // A third size is read; the first returning meanwhile wins, and the read
+    // under way is given up rather than landing over it.
+    a.size.w = 140;
+    h.renderer.wake();
+    h.frame();
+    expect(reads()).toHaveLength(3);
+    a.size.w = 100;
+    h.renderer.wake();
+    h.frame();
+    expect(reads()[2].cancelled).toBe(true);
+    expect(a.ctx.drawImage).toHaveBeenCalledTimes(2);
+    land();
+    expect(reads()[2].taken).toBe(0);
+    expect(a.canvas.width).toBe(100);
+  });
+
+  it('draw again after a read that failed, and give reads up when the element goes or the context is lost', async () => {
+    const a = glassElement({ wallpaperUrl: 'w.jpg' });
+    const b = glassElement({ wallpaperUrl: 'w.jpg' }, { w: 60, h: 40 });
+    const { h, reads, land } = await readGlass([a, b]);
+    reads().find((r) => r.w === 100)!.fail = true;
+    land();
+    expect(b.ctx.putImageData).toHaveBeenCalledTimes(1);
+    expect(a.ctx.putImageData).not.toHaveBeenCalled();
+    h.frame();
+    expect(reads()).toHaveLength(3);
+    land();
+    expect(a.ctx.putImageData).toHaveBeenCalledTimes(1);
+
+    a.state.props = { ...a.state.props, radius: 30 };
+    b.state.props = { ...b.state.props, radius: 30 };
+    h.renderer.wake();
+    h.frame();
+    const later = reads().slice(3);
+    const ra = later.find((r) => r.w === 100)!;
+    const rb = later.find((r) => r.w === 60)!;
+    h.renderer.unregister(b.inst);
+    expect(rb.cancelled).toBe(true);
+    h.backends[0].hooks.onContextLost();
+    expect(ra.cancelled).toBe(true);
+    land();
+    expect(ra.taken + rb.taken).toBe(0);
+    expect(a.ctx.putImageData).toHaveBeenCalledTimes(1);
   });
 });
 

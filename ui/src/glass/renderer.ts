@@ -1,6 +1,8 @@
-// One renderer per page draws every glass element: a single hidden WebGL
-// canvas renders each element's pane and the result is copied into the
-// element's own 2-D canvas. The WebGL side (three.js) is loaded on the first
+// One renderer per page draws every glass element: a single WebGL context
+// renders each element's pane and the result lands in the element's own 2-D
+// canvas. Where the WebGL side can, a pane is read back without waiting for
+// the GPU and lands on a later frame; otherwise it is copied out of the WebGL
+// canvas at once. The WebGL side (three.js) is loaded on the first
 // registration; everything else here is plain bookkeeping.
 import { FRAME_MS, IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
 import {
@@ -24,12 +26,31 @@ export interface GlassInstance {
   params: () => GlassParams;
 }
 
+/**
+ * A pane on its way back from the GPU. `ready` never waits; `take` answers
+ * the pane's pixels (rows top first, not premultiplied), or null when the
+ * read failed, and is called at most once. The answer is only good until the
+ * next `take` of the same backend (its buffers are reused).
+ */
+export interface PaneReadback {
+  ready(): boolean;
+  take(): ImageData | null;
+  /** Gives the read up without taking it. */
+  cancel(): void;
+}
+
 /** The WebGL side: one context, one program, one canvas the size of the element drawn. */
 export interface GlassBackend<T extends GpuTexture = GpuTexture> {
   readonly canvas: CanvasImageSource;
   upload(img: LoadedImage): T;
   /** Renders one pane of w x h device pixels into the top-left of `canvas`. */
   draw(uniforms: GlassUniformValues, texture: T, w: number, h: number): void;
+  /**
+   * Renders one pane of w x h device pixels off screen and starts reading it
+   * back without blocking the page on the GPU; null when it cannot (the
+   * caller then uses `draw` and copies `canvas`).
+   */
+  drawAsync?(uniforms: GlassUniformValues, texture: T, w: number, h: number): PaneReadback | null;
   /** Loses the context on purpose (tests of the restore path). */
   loseContext?(): boolean;
   dispose(): void;
@@ -67,14 +88,16 @@ interface GlassStats {
   frames: number;
   /** Passes that got past the 30-a-second gate. */
   passes: number;
-  /** Passes that drew at least one canvas. */
+  /** Passes in which at least one canvas got a new picture. */
   drawPasses: number;
-  /** Canvases drawn (from the WebGL side or from a kept pane). */
+  /** Canvases given a new picture (from the WebGL side or from a kept pane). */
   draws: number;
   /** Of those, drawn from a pane kept from an earlier draw. */
   reused: number;
-  /** Duration of the last pass that drew, ms. */
+  /** Duration of the last pass that drew, ms (the page's own time: a pane read back lands in a later pass). */
   lastDrawPassMs: number;
+  /** Panes drawn through a read back that never blocks the page. */
+  readbacks: number;
   /** Backends created (one, plus one per restored context). */
   backends: number;
   /** Whether the loop is resting on slow checks instead of animation frames. */
@@ -131,7 +154,20 @@ export class GlassRenderer {
   private readonly panes = new PaneCache();
   /** Canvases of panes let go, drawn over by the next copy of their size. */
   private spares: HTMLCanvasElement[] = [];
-  readonly stats: GlassStats = { frames: 0, passes: 0, drawPasses: 0, draws: 0, reused: 0, lastDrawPassMs: 0, backends: 0, idle: false, loopMs: 0 };
+  /** Panes read back from the WebGL side and not landed yet, by canvas (at most one each). */
+  private readonly reads = new Map<HTMLCanvasElement, PendingPane>();
+  readonly stats: GlassStats = {
+    frames: 0,
+    passes: 0,
+    drawPasses: 0,
+    draws: 0,
+    reused: 0,
+    lastDrawPassMs: 0,
+    readbacks: 0,
+    backends: 0,
+    idle: false,
+    loopMs: 0,
+  };
 
   constructor(private readonly opts: GlassRendererOptions) {
     this.scheduler = opts.scheduler ?? browserScheduler;
@@ -221,9 +257,30 @@ export class GlassRenderer {
   }
 
   private forgetCanvas(canvas: HTMLCanvasElement): void {
+    this.dropRead(canvas);
     this.signatures.delete(canvas);
     this.motions.delete(canvas);
     this.lights.delete(canvas);
+  }
+
+  /** Gives up the pane on its way to `canvas`, if any. */
+  private dropRead(canvas: HTMLCanvasElement): void {
+    const pending = this.reads.get(canvas);
+    if (!pending) return;
+    this.reads.delete(canvas);
+    try {
+      pending.read.cancel();
+    } catch {
+      /* a lost context has nothing left to free */
+    }
+  }
+
+  /** Gives up every read under way; their canvases draw again on the next pass. */
+  private dropReads(): void {
+    for (const canvas of [...this.reads.keys()]) {
+      this.dropRead(canvas);
+      this.signatures.delete(canvas);
+    }
   }
 
   /** A spare canvas of `w` x `h`, taken out of the spares, or null. */
@@ -265,12 +322,14 @@ export class GlassRenderer {
   private handleContextLost(): void {
     console.warn('[glass] WebGL context lost');
     this.contextLost = true;
+    this.dropReads();
   }
 
   /** A restored context holds none of our textures or programs: start over. */
   private handleContextRestored(): void {
     console.info('[glass] WebGL context restored; rebuilding');
     const old = this.backend;
+    this.dropReads();
     this.backend = null;
     this.textures.clear();
     this.signatures.clear();
@@ -381,6 +440,9 @@ export class GlassRenderer {
   private check(ungated: boolean): boolean | null {
     const backend = this.backend;
     if (!backend || this.contextLost) return null;
+    const started = this.scheduler.now();
+    // Panes read back on earlier passes land as soon as the GPU has them, gate or not.
+    const landed = this.land();
 
     // Motion moves with the display: a change skips the 30-a-second gate.
     let motionChanged = false;
@@ -397,14 +459,72 @@ export class GlassRenderer {
     const now = this.scheduler.now();
     // A millisecond of slack: frame times jitter, and two 60 Hz frames must
     // make one 30 Hz pass rather than sometimes three.
-    if (!ungated && !motionChanged && now - this.lastRender < FRAME_MS - 1) return null;
+    if (!ungated && !motionChanged && now - this.lastRender < FRAME_MS - 1) {
+      this.countDrawn(landed, started);
+      return landed > 0 ? true : null;
+    }
     this.lastRender = now;
     this.stats.passes++;
     const drawn = this.pass(backend, params, now);
-    return motionChanged || drawn > 0;
+    this.countDrawn(landed + drawn, started);
+    // A read under way keeps the loop on animation frames until it lands.
+    return motionChanged || landed + drawn > 0 || this.reads.size > 0;
   }
 
-  /** Draws what changed; answers the number of canvases drawn. */
+  private countDrawn(drawn: number, started: number): void {
+    if (drawn === 0) return;
+    this.stats.drawPasses++;
+    this.stats.draws += drawn;
+    this.stats.lastDrawPassMs = this.scheduler.now() - started;
+  }
+
+  /**
+   * Puts the panes read back into their canvases once every read under way
+   * is ready: taking one while the GPU still works on a later one would wait
+   * for that one. Answers the number of canvases given a picture.
+   */
+  private land(): number {
+    if (this.reads.size === 0) return 0;
+    for (const { read } of this.reads.values()) if (!read.ready()) return 0;
+    let landed = 0;
+    for (const [canvas, { inst, read, w, h, paneKey }] of this.reads) {
+      const img = read.take();
+      if (!img) {
+        // Lost on the way: drawn again on the next pass.
+        this.signatures.delete(canvas);
+        continue;
+      }
+      this.paint(inst, w, h, (ctx) => ctx.putImageData(img, 0, 0), false);
+      if (paneKey) this.keepPane(canvas, paneKey, w, h);
+      landed++;
+    }
+    this.reads.clear();
+    return landed;
+  }
+
+  /** Gives `inst`'s canvas the size w x h and a new picture. */
+  private paint(inst: GlassInstance, w: number, h: number, draw: (ctx: CanvasRenderingContext2D) => void, clear = true): void {
+    const { canvas, ctx } = inst;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    } else if (clear) {
+      ctx.clearRect(0, 0, w, h);
+    }
+    draw(ctx);
+  }
+
+  /**
+   * Keeps a copy of the pane just put into `canvas`. A pane let go earlier is
+   * drawn over rather than a new canvas made, so a look changing at every
+   * pass (a slider drag) allocates nothing.
+   */
+  private keepPane(canvas: HTMLCanvasElement, paneKey: string, w: number, h: number): void {
+    const copy = (this.opts.copyPane ?? copyCanvas)(canvas, this.spareOf(w, h));
+    if (copy) this.keepSpares(this.panes.put(paneKey, copy, w * h));
+  }
+
+  /** Draws what changed; answers the number of canvases given a picture now (reads started land later). */
   private pass(backend: GlassBackend, params: Map<GlassInstance, GlassParams>, now: number): number {
     this.textures.beginPass();
     const dpr = Math.min(this.opts.devicePixelRatio?.() ?? (globalThis.devicePixelRatio || 1), 2);
@@ -421,13 +541,13 @@ export class GlassRenderer {
     // Same-size elements follow each other, so the shared canvas resizes seldom.
     list.sort((a, b) => a.w - b.w || a.h - b.h);
 
-    const started = this.scheduler.now();
     let drawn = 0;
     for (const { inst, p, w, h, pr, frozen } of list) {
       const { canvas, ctx } = inst;
       const url = p.wallpaperUrl;
       if (!url) {
         if (this.signatures.get(canvas) !== CLEARED) {
+          this.dropRead(canvas);
           ctx.clearRect(0, 0, canvas.width, canvas.height);
           // Dropping the drawn signature makes the same URL draw again when it returns.
           this.signatures.set(canvas, CLEARED);
@@ -444,32 +564,36 @@ export class GlassRenderer {
       if (sig === this.signatures.get(canvas) && lightAtRest(prevLight, target)) continue;
 
       const light = easeLight(prevLight, target).value;
-      this.lights.set(canvas, light);
       // A pane drawn with its light at rest is the same picture whenever the
       // same inputs come back (a popup switching between two folders, a
       // preview going back to an earlier look): it is copied, not drawn again.
       const paneKey = lightAtRest(light, target) && w * h <= PANE_MAX_PIXELS ? `${sig}|light${target[0]},${target[1]}` : null;
       const kept = paneKey ? this.panes.get(paneKey) : null;
-      if (!kept) {
-        const uniforms = glassUniforms(p, { w, h, pr, time: frozen ? 0 : time, uv, light });
-        backend.draw(uniforms, tex.texture, w, h);
+      if (this.reads.has(canvas)) {
+        // One read at a time per pane: inputs that change meanwhile (a slider
+        // drag) are drawn once it has landed, as they are then.
+        if (!kept) continue;
+        this.dropRead(canvas);
       }
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
+      this.lights.set(canvas, light);
+      if (kept) {
+        this.paint(inst, w, h, (c) => c.drawImage(kept, 0, 0, w, h, 0, 0, w, h));
+        this.stats.reused++;
+        drawn++;
       } else {
-        ctx.clearRect(0, 0, w, h);
-      }
-      ctx.drawImage(kept ?? backend.canvas, 0, 0, w, h, 0, 0, w, h);
-      if (kept) this.stats.reused++;
-      else if (paneKey) {
-        // A pane let go earlier is drawn over rather than a new canvas made,
-        // so a look changing at every pass (a slider drag) allocates nothing.
-        const copy = (this.opts.copyPane ?? copyCanvas)(canvas, this.spareOf(w, h));
-        if (copy) this.keepSpares(this.panes.put(paneKey, copy, w * h));
+        const uniforms = glassUniforms(p, { w, h, pr, time: frozen ? 0 : time, uv, light });
+        const read = backend.drawAsync?.(uniforms, tex.texture, w, h) ?? null;
+        if (read) {
+          this.reads.set(canvas, { inst, read, w, h, paneKey });
+          this.stats.readbacks++;
+        } else {
+          backend.draw(uniforms, tex.texture, w, h);
+          this.paint(inst, w, h, (c) => c.drawImage(backend.canvas, 0, 0, w, h, 0, 0, w, h));
+          if (paneKey) this.keepPane(canvas, paneKey, w, h);
+          drawn++;
+        }
       }
       this.signatures.set(canvas, sig);
-      drawn++;
       if (!this.drawnOnce.has(canvas)) {
         this.drawnOnce.add(canvas);
         console.info(
@@ -477,13 +601,18 @@ export class GlassRenderer {
         );
       }
     }
-    if (drawn > 0) {
-      this.stats.drawPasses++;
-      this.stats.draws += drawn;
-      this.stats.lastDrawPassMs = this.scheduler.now() - started;
-    }
     return drawn;
   }
+}
+
+/** A pane read back for `inst`, with what it was drawn at. */
+interface PendingPane {
+  inst: GlassInstance;
+  read: PaneReadback;
+  w: number;
+  h: number;
+  /** Where the landed pane is kept, if at all. */
+  paneKey: string | null;
 }
 
 /**

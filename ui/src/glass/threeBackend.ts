@@ -1,5 +1,11 @@
 // The WebGL side of the glass renderer, through three.js: a hidden canvas, a
 // full-screen quad and one shader material. Loaded on demand.
+//
+// A pane is drawn into an off-screen target and read back through a pixel
+// buffer behind a fence, so the page never waits for the GPU: copying a
+// WebGL canvas into a 2-D canvas (or reading its pixels) blocks the main
+// thread until the GPU has drawn, which with software WebGL is most of a
+// pane's cost.
 import {
   ClampToEdgeWrapping,
   LinearFilter,
@@ -11,12 +17,14 @@ import {
   NoColorSpace,
   Texture,
   Camera,
+  NearestFilter,
   Vector2,
   Vector3,
   Vector4,
   WebGLRenderer,
+  WebGLRenderTarget,
 } from 'three';
-import type { BackendHooks, GlassBackend } from './renderer';
+import type { BackendHooks, GlassBackend, PaneReadback } from './renderer';
 import type { GlassUniformValues } from './params';
 import type { LoadedImage } from './textures';
 import { GLASS_FRAGMENT, GLASS_VERTEX } from './shaders';
@@ -100,6 +108,35 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
   const gl = renderer.getContext();
   if (gl.isContextLost()) throw new Error('WebGL context lost at creation');
 
+  const setUniforms = (u: GlassUniformValues, texture: Texture): void => {
+    uniforms.uRes.value.set(u.uRes[0], u.uRes[1]);
+    uniforms.uRadius.value = u.uRadius;
+    uniforms.uBezel.value = u.uBezel;
+    uniforms.uThickness.value = u.uThickness;
+    uniforms.uBlur.value = u.uBlur;
+    setColour(uniforms.uTint.value, u.uTint);
+    uniforms.uTintAmt.value = u.uTintAmt;
+    uniforms.uUV.value.set(u.uUV[0], u.uUV[1], u.uUV[2], u.uUV[3]);
+    uniforms.uTex.value = texture;
+    uniforms.uTime.value = u.uTime;
+    uniforms.uBgScale.value = u.uBgScale;
+    uniforms.uBgShift.value.set(u.uBgShift[0], u.uBgShift[1]);
+    uniforms.uMatte.value = u.uMatte;
+    uniforms.uBgBrightness.value = u.uBgBrightness;
+    setColour(uniforms.uBgTint.value, u.uBgTint);
+    uniforms.uBgTintAmt.value = u.uBgTintAmt;
+    uniforms.uLightDir.value.set(u.uLightDir[0], u.uLightDir[1]);
+  };
+  const reader = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext ? paneReader(renderer, gl, scene, camera) : null;
+  // The off-screen target has a program of its own (three.js keys programs by
+  // their output): built now too, not on the first pane.
+  reader?.warm();
+  if (shaderError) {
+    reader?.dispose();
+    renderer.dispose();
+    throw new Error(`glass program failed to compile: ${shaderError}`);
+  }
+
   return {
     canvas,
     upload(img: LoadedImage): Texture {
@@ -120,28 +157,18 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
       return tex;
     },
     draw(u: GlassUniformValues, texture: Texture, w: number, h: number): void {
-      uniforms.uRes.value.set(u.uRes[0], u.uRes[1]);
-      uniforms.uRadius.value = u.uRadius;
-      uniforms.uBezel.value = u.uBezel;
-      uniforms.uThickness.value = u.uThickness;
-      uniforms.uBlur.value = u.uBlur;
-      setColour(uniforms.uTint.value, u.uTint);
-      uniforms.uTintAmt.value = u.uTintAmt;
-      uniforms.uUV.value.set(u.uUV[0], u.uUV[1], u.uUV[2], u.uUV[3]);
-      uniforms.uTex.value = texture;
-      uniforms.uTime.value = u.uTime;
-      uniforms.uBgScale.value = u.uBgScale;
-      uniforms.uBgShift.value.set(u.uBgShift[0], u.uBgShift[1]);
-      uniforms.uMatte.value = u.uMatte;
-      uniforms.uBgBrightness.value = u.uBgBrightness;
-      setColour(uniforms.uBgTint.value, u.uBgTint);
-      uniforms.uBgTintAmt.value = u.uBgTintAmt;
-      uniforms.uLightDir.value.set(u.uLightDir[0], u.uLightDir[1]);
+      setUniforms(u, texture);
+      renderer.setRenderTarget(null);
       if (size.w !== w || size.h !== h) {
         renderer.setSize(w, h, false);
         size = { w, h };
       }
       renderer.render(scene, camera);
+    },
+    drawAsync(u: GlassUniformValues, texture: Texture, w: number, h: number): PaneReadback | null {
+      if (!reader || gl.isContextLost()) return null;
+      setUniforms(u, texture);
+      return reader.draw(w, h);
     },
     loseContext(): boolean {
       const ext = gl.getExtension('WEBGL_lose_context');
@@ -153,9 +180,127 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
     dispose(): void {
       canvas.removeEventListener('webglcontextlost', onLost);
       canvas.removeEventListener('webglcontextrestored', onRestored);
+      reader?.dispose();
       geometry.dispose();
       material.dispose();
       renderer.dispose();
+    },
+  };
+}
+
+/** Off-screen targets grow in steps of this many pixels a side, so that panes of a few sizes share one. */
+const TARGET_STEP = 256;
+/** Pixel buffers kept for reuse once their pane has landed. */
+const SPARE_BUFFERS = 4;
+
+/**
+ * Draws panes into the bottom-left corner of one off-screen target (the
+ * program covers its viewport, so the target's size never shows) and reads
+ * each into a pixel buffer, with a fence that says when the GPU is done.
+ */
+function paneReader(renderer: WebGLRenderer, gl: WebGL2RenderingContext, scene: Scene, camera: Camera) {
+  const target = new WebGLRenderTarget(1, 1, {
+    depthBuffer: false,
+    stencilBuffer: false,
+    generateMipmaps: false,
+    minFilter: NearestFilter,
+    magFilter: NearestFilter,
+    colorSpace: NoColorSpace,
+  });
+  const spare: { buffer: WebGLBuffer; bytes: number }[] = [];
+  let rows = new Uint8Array(0);
+  const images = new Map<string, ImageData>();
+  const bufferOf = (bytes: number): { buffer: WebGLBuffer; bytes: number } | null => {
+    const i = spare.findIndex((b) => b.bytes === bytes);
+    if (i >= 0) return spare.splice(i, 1)[0];
+    const buffer = gl.createBuffer();
+    if (!buffer) return null;
+    gl.bindBuffer(gl.PIXEL_PACK_BUFFER, buffer);
+    gl.bufferData(gl.PIXEL_PACK_BUFFER, bytes, gl.STREAM_READ);
+    gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
+    return { buffer, bytes };
+  };
+  const release = (b: { buffer: WebGLBuffer; bytes: number }) => {
+    spare.unshift(b);
+    for (const old of spare.splice(SPARE_BUFFERS)) gl.deleteBuffer(old.buffer);
+  };
+  /** An image of w x h to hand the pixels over in, reused for that size. */
+  const imageOf = (w: number, h: number): ImageData => {
+    const key = `${w}x${h}`;
+    let img = images.get(key);
+    if (!img) {
+      img = new ImageData(w, h);
+      images.set(key, img);
+      for (const k of images.keys()) {
+        if (images.size <= SPARE_BUFFERS) break;
+        images.delete(k);
+      }
+    }
+    return img;
+  };
+
+  return {
+    warm(): void {
+      renderer.setRenderTarget(target);
+      renderer.render(scene, camera);
+      renderer.setRenderTarget(null);
+    },
+    draw(w: number, h: number): PaneReadback | null {
+      const tw = Math.ceil(Math.max(w, target.width) / TARGET_STEP) * TARGET_STEP;
+      const th = Math.ceil(Math.max(h, target.height) / TARGET_STEP) * TARGET_STEP;
+      if (tw !== target.width || th !== target.height) target.setSize(tw, th);
+      target.viewport.set(0, 0, w, h);
+      target.scissorTest = false;
+      renderer.setRenderTarget(target);
+      renderer.render(scene, camera);
+      const bytes = w * h * 4;
+      const held = bufferOf(bytes);
+      if (!held) return null;
+      // The target stays bound after the render: read its corner into the buffer.
+      gl.bindBuffer(gl.PIXEL_PACK_BUFFER, held.buffer);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, 0);
+      gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
+      const fence = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+      gl.flush();
+      if (!fence) {
+        release(held);
+        return null;
+      }
+      let done = false;
+      const finish = () => {
+        done = true;
+        gl.deleteSync(fence);
+        release(held);
+      };
+      return {
+        ready: () => done || gl.clientWaitSync(fence, 0, 0) !== gl.TIMEOUT_EXPIRED,
+        take: () => {
+          if (done) return null;
+          if (gl.isContextLost()) {
+            done = true;
+            return null;
+          }
+          if (rows.length < bytes) rows = new Uint8Array(bytes);
+          gl.bindBuffer(gl.PIXEL_PACK_BUFFER, held.buffer);
+          gl.getBufferSubData(gl.PIXEL_PACK_BUFFER, 0, rows, 0, bytes);
+          gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
+          finish();
+          // GL rows run bottom up; an image's top down.
+          const img = imageOf(w, h);
+          const stride = w * 4;
+          for (let y = 0; y < h; y++) img.data.set(rows.subarray((h - 1 - y) * stride, (h - y) * stride), y * stride);
+          return img;
+        },
+        cancel: () => {
+          if (!done && !gl.isContextLost()) finish();
+          done = true;
+        },
+      };
+    },
+    dispose(): void {
+      for (const b of spare.splice(0)) gl.deleteBuffer(b.buffer);
+      images.clear();
+      target.dispose();
     },
   };
 }
