@@ -482,7 +482,7 @@ export default function PopupWindowRoot() {
 
   const onTourDone = useCallback(() => {
     setSettings((s) => ({ ...s, folderTourDone: true }));
-    useAppStore.setState({ folderTourDone: true });
+    useAppStore.getState().setFolderTourDone(true);
     send(tourDone());
   }, []);
 

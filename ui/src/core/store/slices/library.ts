@@ -27,7 +27,7 @@ import {
   type InsertOptions,
   type ReorderOptions,
 } from '../draft';
-import { randomBase36, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from '../model';
+import { mergeRecord, randomBase36, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from '../model';
 import type { StylePreset } from '../presetSeam';
 import type { AppData, AppState } from '../state';
 import { afterChange, nextFrame, ownSet, storedPart } from './helpers';
@@ -81,6 +81,12 @@ export interface LibraryActions {
   unpinFolder(id: string): void;
   requestDockPush(): void;
   pinDraftToDock(): void;
+  /** Merges `patch` into the open draft when it is folder `id` (an edit made in the popup): no undo step. */
+  patchOpenDraft(id: string, patch: FolderPatch): void;
+  /** The folders `ids`, and the draft when it is one of them, are no longer in the Dock; nothing is published. */
+  clearInDock(ids: readonly string[]): void;
+  /** Whether the draft's Dock tile shows an older look than the draft. */
+  setDockTileStale(stale: boolean): void;
   /** Folders (and the draft) still named by a language's default name take the name of `code`. */
   renameDefaultFolders(code: LocaleCode): void;
   loadNativeApps(): Promise<void>;
@@ -323,6 +329,23 @@ export const createLibrarySlice: StateCreator<AppState, [], [], LibrarySlice> = 
           dockPushSeq: s.dockPushSeq + 1,
         };
       });
+    },
+    patchOpenDraft(id, patch) {
+      set((s) => (s.draftFolder?.id === id ? { draftFolder: mergeRecord(s.draftFolder, withLabelRule(patch)) } : {}));
+    },
+    clearInDock(ids) {
+      const out = new Set(ids);
+      set((s) => {
+        const changed: Partial<LibraryData> = {};
+        if (s.folders.some((f) => out.has(f.id) && f.inDock)) {
+          changed.folders = s.folders.map((f) => (out.has(f.id) && f.inDock ? { ...f, inDock: false } : f));
+        }
+        if (s.draftFolder && out.has(s.draftFolder.id) && s.draftFolder.inDock) changed.draftFolder = { ...s.draftFolder, inDock: false };
+        return changed;
+      });
+    },
+    setDockTileStale(stale) {
+      if (get().dockTileStale !== stale) set({ dockTileStale: stale });
     },
     renameDefaultFolders(code) {
       const names = defaultFolderNames();

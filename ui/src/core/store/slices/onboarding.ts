@@ -46,9 +46,15 @@ export interface OnboardingActions {
   setPinReadyHintDone(v: boolean): void;
   setRefreshHintDone(v: boolean): void;
   setColorPanelHintDone(v: boolean): void;
+  /** The editor's tours show again. */
+  replayTours(): void;
   /** `holder` starts or stops pointing at the pin control. */
   holdPinHint(holder: PinHintHolder, on: boolean): void;
   setRatePromptDone(): void;
+  /** Whether the rating prompt is on screen. */
+  setRatePromptVisible(v: boolean): void;
+  /** Shows the rating prompt whatever its own rules say (a test and demo switch). */
+  setRatePromptForce(v: boolean): void;
 }
 
 export type OnboardingSlice = OnboardingData & OnboardingActions;
@@ -77,6 +83,7 @@ export const createOnboardingSlice: StateCreator<AppState, [], [], OnboardingSli
     setPinReadyHintDone: setter('pinReadyHintDone'),
     setRefreshHintDone: setter('refreshHintDone'),
     setColorPanelHintDone: setter('colorPanelHintDone'),
+    replayTours: () => set({ previewTipsDone: false, creatorTipsDone: false }),
     holdPinHint(holder, on) {
       set((s) => {
         if (s.pinHintHolders.includes(holder) === on) return {};
@@ -85,5 +92,7 @@ export const createOnboardingSlice: StateCreator<AppState, [], [], OnboardingSli
       });
     },
     setRatePromptDone: () => set({ ratePromptDone: true }),
+    setRatePromptVisible: setter('ratePromptVisible'),
+    setRatePromptForce: setter('ratePromptForce'),
   };
 };

@@ -15,6 +15,7 @@ export interface SessionData {
 
 export interface SessionActions {
   loadAppVersion(): Promise<void>;
+  markBooted(): void;
 }
 
 export type SessionSlice = SessionData & SessionActions;
@@ -27,6 +28,7 @@ export const createSessionSlice: StateCreator<AppState, [], [], SessionSlice> = 
   const set = ownSet<SessionData>(rawSet);
   return {
     ...sessionData(),
+    markBooted: () => set({ booted: true }),
     async loadAppVersion() {
       set({ appVersion: await getAppVersion() });
     },

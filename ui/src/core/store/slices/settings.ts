@@ -117,6 +117,10 @@ export interface SettingsActions {
   setCreatorMode(on: boolean): void;
   setShortcut(action: ShortcutAction, accel: string): void;
   resetShortcuts(): void;
+  /** Replaces the whole map of application shortcuts. */
+  setShortcuts(map: Record<ShortcutAction, string>): void;
+  /** Takes the system's word on starting at login, without telling the system again. */
+  adoptLaunchAtLogin(on: boolean): void;
   addRecentTileIcon(id: string): void;
 }
 
@@ -217,6 +221,8 @@ export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> 
     setCreatorMode: (on) => set((s) => ({ creatorMode: on, creatorToggleNonce: s.creatorToggleNonce + 1 })),
     setShortcut: (action, accel) => set((s) => ({ shortcuts: { ...s.shortcuts, [action]: accel } })),
     resetShortcuts: () => set({ shortcuts: { ...DEFAULT_SHORTCUTS } }),
+    setShortcuts: (map) => set({ shortcuts: map }),
+    adoptLaunchAtLogin: (on) => set({ launchAtLogin: on }),
     addRecentTileIcon(id) {
       if (!id) return;
       set((s) => ({ tileIconRecents: [id, ...s.tileIconRecents.filter((x) => x !== id)].slice(0, 6) }));

@@ -40,7 +40,7 @@ function checkedStore(): { store: StoreApi<AppState>; strays: string[]; writers:
   // The fixture: a library folder open as the draft, in a store with dialogs open.
   store.setState({
     locale: 'en',
-    folders: [folder()],
+    folders: [folder(), folder({ id: 'f_c', inDock: true })],
     draftFolder: folder(),
     editingId: 'f_a',
     draftHistory: [folder({ bgColor: 'black' })],
@@ -81,6 +81,9 @@ const CALLS: { [K in keyof AppActions]: Parameters<AppActions[K]> } = {
   unpinFolder: ['f_a'],
   requestDockPush: [],
   pinDraftToDock: [],
+  patchOpenDraft: ['f_a', { name: 'Popup' }],
+  clearInDock: [['f_c']],
+  setDockTileStale: [true],
   renameDefaultFolders: ['fr'],
   loadNativeApps: [],
   attachAppIcons: [],
@@ -100,6 +103,10 @@ const CALLS: { [K in keyof AppActions]: Parameters<AppActions[K]> } = {
   setPendingNameEdit: [true],
   setAppsSortMode: ['name'],
   setAppsViewMode: ['grid'],
+  markDockPopupViewed: [],
+  setWindowResizeInFlight: [true],
+  setIconBakeFrame: [{ bw: 1, bh: 1, ix: 0, iy: 0, iw: 1 }],
+  setPopupBakeFrame: [{ bw: 1, bh: 1, px: 0, py: 0, pw: 1 }],
   // preview look
   setPreviewBg: ['blue'],
   setPreviewBgTint: [10],
@@ -138,6 +145,8 @@ const CALLS: { [K in keyof AppActions]: Parameters<AppActions[K]> } = {
   setShortcut: ['openApp', 'Cmd+K'],
   resetShortcuts: [],
   addRecentTileIcon: ['star'],
+  setShortcuts: [{ openApp: 'Cmd+K', newFolder: '', openSettings: '', toggleCreator: '', pinToDock: '' }],
+  adoptLaunchAtLogin: [true],
   // onboarding
   startOnboarding: [],
   dismissOnboarding: [],
@@ -147,8 +156,11 @@ const CALLS: { [K in keyof AppActions]: Parameters<AppActions[K]> } = {
   setPinReadyHintDone: [true],
   setRefreshHintDone: [true],
   setColorPanelHintDone: [true],
+  replayTours: [],
   holdPinHint: ['tour', true],
   setRatePromptDone: [],
+  setRatePromptVisible: [true],
+  setRatePromptForce: [true],
   // notices
   showToast: ['hello'],
   dismissToast: ['t1'],
@@ -160,6 +172,7 @@ const CALLS: { [K in keyof AppActions]: Parameters<AppActions[K]> } = {
   cancelUpdateDownload: [],
   installUpdateNow: [],
   skipUpdate: [],
+  setAvailableUpdate: [{ version: '9.9', notes: null }],
   // pin outcomes
   recordPinResult: ['f_b', false, 'busy'],
   forgetPinFailure: ['f_a'],
@@ -171,6 +184,7 @@ const CALLS: { [K in keyof AppActions]: Parameters<AppActions[K]> } = {
   setDocumentShown: [false],
   // session
   loadAppVersion: [],
+  markBooted: [],
 };
 
 /** Outside the shell these find nothing to change. */

@@ -56,6 +56,10 @@ export interface UiActions {
   setPendingNameEdit(v: boolean): void;
   setAppsSortMode(v: string): void;
   setAppsViewMode(v: string): void;
+  markDockPopupViewed(): void;
+  setWindowResizeInFlight(v: boolean): void;
+  setIconBakeFrame(frame: BakeFrameIcon | null): void;
+  setPopupBakeFrame(frame: BakeFramePopup | null): void;
 }
 
 export type UiSlice = UiData & UiActions;
@@ -102,5 +106,9 @@ export const createUiSlice: StateCreator<AppState, [], [], UiSlice> = (rawSet, g
     setPendingNameEdit: setter('pendingNameEdit'),
     setAppsSortMode: setter('appsSortMode'),
     setAppsViewMode: setter('appsViewMode'),
+    markDockPopupViewed: () => set({ dockPopupViewed: true }),
+    setWindowResizeInFlight: setter('windowResizeInFlight'),
+    setIconBakeFrame: setter('iconBakeFrame'),
+    setPopupBakeFrame: setter('popupBakeFrame'),
   };
 };

@@ -33,6 +33,8 @@ export interface UpdateActions {
   cancelUpdateDownload(): void;
   installUpdateNow(): Promise<void>;
   skipUpdate(): void;
+  /** The update found by a check, or none. */
+  setAvailableUpdate(found: { version: string; notes: string | null } | null): void;
 }
 
 export type UpdateSlice = UpdateData & UpdateActions;
@@ -100,13 +102,10 @@ export const createUpdateSlice: StateCreator<AppState, [], [], UpdateSlice> = (r
     ...updateData(),
     async checkForUpdatesNow() {
       const found = await checkForUpdate();
-      if (found) {
-        set({ availableUpdateVersion: found.version, availableUpdateNotes: found.notes });
-        return true;
-      }
-      set({ availableUpdateVersion: null, availableUpdateNotes: null });
-      return false;
+      get().setAvailableUpdate(found ?? null);
+      return !!found;
     },
+    setAvailableUpdate: (found) => set({ availableUpdateVersion: found ? found.version : null, availableUpdateNotes: found ? found.notes : null }),
     openUpdateModal() {
       set({ updateModalOpen: true, updatePhase: 'notes', updateProgress: null, updateError: null });
       if (get().settingsPopupOpen) get().closeSettingsPopup();
