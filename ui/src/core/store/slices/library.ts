@@ -29,7 +29,7 @@ import {
 } from '../draft';
 import { mergeRecord, randomBase36, withLabelRule, type AppItem, type FolderPatch, type FolderRecord } from '../model';
 import type { StylePreset } from '../presetSeam';
-import type { AppData, AppState } from '../state';
+import type { AppState } from '../state';
 import { afterChange, nextFrame, ownSet, storedPart } from './helpers';
 
 const LIBRARY_STORED = ['folders', 'publishedFolders', 'appRenames'] as const;
@@ -118,7 +118,7 @@ export function libraryData(): LibraryData {
 
 let appListGeneration = 0;
 
-function listedLabel(s: AppData, id: string): string | undefined {
+function listedLabel(s: LibraryData, id: string): string | undefined {
   const list = s.nativeApps && s.nativeApps.length > 0 ? s.nativeApps : DEMO_APP_LIST;
   return list.find((a) => a.id === id)?.label;
 }
@@ -128,7 +128,7 @@ function listedLabel(s: AppData, id: string): string | undefined {
  * the folders, the draft and the published snapshots get theirs back from
  * the list `base` by id. Answers only what changed.
  */
-function withAppIcons(s: AppData, base: readonly AppItem[]): Partial<LibraryData> {
+function withAppIcons(s: LibraryData, base: readonly AppItem[]): Partial<LibraryData> {
   const byId = new Map(base.map((a) => [a.id, a]));
   let touched = false;
   const fixFolder = (f: FolderRecord): FolderRecord => {
