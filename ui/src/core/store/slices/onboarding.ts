@@ -53,7 +53,7 @@ export interface OnboardingActions {
   setRatePromptDone(): void;
   /** Whether the rating prompt is on screen. */
   setRatePromptVisible(v: boolean): void;
-  /** Shows the rating prompt whatever its own rules say (a test and demo switch). */
+  /** Shows the rating prompt whatever its timing says; the prompt clears it when it ends. */
   setRatePromptForce(v: boolean): void;
 }
 
