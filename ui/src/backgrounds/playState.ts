@@ -3,23 +3,24 @@
 // CSS animations of the page are paused through a document attribute and
 // frame loops (waves, shaders) wait for `fxVisible` before asking for frames.
 // Paused animations continue where they stopped, so nothing jumps on return.
+// Whether they play is the store's (its play slice); this module feeds it the
+// reports and follows it.
 
+import { effectsPlay, useAppStore } from '../core';
 import { invoke, isNativeShell, listen } from '../core/shell';
 
 type Listener = (visible: boolean) => void;
 
-let shellVisible = true;
-let docVisible = typeof document === 'undefined' ? true : document.visibilityState !== 'hidden';
 const listeners = new Set<Listener>();
 
 export const PAUSED_ATTRIBUTE = 'data-vk-hidden';
 
+/** The window is on screen and the document visible: the effects run. */
 export function fxVisible(): boolean {
-  return shellVisible && docVisible;
+  return effectsPlay(useAppStore.getState());
 }
 
-function publish(): void {
-  const v = fxVisible();
+function publish(v: boolean): void {
   if (typeof document !== 'undefined') {
     if (v) document.documentElement.removeAttribute(PAUSED_ATTRIBUTE);
     else document.documentElement.setAttribute(PAUSED_ATTRIBUTE, '');
@@ -27,12 +28,14 @@ function publish(): void {
   for (const l of [...listeners]) l(v);
 }
 
+useAppStore.subscribe((s, prev) => {
+  const v = effectsPlay(s);
+  if (v !== effectsPlay(prev)) publish(v);
+});
+
 /** The shell reported that this page's window was shown or hidden. */
 export function setWindowVisible(visible: boolean): void {
-  if (visible === shellVisible) return;
-  const before = fxVisible();
-  shellVisible = visible;
-  if (fxVisible() !== before) publish();
+  useAppStore.getState().setWindowShown(visible);
 }
 
 export function onFxVisibility(l: Listener): () => void {
@@ -42,9 +45,7 @@ export function onFxVisibility(l: Listener): () => void {
 
 if (typeof document !== 'undefined') {
   document.addEventListener('visibilitychange', () => {
-    const before = fxVisible();
-    docVisible = document.visibilityState !== 'hidden';
-    if (fxVisible() !== before) publish();
+    useAppStore.getState().setDocumentShown(document.visibilityState !== 'hidden');
   });
 }
 

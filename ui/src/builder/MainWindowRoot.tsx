@@ -53,7 +53,7 @@ function SkipOnboarding(): null {
 /** The welcome replayed on its own (location "#onboarding"): its end shows the tours again. */
 function ReplayedOnboarding() {
   const done = () => {
-    useAppStore.setState({ previewTipsDone: false, creatorTipsDone: false });
+    useAppStore.getState().replayTours();
     history.replaceState(null, '', location.pathname + location.search);
     window.dispatchEvent(new HashChangeEvent('hashchange'));
   };

@@ -4,6 +4,7 @@ import { _resetStore, useAppStore } from '../core';
 import { OnboardingDemo } from './OnboardingDemo';
 import { OnboardingFlow } from './OnboardingFlow';
 import { OnboardingOverlay } from './OnboardingOverlay';
+import { PinReadyTip } from './PinReadyTip';
 import { PreviewTips } from './PreviewTips';
 import { TipBubble } from './TipBubble';
 
@@ -157,6 +158,25 @@ describe('PreviewTips', () => {
       frame();
     }
     expect(st().previewTipsDone).toBe(true);
+    expect(st().pinHintActive).toBe(false);
+  });
+
+  it('keeps the pin hint of the "cover" tip while the pin-ready tip, with nothing to show, comes and goes', async () => {
+    render(<PreviewTips settingsOpen={false} />);
+    await act(async () => void (await vi.advanceTimersByTimeAsync(700)));
+    frame();
+    for (let i = 0; i < 4; i++) {
+      fireEvent.click(document.querySelector(`[data-coach-tip="${anchors[i]}"] [data-tip-button]`)!);
+      frame();
+    }
+    expect(st().pinHintActive).toBe(true);
+    const pinReady = render(<PinReadyTip />);
+    frame();
+    expect(st().pinHintActive).toBe(true);
+    pinReady.unmount();
+    expect(st().pinHintActive).toBe(true);
+    fireEvent.click(document.querySelector('[data-coach-tip="cover"] [data-tip-button]')!);
+    frame();
     expect(st().pinHintActive).toBe(false);
   });
 

@@ -38,7 +38,7 @@ export function PinReadyTip() {
 
   const pointsAtPin = hint === 'pinReady' || hint === 'refresh';
   const active = pointsAtPin && pos !== null;
-  usePinHintActive(active);
+  usePinHintActive('pinReady', active);
 
   const done = () => {
     const s = useAppStore.getState();

@@ -68,7 +68,7 @@ export function PreviewTips({ settingsOpen }: { settingsOpen: boolean }) {
 
   // The pin control's hint is active while the "cover" tip shows.
   const pinHint = shown && tip?.anchor === 'cover' && pos !== null;
-  usePinHintActive(pinHint);
+  usePinHintActive('tour', pinHint);
 
   if (typeof document === 'undefined') return null;
   const visible = shown && pos !== null && tip !== null;

@@ -3,7 +3,7 @@
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
-import { BRAND, FONT_STACK, playTick, useAppStore, useResolvedTheme } from '../core';
+import { BRAND, FONT_STACK, playTick, useAppStore, useResolvedTheme, type PinHintHolder } from '../core';
 import { usableAnchor } from './tips';
 
 /** The first element with `data-tip-anchor` = `name` whose rectangle is usable, or null. */
@@ -18,12 +18,16 @@ export function findAnchor(name: string): Element | null {
   return null;
 }
 
-/** Marks the pin control's hint active while `active` holds, and never past unmount. */
-export function usePinHintActive(active: boolean): void {
+/**
+ * Holds the pin control's hint for `holder` while `active` holds, and never
+ * past unmount. The hint shows while any holder holds it, so one tip letting
+ * go does not hide another's.
+ */
+export function usePinHintActive(holder: PinHintHolder, active: boolean): void {
   useEffect(() => {
-    useAppStore.getState().setPinHintActive(active);
-    return () => useAppStore.getState().setPinHintActive(false);
-  }, [active]);
+    useAppStore.getState().holdPinHint(holder, active);
+    return () => useAppStore.getState().holdPinHint(holder, false);
+  }, [holder, active]);
 }
 
 /** Frames without a change before the tracking slows down. */

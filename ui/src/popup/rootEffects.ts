@@ -646,7 +646,7 @@ export function usePopupActions(deps: {
 
   const onTourDone = useCallback(() => {
     setSettings((s) => ({ ...s, folderTourDone: true }));
-    useAppStore.setState({ folderTourDone: true });
+    useAppStore.getState().setFolderTourDone(true);
     send(tourDone());
   }, [setSettings]);
 

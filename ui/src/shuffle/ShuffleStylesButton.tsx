@@ -1,12 +1,12 @@
 // "Shuffle styles" under the preset gallery: a click gives the draft a random
 // look; a right click offers "Restore previous".
 
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { useT } from '../core/i18n';
 import { useAppStore, playTick, FONT_STACK } from '../core';
 import { AnimatedIcon, MenuItem, useDismiss, menuSurfaceStyle } from '../kit';
 import { ANIM_SHUFFLE } from '../kit/animations';
-import { canRestoreShuffle, onShuffleCopyChange, restoreShuffle, shuffleDraft } from './shuffleAction';
+import { restorableCopy, restoreShuffle, shuffleDraft } from './shuffleAction';
 
 const RESTORE_GLYPH = (
   <svg width="13" height="13" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2.2" strokeLinecap="round" strokeLinejoin="round">
@@ -21,13 +21,11 @@ export function ShuffleStylesButton() {
   const [hover, setHover] = useState(false);
   const [play, setPlay] = useState(0);
   const [menuOpen, setMenuOpen] = useState(false);
-  const [, setCopyRev] = useState(0);
-  useEffect(() => onShuffleCopyChange(() => setCopyRev((n) => n + 1)), []);
+  const restorable = useAppStore((s) => restorableCopy(s.shuffleCopy, draftId));
 
   const wrap = useRef<HTMLDivElement>(null);
   useDismiss(menuOpen, wrap, () => setMenuOpen(false));
   if (!draftId) return null;
-  const restorable = canRestoreShuffle(draftId);
 
   return (
     <div ref={wrap} style={{ position: 'relative', marginTop: 12 }}>

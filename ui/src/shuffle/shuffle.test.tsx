@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem, type FolderRecord } from '../core';
 import { presetEffectPanel } from '../presets';
 import { ICON_PACKS } from '../tile/packs';
@@ -204,6 +204,18 @@ describe('shuffle and restore on the draft', () => {
     fireEvent.click(screen.getByRole('menuitem', { name: 'Restore previous' }));
     expect(st().draftFolder!.name).toBe(name);
     expect(screen.queryByRole('menuitem')).toBeNull();
+  });
+
+  it('enables "Restore previous" in an open menu when a shuffle keeps a copy, and disables it when the copy goes', () => {
+    useAppStore.setState({ folders: [folder()], draftFolder: folder(), editingId: 'f_one' });
+    render(<ShuffleStylesButton />);
+    fireEvent.contextMenu(screen.getByRole('button', { name: /Shuffle styles/ }));
+    const item = () => screen.getByRole('menuitem', { name: 'Restore previous' }) as HTMLButtonElement;
+    expect(item().disabled).toBe(true);
+    act(() => void shuffleDraft(() => st(), new Shuffler(seededRandom(14))));
+    expect(item().disabled).toBe(false);
+    act(() => _forgetShuffleCopy());
+    expect(item().disabled).toBe(true);
   });
 
   it('shows nothing without a draft', () => {

@@ -2,37 +2,29 @@
 // for "Restore previous". The copy belongs to the draft it was taken from:
 // on another folder there is nothing to restore.
 
-import { type FolderPatch, type FolderRecord, styleResetPatch, type StylePreset } from '../core';
+import { type FolderPatch, type FolderRecord, styleResetPatch, type StylePreset, type ShuffleCopy, useAppStore } from '../core';
 import { pickRelatedName, presetTags } from './names';
 import { pageShuffle, randomStyleMove, type Shuffler, type StyleMove } from './shuffler';
 
 interface ShuffleStore {
   draftFolder: FolderRecord | null;
+  shuffleCopy: ShuffleCopy | null;
   applyPresetToDraft(preset: StylePreset, keepLayout?: boolean): void;
   updateDraft(patch: FolderPatch): void;
-}
-
-let saved: { draftId: string; copy: FolderRecord } | null = null;
-const listeners = new Set<() => void>();
-const changed = () => listeners.forEach((l) => l());
-
-/** Called whenever the saved copy changes. */
-export function onShuffleCopyChange(l: () => void): () => void {
-  listeners.add(l);
-  return () => void listeners.delete(l);
+  keepShuffleCopy(draft: FolderRecord): void;
+  dropShuffleCopy(): void;
 }
 
 /** Test seam: forget the saved copy. */
 export function _forgetShuffleCopy(): void {
-  saved = null;
-  changed();
+  useAppStore.getState().dropShuffleCopy();
 }
 
 /** Restyles the draft at random (and renames it when it holds apps); answers the move. */
 export function shuffleDraft(getState: () => ShuffleStore, shuffler: Shuffler = pageShuffle()): StyleMove | null {
   const draft = getState().draftFolder;
   if (!draft) return null;
-  saved = { draftId: draft.id, copy: { ...draft } };
+  getState().keepShuffleCopy(draft);
   const move = randomStyleMove(draft, shuffler);
   if (move.kind === 'preset') getState().applyPresetToDraft(move.preset, false);
   else getState().updateDraft(move.patch);
@@ -41,12 +33,16 @@ export function shuffleDraft(getState: () => ShuffleStore, shuffler: Shuffler = 
     const current = getState().draftFolder?.name ?? draft.name;
     getState().updateDraft({ name: pickRelatedName(current, tags, shuffler.rng) });
   }
-  changed();
   return move;
 }
 
+/** Whether `copy` is a copy of draft `draftId`, to restore. */
+export function restorableCopy(copy: ShuffleCopy | null, draftId: string | null | undefined): boolean {
+  return !!copy && !!draftId && copy.draftId === draftId;
+}
+
 export function canRestoreShuffle(draftId: string | null | undefined): boolean {
-  return !!saved && !!draftId && saved.draftId === draftId;
+  return restorableCopy(useAppStore.getState().shuffleCopy, draftId);
 }
 
 const KEPT = new Set(['id', 'apps', 'inDock', 'type']);
@@ -64,11 +60,9 @@ export function restorePatch(copy: FolderRecord, current: FolderRecord | null): 
 
 /** Applies the saved copy to the draft it was taken from, then forgets it. */
 export function restoreShuffle(getState: () => ShuffleStore): boolean {
-  const draft = getState().draftFolder;
+  const { draftFolder: draft, shuffleCopy: saved } = getState();
   if (!saved || !draft || saved.draftId !== draft.id) return false;
-  const { copy } = saved;
-  saved = null;
-  getState().updateDraft(restorePatch(copy, draft));
-  changed();
+  getState().dropShuffleCopy();
+  getState().updateDraft(restorePatch(saved.copy, draft));
   return true;
 }

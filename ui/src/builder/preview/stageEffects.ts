@@ -181,14 +181,14 @@ export function useBakeFrames(iconRef: MutableRefObject<HTMLDivElement | null>, 
     const ir = roundRect(icon, b);
     if (ir.w > 0) {
       const frame = { bw, bh, ix: ir.x, iy: ir.y, iw: ir.w };
-      if (!sameFrame(s.iconBakeFrame, frame)) useAppStore.setState({ iconBakeFrame: frame });
+      if (!sameFrame(s.iconBakeFrame, frame)) s.setIconBakeFrame(frame);
     }
     const card = band.querySelector('[data-popup-card]');
     if (card) {
       const cr = roundRect(card, b);
       if (cr.w > 0) {
         const frame = { bw, bh, px: cr.x, py: cr.y, pw: cr.w };
-        if (!sameFrame(s.popupBakeFrame, frame)) useAppStore.setState({ popupBakeFrame: frame });
+        if (!sameFrame(s.popupBakeFrame, frame)) s.setPopupBakeFrame(frame);
       }
     }
   }, [iconRef, stageRef]);

@@ -101,7 +101,7 @@ export function startPageBoot(store: Store = useAppStore): void {
       if (marked) return;
       marked = true;
       markTime('vk:boot-settled');
-      nextFrame(() => nextFrame(() => store.setState({ booted: true })));
+      nextFrame(() => nextFrame(() => store.getState().markBooted()));
     };
     const s = store.getState();
     const settle = (name: string, p: () => Promise<unknown>) =>
@@ -146,17 +146,17 @@ export function afterHydration(store: Store = useAppStore): void {
   runOnce('hydrated', () => {
     const s = store.getState();
     const shortcuts = normalizeShortcuts(s.shortcuts);
-    if (JSON.stringify(shortcuts) !== JSON.stringify(s.shortcuts)) store.setState({ shortcuts });
+    if (JSON.stringify(shortcuts) !== JSON.stringify(s.shortcuts)) s.setShortcuts(shortcuts);
     void (async () => {
       const auto = await getAutostart();
       const cur = store.getState();
-      if (auto !== null && auto !== cur.launchAtLogin) store.setState({ launchAtLogin: auto });
+      if (auto !== null && auto !== cur.launchAtLogin) cur.adoptLaunchAtLogin(auto);
       else if (auto === null && cur.launchAtLogin) await setAutostart(true);
       await setTrayVisible(store.getState().showMenuBarIcon);
       if (store.getState().updateMode !== 'automatic') return;
       const found = freshUpdate(store.getState(), await safeUpdateCheck());
       if (!found) return;
-      store.setState({ availableUpdateVersion: found.version, availableUpdateNotes: found.notes });
+      store.getState().setAvailableUpdate(found);
       store.getState().openUpdateModal();
     })();
     trackEventOnce('app_launched', { creator: store.getState().creatorMode });
@@ -176,7 +176,7 @@ export async function periodicUpdateCheck(
   if (s.updateMode !== 'automatic' || s.availableUpdateVersion) return;
   const found = freshUpdate(store.getState(), await check());
   if (!found || store.getState().availableUpdateVersion) return;
-  store.setState({ availableUpdateVersion: found.version, availableUpdateNotes: found.notes });
+  store.getState().setAvailableUpdate(found);
   announce(found.version);
 }
 

@@ -286,7 +286,7 @@ export function useRelay(): void {
     add(listen('vellumkite://popup-ready', () => relay.popupReady(useAppStore.getState())));
     const deps = {
       getState: () => useAppStore.getState(),
-      setDockPopupViewed: () => useAppStore.setState({ dockPopupViewed: true }),
+      setDockPopupViewed: () => useAppStore.getState().markDockPopupViewed(),
       patchDraft: patchStoreDraft,
       revealBuilder: () => quiet(callNative('reveal_builder')),
       warn: (text: string) => console.warn(text),

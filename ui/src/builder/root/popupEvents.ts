@@ -3,7 +3,7 @@
 // checked for type and range on its own; the valid keys are applied and the
 // others dropped with a warning.
 
-import { mergeRecord, useAppStore, withLabelRule, type AppItem, type AppState, type FolderRecord } from '../../core';
+import { useAppStore, type AppItem, type AppState, type FolderRecord } from '../../core';
 import { cutTitle } from '../preview/titleCut';
 
 export const POPUP_EVENTS = [
@@ -247,9 +247,7 @@ export function checkFolderPatch(patch: unknown): PatchCheck {
 
 /** Patches the store's open draft when it is the folder `id`. */
 export function patchStoreDraft(id: string, patch: Partial<FolderRecord>): void {
-  useAppStore.setState((st) =>
-    st.draftFolder?.id === id ? { draftFolder: mergeRecord(st.draftFolder, withLabelRule(patch)) } : {},
-  );
+  useAppStore.getState().patchOpenDraft(id, patch);
 }
 
 type PopupEventStore = Pick<

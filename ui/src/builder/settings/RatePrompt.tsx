@@ -63,15 +63,15 @@ export function RatePrompt({ hidden = false }: { hidden?: boolean }) {
   const shown = (visible || force) && !done;
   const onScreen = shown && !hidden;
   useEffect(() => {
-    if (useAppStore.getState().ratePromptVisible !== onScreen) useAppStore.setState({ ratePromptVisible: onScreen });
+    if (useAppStore.getState().ratePromptVisible !== onScreen) useAppStore.getState().setRatePromptVisible(onScreen);
   }, [onScreen]);
-  useEffect(() => () => useAppStore.setState({ ratePromptVisible: false }), []);
+  useEffect(() => () => useAppStore.getState().setRatePromptVisible(false), []);
 
   const finish = () => {
     setVisible(false);
     setLeaving(false);
     leavingRef.current = false;
-    useAppStore.setState({ ratePromptForce: false });
+    useAppStore.getState().setRatePromptForce(false);
     useAppStore.getState().setRatePromptDone();
   };
   const dismiss = () => {

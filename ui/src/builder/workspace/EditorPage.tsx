@@ -36,7 +36,7 @@ const NO_APPS: AppItem[] = [];
 
 /** Resizes the window for Creator mode `on`; never throws. */
 export async function resizeForCreatorMode(on: boolean): Promise<void> {
-  useAppStore.setState({ windowResizeInFlight: true });
+  useAppStore.getState().setWindowResizeInFlight(true);
   try {
     const win = currentWindow();
     const scale = (await win.scaleFactor()) || 1;
@@ -75,7 +75,7 @@ export async function resizeForCreatorMode(on: boolean): Promise<void> {
       /* nothing more to do */
     }
   } finally {
-    useAppStore.setState({ windowResizeInFlight: false });
+    useAppStore.getState().setWindowResizeInFlight(false);
   }
 }
 
@@ -167,7 +167,7 @@ export function EditorPage() {
   useEffect(() => {
     if (!settingsAsked) return;
     setView('settings');
-    useAppStore.setState({ settingsPopupOpen: false });
+    useAppStore.getState().closeSettingsPopup();
   }, [settingsAsked]);
 
   useEffect(() => {

@@ -16,7 +16,7 @@ import {
 } from './model';
 import { DARK_EFFECT_PRESETS, getDefaultTileDesign, type StylePreset } from './presetSeam';
 import { folderDefaults } from './repair';
-import type { AppData } from './state';
+import type { LibraryData } from './slices/library';
 
 export const HISTORY_GAP_MS = 400;
 export const HISTORY_LIMIT = 5;
@@ -45,11 +45,11 @@ const appsOf = (f: FolderRecord | null | undefined): AppItem[] => (Array.isArray
  * The core of editing: merges `patch` into the draft and keeps the library in
  * step. Returns the changed fields (empty without a draft).
  */
-export function applyDraftPatch(s: AppData, patch: FolderPatch): Partial<AppData> {
+export function applyDraftPatch(s: LibraryData, patch: FolderPatch): Partial<LibraryData> {
   const draft = s.draftFolder;
   if (!draft) return {};
   const merged = mergeRecord(draft, withLabelRule(patch));
-  const out: Partial<AppData> = {};
+  const out: Partial<LibraryData> = {};
   if (Object.keys(patch).some((k) => !STRUCTURAL_KEYS.has(k))) out.styleEditCount = s.styleEditCount + 1;
   const idx = s.folders.findIndex((f) => f.id === merged.id);
   if (appsOf(merged).length === 0) {
@@ -69,7 +69,7 @@ export function applyDraftPatch(s: AppData, patch: FolderPatch): Partial<AppData
 }
 
 /** A draft change with history: one undo step per burst of changes. */
-export function recordedDraftChange(s: AppData, patch: FolderPatch, now: number): Partial<AppData> {
+export function recordedDraftChange(s: LibraryData, patch: FolderPatch, now: number): Partial<LibraryData> {
   if (!s.draftFolder) return {};
   const out = applyDraftPatch(s, patch);
   // A gesture takes exactly one step of its own, however long it pauses
@@ -84,7 +84,7 @@ export function recordedDraftChange(s: AppData, patch: FolderPatch, now: number)
   return out;
 }
 
-export function undoDraftChange(s: AppData): Partial<AppData> {
+export function undoDraftChange(s: LibraryData): Partial<LibraryData> {
   if (!s.draftFolder || s.draftHistory.length === 0) return {};
   const snapshot = s.draftHistory[s.draftHistory.length - 1];
   // The snapshot comes back whole: keys the undone edit added are removed too.
@@ -291,9 +291,9 @@ export function publishedSnapshot(folders: FolderRecord[], draft: FolderRecord |
 }
 
 /** Drop the draft: a draft without applications also leaves the library. */
-export function dropDraft(s: AppData): Partial<AppData> {
+export function dropDraft(s: LibraryData): Partial<LibraryData> {
   const d = s.draftFolder;
-  const out: Partial<AppData> = { draftFolder: null, draftHistory: [], draftHistAt: 0, editingId: null };
+  const out: Partial<LibraryData> = { draftFolder: null, draftHistory: [], draftHistAt: 0, editingId: null };
   if (d && appsOf(d).length === 0 && s.folders.some((f) => f.id === d.id)) {
     out.folders = s.folders.filter((f) => f.id !== d.id);
   }

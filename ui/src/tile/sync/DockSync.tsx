@@ -12,7 +12,6 @@ export function DockSync(): null {
     if (!isNativeShell()) return;
     const engine = new DockSyncEngine({
       getState: useAppStore.getState,
-      setState: useAppStore.setState,
       bakeAndPin: (folder, restart) => bakeAndPinFolder(folder, restart),
       unpin: unpinFolderFromDock,
       restartDock,

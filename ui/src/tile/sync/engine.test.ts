@@ -44,7 +44,6 @@ function harness(initial: SignatureMap = new Map()): Harness {
   } as Harness;
   h.deps = {
     getState: useAppStore.getState,
-    setState: useAppStore.setState,
     bakeAndPin: vi.fn(async (f: FolderRecord, restart: boolean) => {
       h.calls.push(`pin:${f.id}${restart ? ':restart' : ''}`);
       return h.pin(f);

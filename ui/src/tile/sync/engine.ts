@@ -56,7 +56,6 @@ interface Retry {
 
 export interface DockSyncDeps {
   getState(): AppState;
-  setState(patch: Partial<AppState> | ((s: AppState) => Partial<AppState>)): void;
   bakeAndPin(folder: FolderRecord, restart: boolean): Promise<PinOutcome>;
   /** False when the tile could not be taken out of the Dock. */
   unpin(id: string, restart: boolean): Promise<boolean>;
@@ -283,11 +282,7 @@ export class DockSyncEngine {
       console.error(
         `[dock] FLOOD GUARD: ${n} new pins requested in one batch (max ${PIN_FLOOD_LIMIT}) — refusing all, reverting inDock`,
       );
-      const refused = new Set(newIds);
-      deps.setState((st) => ({
-        folders: st.folders.map((f) => (refused.has(f.id) && f.inDock ? { ...f, inDock: false } : f)),
-        ...(st.draftFolder && refused.has(st.draftFolder.id) ? { draftFolder: { ...st.draftFolder, inDock: false } } : {}),
-      }));
+      deps.getState().clearInDock(newIds);
       this.toast('toast.pinFloodBlocked', { n }, 'warning');
       for (const id of newIds) wanted.delete(id);
     }
@@ -392,7 +387,7 @@ export class DockSyncEngine {
     this.scheduleRetry();
     if (deps.getState().dockTileStale !== stale) {
       console.log(`[dock] tile stale=${stale}`);
-      deps.setState({ dockTileStale: stale });
+      deps.getState().setDockTileStale(stale);
     }
   }
 
@@ -437,7 +432,7 @@ export class DockSyncEngine {
         const s = this.deps.getState();
         if (s.folders.some((f) => f.id === id && f.inDock)) s.unpinFolder(id);
         const d = this.deps.getState().draftFolder;
-        if (d && d.id === id && d.inDock) this.deps.setState({ draftFolder: { ...d, inDock: false } });
+        if (d && d.id === id && d.inDock) this.deps.getState().clearInDock([id]);
       }
     } finally {
       this.checking = false;

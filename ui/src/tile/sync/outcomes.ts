@@ -1,8 +1,9 @@
 // What became of each pin the synchronisation made: the builder says
 // "Pinned!" only once the Dock really holds the tile, and a folder whose last
-// pin failed never looks pinned.
+// pin failed never looks pinned. The failures are the store's (its pin
+// outcomes slice); the results themselves are events, told to listeners.
 
-import { create } from 'zustand';
+import { useAppStore } from '../../core';
 
 export interface PinResult {
   id: string;
@@ -10,14 +11,6 @@ export interface PinResult {
   /** Why the pin failed, as the native side or the bake said it. */
   reason?: string;
 }
-
-interface PinFailures {
-  /** Folder id to the reason of its last pin, for folders whose last pin failed. */
-  failed: Readonly<Record<string, string>>;
-}
-
-/** Folders whose last pin failed; cleared by a good pin or when the folder leaves the Dock. */
-const usePinFailures = create<PinFailures>(() => ({ failed: {} }));
 
 const listeners = new Set<(r: PinResult) => void>();
 
@@ -30,10 +23,7 @@ export function onPinResult(fn: (r: PinResult) => void): () => void {
 }
 
 export function emitPinResult(r: PinResult): void {
-  const { failed } = usePinFailures.getState();
-  if (!r.ok) {
-    if (failed[r.id] !== (r.reason ?? '')) usePinFailures.setState({ failed: { ...failed, [r.id]: r.reason ?? '' } });
-  } else forgetPinFailure(r.id);
+  useAppStore.getState().recordPinResult(r.id, r.ok, r.reason);
   for (const fn of [...listeners]) {
     try {
       fn(r);
@@ -45,18 +35,14 @@ export function emitPinResult(r: PinResult): void {
 
 /** The folder no longer wants a tile: its failure is no longer news. */
 export function forgetPinFailure(id: string): void {
-  const { failed } = usePinFailures.getState();
-  if (!(id in failed)) return;
-  const next = { ...failed };
-  delete next[id];
-  usePinFailures.setState({ failed: next });
+  useAppStore.getState().forgetPinFailure(id);
 }
 
 /** True while the folder's last pin failed (re-renders when that changes). */
 export function usePinFailed(id: string | null | undefined): boolean {
-  return usePinFailures((s) => !!id && id in s.failed);
+  return useAppStore((s) => !!id && id in s.pinFailures);
 }
 
 export function _resetPinFailures(): void {
-  usePinFailures.setState({ failed: {} });
+  useAppStore.setState({ pinFailures: {} });
 }
