@@ -16,7 +16,7 @@ vi.mock('./view/FolderPopupView', () => ({
       props.onMeasure?.(100 * props.folder.apps.length, 200, 22);
     }, [props.folder]); // eslint-disable-line react-hooks/exhaustive-deps
     return (
-      <div data-popup-card="" data-folder-id={props.folder.id}>
+      <div data-popup-card="" data-folder-id={props.folder.id} data-apps={props.folder.apps.length}>
         <button data-launch="" onClick={() => props.onLaunchApp(props.folder.apps[0])} />
       </div>
     );
@@ -25,6 +25,8 @@ vi.mock('./view/FolderPopupView', () => ({
 
 const { default: PopupWindowRoot, _resetPopupRoot } = await import('./PopupWindowRoot');
 const { useAppStore, _resetStore } = await import('../core');
+const { send } = await import('./rootEffects');
+const { folderPatch } = await import('./root/events');
 const { _resetPersistence } = await import('../core');
 
 const app = (id: string) => ({ id, label: id.toUpperCase(), bg: '#333', cat: 'x' });
@@ -233,5 +235,31 @@ describe('PopupWindowRoot', () => {
     await settle();
     expect(view.container.querySelector('[data-popup-card]')?.getAttribute('data-folder-id')).toBe('f_a');
     expect(native.callsOf('set_popup_detached')).toHaveLength(flagsBefore);
+  });
+
+  it('a folder sent before the main page took the latest change made here is not shown; its answer is', async () => {
+    const view = render(<PopupWindowRoot />);
+    await settle();
+    const shown = () => view.container.querySelector('[data-popup-card]')?.getAttribute('data-apps');
+    const data = async (n: number, edit?: number) => {
+      await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', n), settings: {}, ...(edit ? { edit } : {}) }));
+      await settle();
+    };
+    await data(4);
+    // Two apps removed in a row: the first change's answer arrives after the second was sent.
+    send(folderPatch('f_a', { apps: [] }));
+    send(folderPatch('f_a', { apps: [] }));
+    expect(emitted('vk-folder-patch').map((c) => (c.args.payload as { edit: number }).edit)).toEqual([1, 2]);
+    await data(3, 1);
+    expect(shown()).toBe('4');
+    await data(2, 2);
+    expect(shown()).toBe('2');
+    // Another folder, and a main page that took none of these changes, are shown as sent.
+    send(folderPatch('f_a', { apps: [] }));
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_b', 5), settings: {}, edit: 1 }));
+    await settle();
+    expect(shown()).toBe('5');
+    await data(6);
+    expect(shown()).toBe('6');
   });
 });

@@ -41,6 +41,7 @@ import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentContext, type Size } from './root/sizing';
 import { launchApp, useLaunchNotice } from './view';
 import { eventApps, rawAppsFor } from './quickedit/edits';
+import { EditNumbers } from './root/echo';
 import { menuPoint, parseChoice, popupMenuItems, runMenuChoice, showNativeMenu, type MenuActions } from './quickedit/contextMenu';
 
 const SPINNER_END_MS = 900;
@@ -50,9 +51,13 @@ let started = false;
 let readySent = false;
 
 /** Test seam: forget the page-wide start-up. */
+// This page's changes to its folder, numbered as they are sent.
+let edits = new EditNumbers();
+
 export function _resetPopupRoot(): void {
   started = false;
   readySent = false;
+  edits = new EditNumbers();
 }
 
 /** Marks the steps of an opening on the page's timeline (read by the reveal benchmark). */
@@ -78,8 +83,12 @@ export function call(cmd: string, args: Record<string, unknown> = {}): Promise<u
 }
 
 export function send(e: PopupEvent): void {
+  sendEvent(e.event, e.payload);
+}
+
+function sendEvent(event: string, payload: Record<string, unknown>): void {
   if (!isNativeShell()) return;
-  emit(e.event, e.payload).catch(() => undefined);
+  emit(event, edits.stamp(event, payload)).catch(() => undefined);
 }
 
 /**
@@ -242,6 +251,13 @@ export function useFolderIntake(facts: MutableRefObject<PresentContext>, onOpeni
     if (!f) {
       // Nothing usable to show: the folder on screen stays, with its window flags.
       console.warn('[popup] folder-data without a usable folder; keeping the one shown');
+      apply();
+      return;
+    }
+    if (edits.stale(f.id, payload)) {
+      // Sent before the main page took this page's latest change: the card
+      // already shows that change, and the answer to it is on its way.
+      console.info('[popup] folder-data older than the latest change made here; keeping the folder shown');
       apply();
       return;
     }
@@ -588,9 +604,7 @@ export function useMenuActions(deps: MenuDeps): MenuActions {
       choosePlacement: (p: Placement) => d.current.choosePlacement(p),
       setPopoverSize: (size: number) => d.current.setSettings((st) => ({ ...st, popoverSize: size })),
       hide: () => d.current.hide(),
-      send: (event: string, payload: Record<string, unknown>) => {
-        if (isNativeShell()) emit(event, payload).catch(() => undefined);
-      },
+      send: (event: string, payload: Record<string, unknown>) => sendEvent(event, payload),
       invoke: (cmd: string, args: Record<string, unknown>) => void call(cmd, args),
     }),
     [d],

@@ -291,7 +291,16 @@ export function useRelay(): void {
       revealBuilder: () => quiet(callNative('reveal_builder')),
       warn: (text: string) => console.warn(text),
     };
-    for (const name of POPUP_EVENTS) add(listen(name, (e) => applyPopupEvent(name, e.payload, deps)));
+    for (const name of POPUP_EVENTS) {
+      add(
+        listen(name, (e) => {
+          relay.popupEvent(e.payload);
+          applyPopupEvent(name, e.payload, deps);
+          // A change that left the store as it was is still answered.
+          relay.run(useAppStore.getState());
+        }),
+      );
+    }
     return () => {
       gone = true;
       for (const off of offs) off();

@@ -46,6 +46,26 @@ describe('relay to the popup', () => {
     h.off();
   });
 
+  it('answers the number of the popup\u2019s last change taken, also when that change left the folder alone', () => {
+    const h = harness();
+    h.relay.dockClicked('f_a', st());
+    expect(h.sent[0].edit).toBeUndefined();
+    h.relay.popupEvent({ id: 'f_a', patch: {}, edit: 1 });
+    st().updateFolder('f_a', { name: 'Renamed' });
+    expect(h.sent.map((p) => p.edit)).toEqual([undefined, 1]);
+    // A change the store refused: only the number is new, and it is sent once.
+    h.relay.popupEvent({ id: 'f_a', patch: {}, edit: 2 });
+    h.relay.run(st());
+    h.relay.run(st());
+    expect(h.sent.map((p) => p.edit)).toEqual([undefined, 1, 2]);
+    expect(h.sent[2].folder.name).toBe('Renamed');
+    // Events without a number leave it as it is.
+    h.relay.popupEvent({ folderId: 'f_a' });
+    h.relay.run(st());
+    expect(h.sent).toHaveLength(3);
+    h.off();
+  });
+
   it('sends again for a dock click on the same folder and on popup-ready', () => {
     const h = harness();
     h.relay.dockClicked('f_a', st());

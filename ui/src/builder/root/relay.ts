@@ -5,6 +5,7 @@
 
 import type { AppState, BakeFramePopup, FolderRecord } from '../../core';
 import { previewBackgroundUrl } from '../../core';
+import { editNumber } from '../../popup/root/echo';
 
 /** The store settings that travel with the folder, under these keys. */
 const RELAY_SETTING_KEYS = [
@@ -36,6 +37,8 @@ type RelaySettings = Pick<AppState, (typeof RELAY_SETTING_KEYS)[number]>;
 
 export interface FolderDataPayload {
   folder: FolderRecord;
+  /** The number of the popup's last change taken here; absent before the first. */
+  edit?: number;
   wallpaperUrl: string | null;
   glassMode: 'wallpaper' | 'windows';
   settings: RelaySettings;
@@ -78,14 +81,14 @@ function relaySettings(s: RelaySettings): RelaySettings {
 }
 
 /** The payload for a folder, passed through JSON (icon components drop out). */
-function folderDataPayload(s: RelayState, folder: FolderRecord): { payload: FolderDataPayload; key: string } {
+function folderDataPayload(s: RelayState, folder: FolderRecord, edit: number | null): { payload: FolderDataPayload; key: string } {
   const folderJson = JSON.stringify(folder);
   const wallpaperUrl = previewBackgroundUrl(s);
   const settings = relaySettings(s);
   const settingsJson = JSON.stringify(settings);
   const crop = s.popupBakeFrame ?? null;
   const cropJson = JSON.stringify(crop);
-  const key = [folderJson, wallpaperUrl ?? '', s.dockGlassMode, settingsJson, cropJson].join('|');
+  const key = [folderJson, wallpaperUrl ?? '', s.dockGlassMode, settingsJson, cropJson, edit ?? ''].join('|');
   const payload: FolderDataPayload = {
     folder: JSON.parse(folderJson) as FolderRecord,
     wallpaperUrl,
@@ -93,6 +96,7 @@ function folderDataPayload(s: RelayState, folder: FolderRecord): { payload: Fold
     settings: JSON.parse(settingsJson) as RelaySettings,
     popupCrop: JSON.parse(cropJson) as BakeFramePopup | null,
   };
+  if (edit !== null) payload.edit = edit;
   return { payload, key };
 }
 
@@ -110,18 +114,25 @@ interface Relay {
   dockClicked(id: string, s: RelayState): void;
   /** The popup page asks for the folder again. */
   popupReady(s: RelayState): void;
+  /**
+   * An event from the popup, before it is applied: a numbered change is
+   * answered with its number in every folder sent from now on.
+   */
+  popupEvent(payload: unknown): void;
   clickedId(): string | null;
 }
 
 export function createRelay(deps: RelayDeps): Relay {
   let clicked: string | null = null;
   let lastKey = '';
+  let edit: number | null = null;
 
   // What the payload is made of; when none of it changed since the last send
   // (most store changes), not even the key is computed.
   let lastInputs: unknown[] = [];
   const inputsOf = (s: RelayState): unknown[] => [
     clicked,
+    edit,
     s.folders,
     s.draftFolder,
     s.publishedFolders,
@@ -147,7 +158,7 @@ export function createRelay(deps: RelayDeps): Relay {
       lastKey = '';
       return;
     }
-    const { payload, key } = folderDataPayload(s, folder);
+    const { payload, key } = folderDataPayload(s, folder, edit);
     if (key === lastKey) return;
     lastKey = key;
     const yn = (v: unknown) => (v ? 'yes' : 'null');
@@ -167,6 +178,10 @@ export function createRelay(deps: RelayDeps): Relay {
       deps.log('[relay] popup-ready → re-push');
       lastKey = '';
       run(s);
+    },
+    popupEvent(payload) {
+      const n = editNumber(payload);
+      if (n !== null) edit = n;
     },
     clickedId: () => clicked,
   };
