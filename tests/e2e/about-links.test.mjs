@@ -16,7 +16,7 @@ before(async () => {
   seedStore(home, [folderRecord('f_about001', 'About', [['com.apple.Safari', 'Safari']], { inDock: false })], { locale: 'en', creatorMode: true });
   await rig.start({ home });
   page = await rig.open();
-  main = await builderReady(page, { timeout: 15000 });
+  main = await builderReady(page);
 });
 
 test('an About link in Settings opens its address as a Mac does, and the desktop shows it', async () => {

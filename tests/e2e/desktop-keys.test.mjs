@@ -22,7 +22,7 @@ before(async () => {
   });
   await rig.start({ home });
   page = await rig.open();
-  main = await builderReady(page, { timeout: 15000 });
+  main = await builderReady(page);
 });
 
 const builderShown = () => page.evaluate(() => {

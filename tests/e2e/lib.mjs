@@ -467,7 +467,9 @@ export async function recordEvents(frame, token) {
 // Waits for the builder window in an open desktop page: shown, its workspace
 // booted, and the screen-recording request a moment after start answered as
 // a person would before working beneath the dialog. Answers its frame.
-export async function builderReady(page, { timeout = 10000 } = {}) {
+// The wait is long: on a loaded machine the first start of the pages can
+// take well over ten seconds, and a ready builder returns at once.
+export async function builderReady(page, { timeout = 30000 } = {}) {
   await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout });
   const frame = await windowFrame(page, 'main');
   await frame.waitForSelector('[data-builder-shell]', { timeout });

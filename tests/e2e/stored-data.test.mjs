@@ -70,7 +70,7 @@ const copiesOf = (home) => {
 
 async function openBuilder(app) {
   const page = await openDesktop(chrome.browser, app);
-  const frame = await builderReady(page, { timeout: 20000 });
+  const frame = await builderReady(page);
   return { page, frame };
 }
 

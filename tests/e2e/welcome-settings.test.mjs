@@ -59,7 +59,7 @@ test('a first start runs the welcome and the tour, and neither returns after a r
   await until('the welcome saved as done', () => storedState(home)?.onboardingComplete === true);
   await rig.restart(page);
   page = await rig.open();
-  const again = await builderReady(page, { timeout: 15000 });
+  const again = await builderReady(page);
   await again.waitForTimeout(1500);
   assert.equal(await again.locator('[data-onboarding]').count(), 0);
   assert.equal(await again.locator('[data-coach-tip]').count(), 0);
@@ -75,7 +75,7 @@ test('settings: Command-comma, the four sections, German, and the tray placement
   });
   await rig.start({ home });
   const page = await rig.open();
-  const frame = await builderReady(page, { timeout: 15000 });
+  const frame = await builderReady(page);
 
   // Command-comma from the workspace.
   await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });

@@ -262,4 +262,17 @@ describe('PopupWindowRoot', () => {
     await data(6);
     expect(shown()).toBe('6');
   });
+
+  it('closing the popup from its menu names the folder shown, whichever item closes it', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 2), settings: {} }));
+    await settle();
+    for (const item of ['close', 'place-tray']) {
+      await act(async () => native.emit('shell://menu', item));
+      await settle();
+    }
+    expect(native.callsOf('hide_folder_popup').map((c) => c.args)).toEqual([{ id: 'f_a' }, { id: 'f_a' }]);
+  });
 });
+

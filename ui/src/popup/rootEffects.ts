@@ -677,6 +677,7 @@ export function usePopupActions(deps: {
         setPlacement,
         forgetKey: () => d.current.presenter.forget(),
         presentAgain: () => d.current.presenter.presentAgain(),
+        hide: () => d.current.hideSelf(),
       }),
     [d, setPlacement],
   );
@@ -714,12 +715,12 @@ export function useFolderEdits(shown: () => FolderRecord | null, intake: FolderI
  */
 export function choosePlacementAction(
   p: Placement,
-  deps: { detached: boolean; current: Placement; setPlacement(p: Placement): void; forgetKey(): void; presentAgain(): void },
+  deps: { detached: boolean; current: Placement; setPlacement(p: Placement): void; forgetKey(): void; presentAgain(): void; hide(): void },
 ): void {
   deps.forgetKey();
   send(placementChosen(p));
   if (p === 'tray' && !deps.detached) {
-    void hidePopup();
+    deps.hide();
     return;
   }
   if (deps.current === p) deps.presentAgain();
