@@ -27,7 +27,10 @@ import { encodeCanvas } from './encode';
 import { drawTileContent, folderColour, tileGradientCss } from './reconstruct';
 
 export const BAKE_ICON_SIZE = 256;
-export const GLASS_WAIT_LIMIT = 1600;
+// The glass lands in about a quarter of a second; on a busy machine the
+// software renderer can take seconds, and a tile baked without its glass
+// would look unlike the folder, so the wait is generous.
+export const GLASS_WAIT_LIMIT = 5000;
 const IMAGE_WAIT_MS = 400;
 
 interface BakeLook {
