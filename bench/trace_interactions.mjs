@@ -73,6 +73,7 @@ const rows = [];
 // With `event`, the condition is that event reaching the page (input or click).
 const armEnd = (f, tag, cond, event) => f.evaluate(({ tag, cond, event }) => {
   window.vkTraceSeen = false;
+  window.vkTraceWhat = event ? `no ${event} event reached the frame's window (${tag})` : `never true (${tag}): ${cond}`;
   if (event) addEventListener(event, () => (window.vkTraceSeen = true), { once: true, capture: true });
   const ok = event ? () => window.vkTraceSeen : new Function('document', cond);
   window.vkTraceDone = new Promise((resolve) => {
@@ -80,7 +81,12 @@ const armEnd = (f, tag, cond, event) => f.evaluate(({ tag, cond, event }) => {
     requestAnimationFrame(check);
   });
 }, { tag, cond, event });
-const ended = (f) => f.evaluate(() => window.vkTraceDone);
+// Waits for the armed end; an end that does not come within 10 s fails the
+// run with what it waited for, instead of hanging until the trace times out.
+const ended = (f) =>
+  f.evaluate(() => Promise.race([window.vkTraceDone.then(() => null), new Promise((r) => setTimeout(() => r(window.vkTraceWhat), 10000))])).then((what) => {
+    if (what) throw new Error(`no end within 10 s: ${what}`);
+  });
 const centre = (b) => [b.x + b.width / 2, b.y + b.height / 2];
 
 // Reads the runs of one interaction from its trace and prints them.
@@ -197,7 +203,17 @@ try {
 
   // ------------------------------------------------------------ shuffle
   if (ONLY.has('shuffle')) {
-    const sbox = await frame.locator('[data-shuffle-styles]').boundingBox();
+    // The button sits under the preset gallery, below the sidebar's fold: a
+    // click at its unscrolled place would land outside the builder window.
+    const shuffle = frame.locator('[data-shuffle-styles]');
+    await shuffle.scrollIntoViewIfNeeded();
+    await sleep(300);
+    const sbox = await shuffle.boundingBox();
+    const hit = await frame.evaluate(() => {
+      const b = document.querySelector('[data-shuffle-styles]').getBoundingClientRect();
+      return !!document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2)?.closest('[data-shuffle-styles]');
+    });
+    if (!hit) throw new Error('"Shuffle styles" is covered or out of the builder window: a click would not reach it');
     const { events } = await traced(browser, page, async () => {
       for (let i = 0; i < RUNS; i++) {
         await armEnd(frame, 'shuffle', null, 'click');

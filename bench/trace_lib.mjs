@@ -32,18 +32,24 @@ export async function traced(browser, page, fn) {
   let result;
   try {
     result = await fn();
-  } finally {
-    if (cdp) {
-      traced.profile = (await cdp.send('Profiler.stop')).profile;
-      await cdp.detach();
-      if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `profile-${Date.now()}.cpuprofile`), JSON.stringify(traced.profile));
-    }
-    const buf = await browser.stopTracing();
-    // VK_TRACE_DIR keeps each trace, to open in the browser's performance panel.
-    if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `trace-${Date.now()}.json`), buf);
-    const parsed = JSON.parse(buf.toString('utf8'));
-    traced.events = Array.isArray(parsed) ? parsed : parsed.traceEvents;
+  } catch (e) {
+    // The interaction's own error is what matters: the trace is stopped
+    // without waiting long, and a failure to stop it is only noted.
+    const stop = Promise.race([browser.stopTracing(), new Promise((_, no) => setTimeout(() => no(new Error('timed out')), 10000))]);
+    await stop.catch((e2) => console.error(`(stopping the trace after the error failed too: ${e2.message})`));
+    if (cdp) await cdp.detach().catch(() => {});
+    throw e;
   }
+  if (cdp) {
+    traced.profile = (await cdp.send('Profiler.stop')).profile;
+    await cdp.detach();
+    if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `profile-${Date.now()}.cpuprofile`), JSON.stringify(traced.profile));
+  }
+  const buf = await browser.stopTracing();
+  // VK_TRACE_DIR keeps each trace, to open in the browser's performance panel.
+  if (process.env.VK_TRACE_DIR) writeFileSync(join(process.env.VK_TRACE_DIR, `trace-${Date.now()}.json`), buf);
+  const parsed = JSON.parse(buf.toString('utf8'));
+  traced.events = Array.isArray(parsed) ? parsed : parsed.traceEvents;
   return { result, events: traced.events };
 }
 

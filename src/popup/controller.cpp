@@ -15,6 +15,7 @@
 #include "core/startup.h"
 #include "dock/ax.h"
 #include "dock/click_track.h"
+#include "platform/folder_watch.h"
 #include "popup/geometry.h"
 #include "popup/rules.h"
 #include "popup/state.h"
@@ -76,15 +77,24 @@ class ClickWatcher {
     app.loop().post([&app, id = std::move(id)] { show_popup_for_id(app, id); });
   }
   void run() {
+    // The launcher's write wakes the watch at once; the file is looked at
+    // every 16 ms all the same, for writes the system does not report.
+    platform::FolderWatch watch(file_.parent_path());
     std::string last = read_text(file_).value_or("");
     auto click = parse_click_file(last);
     if (replay_due(now_ms(), click)) {
       if (!sleep(std::chrono::seconds(1))) return;
       post_open(click.id);
     }
-    while (sleep(std::chrono::milliseconds(16))) {
+    while (!stopped()) {
+      (void)watch.wait(std::chrono::milliseconds(16));
+      if (stopped()) return;
       if (auto id = watch_step(last, read_text(file_))) post_open(std::move(*id));
     }
+  }
+  bool stopped() {
+    std::lock_guard lock(mu_);
+    return stop_;
   }
 
   shell::App& app_;
