@@ -651,6 +651,8 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   let ready = false;
   let detached = false;
   let lastSaved: Obj | null = null;
+  /** Saves asked for so far; the main page skips one that a later one replaced. */
+  let writes = 0;
   let chain: Promise<void> = Promise.resolve();
   // The main page's latest document, tried again after a failed save until a
   // save succeeds or a newer document takes its place.
@@ -708,9 +710,15 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     // The keys this page changed since its last save (all of them before one).
     const changed = PERSISTED_KEYS.filter((k) => lastSaved === null || !Object.is(lastSaved[k], state[k]));
     remember(state);
-    const sub = partializeState(state);
-    const partialized = now() - started;
+    const generation = ++writes;
     chain = chain.then(async () => {
+      // The main page saves the whole document: one that a later change
+      // already replaced (a preset click writes the draft twice) is skipped,
+      // and that change saves the store as it is then.
+      if (options.role === 'main' && generation !== writes) return;
+      const mark0 = now();
+      const sub = partializeState(state);
+      const partialized = now() - mark0;
       let resumed = now();
       let toSave = sub;
       if (options.role !== 'main') {
