@@ -1,7 +1,7 @@
 // The sidebar's preset list: the style presets by group as small live
 // previews of the draft, and the shuffle button below them.
 
-import { memo, useMemo, useState, type CSSProperties } from 'react';
+import { memo, useCallback, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { BRAND, TYPE_SCALE, playTick, useAppStore, useResolvedTheme, useT, type AppItem, type FolderRecord } from '../../core';
 import { localizedGroupName, localizedPresetName } from '../../core/i18n';
 import { SECTION_HEADER_STYLE } from '../../kit';
@@ -22,17 +22,21 @@ const memory = new GalleryMemory();
 
 export function PresetGallery({ selectedApps, activePreset, onApplyPreset }: PresetGalleryProps) {
   const hasDraft = useAppStore((s) => s.draftFolder !== null);
-  const onClick = (preset: CatalogPreset) => {
+  // The click handler keeps its identity across renders (it reads the latest
+  // props when called): a new one would redraw every card on each draft change.
+  const latest = useRef({ activePreset, onApplyPreset });
+  latest.current = { activePreset, onApplyPreset };
+  const onClick = useCallback((preset: CatalogPreset) => {
     playTick();
     const s = useAppStore.getState();
-    const action = presetClick(preset, activePreset, s.draftFolder, memory);
+    const action = presetClick(preset, latest.current.activePreset, s.draftFolder, memory);
     if (action.kind === 'apply') {
-      onApplyPreset(preset);
+      latest.current.onApplyPreset(preset);
       useAppStore.getState().updatePresetParams(action.params);
     } else {
       s.updatePresetParams(action.patch);
     }
-  };
+  }, []);
   return (
     <div data-preset-gallery="" style={{ display: 'flex', flexDirection: 'column' }}>
       <PresetList apps={selectedApps} activeId={activePreset?.id ?? null} onPick={onClick} />
@@ -41,7 +45,7 @@ export function PresetGallery({ selectedApps, activePreset, onApplyPreset }: Pre
   );
 }
 
-function PresetList({ apps, activeId, onPick }: { apps: readonly AppItem[]; activeId: string | null; onPick(p: CatalogPreset): void }) {
+const PresetList = memo(function PresetList({ apps, activeId, onPick }: { apps: readonly AppItem[]; activeId: string | null; onPick(p: CatalogPreset): void }) {
   const t = useT();
   const groups = useMemo(
     () => STYLE_PRESETS.filter((g) => g.items.length > 0 && g.group !== 'Layouts').map((g) => ({ group: g.group, items: interleavePresets(g.items) })),
@@ -61,7 +65,7 @@ function PresetList({ apps, activeId, onPick }: { apps: readonly AppItem[]; acti
       ))}
     </div>
   );
-}
+});
 
 interface PresetCardProps {
   preset: CatalogPreset;

@@ -1,12 +1,18 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, TYPE_SCALE } from '../../core';
+import { _resetStore, TYPE_SCALE, type AppItem } from '../../core';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { PresetGallery } from './PresetGallery';
 import { PresetsModal } from './PresetsModal';
+import { localizedPresetName } from '../../core/i18n';
+import { findCatalogPreset } from '../../presets';
 
 vi.mock('../../tile', async (importOriginal) => ({ ...(await importOriginal<object>()), FolderIcon: () => null }));
 vi.mock('../workspace/windowDrag', () => ({ startWindowDragFrom: vi.fn(() => true) }));
+vi.mock('../../core/i18n', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../core/i18n')>();
+  return { ...real, localizedPresetName: vi.fn(real.localizedPresetName) };
+});
 
 beforeEach(() => {
   _resetStore();
@@ -19,6 +25,32 @@ describe('preset cards', () => {
     const { container } = render(<PresetGallery selectedApps={[]} activePreset={null} onApplyPreset={() => {}} />);
     const label = container.querySelector('[data-preset-card] span') as HTMLElement;
     expect(label.style.fontSize).toBe(`${TYPE_SCALE.footnote.fontSize}px`);
+  });
+});
+
+describe('a preset click', () => {
+  it('redraws only the cards whose state changed, and a later click reaches the latest handler', () => {
+    const NO_APPS: AppItem[] = [];
+    const first = vi.fn();
+    const { container, rerender } = render(<PresetGallery selectedApps={NO_APPS} activePreset={null} onApplyPreset={first} />);
+    const cards = [...container.querySelectorAll<HTMLElement>('[data-preset-card]')];
+    expect(cards.length).toBeGreaterThan(4);
+    const [a, b, c] = cards.map((el) => findCatalogPreset(el.dataset.presetCard ?? null)!);
+    const label = vi.mocked(localizedPresetName);
+
+    // The editor renders the gallery again with a new handler on each draft change.
+    label.mockClear();
+    const second = vi.fn();
+    rerender(<PresetGallery selectedApps={NO_APPS} activePreset={a} onApplyPreset={second} />);
+    expect(label).toHaveBeenCalledTimes(1);
+    label.mockClear();
+    rerender(<PresetGallery selectedApps={NO_APPS} activePreset={b} onApplyPreset={second} />);
+    expect(label).toHaveBeenCalledTimes(2);
+    expect(container.querySelector(`[data-preset-card="${b.id}"]`)?.hasAttribute('data-active')).toBe(true);
+
+    fireEvent.click(container.querySelector(`[data-preset-card="${c.id}"]`) as HTMLElement);
+    expect(first).not.toHaveBeenCalled();
+    expect(second).toHaveBeenCalledWith(c);
   });
 });
 

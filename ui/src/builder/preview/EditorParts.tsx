@@ -176,7 +176,9 @@ export function PreviewGrid(props: PreviewGridProps) {
             rowGap: m.inner,
             justifyContent: 'center',
             animation: slide ? `${slide} 0.34s cubic-bezier(0.32, 0.72, 0, 1) both` : undefined,
-            '--vk-page-shift': `${props.cardRef.current?.offsetWidth ?? 300}px`,
+            // Read only while a page slides: reading the card's width lays the
+            // page out in the middle of the render, on every change of the draft.
+            '--vk-page-shift': slide ? `${props.cardRef.current?.offsetWidth ?? 300}px` : undefined,
           } as CSSProperties
         }
       >

@@ -3,7 +3,7 @@
 // show-picker button while the picker is collapsed. Each concern is a hook
 // of `splitEffects` or a part of `SplitParts`; this only composes them.
 
-import { useRef, useState, type CSSProperties } from 'react';
+import { useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useAppStore, usePreviewBackgroundUrl, type AppItem, type FolderRecord } from '../../core';
 import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
@@ -36,6 +36,9 @@ const BAND_SHADOW_OPEN = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.0
 
 export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
   const creator = useAppStore((s) => s.creatorMode);
+  // Kept while the draft's apps stay the same: a new list re-lays out every
+  // row of the picker on each style change of the draft.
+  const selectedIds = useMemo(() => props.apps.map((a) => a.id), [props.apps]);
   const ratePromptVisible = useAppStore((s) => s.ratePromptVisible);
   const tint = useAppStore((s) => s.previewBgTint);
   const offX = useAppStore((s) => s.previewBgOffsetX);
@@ -159,7 +162,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
         {fold.pickerMounted || !collapsed ? (
           <AppPicker
             allApps={props.allApps}
-            selectedIds={props.apps.map((a) => a.id)}
+            selectedIds={selectedIds}
             onToggle={props.onToggleApp}
             onClear={props.onClearApps}
             onCollapse={fold.collapsePicker}

@@ -166,6 +166,24 @@ describe('native backup', () => {
     expect(native.callsOf('persist_backup_write')).toEqual([{ cmd: 'persist_backup_write', args: { data: withFolders(3) } }]);
   });
 
+  it('takes what the saving page knows of the document instead of reading it again', async () => {
+    vi.useFakeTimers();
+    const { native } = nativeWithFiles();
+    const parse = vi.spyOn(JSON, 'parse');
+    try {
+      await persistStorage.setItem(PERSIST_KEY, withFolders(1), { usable: true, meaningful: true });
+      await persistStorage.setItem(PERSIST_KEY, emptyDoc, { usable: true, meaningful: false });
+      // The bridge parses its own messages; the documents themselves are not read.
+      const texts = parse.mock.calls.map((c) => c[0]);
+      expect(texts).not.toContain(withFolders(1));
+      expect(texts).not.toContain(emptyDoc);
+    } finally {
+      parse.mockRestore();
+    }
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(native.callsOf('persist_backup_write')).toEqual([{ cmd: 'persist_backup_write', args: { data: withFolders(1) } }]);
+  });
+
   it('restores the backup once per session and reloads', async () => {
     const { state } = nativeWithFiles({ file: null, backup: null });
     const reload = vi.fn();
@@ -237,6 +255,32 @@ describe('binding a store', () => {
     await Promise.resolve();
     expect(mem.writes).toHaveLength(1);
     expect(JSON.parse(mem.writes[0])).toMatchObject({ version: 6, state: { locale: 'it', folders: [{ id: 'lib' }] } });
+  });
+
+  it('saves changes made in one go once, as the store stands after the last, and tells the storage what it holds', async () => {
+    const stored = doc({ folders: [{ id: 'lib', apps: [{ id: 'a' }] }], onboardingComplete: true });
+    const mem = memoryStorage(stored);
+    const kinds: unknown[] = [];
+    const setItem = mem.storage.setItem;
+    mem.storage.setItem = (k, text, known) => {
+      kinds.push(known);
+      return setItem(k, text, known);
+    };
+    const store = makeStore();
+    const h = attachPersistence(store, { role: 'main', storage: mem.storage });
+    handles.push(h);
+    await h.hydrated;
+    store.setState({ locale: 'fr' });
+    store.setState({ folders: [{ id: 'lib', apps: [{ id: 'a' }, { id: 'b' }] }] });
+    await vi.waitFor(() => expect(mem.writes).toHaveLength(1));
+    await new Promise((r) => setTimeout(r, 0));
+    expect(mem.writes).toHaveLength(1);
+    expect(JSON.parse(mem.writes[0]).state).toMatchObject({ locale: 'fr', folders: [{ id: 'lib', apps: [{ id: 'a' }, { id: 'b' }] }] });
+    expect(kinds).toEqual([{ usable: true, meaningful: true }]);
+    // A later change is saved in its turn.
+    store.setState({ locale: 'de' });
+    await vi.waitFor(() => expect(mem.writes).toHaveLength(2));
+    expect(kinds[1]).toEqual({ usable: true, meaningful: true });
   });
 
   it('saves a migrated document once at load and ignores unknown keys', async () => {

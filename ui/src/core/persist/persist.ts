@@ -129,15 +129,21 @@ export function inspectDocument(text: string | null | undefined): { usable: bool
     return { usable: false, meaningful: false };
   }
   if (!doc || typeof doc !== 'object' || Array.isArray(doc)) return { usable: false, meaningful: false };
-  const state = (doc as Obj).state;
+  return inspectState((doc as Obj).state);
+}
+
+/** `inspectDocument` over a document's state as a value (the state before it is written out). */
+export function inspectState(state: unknown): { usable: boolean; meaningful: boolean } {
   if (!state || typeof state !== 'object' || Array.isArray(state)) return { usable: false, meaningful: false };
   const s = state as Obj;
-  if ('folders' in s && !Array.isArray(s.folders)) return { usable: false, meaningful: false };
+  if (s.folders !== undefined && !Array.isArray(s.folders)) return { usable: false, meaningful: false };
   const folders = (s.folders as unknown[] | undefined) ?? [];
   const readable = folders.some((f) => !!f && typeof f === 'object' && !Array.isArray(f));
   if (folders.length > 0 && !readable) return { usable: false, meaningful: false };
   return { usable: true, meaningful: readable || s.onboardingComplete === true };
 }
+
+export type DocumentKind = { usable: boolean; meaningful: boolean };
 
 const usableAndMeaningful = (text: string | null | undefined) => {
   const d = inspectDocument(text);
@@ -362,8 +368,11 @@ let backupGeneration = 0;
  * write is reported and tried again, with growing pauses, until it succeeds
  * or a newer save takes its place; the backup file keeps its last good text.
  */
-export function scheduleBackupWrite(text: string): void {
-  if (!usableAndMeaningful(text)) return;
+export function scheduleBackupWrite(text: string, known?: DocumentKind): void {
+  // A caller that has the state as a value says what it holds: reading the
+  // text back here would parse the whole library on every save.
+  const kind = known ?? inspectDocument(text);
+  if (!kind.usable || !kind.meaningful) return;
   if (backupTimer) clearTimeout(backupTimer);
   const generation = ++backupGeneration;
   const attempt = (delay: number, retry: number) => {
@@ -388,7 +397,8 @@ export function scheduleBackupWrite(text: string): void {
 
 export interface AsyncStorage {
   getItem(key: string): Promise<string | null>;
-  setItem(key: string, text: string): Promise<void>;
+  /** `known`: what the document holds (`inspectState` of its state), when the caller knows it. */
+  setItem(key: string, text: string, known?: DocumentKind): Promise<void>;
   removeItem(key: string): Promise<void>;
   /**
    * Like getItem, and also tells whether the answer can be trusted: false
@@ -457,8 +467,8 @@ export const persistStorage: AsyncStorage = {
     return (await readDocument(key)).text;
   },
   readForHydration: readDocument,
-  async setItem(key, text) {
-    scheduleBackupWrite(text);
+  async setItem(key, text, known) {
+    scheduleBackupWrite(text, known);
     if (isNativeShell()) {
       let failure: string;
       const bytes = messageBytes(text);
@@ -651,6 +661,8 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   let ready = false;
   let detached = false;
   let lastSaved: Obj | null = null;
+  /** Saves asked for so far; the main page skips one that a later one replaced. */
+  let writes = 0;
   let chain: Promise<void> = Promise.resolve();
   // The main page's latest document, tried again after a failed save until a
   // save succeeds or a newer document takes its place.
@@ -665,9 +677,9 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
   let storedText: string | null = null;
   let readState: Obj | null = null;
 
-  const trySave = async (text: string) => {
+  const trySave = async (text: string, known?: DocumentKind) => {
     try {
-      await storage.setItem(key, text);
+      await storage.setItem(key, text, known);
       if (options.role === 'main') storedText = text;
       if (options.role === 'main' && !isNativeShell()) retryDelay = SAVE_RETRY_MS;
     } catch (e) {
@@ -708,9 +720,15 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     // The keys this page changed since its last save (all of them before one).
     const changed = PERSISTED_KEYS.filter((k) => lastSaved === null || !Object.is(lastSaved[k], state[k]));
     remember(state);
-    const sub = partializeState(state);
-    const partialized = now() - started;
+    const generation = ++writes;
     chain = chain.then(async () => {
+      // The main page saves the whole document: one that a later change
+      // already replaced (a preset click writes the draft twice) is skipped,
+      // and that change saves the store as it is then.
+      if (options.role === 'main' && generation !== writes) return;
+      const mark0 = now();
+      const sub = partializeState(state);
+      const partialized = now() - mark0;
       let resumed = now();
       let toSave = sub;
       if (options.role !== 'main') {
@@ -764,7 +782,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       if (options.role === 'main') latest = text;
       // A failed save keeps the previous document; it is reported and, on
       // the main page, tried again.
-      const saving = trySave(text);
+      const saving = trySave(text, inspectState(toSave));
       noteSaveTime(started, busy + now() - mark);
       await saving;
     });
