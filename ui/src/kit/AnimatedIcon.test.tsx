@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 // lottie-web needs a real canvas; the player is replaced by a recorder here.
 const players: {
-  config: { animationData: { layers: { shapes: { it: { ty: string; c?: { k: number[] } }[] }[] }[] }; autoplay: boolean; loop: boolean; renderer: string };
+  config: { animationData: { layers: { shapes: { it: { ty: string; c?: { k: number[] } }[] }[] }[] }; autoplay: boolean; loop: boolean; renderer: string; container: HTMLElement };
   setSpeed: ReturnType<typeof vi.fn>;
   goToAndStop: ReturnType<typeof vi.fn>;
   goToAndPlay: ReturnType<typeof vi.fn>;
@@ -13,7 +13,9 @@ const players: {
 vi.mock('lottie-web/build/player/lottie_light', () => ({
   default: {
     loadAnimation(config: (typeof players)[number]['config']) {
-      const p = { config, setSpeed: vi.fn(), goToAndStop: vi.fn(), goToAndPlay: vi.fn(), destroy: vi.fn() };
+      // Draws a drawing with an element id, as the SVG renderer does.
+      config.container.innerHTML = `<svg><mask id="__lottie_element_${players.length + 1}"></mask><path d="M0 0"></path></svg>`;
+      const p = { config, isLoaded: true, setSpeed: vi.fn(), goToAndStop: vi.fn(), goToAndPlay: vi.fn(), destroy: vi.fn() };
       players.push(p);
       return p;
     },
@@ -111,5 +113,36 @@ describe('AnimatedIcon replays', () => {
     expect(players).toHaveLength(2);
     expect(players[0].goToAndPlay).not.toHaveBeenCalled();
     expect(players[1].goToAndPlay).toHaveBeenCalledWith(0, true);
+  });
+});
+
+describe('AnimatedIcon at rest until played', () => {
+  const box = (c: HTMLElement) => c.firstChild as HTMLElement;
+
+  it('shows the still an earlier icon drew, ids its own, and makes the player on the first play; none in another colour or autoplaying', async () => {
+    const first = render(<AnimatedIcon data={ANIM_CHECK} color="#123456" playerOnPlay />);
+    await flush();
+    expect(players).toHaveLength(1);
+    first.unmount();
+
+    const { container, rerender } = render(<AnimatedIcon data={ANIM_CHECK} color="#123456" playerOnPlay />);
+    // In place at once, without a player.
+    expect(box(container).querySelector('path')).not.toBeNull();
+    const id = box(container).querySelector('mask')!.id;
+    expect(id).toMatch(/^__lottie_element_1_s\d+$/);
+    await flush();
+    expect(players).toHaveLength(1);
+
+    rerender(<AnimatedIcon data={ANIM_CHECK} color="#123456" playerOnPlay playToken={1} />);
+    await flush();
+    expect(players).toHaveLength(2);
+    expect(players[1].goToAndPlay).toHaveBeenCalledWith(0, true);
+
+    // No still in another colour, and none for an icon that plays by itself.
+    render(<AnimatedIcon data={ANIM_CHECK} color="#654321" playerOnPlay />);
+    render(<AnimatedIcon data={ANIM_CHECK} color="#123456" playerOnPlay autoplay />);
+    await flush();
+    expect(players).toHaveLength(4);
+    expect(players[3].config.autoplay).toBe(true);
   });
 });

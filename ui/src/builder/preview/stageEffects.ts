@@ -21,6 +21,10 @@ export function useStageSize(stageRef: MutableRefObject<HTMLDivElement | null>, 
       raf = 0;
       const r = el.getBoundingClientRect();
       const next = { w: Math.round(r.width), h: Math.round(r.height) };
+      // Hidden with the editor (under the settings), the stage measures
+      // nothing: it keeps its size rather than drawing the hidden preview
+      // again, twice.
+      if (next.w === 0 && next.h === 0) return;
       setSize((s) => (s.w === next.w && s.h === next.h ? s : next));
     };
     measure();
@@ -40,6 +44,7 @@ export function useStageSize(stageRef: MutableRefObject<HTMLDivElement | null>, 
     const r1 = requestAnimationFrame(() =>
       requestAnimationFrame(() => {
         const r = el.getBoundingClientRect();
+        if (r.width === 0 && r.height === 0) return;
         setSize({ w: Math.round(r.width), h: Math.round(r.height) });
       }),
     );

@@ -2,7 +2,7 @@
 // update button, and a scrolling pane whose controls write the store's
 // settings. Command-[ and the close button go back.
 
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { FONT_STACK, TYPE_SCALE, installStyle, playTick, useAppStore, useT } from '../../core';
 import { PANEL_MARGIN, RADII } from '../../kit';
 import { startWindowDragFrom } from '../workspace/windowDrag';
@@ -71,7 +71,9 @@ function CloseGlyph() {
   );
 }
 
-function SettingsSidebar({ section, onSection, onBack }: { section: SettingsSectionId; onSection: (id: SettingsSectionId) => void; onBack: () => void }) {
+// The parts below are memoised: the body's measures re-render the view, and
+// should draw again only what they change.
+const SettingsSidebar = memo(function SettingsSidebar({ section, onSection, onBack }: { section: SettingsSectionId; onSection: (id: SettingsSectionId) => void; onBack: () => void }) {
   const t = useT();
   return (
     <aside
@@ -147,9 +149,9 @@ function SettingsSidebar({ section, onSection, onBack }: { section: SettingsSect
       </div>
     </aside>
   );
-}
+});
 
-function Footer() {
+const Footer = memo(function Footer() {
   const t = useT();
   const version = useAppStore((s) => s.appVersion);
   const year = new Date().getFullYear();
@@ -161,7 +163,7 @@ function Footer() {
       </div>
     </div>
   );
-}
+});
 
 function TwoColumns({ children, wide = true }: { children: ReactNode; wide?: boolean }) {
   return <div style={{ display: 'grid', gridTemplateColumns: wide ? '1fr 1fr' : '1fr', gap: 10 }}>{children}</div>;
@@ -318,12 +320,25 @@ function KeyboardSection() {
   );
 }
 
+const SectionContent = memo(function SectionContent({ section, width }: { section: SettingsSectionId; width: number }) {
+  switch (section) {
+    case 'general':
+      return <GeneralSection />;
+    case 'appearance':
+      return <AppearanceSection />;
+    case 'popup':
+      return <PopupSection width={width} />;
+    default:
+      return <KeyboardSection />;
+  }
+});
+
 export function SettingsView({ onBack }: { onBack: () => void }) {
   installStyle('vk-settings-view-style', VIEW_STYLE);
   const t = useT();
   const [section, setSection] = useState<SettingsSectionId>('general');
   const bodyRef = useRef<HTMLDivElement>(null);
-  const [fades, setFades] = useState({ top: 0, bottom: 0 });
+  const fades = useRef({ top: 0, bottom: 0 });
   const [width, setWidth] = useState(800);
 
   // A stored "slow" swipe is no longer offered: it becomes "medium".
@@ -343,12 +358,19 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
+  // The edge fades are written to the body's style directly: a scroll
+  // re-renders nothing.
   const measure = () => {
     const el = bodyRef.current;
     if (!el) return;
     const next = edgeFades(el.scrollTop, el.scrollHeight, el.clientHeight);
-    setFades((f) => (f.top === next.top && f.bottom === next.bottom ? f : next));
     const w = el.getBoundingClientRect().width;
+    if (next.top !== fades.current.top || next.bottom !== fades.current.bottom) {
+      fades.current = next;
+      const mask = edgeMask(next);
+      el.style.maskImage = mask;
+      el.style.webkitMaskImage = mask;
+    }
     setWidth((old) => (Math.abs(old - w) < 1 ? old : w));
   };
   useLayoutEffect(() => {
@@ -365,13 +387,15 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
     return () => ro.disconnect();
   }, []);
 
-  const pick = (id: SettingsSectionId) => {
-    if (id === section) return;
+  const shown = useRef(section);
+  shown.current = section;
+  const pick = useCallback((id: SettingsSectionId) => {
+    if (id === shown.current) return;
     playTick();
     setSection(id);
-  };
+  }, []);
   const current = SETTINGS_SECTIONS.find((s) => s.id === section)!;
-  const mask = edgeMask(fades);
+  const mask = edgeMask(fades.current);
 
   return (
     <div data-settings-view="" data-settings-section-open={section} style={{ display: 'flex', flex: 1, height: '100%', minWidth: 0, fontFamily: FONT_STACK }}>
@@ -396,10 +420,7 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
           style={{ flex: 1, minHeight: 0, overflowY: 'auto', padding: '14px 28px 26px', boxSizing: 'border-box', maskImage: mask, WebkitMaskImage: mask }}
         >
           <div>
-            {section === 'general' ? <GeneralSection /> : null}
-            {section === 'appearance' ? <AppearanceSection /> : null}
-            {section === 'popup' ? <PopupSection width={width} /> : null}
-            {section === 'keyboard' ? <KeyboardSection /> : null}
+            <SectionContent section={section} width={section === 'popup' ? width : 0} />
           </div>
         </div>
         <Footer />

@@ -293,14 +293,14 @@ function AboutLink({ icon, label, sub, onOpen }: { icon: LottieData; label: stri
       style={{ display: 'flex', alignItems: 'center', gap: 12, width: '100%', padding: '8px 12px', border: 'none', borderRadius: 8, background: hover ? 'var(--bg-card-hover)' : 'transparent', cursor: 'pointer', textAlign: 'start', fontFamily: FONT_STACK }}
     >
       <span style={{ width: 34, height: 34, flex: 'none', borderRadius: 9, background: 'var(--bg-input-strong)', display: 'inline-flex', alignItems: 'center', justifyContent: 'center' }}>
-        <AnimatedIcon data={icon} size={20} playToken={play} colorVar="--brand-primary" />
+        <AnimatedIcon data={icon} size={20} playToken={play} colorVar="--brand-primary" playerOnPlay />
       </span>
       <span style={{ flex: 1, minWidth: 0 }}>
         <span style={{ display: 'block', ...TYPE_SCALE.body, color: 'var(--text-primary)' }}>{label}</span>
         {sub ? <span style={{ display: 'block', ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{sub}</span> : null}
       </span>
       <span style={{ flex: 'none', opacity: 0.7, transform: 'var(--vk-arrow-flip, none)' }}>
-        <AnimatedIcon data={ANIM_ARROW_RIGHT} size={14} playToken={hover ? play : 0} colorVar="--text-tertiary" />
+        <AnimatedIcon data={ANIM_ARROW_RIGHT} size={14} playToken={hover ? play : 0} colorVar="--text-tertiary" playerOnPlay />
       </span>
     </button>
   );
@@ -456,7 +456,7 @@ export function UpdateButton() {
       }}
       style={style}
     >
-      <AnimatedIcon key={state} data={icon} size={16} colorVar="--brand-primary" loop={state === 'checking'} autoplay={state === 'checking' || state === 'uptodate'} playToken={state === 'idle' ? plays : undefined} />
+      <AnimatedIcon key={state} data={icon} size={16} colorVar="--brand-primary" loop={state === 'checking'} autoplay={state === 'checking' || state === 'uptodate'} playToken={state === 'idle' ? plays : undefined} playerOnPlay />
       <span style={{ minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{t(UPDATE_LABELS[state])}</span>
     </button>
   );

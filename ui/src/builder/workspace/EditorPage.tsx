@@ -163,12 +163,19 @@ export function EditorPage() {
 
   // Command-comma asks for the settings through the store's flag; the view
   // takes the request and clears the flag, so the builder is not left dimmed.
-  const settingsAsked = useAppStore((s) => s.settingsPopupOpen);
+  // Taken in the store's own notice rather than through a render of the
+  // editor, so that the settings open in one pass.
   useEffect(() => {
-    if (!settingsAsked) return;
-    setView('settings');
-    useAppStore.getState().closeSettingsPopup();
-  }, [settingsAsked]);
+    const take = () => {
+      if (!useAppStore.getState().settingsPopupOpen) return;
+      setView('settings');
+      useAppStore.getState().closeSettingsPopup();
+    };
+    take();
+    return useAppStore.subscribe((s, prev) => {
+      if (s.settingsPopupOpen && !prev.settingsPopupOpen) take();
+    });
+  }, []);
 
   useEffect(() => {
     const idle = setTimeout(() => void loadSettings().catch(() => undefined), 1500);
@@ -293,12 +300,14 @@ export function EditorPage() {
     addPageToDraft(s.draftFolder, s.draftFolder?.apps ?? [], s.updateDraft);
   }, []);
 
-  const newFolder = () => {
+  const newFolder = useCallback(() => {
     useAppStore.getState().openPresetModal();
     setView('editor');
-  };
+  }, []);
+  const openSettings = useCallback(() => setView('settings'), []);
+  const closeSettings = useCallback(() => setView('editor'), []);
   // A sidebar preset applies at once; without a draft it starts a folder.
-  const applyPreset = (preset: CatalogPreset) => {
+  const applyPreset = useCallback((preset: CatalogPreset) => {
     const s = useAppStore.getState();
     if (s.draftFolder) {
       s.applyPresetToDraft(preset);
@@ -308,27 +317,29 @@ export function EditorPage() {
       setView('editor');
     }
     if (EFFECT_PRESET_GROUPS.has(preset.group)) setTab('folder');
-  };
+  }, []);
   const activePresetId = draft?.presetId ?? null;
   const activePreset = useMemo(() => findCatalogPreset(activePresetId), [activePresetId]);
 
   const focus: null | 'folder' = nameEditing ? 'folder' : null;
   const activeTarget: 'popup' | 'icon' | null = creator ? (tab === 'icon' ? 'icon' : 'popup') : null;
-  const resizing = frozenWidth !== null;
-  const centreStyle: CSSProperties = resizing
-    ? { flex: `0 0 ${frozenWidth}px`, minWidth: 0 }
-    : { flex: '1 1 0', minWidth: 0 };
-  const customStyle: CSSProperties = resizing
-    ? { flex: '1 1 0', width: 'auto', transition: 'opacity 0.2s ease-in-out' }
-    : { flex: 'none', width: creator ? CUSTOMIZE_COLUMN_WIDTH : 0, transition: 'width 0.2s ease-in-out, opacity 0.2s ease-in-out' };
+  const loading = native && nativeApps === null;
 
-  return (
-    <div data-editor-page="" style={{ display: 'flex', height: '100%', width: '100%', minWidth: 0 }}>
-      <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
+  // The editor's columns stay mounted under the settings (and the customise
+  // panel with them, as it was left), and are made again only when what they
+  // show changes: opening or leaving the settings only hides or shows them.
+  const columns = useMemo(() => {
+    const resizing = frozenWidth !== null;
+    const centreStyle: CSSProperties = resizing ? { flex: `0 0 ${frozenWidth}px`, minWidth: 0 } : { flex: '1 1 0', minWidth: 0 };
+    const customStyle: CSSProperties = resizing
+      ? { flex: '1 1 0', width: 'auto', transition: 'opacity 0.2s ease-in-out' }
+      : { flex: 'none', width: creator ? CUSTOMIZE_COLUMN_WIDTH : 0, transition: 'width 0.2s ease-in-out, opacity 0.2s ease-in-out' };
+    return (
+      <>
         <Sidebar
           onNewFolder={newFolder}
-          onOpenSettings={() => setView('settings')}
-          presetList={<PresetGallery selectedApps={draftApps} activePreset={activePreset} onApplyPreset={applyPreset} onOpenSettings={() => setView('settings')} />}
+          onOpenSettings={openSettings}
+          presetList={<PresetGallery selectedApps={draftApps} activePreset={activePreset} onApplyPreset={applyPreset} onOpenSettings={openSettings} />}
         />
         <div ref={centreRef} style={{ ...centreStyle, height: '100%', display: 'flex' }}>
           {draft ? (
@@ -353,8 +364,7 @@ export function EditorPage() {
                 onUpdateDraft={onUpdateDraft}
                 onNameEditingChange={setNameEditing}
                 nameEditing={nameEditing}
-                settingsOpen={view !== 'editor'}
-                loading={native && nativeApps === null}
+                loading={loading}
               />
               </ErrorBoundary>
             </div>
@@ -374,7 +384,7 @@ export function EditorPage() {
             display: 'flex',
           }}
         >
-          {creator && draft && view === 'editor' ? (
+          {creator && draft ? (
             <CustomizePanel
               draft={draft}
               activeTab={tab}
@@ -385,6 +395,17 @@ export function EditorPage() {
             />
           ) : null}
         </div>
+      </>
+    );
+  }, [
+    frozenWidth, creator, customOverflow, draft, draftApps, allApps, activePreset, focus, activeTarget, theme, tab, nameEditing, loading,
+    newFolder, openSettings, applyPreset, onUpdateName, onToggleApp, onClearApps, onRemoveApp, onReorderApps, onInsertAppAt, onAddPage, onUpdateDraft, onShuffleApps,
+  ]);
+
+  return (
+    <div data-editor-page="" style={{ display: 'flex', height: '100%', width: '100%', minWidth: 0 }}>
+      <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
+        {columns}
       </div>
       <Suspense fallback={null}>
         <PreviewTips settingsOpen={view !== 'editor'} />
@@ -392,7 +413,7 @@ export function EditorPage() {
       </Suspense>
       {view === 'settings' ? (
         <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
-          <SettingsView onBack={() => setView('editor')} />
+          <SettingsView onBack={closeSettings} />
         </Suspense>
       ) : null}
       {/* Mounted under Settings too: its timer outlives a visit to them. */}

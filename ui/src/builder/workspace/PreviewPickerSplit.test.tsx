@@ -17,7 +17,6 @@ function split() {
     activeTarget: null,
     theme: 'light',
     nameEditing: false,
-    settingsOpen: false,
     loading: false,
   } as unknown as PreviewPickerSplitProps;
   for (const k of ['onPickFocus', 'onToggleApp', 'onClearApps', 'onAddPage', 'onNameEditingChange', 'onUpdateName', 'onReorderApps', 'onInsertAppAt', 'onRemoveApp', 'onUpdateDraft']) {

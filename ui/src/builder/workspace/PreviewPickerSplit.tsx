@@ -26,7 +26,6 @@ export interface PreviewPickerSplitProps extends DraftEditHandlers {
   onAddPage: () => void;
   onNameEditingChange: (editing: boolean) => void;
   nameEditing: boolean;
-  settingsOpen: boolean;
   loading: boolean;
 }
 
