@@ -1,17 +1,14 @@
-import { StrictMode, lazy, Suspense } from 'react';
+import { StrictMode, lazy, Suspense, type ComponentType } from 'react';
 import { createRoot } from 'react-dom/client';
 import './core/theme/theme.css';
 import { isPopupWindow } from './core/shell';
 import { ErrorBoundary, ErrorNotice } from './kit';
 
-const MainWindowRoot = lazy(() => import('./builder/MainWindowRoot'));
 const PopupWindowRoot = lazy(() => import('./popup/PopupWindowRoot'));
 
 console.info('[vk] page start');
 
-const Root = isPopupWindow() ? PopupWindowRoot : MainWindowRoot;
-
-function AppRoot() {
+function AppRoot({ Root }: { Root: ComponentType }) {
   return (
     <StrictMode>
       {/* The last stop for a render error: a notice with "Reload", never a blank window. */}
@@ -24,4 +21,24 @@ function AppRoot() {
   );
 }
 
-createRoot(document.getElementById('root') as HTMLElement).render(<AppRoot />);
+const root = createRoot(document.getElementById('root') as HTMLElement);
+if (isPopupWindow()) root.render(<AppRoot Root={PopupWindowRoot} />);
+else {
+  // The builder is drawn once its root and workspace code are in (the boot
+  // spinner shows meanwhile): its first draw then holds the workspace.
+  void import('./builder/MainWindowRoot')
+    .then(async (m) => {
+      await m.startBuilderPage();
+      return m.default;
+    })
+    .then(
+      (Root) => root.render(<AppRoot Root={Root} />),
+      (e: unknown) => {
+        // Code that cannot be loaded: the error notice with "Reload".
+        const Failed = (): never => {
+          throw e;
+        };
+        root.render(<AppRoot Root={Failed} />);
+      },
+    );
+}

@@ -3,10 +3,11 @@
 // the shortcuts, and mounts the workspace and the Dock synchronisation. It
 // renders no layout of its own.
 
-import { Suspense, lazy, useEffect, useState, useSyncExternalStore } from 'react';
+import { Suspense, lazy, useEffect, useState, useSyncExternalStore, type ComponentType } from 'react';
 import { ThemeSync, useAppStore, useT } from '../core';
 import { ErrorBoundary, ErrorNotice } from '../kit';
 import { libraryClaim, onLibraryClaim } from './root/onePage';
+import { startPageBoot } from './root/boot';
 import {
   useBodyClasses,
   useBoot,
@@ -23,15 +24,52 @@ import {
 } from './root/effects';
 import { ToastHost } from './toasts/ToastHost';
 
+/**
+ * A part whose code loads where first needed, or earlier through `preload`:
+ * once its code is in, it is drawn at once. (A `lazy` part suspends on its
+ * first draw even then, and the draw that follows runs at the lowest
+ * priority, where every store change during the start puts it off again.)
+ */
+function preloadable(load: () => Promise<ComponentType>): { preload: () => Promise<ComponentType>; Part: ComponentType } {
+  let loaded: ComponentType | null = null;
+  const preload = () =>
+    load().then((c) => {
+      loaded = c;
+      return c;
+    });
+  const Lazy = lazy(() => preload().then((c) => ({ default: c })));
+  function Part() {
+    const C = loaded ?? Lazy;
+    return <C />;
+  }
+  return { preload, Part };
+}
+
 // The workspace and the Dock synchronisation load where first needed.
-const BuilderShell = lazy(() => import('./workspace').then((m) => ({ default: m.BuilderShell })));
-const DockSync = lazy(() => import('../tile/sync').then((m) => ({ default: m.DockSync })));
+const workspace = preloadable(() => import('./workspace').then((m) => m.BuilderShell));
+const dockSync = preloadable(() => import('../tile/sync').then((m) => m.DockSync));
+const BuilderShell = workspace.Part;
+const DockSync = dockSync.Part;
 const UpdateDialog = lazy(() => import('./update').then((m) => ({ default: m.UpdateDialog })));
 const OnboardingOverlay = lazy(() => import('../onboarding').then((m) => ({ default: m.OnboardingOverlay })));
 const OnboardingFlow = lazy(() => import('../onboarding').then((m) => ({ default: m.OnboardingFlow })));
 
 const ONBOARDING_HASH = '#onboarding';
 const readHash = () => (typeof location === 'undefined' ? '' : location.hash);
+
+/**
+ * Starts the builder page as soon as its code is in, before React draws it:
+ * the boot's loads start, and the code of the workspace and of the Dock
+ * synchronisation loads, so that the root's first draw holds them and is
+ * not put off by the start's store changes. Answers when that code is in
+ * (or has failed to load: the part then shows its error where it is drawn).
+ * The root's own boot effect finds the boot started and does nothing more.
+ */
+export async function startBuilderPage(): Promise<void> {
+  startPageBoot();
+  if (readHash() === ONBOARDING_HASH) return;
+  await Promise.all([workspace.preload(), dockSync.preload()]).catch(() => undefined);
+}
 
 /** The location hash, followed as it changes. */
 function useLocationHash(): string {

@@ -182,6 +182,11 @@ export function EditorPage() {
     return () => clearTimeout(idle);
   }, []);
 
+  // The tips and the rate prompt mount after the editor's first draw: parts
+  // whose code is still loading during that draw would hold all of it back.
+  const [extras, setExtras] = useState(false);
+  useEffect(() => setExtras(true), []);
+
   // Leaving for the settings drops an empty draft.
   useEffect(() => {
     if (view === 'settings') {
@@ -407,19 +412,23 @@ export function EditorPage() {
       <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
         {columns}
       </div>
-      <Suspense fallback={null}>
-        <PreviewTips settingsOpen={view !== 'editor'} />
-        {view === 'editor' ? <PinReadyTip /> : null}
-      </Suspense>
+      {extras ? (
+        <Suspense fallback={null}>
+          <PreviewTips settingsOpen={view !== 'editor'} />
+          {view === 'editor' ? <PinReadyTip /> : null}
+        </Suspense>
+      ) : null}
       {view === 'settings' ? (
         <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
           <SettingsView onBack={closeSettings} />
         </Suspense>
       ) : null}
       {/* Mounted under Settings too: its timer outlives a visit to them. */}
-      <Suspense fallback={null}>
-        <RatePrompt hidden={view === 'settings'} />
-      </Suspense>
+      {extras ? (
+        <Suspense fallback={null}>
+          <RatePrompt hidden={view === 'settings'} />
+        </Suspense>
+      ) : null}
     </div>
   );
 }
