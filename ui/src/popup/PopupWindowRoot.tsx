@@ -121,6 +121,22 @@ export default function PopupWindowRoot() {
   const onBandContextMenu = usePopupMenu(menuActions, pointer, facts, t);
 
   const tourDue = !settings.folderTourDone && !quickEdit && facts.current.inDock && !detached && !!received;
+  // The card is drawn again only when what it shows changes, never for the
+  // window's frame alone: its props keep their identity between such renders.
+  const { onTourDone, navigateTo } = actions;
+  const folderTour = useMemo(() => (tourDue ? { onDone: onTourDone } : null), [tourDue, onTourDone]);
+  const onOpenEditor = useCallback(() => navigateTo('editor'), [navigateTo]);
+  const { previewBgBlur, previewBgTint, previewBgOffsetX, previewLightDirX, previewLightDirY } = settings;
+  const glass = useMemo(
+    () => ({
+      bgBlur: previewBgBlur,
+      bgTint: previewBgTint,
+      bgOffsetX: previewBgOffsetX,
+      lightDirX: previewLightDirX,
+      lightDirY: previewLightDirY,
+    }),
+    [previewBgBlur, previewBgTint, previewBgOffsetX, previewLightDirX, previewLightDirY],
+  );
 
   if (!folder) return <ThemeSync />;
 
@@ -138,7 +154,7 @@ export default function PopupWindowRoot() {
             folder={folder}
             onClose={hideSelf}
             onLaunchApp={onLaunchApp}
-            onOpenEditor={() => actions.navigateTo('editor')}
+            onOpenEditor={onOpenEditor}
             hoverIconZoom={settings.hoverIconZoom}
             parallaxStrength={settings.parallaxStrength}
             parallaxDirection={settings.parallaxDirection}
@@ -153,14 +169,8 @@ export default function PopupWindowRoot() {
             glassBackdropUrl={glassMode === 'windows' ? backdrop.url : null}
             backdropLuma={glassMode === 'windows' ? backdrop.luma : null}
             scale={scale}
-            folderTour={tourDue ? { onDone: actions.onTourDone } : null}
-            glass={{
-              bgBlur: settings.previewBgBlur,
-              bgTint: settings.previewBgTint,
-              bgOffsetX: settings.previewBgOffsetX,
-              lightDirX: settings.previewLightDirX,
-              lightDirY: settings.previewLightDirY,
-            }}
+            folderTour={folderTour}
+            glass={glass}
             onMeasure={presenter.onMeasure}
             detachedWindow={native && detached ? detachedWindow : null}
             onFloatMoved={actions.onFloatMoved}

@@ -2,7 +2,7 @@
 // applications (a note and an add button when there are none, a grid on one
 // page, the pager over several), the spinner while loading and the flash.
 
-import type { CSSProperties } from 'react';
+import { memo, type CSSProperties } from 'react';
 import { BRAND, type AppItem, type FolderRecord } from '../../core';
 import { PillButton } from '../../kit';
 import { AppCell, AppPager } from '../cells';
@@ -62,7 +62,8 @@ export interface CardAppsProps {
   onPageChange?: (page: number) => void;
 }
 
-export function CardApps(props: CardAppsProps) {
+/** The applications, drawn again only when one of their props changes (not for the card's entrance). */
+export const CardApps = memo(function CardApps(props: CardAppsProps) {
   const { folder, apps, m, paging, plan, text, ring } = props;
   const roundIcons = folder.roundIcons === true || folder.style === 'round';
   const ringStyle = (i: number): CSSProperties => {
@@ -169,7 +170,7 @@ export function CardApps(props: CardAppsProps) {
       />
     </div>
   );
-}
+});
 
 export function CardSpinner({ colour }: { colour: string }) {
   return (

@@ -3,7 +3,7 @@
 // folder tour and the drag of a detached popup. Each concern lives in its
 // own hook (`cardEffects`) or part (`CardContent`); this only composes them.
 
-import { useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { memo, useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { useIsRTL, useT } from '../../core/i18n';
 import { FONT_STACK, useResolvedTheme, type AppItem, type FolderRecord, useAppStore } from '../../core';
 import { isLightColor } from '../../glass';
@@ -65,7 +65,13 @@ export interface FolderPopupViewProps {
   onPageChange?: (page: number) => void;
 }
 
-export function FolderPopupView(props: FolderPopupViewProps) {
+const NO_APPS: AppItem[] = [];
+
+/**
+ * Drawn again only when a prop changes: the popup's page re-renders for the
+ * window's frame and for each reveal, and the cells need neither.
+ */
+export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupViewProps) {
   const {
     folder,
     onClose,
@@ -95,7 +101,7 @@ export function FolderPopupView(props: FolderPopupViewProps) {
   const prefersReduced = usePrefersReducedMotion();
   const reducedMotion = prefersReduced || storeReduceMotion;
 
-  const apps = folder.apps ?? [];
+  const apps = folder.apps ?? NO_APPS;
   const m: PopupMetrics = useMemo(
     () => popupMetrics(showPopupHeader === false ? { ...folder, hideFolderHeader: true } : folder, forceHeaderBox),
     [folder, showPopupHeader, forceHeaderBox],
@@ -129,7 +135,10 @@ export function FolderPopupView(props: FolderPopupViewProps) {
     wallpaperLuma: liveBackdrop && backdropLuma !== null ? backdropLuma : null,
     liveBackdrop: liveBackdrop && backdropLuma !== null,
   });
-  const text: CardText = { primary: colours.primary, secondary: colours.secondary, light: isLightColor(colours.primary) };
+  const text: CardText = useMemo(
+    () => ({ primary: colours.primary, secondary: colours.secondary, light: isLightColor(colours.primary) }),
+    [colours.primary, colours.secondary],
+  );
 
   useEffect(() => ensurePopupKeyframes(), []);
   const shown = useFadeIn();
@@ -210,4 +219,4 @@ export function FolderPopupView(props: FolderPopupViewProps) {
       ) : null}
     </CardSurface>
   );
-}
+});

@@ -3,7 +3,7 @@
 // edit, the background's motion and the drag of a detached popup. Each
 // removes what it added when the card unmounts.
 
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MutableRefObject, type PointerEvent as ReactPointerEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject, type PointerEvent as ReactPointerEvent } from 'react';
 import type { AppItem, FolderRecord } from '../../core';
 import { GLASS_MATTE_ZOOM } from '../../glass';
 import { RING_FADE_MS, RING_IDLE_MS, cardKey, isEditableTarget } from './keys';
@@ -153,7 +153,7 @@ export function useKeyRing(input: {
   useEffect(() => {
     if (selected >= apps.length) setSelected(apps.length > 0 ? apps.length - 1 : -1);
   }, [apps.length, selected]);
-  return { selected, shown: ringShown, fading: ringFading };
+  return useMemo(() => ({ selected, shown: ringShown, fading: ringFading }), [selected, ringShown, ringFading]);
 }
 
 /** Counts the card's flashes: one when quick edit ends, one when the folder is detached. */

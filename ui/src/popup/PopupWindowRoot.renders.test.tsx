@@ -1,0 +1,105 @@
+import { act, cleanup, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeNative, enterShell } from '../test/fakeSocket';
+import { setSocketFactory } from '../core/shell';
+import type { FolderRecord } from '../core';
+
+// The real card is drawn here; only its cells are counted, and WebGL is left out.
+const cellRenders = vi.hoisted(() => ({ n: 0 }));
+vi.mock('./cells', async (orig) => {
+  const real = await orig<typeof import('./cells')>();
+  return {
+    ...real,
+    AppCell: (props: Parameters<typeof real.AppCell>[0]) => {
+      cellRenders.n += 1;
+      return real.AppCell(props);
+    },
+  };
+});
+vi.mock('../glass', async (orig) => ({
+  ...(await orig<typeof import('../glass')>()),
+  LiquidGlass: () => <canvas data-glass-stub="" />,
+}));
+
+const { default: PopupWindowRoot, _resetPopupRoot } = await import('./PopupWindowRoot');
+const { _resetStore, _resetPersistence } = await import('../core');
+
+const folder = (id: string, n: number) =>
+  ({
+    id,
+    name: id,
+    apps: Array.from({ length: n }, (_, i) => ({ id: `${id}.a${i}`, label: `A${i}`, bg: '#333', cat: 'x' })),
+    inDock: true,
+    folderTourDone: true,
+  }) as unknown as FolderRecord;
+const frame = (over: Record<string, unknown> = {}) => ({ x: 10, y: 500, w: 300, h: 200, sw: 1440, sh: 900, glass: false, backdrop: false, ...over });
+
+let native: FakeNative;
+let rafs: (() => void)[] = [];
+const flushFrames = async (n = 2) => {
+  for (let i = 0; i < n; i++) {
+    const due = rafs;
+    rafs = [];
+    await act(async () => due.forEach((cb) => cb()));
+  }
+};
+const settle = () => act(async () => new Promise((r) => setTimeout(r, 5)));
+
+beforeEach(() => {
+  _resetPopupRoot();
+  _resetStore();
+  _resetPersistence();
+  cellRenders.n = 0;
+  rafs = [];
+  vi.stubGlobal('requestAnimationFrame', (cb: () => void) => rafs.push(cb));
+  vi.stubGlobal('cancelAnimationFrame', () => undefined);
+  // jsdom lays nothing out: the card measures at a fixed size so that it is presented.
+  vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ x: 0, y: 0, left: 0, top: 0, right: 300, bottom: 200, width: 300, height: 200, toJSON: () => ({}) } as DOMRect);
+  native = new FakeNative();
+  native.handler = (cmd) => {
+    if (cmd === 'plugin:event|listen') return 1;
+    if (cmd === 'plugin:store|load') return 1;
+    if (cmd === 'plugin:store|get') return [null, false];
+    if (cmd === 'popup_safe_zone') return [1416, 798];
+    if (cmd === 'list_applications') return [];
+    return null;
+  };
+  setSocketFactory(native.factory);
+  enterShell('popup');
+});
+
+afterEach(() => {
+  cleanup();
+  setSocketFactory(null);
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
+
+describe('PopupWindowRoot renders', () => {
+  it('draws the cells once for a folder: the frame that answers the present and the reveal it brings leave them be', async () => {
+    const r = render(<PopupWindowRoot />);
+    await settle();
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 3), settings: {} }));
+    await settle();
+    expect(native.callsOf('present_popup')).toHaveLength(1);
+    const drawn = cellRenders.n;
+    expect(drawn).toBeGreaterThanOrEqual(3);
+
+    await act(async () => native.emit('vellumkite://popup-frame', frame()));
+    await flushFrames();
+    await settle();
+    expect(native.callsOf('reveal_popup')).toHaveLength(1);
+    expect(r.container.querySelector('[data-popup-root]')?.getAttribute('data-reveals')).toBe('1');
+    expect(cellRenders.n).toBe(drawn);
+
+    // The window moved: the cells stay as drawn.
+    await act(async () => native.emit('vellumkite://popup-frame', frame({ x: 200 })));
+    await settle();
+    expect(cellRenders.n).toBe(drawn);
+
+    // A frame whose native glass is on changes how the cells are drawn: they draw again.
+    await act(async () => native.emit('vellumkite://popup-frame', frame({ x: 200, glass: true })));
+    await settle();
+    expect(cellRenders.n).toBeGreaterThan(drawn);
+  });
+});
