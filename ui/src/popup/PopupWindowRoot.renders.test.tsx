@@ -1,6 +1,7 @@
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeNative, enterShell } from '../test/fakeSocket';
+import type { FakeNative } from '../test/fakeSocket';
+import { startPopupPage, type PopupPage } from '../test/popupPage';
 import { setSocketFactory } from '../core/shell';
 import type { FolderRecord } from '../core';
 
@@ -35,37 +36,17 @@ const folder = (id: string, n: number) =>
 const frame = (over: Record<string, unknown> = {}) => ({ x: 10, y: 500, w: 300, h: 200, sw: 1440, sh: 900, glass: false, backdrop: false, ...over });
 
 let native: FakeNative;
-let rafs: (() => void)[] = [];
-const flushFrames = async (n = 2) => {
-  for (let i = 0; i < n; i++) {
-    const due = rafs;
-    rafs = [];
-    await act(async () => due.forEach((cb) => cb()));
-  }
-};
-const settle = () => act(async () => new Promise((r) => setTimeout(r, 5)));
+let flushFrames: PopupPage['flushFrames'];
+let settle: PopupPage['settle'];
 
 beforeEach(() => {
   _resetPopupRoot();
   _resetStore();
   _resetPersistence();
   cellRenders.n = 0;
-  rafs = [];
-  vi.stubGlobal('requestAnimationFrame', (cb: () => void) => rafs.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => undefined);
   // jsdom lays nothing out: the card measures at a fixed size so that it is presented.
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ x: 0, y: 0, left: 0, top: 0, right: 300, bottom: 200, width: 300, height: 200, toJSON: () => ({}) } as DOMRect);
-  native = new FakeNative();
-  native.handler = (cmd) => {
-    if (cmd === 'plugin:event|listen') return 1;
-    if (cmd === 'plugin:store|load') return 1;
-    if (cmd === 'plugin:store|get') return [null, false];
-    if (cmd === 'popup_safe_zone') return [1416, 798];
-    if (cmd === 'list_applications') return [];
-    return null;
-  };
-  setSocketFactory(native.factory);
-  enterShell('popup');
+  ({ native, flushFrames, settle } = startPopupPage());
 });
 
 afterEach(() => {

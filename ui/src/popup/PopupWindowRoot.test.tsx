@@ -1,7 +1,8 @@
 import { StrictMode, useEffect } from 'react';
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeNative, enterShell } from '../test/fakeSocket';
+import type { FakeNative } from '../test/fakeSocket';
+import { startPopupPage, type PopupPage } from '../test/popupPage';
 import { setSocketFactory } from '../core/shell';
 import type { FolderRecord } from '../core';
 
@@ -35,36 +36,18 @@ const folder = (id: string, n: number) =>
 const frame = (w: number) => ({ x: 10, y: 500, w, h: 200, sw: 1440, sh: 900, glass: false, backdrop: false });
 
 let native: FakeNative;
-let rafs: (() => void)[] = [];
-const flushFrames = async (n = 2) => {
-  for (let i = 0; i < n; i++) {
-    const due = rafs;
-    rafs = [];
-    await act(async () => due.forEach((cb) => cb()));
-  }
-};
-const settle = () => act(async () => new Promise((r) => setTimeout(r, 5)));
+let flushFrames: PopupPage['flushFrames'];
+let settle: PopupPage['settle'];
 const emitted = (event: string) => native.callsOf('plugin:event|emit').filter((c) => c.args.event === event);
 
 beforeEach(() => {
   _resetPopupRoot();
   _resetStore();
   _resetPersistence();
-  rafs = [];
-  vi.stubGlobal('requestAnimationFrame', (cb: () => void) => rafs.push(cb));
-  vi.stubGlobal('cancelAnimationFrame', () => undefined);
-  native = new FakeNative();
-  native.handler = (cmd, args) => {
-    if (cmd === 'plugin:event|listen') return 1;
-    if (cmd === 'plugin:store|load') return 1;
-    if (cmd === 'plugin:store|get') return [null, false];
-    if (cmd === 'popup_safe_zone') return [1416, 798];
-    if (cmd === 'list_applications') return [];
+  ({ native, flushFrames, settle } = startPopupPage((cmd, args) => {
     if (cmd === 'launch_app' && args.bundleId === 'bad.a0') throw new Error('open -b bad.a0 failed');
     return null;
-  };
-  setSocketFactory(native.factory);
-  enterShell('popup');
+  }));
 });
 
 afterEach(() => {
