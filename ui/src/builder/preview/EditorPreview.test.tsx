@@ -1,26 +1,25 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, tFor, useAppStore, type AppItem, type FolderRecord } from '../../core';
+import { DraftEditsProvider, type DraftEditHandlers } from './draftEdits';
 import { EditorPreview, type EditorPreviewProps } from './EditorPreview';
 
 /** The preview wired to the store, as the workspace mounts it. */
 function Live(props: Partial<EditorPreviewProps>) {
   const draft = useAppStore((s) => s.draftFolder)!;
   const st = useAppStore.getState();
+  const edits: DraftEditHandlers = {
+    onUpdateName: (name) => st.updateDraft({ name }),
+    onReorderApps: st.reorderDraftApps,
+    onInsertAppAt: vi.fn(),
+    onRemoveApp: st.removeAppFromDraft,
+    onUpdateDraft: st.updateDraft,
+    onPickFocus: vi.fn(),
+  };
   return (
-    <EditorPreview
-      draft={draft}
-      apps={draft.apps}
-      theme="light"
-      fitScale={1}
-      effZoom={1}
-      onUpdateName={(name) => st.updateDraft({ name })}
-      onReorderApps={st.reorderDraftApps}
-      onInsertAppAt={vi.fn()}
-      onRemoveApp={st.removeAppFromDraft}
-      onUpdateDraft={st.updateDraft}
-      {...props}
-    />
+    <DraftEditsProvider value={edits}>
+      <EditorPreview draft={draft} apps={draft.apps} theme="light" fitScale={1} effZoom={1} {...props} />
+    </DraftEditsProvider>
   );
 }
 
@@ -43,9 +42,14 @@ function setup(over: Partial<FolderRecord> = {}, props: Partial<EditorPreviewPro
     onInsertAppAt: vi.fn(),
     onRemoveApp: vi.fn(),
     onUpdateDraft: vi.fn(),
+    onPickFocus: vi.fn(),
     onNameEditingChange: vi.fn(),
   };
-  const view = render(<EditorPreview draft={draft} apps={draft.apps} theme="light" fitScale={1} effZoom={1} {...calls} {...props} />);
+  const view = render(
+    <DraftEditsProvider value={calls}>
+      <EditorPreview draft={draft} apps={draft.apps} theme="light" fitScale={1} effZoom={1} {...props} />
+    </DraftEditsProvider>,
+  );
   return { ...view, calls };
 }
 

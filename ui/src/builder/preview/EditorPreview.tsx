@@ -6,20 +6,11 @@
 // of `usePreviewDrags`; this only composes them.
 
 import { useRef, useState } from 'react';
-import {
-  playPop,
-  useAppStore,
-  useIsRTL,
-  useT,
-  type AppItem,
-  type FolderPatch,
-  type FolderRecord,
-  type InsertOptions,
-  type ReorderOptions,
-} from '../../core';
+import { playPop, useAppStore, useIsRTL, useT, type AppItem, type FolderRecord } from '../../core';
 import { glassShadow } from '../../popup/layout';
 import { CardSurface } from '../../popup/view';
 import { GLASS_SURFACE_TONES } from '../../tile';
+import { useDraftEdits } from './draftEdits';
 import { CONTENT_LAYER, DropPlaceholder, cellRenderer, previewBoxStyle, PreviewEmpty, PreviewFloaters, PreviewGrid, PreviewHeader } from './EditorParts';
 import { useCardActivation, useCardLayout, usePageGestures, usePreviewLook, usePreviewMenu, usePuffs, useTitleEditing } from './editorEffects';
 import { dotSize, liftShadow, removeButtonSize } from './previewLook';
@@ -27,24 +18,13 @@ import { PageDots } from './PageDots';
 import { RemovalPuff } from './RemovalPuff';
 import { usePreviewDrags } from './usePreviewDrags';
 
-/** The edits of the draft that the previews and the band hand up. */
-export interface DraftEditHandlers {
-  onUpdateName: (name: string) => void;
-  onReorderApps: (from: number, to: number, options?: ReorderOptions) => void;
-  onInsertAppAt: (appId: string, index: number, options?: InsertOptions) => void;
-  onRemoveApp: (appId: string) => void;
-  onUpdateDraft: (patch: FolderPatch) => void;
-}
-
-export interface EditorPreviewProps extends DraftEditHandlers {
+export interface EditorPreviewProps {
   draft: FolderRecord;
   apps: AppItem[];
   theme: 'light' | 'dark';
   lifted?: boolean;
   active?: boolean;
   onClick?: () => void;
-  onAddPage?: () => void;
-  onNameEditingChange?: (editing: boolean) => void;
   fitScale: number;
   effZoom: number;
   naturalH?: number;
@@ -67,8 +47,9 @@ export function EditorPreview(props: EditorPreviewProps) {
   const isDark = theme === 'dark';
   const hoverIconZoom = useAppStore((s) => s.hoverIconZoom);
   const renamingAppId = useAppStore((s) => s.renamingAppId);
+  const edits = useDraftEdits();
 
-  const { editingName, startEdit, endEdit } = useTitleEditing(props.onUpdateName, props.onNameEditingChange, t('folder.defaultName'));
+  const { editingName, startEdit, endEdit } = useTitleEditing(edits.onUpdateName, edits.onNameEditingChange, t('folder.defaultName'));
   const [hover, setHover] = useState<number | null>(null);
   const [cardHover, setCardHover] = useState(false);
   const { puffs, puffAt } = usePuffs();
@@ -76,9 +57,9 @@ export function EditorPreview(props: EditorPreviewProps) {
   const cardRef = useRef<HTMLDivElement>(null);
   const gridRef = useRef<HTMLDivElement>(null);
 
-  const layout = useCardLayout(draft, apps, editingName, props.onUpdateDraft);
+  const layout = useCardLayout(draft, apps, editingName, edits.onUpdateDraft);
   const { m, cols, pageCount, cap, page, goPage, paged, pageOffset, pageApps, headerShown, cellW: cw, cellH: ch } = layout;
-  const menus = usePreviewMenu({ t, draft, apps, layout, rtl, onUpdateDraft: props.onUpdateDraft });
+  const menus = usePreviewMenu({ t, draft, apps, layout, rtl, onUpdateDraft: edits.onUpdateDraft });
 
   // The card's surface, as the popup draws it over the band's picture.
   const { plan, colours: colors, textLight, glass } = usePreviewLook(draft, theme, props.glassUrl, props.liveBackdrop ?? false);
@@ -95,9 +76,9 @@ export function EditorPreview(props: EditorPreviewProps) {
     paged,
     pageOffset,
     rtl,
-    onReorderApps: props.onReorderApps,
-    onInsertAppAt: props.onInsertAppAt,
-    onRemoveApp: props.onRemoveApp,
+    onReorderApps: edits.onReorderApps,
+    onInsertAppAt: edits.onInsertAppAt,
+    onRemoveApp: edits.onRemoveApp,
     turnTo: (p) => goPage(p, true),
     puffAt,
   });
@@ -117,7 +98,7 @@ export function EditorPreview(props: EditorPreviewProps) {
 
   const tone = isDark ? GLASS_SURFACE_TONES.dark : GLASS_SURFACE_TONES.light;
   const showAddPage =
-    cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(props.onAddPage);
+    cardHover && headerShown && apps.length >= 3 && page === pageCount - 1 && !editingName && Boolean(edits.onAddPage);
   const showDots = paged && !draft.hidePagination;
 
   const renderCell = cellRenderer({
@@ -140,7 +121,7 @@ export function EditorPreview(props: EditorPreviewProps) {
     onRemove: (e, a) => {
       playPop();
       puffAt(e.clientX, e.clientY, a.bg);
-      props.onRemoveApp(a.id);
+      edits.onRemoveApp(a.id);
     },
   });
 
@@ -186,9 +167,9 @@ export function EditorPreview(props: EditorPreviewProps) {
           editing={editingName}
           onStartEdit={startEdit}
           onEndEdit={endEdit}
-          onUpdateName={props.onUpdateName}
+          onUpdateName={edits.onUpdateName}
           onMenu={(e) => menus.open({ kind: 'header', x: e.clientX, y: e.clientY })}
-          onAddPage={props.onAddPage}
+          onAddPage={edits.onAddPage}
           addPageShown={showAddPage}
           addPageLabel={t('preview.addPage')}
         />

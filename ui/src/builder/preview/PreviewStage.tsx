@@ -6,14 +6,15 @@
 import { useMemo, useRef, useState } from 'react';
 import { playTick, useAppStore, useT, type AppItem, type FolderRecord } from '../../core';
 import { popupCardHeight, popupCardWidth, popupMetrics, popupPaging, popupCornerRadius } from '../../popup/layout';
-import { EditorPreview, type DraftEditHandlers } from './EditorPreview';
+import { useDraftEdits } from './draftEdits';
+import { EditorPreview } from './EditorPreview';
 import { stageFit } from './stageMath';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { liftedItemStyle } from './lift';
 import { useBakeFrames, useIconStackDrag, useStageSize, useStageTilt } from './stageEffects';
 import { ClassicIconMenu, StageCard, StageIcon, stageFrameStyle } from './StageParts';
 
-export interface PreviewStageProps extends DraftEditHandlers {
+export interface PreviewStageProps {
   draft: FolderRecord;
   apps: AppItem[];
   focus: null | 'folder';
@@ -22,9 +23,6 @@ export interface PreviewStageProps extends DraftEditHandlers {
   theme: 'light' | 'dark';
   stacked: boolean;
   resizing: boolean;
-  onPickFocus: (f: null | 'folder') => void;
-  onAddPage?: () => void;
-  onNameEditingChange?: (editing: boolean) => void;
   onTileStackChange?: (stacked: boolean) => void;
   onRequestAppPicker?: () => void;
   /** Image behind the band, for the glass and the text colour. */
@@ -60,6 +58,7 @@ export function PreviewStage(props: PreviewStageProps) {
   const lightX = useAppStore((s) => s.previewLightDirX);
   const lightY = useAppStore((s) => s.previewLightDirY);
   const bgMode = useAppStore((s) => s.previewBgMode);
+  const edits = useDraftEdits();
 
   const stageRef = useRef<HTMLDivElement>(null);
   const iconRef = useRef<HTMLDivElement>(null);
@@ -73,7 +72,7 @@ export function PreviewStage(props: PreviewStageProps) {
     stacked,
     iconActive: props.activeTarget === 'icon',
     onTileStackChange: props.onTileStackChange,
-    onPickFocus: props.onPickFocus,
+    onPickFocus: edits.onPickFocus,
   });
   useBakeFrames(iconRef, stageRef);
 
@@ -137,15 +136,8 @@ export function PreviewStage(props: PreviewStageProps) {
         active={props.activeTarget === 'popup'}
         onClick={() => {
           playTick(1);
-          props.onPickFocus('folder');
+          edits.onPickFocus('folder');
         }}
-        onUpdateName={props.onUpdateName}
-        onReorderApps={props.onReorderApps}
-        onInsertAppAt={props.onInsertAppAt}
-        onRemoveApp={props.onRemoveApp}
-        onAddPage={props.onAddPage}
-        onUpdateDraft={props.onUpdateDraft}
-        onNameEditingChange={props.onNameEditingChange}
         fitScale={f}
         effZoom={z}
         naturalH={apps.length === 0 ? natural.h : undefined}
@@ -189,7 +181,7 @@ export function PreviewStage(props: PreviewStageProps) {
         </>
       )}
       {iconMenu ? (
-        <ClassicIconMenu at={iconMenu} label={t('ctx.showClassic')} onShowClassic={() => props.onUpdateDraft({ style: 'ios' })} onClose={() => setIconMenu(null)} />
+        <ClassicIconMenu at={iconMenu} label={t('ctx.showClassic')} onShowClassic={() => edits.onUpdateDraft({ style: 'ios' })} onClose={() => setIconMenu(null)} />
       ) : null}
     </div>
   );

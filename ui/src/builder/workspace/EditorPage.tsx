@@ -20,7 +20,7 @@ import {
   type ReorderOptions,
 } from '../../core';
 import { BrandButton, ErrorBoundary, ErrorNotice } from '../../kit';
-import { cutTitle } from '../preview/titleCut';
+import { DraftEditsProvider, cutTitle, type DraftEditHandlers } from '../preview';
 import { addPageToDraft } from './addPage';
 import { CUSTOMIZE_COLUMN_WIDTH, creatorResize, fallbackResize, startupCreatorWidth } from './creatorWidth';
 import { editorKeyAction } from './keyboard';
@@ -304,6 +304,22 @@ export function EditorPage() {
     const s = useAppStore.getState();
     addPageToDraft(s.draftFolder, s.draftFolder?.apps ?? [], s.updateDraft);
   }, []);
+  const onPickFocus = useCallback((f: null | 'folder') => setTab(f === 'folder' ? 'folder' : 'icon'), []);
+  // Provided above the editor's columns, outside their memo: a new object on
+  // each render would draw the previews again whenever the page renders.
+  const previewEdits = useMemo<DraftEditHandlers>(
+    () => ({
+      onUpdateName,
+      onReorderApps,
+      onInsertAppAt,
+      onRemoveApp,
+      onUpdateDraft,
+      onPickFocus,
+      onAddPage,
+      onNameEditingChange: setNameEditing,
+    }),
+    [onUpdateName, onReorderApps, onInsertAppAt, onRemoveApp, onUpdateDraft, onPickFocus, onAddPage],
+  );
 
   const newFolder = useCallback(() => {
     useAppStore.getState().openPresetModal();
@@ -358,16 +374,8 @@ export function EditorPage() {
                 focus={focus}
                 activeTarget={activeTarget}
                 theme={theme}
-                onPickFocus={(f) => setTab(f === 'folder' ? 'folder' : 'icon')}
-                onUpdateName={onUpdateName}
                 onToggleApp={onToggleApp}
                 onClearApps={onClearApps}
-                onRemoveApp={onRemoveApp}
-                onReorderApps={onReorderApps}
-                onInsertAppAt={onInsertAppAt}
-                onAddPage={onAddPage}
-                onUpdateDraft={onUpdateDraft}
-                onNameEditingChange={setNameEditing}
                 nameEditing={nameEditing}
                 loading={loading}
               />
@@ -404,13 +412,13 @@ export function EditorPage() {
     );
   }, [
     frozenWidth, creator, customOverflow, draft, draftApps, allApps, activePreset, focus, activeTarget, theme, tab, nameEditing, loading,
-    newFolder, openSettings, applyPreset, onUpdateName, onToggleApp, onClearApps, onRemoveApp, onReorderApps, onInsertAppAt, onAddPage, onUpdateDraft, onShuffleApps,
+    newFolder, openSettings, applyPreset, onToggleApp, onClearApps, onAddPage, onUpdateDraft, onShuffleApps,
   ]);
 
   return (
     <div data-editor-page="" style={{ display: 'flex', height: '100%', width: '100%', minWidth: 0 }}>
       <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
-        {columns}
+        <DraftEditsProvider value={previewEdits}>{columns}</DraftEditsProvider>
       </div>
       {extras ? (
         <Suspense fallback={null}>

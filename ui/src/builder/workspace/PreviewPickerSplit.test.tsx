@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, previewBackgroundUrl, useAppStore } from '../../core';
+import { DraftEditsProvider, type DraftEditHandlers } from '../preview';
 import { PreviewPickerSplit, type PreviewPickerSplitProps } from './PreviewPickerSplit';
 
 beforeEach(() => _resetStore());
@@ -18,11 +19,16 @@ function split() {
     theme: 'light',
     nameEditing: false,
     loading: false,
+    onToggleApp: vi.fn(),
+    onClearApps: vi.fn(),
   } as unknown as PreviewPickerSplitProps;
-  for (const k of ['onPickFocus', 'onToggleApp', 'onClearApps', 'onAddPage', 'onNameEditingChange', 'onUpdateName', 'onReorderApps', 'onInsertAppAt', 'onRemoveApp', 'onUpdateDraft']) {
-    (props as unknown as Record<string, unknown>)[k] = vi.fn();
-  }
-  return render(<PreviewPickerSplit {...props} />);
+  const edits = {} as Record<string, unknown>;
+  for (const k of ['onPickFocus', 'onAddPage', 'onNameEditingChange', 'onUpdateName', 'onReorderApps', 'onInsertAppAt', 'onRemoveApp', 'onUpdateDraft']) edits[k] = vi.fn();
+  return render(
+    <DraftEditsProvider value={edits as unknown as DraftEditHandlers}>
+      <PreviewPickerSplit {...props} />
+    </DraftEditsProvider>,
+  );
 }
 
 describe('PreviewPickerSplit', () => {

@@ -7,24 +7,21 @@ import { useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useAppStore, usePreviewBackgroundUrl, type AppItem, type FolderRecord } from '../../core';
 import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
-import { PreviewStage, type DraftEditHandlers } from '../preview';
+import { PreviewStage } from '../preview';
 import { CreatorModeSwitch, PreviewAdjustMenu, PreviewBackgroundImage, PreviewBackgroundSwitcher } from './PreviewAdjust';
 import { STACKED_PICKER_SHARE, inFullscreenZone, splitHeights } from './splitMath';
 import { useBandWheel, useHandleDrag, useHandleRest, usePickerFold } from './splitEffects';
 import { BandHandle, BandShades, FullscreenHint, ShowPickerButton } from './SplitParts';
 
-export interface PreviewPickerSplitProps extends DraftEditHandlers {
+export interface PreviewPickerSplitProps {
   draft: FolderRecord;
   apps: AppItem[];
   allApps: AppItem[];
   focus: null | 'folder';
   activeTarget: 'popup' | 'icon' | null;
   theme: 'light' | 'dark';
-  onPickFocus: (f: null | 'folder') => void;
   onToggleApp: (id: string) => void;
   onClearApps: () => void;
-  onAddPage: () => void;
-  onNameEditingChange: (editing: boolean) => void;
   nameEditing: boolean;
   loading: boolean;
 }
@@ -118,14 +115,6 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
               theme={props.theme}
               stacked={stacked}
               resizing={dragging}
-              onPickFocus={props.onPickFocus}
-              onUpdateName={props.onUpdateName}
-              onReorderApps={props.onReorderApps}
-              onInsertAppAt={props.onInsertAppAt}
-              onRemoveApp={props.onRemoveApp}
-              onAddPage={props.onAddPage}
-              onUpdateDraft={props.onUpdateDraft}
-              onNameEditingChange={props.onNameEditingChange}
               onTileStackChange={(on) => {
                 setStacked(on);
                 if (on) fold.setShare(STACKED_PICKER_SHARE);
