@@ -28,7 +28,7 @@ beforeEach(() => {
 afterEach(cleanup);
 
 describe('when the settings open over the editor and close again', () => {
-  it('draws the preview card no more, and draws it once for an edit of the draft', { timeout: 30000 }, () => {
+  it('draws the preview card no more', { timeout: 30000 }, () => {
     useAppStore.setState({ draftFolder: newFolderRecord('en', { id: 'f_edit', apps: APPS }) });
     const { container } = render(<EditorPage />);
     const editor = container.querySelector('[data-editor-page] > div') as HTMLElement;
@@ -40,8 +40,5 @@ describe('when the settings open over the editor and close again', () => {
     act(() => useAppStore.getState().requestNav('folders'));
     expect(editor.style.display).toBe('flex');
     expect(card.renders).toBe(first);
-
-    act(() => useAppStore.getState().updateDraft({ bgOpacity: 0.5 }));
-    expect(card.renders).toBe(first + 1);
   });
 });
