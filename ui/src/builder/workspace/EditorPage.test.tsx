@@ -6,6 +6,8 @@ import { EditorPage } from './EditorPage';
 // Counts the small tiles of the sidebar's preset list (48 points, placeholders
 // filled, no shadow) as they render.
 const presetIcons = vi.hoisted(() => ({ renders: 0 }));
+// And the draws of the preview card, the deepest part of the centre column.
+const card = vi.hoisted(() => ({ renders: 0 }));
 vi.mock('../../tile', async (importOriginal) => {
   const real = await importOriginal<typeof import('../../tile')>();
   return {
@@ -13,6 +15,17 @@ vi.mock('../../tile', async (importOriginal) => {
     FolderIcon: (props: Parameters<typeof real.FolderIcon>[0]) => {
       if (props.size === 48 && props.fillPlaceholders && props.dropShadow === 'off') presetIcons.renders++;
       return real.FolderIcon(props);
+    },
+  };
+});
+
+vi.mock('../preview/EditorPreview', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../preview/EditorPreview')>();
+  return {
+    ...real,
+    EditorPreview: (props: Parameters<typeof real.EditorPreview>[0]) => {
+      card.renders++;
+      return real.EditorPreview(props);
     },
   };
 });
@@ -25,6 +38,7 @@ const APPS: AppItem[] = [
 beforeEach(() => {
   _resetStore();
   presetIcons.renders = 0;
+  card.renders = 0;
 });
 afterEach(cleanup);
 
@@ -42,5 +56,21 @@ describe('the preset list beside the editor', () => {
     // A change of the apps redraws them all, once.
     act(() => useAppStore.getState().updateDraft({ apps: [APPS[1], APPS[0]] }));
     expect(presetIcons.renders).toBe(2 * first);
+  });
+});
+
+describe('when the settings open over the editor and close again', () => {
+  it('draws the preview card no more', { timeout: 30000 }, () => {
+    useAppStore.setState({ draftFolder: newFolderRecord('en', { id: 'f_edit', apps: APPS }) });
+    const { container } = render(<EditorPage />);
+    const editor = container.querySelector('[data-editor-page] > div') as HTMLElement;
+    const first = card.renders;
+    expect(first).toBeGreaterThan(0);
+
+    act(() => useAppStore.getState().openSettingsPopup());
+    expect(editor.style.display).toBe('none');
+    act(() => useAppStore.getState().requestNav('folders'));
+    expect(editor.style.display).toBe('flex');
+    expect(card.renders).toBe(first);
   });
 });
