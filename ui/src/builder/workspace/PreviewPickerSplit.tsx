@@ -4,22 +4,20 @@
 // of `splitEffects` or a part of `SplitParts`; this only composes them.
 
 import { useMemo, useRef, useState, type CSSProperties } from 'react';
-import { useAppStore, usePreviewBackgroundUrl, type AppItem, type FolderRecord } from '../../core';
+import { useAppStore, usePreviewBackgroundUrl, type AppItem } from '../../core';
 import { PREVIEW_BAND_GRADIENT, RADII } from '../../kit';
 import { AppPicker } from '../picker';
-import { PreviewStage } from '../preview';
+import { PreviewStage, type PreviewStageProps } from '../preview';
 import { CreatorModeSwitch, PreviewAdjustMenu, PreviewBackgroundImage, PreviewBackgroundSwitcher } from './PreviewAdjust';
 import { STACKED_PICKER_SHARE, inFullscreenZone, splitHeights } from './splitMath';
 import { useBandWheel, useHandleDrag, useHandleRest, usePickerFold } from './splitEffects';
 import { BandHandle, BandShades, FullscreenHint, ShowPickerButton } from './SplitParts';
 
-export interface PreviewPickerSplitProps {
-  draft: FolderRecord;
-  apps: AppItem[];
+/** What the band hands on to the stage as it is. */
+type StageInputs = Pick<PreviewStageProps, 'draft' | 'apps' | 'focus' | 'activeTarget' | 'theme'>;
+
+export interface PreviewPickerSplitProps extends StageInputs {
   allApps: AppItem[];
-  focus: null | 'folder';
-  activeTarget: 'popup' | 'icon' | null;
-  theme: 'light' | 'dark';
   onToggleApp: (id: string) => void;
   onClearApps: () => void;
   nameEditing: boolean;
@@ -31,6 +29,7 @@ const BAND_SHADOW = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04), 0
 const BAND_SHADOW_OPEN = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04)';
 
 export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
+  const { allApps, onToggleApp, onClearApps, nameEditing, loading, ...stage } = props;
   const creator = useAppStore((s) => s.creatorMode);
   // Kept while the draft's apps stay the same: a new list re-lays out every
   // row of the picker on each style change of the draft.
@@ -105,14 +104,10 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
           onContextMenu={onBandContext}
         >
           <PreviewBackgroundImage url={bgUrl} offsetX={offX} blur={blur} />
-          <BandShades tint={tint} dimmed={props.nameEditing} />
+          <BandShades tint={tint} dimmed={nameEditing} />
           <div style={{ position: 'absolute', inset: 0 }}>
             <PreviewStage
-              draft={props.draft}
-              apps={props.apps}
-              focus={props.focus}
-              activeTarget={props.activeTarget}
-              theme={props.theme}
+              {...stage}
               stacked={stacked}
               resizing={dragging}
               onTileStackChange={(on) => {
@@ -121,7 +116,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
               }}
               onRequestAppPicker={collapsed ? fold.openPickerNow : undefined}
               backgroundUrl={bgUrl}
-              nameEditing={props.nameEditing}
+              nameEditing={nameEditing}
             />
           </div>
           <PreviewBackgroundSwitcher />
@@ -149,12 +144,12 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
       >
         {fold.pickerMounted || !collapsed ? (
           <AppPicker
-            allApps={props.allApps}
+            allApps={allApps}
             selectedIds={selectedIds}
-            onToggle={props.onToggleApp}
-            onClear={props.onClearApps}
+            onToggle={onToggleApp}
+            onClear={onClearApps}
             onCollapse={fold.collapsePicker}
-            loading={props.loading}
+            loading={loading}
             headerExtra={creator ? null : undefined}
           />
         ) : null}
