@@ -29,6 +29,7 @@ const BAND_SHADOW = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04), 0
 const BAND_SHADOW_OPEN = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04)';
 
 export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
+  // What the stage takes as it is; the rest is the band's and the picker's.
   const { allApps, onToggleApp, onClearApps, nameEditing, loading, ...stage } = props;
   const creator = useAppStore((s) => s.creatorMode);
   // Kept while the draft's apps stay the same: a new list re-lays out every
@@ -104,7 +105,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
           onContextMenu={onBandContext}
         >
           <PreviewBackgroundImage url={bgUrl} offsetX={offX} blur={blur} />
-          <BandShades tint={tint} dimmed={nameEditing} />
+          <BandShades tint={tint} dimmed={props.nameEditing} />
           <div style={{ position: 'absolute', inset: 0 }}>
             <PreviewStage
               {...stage}
@@ -116,7 +117,7 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
               }}
               onRequestAppPicker={collapsed ? fold.openPickerNow : undefined}
               backgroundUrl={bgUrl}
-              nameEditing={nameEditing}
+              nameEditing={props.nameEditing}
             />
           </div>
           <PreviewBackgroundSwitcher />
@@ -144,12 +145,12 @@ export function PreviewPickerSplit(props: PreviewPickerSplitProps) {
       >
         {fold.pickerMounted || !collapsed ? (
           <AppPicker
-            allApps={allApps}
+            allApps={props.allApps}
             selectedIds={selectedIds}
-            onToggle={onToggleApp}
-            onClear={onClearApps}
+            onToggle={props.onToggleApp}
+            onClear={props.onClearApps}
             onCollapse={fold.collapsePicker}
-            loading={loading}
+            loading={props.loading}
             headerExtra={creator ? null : undefined}
           />
         ) : null}
