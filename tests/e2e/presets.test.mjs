@@ -29,16 +29,28 @@ const cellBoxes = () =>
   );
 const layoutOf = ([[, , w, h]]) => (w > 2.5 * h ? 'list' : h > w * 1.1 ? 'icons' : 'tiles');
 
-/** Cell boxes once they have stopped moving (the same on two looks 150 ms apart). */
+/**
+ * Cell boxes once they have stopped moving: the same over 700 ms, longer than
+ * the preview's longest motion (its 0.5 s layout animation), with the page
+ * drawing frames between the looks. Two equal looks a moment apart are not
+ * enough on a loaded machine: a stalled page or an ease's last sub-pixel
+ * steps read the same twice before the cells have landed.
+ */
 async function settledBoxes(differentFrom = null) {
   let last = null;
+  let since = 0;
   return until('the preview to settle', async () => {
+    await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const now = await cellBoxes();
     const key = JSON.stringify(now);
-    const done = now.length === 2 && key === last && key !== JSON.stringify(differentFrom);
-    last = key;
+    if (key !== last) {
+      last = key;
+      since = Date.now();
+      return null;
+    }
+    const done = now.length === 2 && key !== JSON.stringify(differentFrom) && Date.now() - since >= 700;
     return done ? now : null;
-  }, { every: 150 });
+  }, { every: 100 });
 }
 
 /** Clicks and waits until the preview's cells have moved and settled. */
