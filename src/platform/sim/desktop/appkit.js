@@ -172,6 +172,7 @@ async function renderDockIcon(appkit) {
   const own = document.getElementById('dock-own');
   if (own && url) {
     own.style.background = `center/cover no-repeat url("${url}")`;
+    own.vkIcon = url;
   }
   window.vkDockIcon = url;
 }
@@ -183,7 +184,12 @@ export function renderAppKit(model) {
   renderSharePicker(model.appkit, model);
   if (window.vkDockIcon) {
     const own = document.getElementById('dock-own');
-    if (own && !own.style.background.includes('data:')) own.style.background = `center/cover no-repeat url("${window.vkDockIcon}")`;
+    // The element remembers the picture it shows: reading a background that
+    // holds a large data URL back from its style costs more than the rest of a model.
+    if (own && own.vkIcon !== window.vkDockIcon) {
+      own.style.background = `center/cover no-repeat url("${window.vkDockIcon}")`;
+      own.vkIcon = window.vkDockIcon;
+    }
   }
   renderDockIcon(model.appkit);
   for (const w of model.windows) {
