@@ -26,8 +26,11 @@
 // popup at alpha 1 with its icons; the frame is still to be drawn), and the
 // median split of the alternating series: press → dock-clicked (main page),
 // → folder-data, → first measurement, → present, → frame, → reveal (popup
-// page), → ready, → presented.
-import { mkdtempSync, rmSync } from 'node:fs';
+// page), → ready, → presented; and press → dock-clicked again in its parts:
+// the click (the release the desktop's Dock acts on), the tile's launcher
+// writing the click file (its modification time), the program's watcher
+// telling the main page.
+import { mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir, loadavg, cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -76,6 +79,17 @@ try {
     return new Promise((r) => { ws.onopen = r; });
   }, tokens.main);
   for (const [, name] of FOLDERS) await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${name}"]`, { timeout: 10000 });
+  // The file the tiles' launchers write (the program's data folder holds it).
+  const findClick = (dir) => {
+    for (const e of readdirSync(dir, { withFileTypes: true })) {
+      const p = join(dir, e.name);
+      if (e.isDirectory() && !e.isSymbolicLink()) {
+        const f = findClick(p);
+        if (f) return f;
+      } else if (e.name === '.click' && dir.endsWith('PinnedDock')) return p;
+    }
+    return null;
+  };
 
   // The watcher in the desktop page: armed before each click, it looks at the
   // popup on every change of its window frame or of its page, and marks the
@@ -134,6 +148,10 @@ try {
       const a = st.armed;
       if (a && a.t0 === undefined) a.t0 = performance.timeOrigin + e.timeStamp;
     }, true);
+    document.addEventListener('click', (e) => {
+      const a = st.armed;
+      if (a && a.click === undefined) a.click = performance.timeOrigin + e.timeStamp;
+    }, true);
     // Arms the watcher for one opening.
     window.vkBenchArm = (id, needReveal, reveals) => {
       watchPopup();
@@ -146,7 +164,7 @@ try {
     window.vkBenchWait = (timeout) => {
       const a = st.armed;
       return Promise.race([a.done, new Promise((r) => setTimeout(r, timeout))])
-        .then(() => ({ t0: a.t0, ready: a.ready, presented: a.presented }));
+        .then(() => ({ t0: a.t0, click: a.click, ready: a.ready, presented: a.presented }));
     };
   });
   if (BUILDER_CLOSED) await page.evaluate(() => window.vkDesktop.call('sim:window-close', { label: 'main' }));
@@ -185,7 +203,9 @@ try {
       return out;
     }, ['folder-data', 'measure', 'present', 'frame', 'reveal']);
     const clicked = await main.evaluate(() => window.vkBenchClicks.at(-1));
-    return { total: r.presented - r.t0, ready: r.ready - r.t0, t0: r.t0, readyAt: r.ready, presented: r.presented, clicked, marks };
+    // The launcher writes the click file once per click: its time is the write's.
+    const written = clickFile ? statSync(clickFile).mtimeMs : undefined;
+    return { total: r.presented - r.t0, ready: r.ready - r.t0, t0: r.t0, click: r.click, written, readyAt: r.ready, presented: r.presented, clicked, marks };
   }
 
   async function closeAndWait() {
@@ -197,7 +217,9 @@ try {
 
   // The page's first opening also ends its start-up spinner (900 ms after the
   // first reveal): measured apart.
+  let clickFile = null;
   const first = await open(FOLDERS[0][0], FOLDERS[0][1]);
+  clickFile = findClick(home);
   console.log(`first opening of the page's life: ${ms(first.total)} (spinner included; reveal at ${ms(first.marks.reveal - first.t0)})`);
   await closeAndWait();
 
@@ -227,6 +249,12 @@ try {
     const v = alternating.filter((r) => at(r, a) !== undefined && at(r, b) !== undefined).map((r) => at(r, b) - at(r, a));
     console.log(`  ${label[a] ?? a} → ${label[b] ?? b}: median ${v.length ? median(v).toFixed(1) : 'n/a'} ms`);
   }
+  const part = (a, b) => {
+    const v = alternating.filter((r) => r[a] !== undefined && r[b] !== undefined).map((r) => r[b] - r[a]);
+    return v.length ? `${median(v).toFixed(1)} ms` : 'n/a';
+  };
+  console.log(`  press → dock-clicked in parts (medians): press → click ${part('t0', 'click')}, click → the launcher wrote the click file` +
+    ` ${part('click', 'written')} (the desktop's Dock and the launcher: the simulated machine), written → dock-clicked in the main page ${part('written', 'clicked')}`);
   console.log(`load average (1 min) while clicking: ${Math.min(...loads).toFixed(1)} to ${Math.max(...loads).toFixed(1)} (${cpus().length} cores)`);
   console.log(`builder window: ${BUILDER_CLOSED ? 'closed' : 'open behind the popup'}`);
 } finally {

@@ -236,13 +236,18 @@ try {
   // The popup as the desktop page shows it: its window at alpha 1 and the card of `id` laid out with its icons.
   const popupReady = (id, tag) => page.evaluate(({ id, tag }) => new Promise((resolve) => {
     const end = performance.now() + 10000;
+    // Counted in the page's scripts while it polls: the popup's page is
+    // looked into only once its window shows at alpha 1.
+    const f = document.querySelector('.vk-frame[data-window="popup"]');
+    const shown = () => {
+      if (!f || f.classList.contains('hidden') || f.style.opacity !== '1') return false;
+      const card = f.querySelector('iframe')?.contentDocument?.querySelector('[data-popup-card]');
+      if (!card || card.getAttribute('data-folder-id') !== id || card.hasAttribute('data-loading')) return false;
+      const imgs = [...card.querySelectorAll('[data-app-cell] img')];
+      return imgs.length > 0 && imgs.every((im) => im.complete && im.naturalWidth > 0);
+    };
     const check = () => {
-      const f = document.querySelector('.vk-frame[data-window="popup"]');
-      const doc = f?.querySelector('iframe')?.contentDocument;
-      const card = doc?.querySelector('[data-popup-card]');
-      const imgs = card ? [...card.querySelectorAll('[data-app-cell] img')] : [];
-      const ok = f && !f.classList.contains('hidden') && f.style.opacity === '1' && card && card.getAttribute('data-folder-id') === id &&
-        !card.hasAttribute('data-loading') && imgs.length > 0 && imgs.every((im) => im.complete && im.naturalWidth > 0);
+      const ok = shown();
       if (ok) {
         if (tag) console.timeStamp(`end:${tag}`);
         resolve(performance.now());

@@ -84,7 +84,9 @@ Status SimAppKit::create_status_item(const platform::StatusItemSpec& spec, MenuC
       icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
     return err("invalid icon: the buffer does not match the size");
   VK_TRY(check_menu(spec.menu));
-  items_[spec.id] = Item{spec, true, std::move(on_menu), std::move(on_click), std::nullopt};
+  Item item{spec, true, std::move(on_menu), std::move(on_click), std::nullopt, {}};
+  if (auto png = apps::png_encode(icon)) item.icon_url = "data:image/png;base64," + apps::base64_encode(*png);
+  items_[spec.id] = std::move(item);
   changed();
   return {};
 }
@@ -277,9 +279,7 @@ json::value SimAppKit::snapshot() const {
     }
     o["menu"] = std::move(menu);
     // The glyph as a PNG data URL, for the menu bar.
-    if (auto png = apps::png_encode(item.spec.icon)) {
-      o["icon"] = "data:image/png;base64," + apps::base64_encode(*png);
-    }
+    if (!item.icon_url.empty()) o["icon"] = item.icon_url;
     o["template"] = item.spec.icon_is_template;
     items.push_back(std::move(o));
   }

@@ -85,6 +85,8 @@ class SimAppKit final : public platform::AppKit {
     MenuCallback on_menu;
     ClickCallback on_click;
     std::optional<platform::PixelRect> rect;
+    // The glyph as a PNG data URL, encoded once: every snapshot carries it.
+    std::string icon_url;
   };
   void changed();
 

@@ -83,4 +83,22 @@ describe('PopupWindowRoot renders', () => {
     await settle();
     expect(cellRenders.n).toBeGreaterThan(drawn);
   });
+
+  it('writes one console line for an opening of another folder, its present, frame and reveal', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    const open = async (f: FolderRecord, at: Record<string, unknown>) => {
+      await act(async () => native.emit('vellumkite://folder-data', { folder: f, settings: {}, popupCrop: null }));
+      await settle();
+      await act(async () => native.emit('vellumkite://popup-frame', frame(at)));
+      await flushFrames();
+      await settle();
+    };
+    await open(folder('f_a', 3), {});
+    const info = vi.spyOn(console, 'info');
+    vi.mocked(HTMLElement.prototype.getBoundingClientRect).mockReturnValue(new DOMRect(0, 0, 380, 260));
+    await open(folder('f_b', 5), { w: 380, h: 260 });
+    expect(native.callsOf('reveal_popup')).toHaveLength(2);
+    expect(info.mock.calls.map((c) => String(c[0]))).toEqual(['[popup] folder-data name=%s apps=%d wp=%s mode=%s crop=%s']);
+  });
 });

@@ -33,7 +33,6 @@ import {
   defaultPopupSettings,
   moveToInsertion,
   readFolderData,
-  surfaceSummary,
   type PopupSettings,
 } from './root/intake';
 import { measureLuma } from './root/luma';
@@ -225,21 +224,17 @@ export function useFolderIntake(facts: MutableRefObject<PresentContext>, onOpeni
     const intake = readFolderData(payload, { settings: latest.current.settings, crop: latest.current.crop });
     const f = intake.folder;
     const wp = intake.wallpaperUrl;
-    console.info('[popup] folder-data wp=%s mode=%s', wp ? wp.slice(0, 48) : 'null', intake.glassMode ?? latest.current.glassMode);
-    if (f) console.info('[popup] surface glassOn-inputs %s', surfaceSummary(f));
+    // One line an opening: the console is slow to write to while it is watched.
+    const c = intake.cropReceived ? intake.crop : null;
     console.info(
-      '[popup] folder-data name=%s apps=%d wp=%s',
+      '[popup] folder-data name=%s apps=%d wp=%s mode=%s crop=%s',
       f?.name ?? '',
       Array.isArray(f?.apps) ? f!.apps.length : -1,
-      wp ? 'yes' : payload && typeof payload === 'object' && 'wallpaperUrl' in payload ? 'null' : 'absent',
+      wp ? wp.slice(0, 48) : payload && typeof payload === 'object' && 'wallpaperUrl' in payload ? 'null' : 'absent',
+      intake.glassMode ?? latest.current.glassMode,
+      c ? `band=${c.bw}x${c.bh} popup=(${c.px},${c.py},w${c.pw})` : payload && typeof payload === 'object' && 'popupCrop' in payload ? 'empty' : 'absent',
     );
     const storePatch = changedStoreFields(intake.storePatch, useAppStore.getState() as unknown as Record<string, unknown>);
-    if (intake.cropReceived && intake.crop) {
-      const c = intake.crop;
-      console.info('[popup] crop received band=%dx%d popup=(%d,%d,w%d)', c.bw, c.bh, c.px, c.py, c.pw);
-    } else if (payload && typeof payload === 'object' && 'popupCrop' in payload) {
-      console.info('[popup] crop in payload but empty/null');
-    }
     // Everything the payload changes goes into one render.
     const apply = () => {
       if (Object.keys(storePatch).length > 0) useAppStore.setState(storePatch as never);
@@ -455,7 +450,7 @@ export function useBand(glassMode: 'wallpaper' | 'windows', crop: PopupCrop | nu
   const band = bandBox(glassMode, crop, cardSize, frame);
   useEffect(() => {
     console.info('[popup] band mode = %s', band.mode);
-  }, [band.mode, crop, cardSize, glassMode]);
+  }, [band.mode]);
   return band;
 }
 

@@ -51,10 +51,18 @@ function showMenu(item, anchor) {
   openMenuFor = item.id;
 }
 
+// The item's place on the screen, sent when it moved (most window changes
+// leave the menu bar alone).
 function reportRect(item, el) {
   const r = el.getBoundingClientRect();
   const screen = document.getElementById('screen').getBoundingClientRect();
-  call('sim:tray-rect', { id: item.id, x: r.left - screen.left, y: r.top - screen.top, w: r.width, h: r.height });
+  const rect = { id: item.id, x: r.left - screen.left, y: r.top - screen.top, w: r.width, h: r.height };
+  const text = JSON.stringify(rect);
+  if (text === el.vkRectSent) return;
+  el.vkRectSent = text;
+  call('sim:tray-rect', rect).catch(() => {
+    el.vkRectSent = '';
+  });
 }
 
 function clickArgs(item, ev, state, kind = 'click') {
@@ -95,7 +103,14 @@ function renderStatusItems(appkit) {
     el.style.display = item.visible ? '' : 'none';
     if (!item.visible && openMenuFor === item.id) closeMenu();
     if (openMenuFor === item.id) showMenu(item, el);  // labels may have changed
-    if (item.visible) requestAnimationFrame(() => reportRect(item, el));
+    if (item.visible && !el.vkRectDue) {
+      // Looked at once a frame, however many window changes came in it.
+      el.vkRectDue = true;
+      requestAnimationFrame(() => {
+        el.vkRectDue = false;
+        reportRect(el.vkItem, el);
+      });
+    }
   }
 }
 
@@ -157,6 +172,7 @@ async function renderDockIcon(appkit) {
   const own = document.getElementById('dock-own');
   if (own && url) {
     own.style.background = `center/cover no-repeat url("${url}")`;
+    own.vkIcon = url;
   }
   window.vkDockIcon = url;
 }
@@ -168,7 +184,12 @@ export function renderAppKit(model) {
   renderSharePicker(model.appkit, model);
   if (window.vkDockIcon) {
     const own = document.getElementById('dock-own');
-    if (own && !own.style.background.includes('data:')) own.style.background = `center/cover no-repeat url("${window.vkDockIcon}")`;
+    // The element remembers the picture it shows: reading a background that
+    // holds a large data URL back from its style costs more than the rest of a model.
+    if (own && own.vkIcon !== window.vkDockIcon) {
+      own.style.background = `center/cover no-repeat url("${window.vkDockIcon}")`;
+      own.vkIcon = window.vkDockIcon;
+    }
   }
   renderDockIcon(model.appkit);
   for (const w of model.windows) {

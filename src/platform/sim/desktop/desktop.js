@@ -141,7 +141,7 @@ function render(model) {
   }
   renderDock(model);
   renderAppKit(model);
-  if (document.getElementById('dock-sim-tiles')) requestAnimationFrame(reportDockFrames);
+  if (document.getElementById('dock-sim-tiles')) scheduleDockFrames();
 }
 
 function renderDock(model) {
@@ -510,17 +510,35 @@ function renderSimDock(tiles) {
     }
     box.appendChild(dockTileElement(tile, index));
   });
+  scheduleDockFrames();
+}
+
+// The Dock's item frames as the Accessibility stand-in reports them: looked
+// at once a frame however many window changes came in it, and sent only when
+// a tile moved, appeared or went (most window changes leave the Dock alone).
+let dockFramesDue = false;
+let dockFramesSent = '';
+
+function scheduleDockFrames() {
+  if (dockFramesDue) return;
+  dockFramesDue = true;
   requestAnimationFrame(reportDockFrames);
 }
 
 function reportDockFrames() {
+  dockFramesDue = false;
   const screen = document.getElementById('screen').getBoundingClientRect();
   const items = [...document.querySelectorAll('#dock-tiles .dock-tile')].map((el) => {
     const r = el.getBoundingClientRect();
     const title = el.dataset.title ?? el.querySelector('.label')?.textContent ?? '';
     return { title, x: r.left - screen.left, y: r.top - screen.top, w: r.width, h: r.height };
   });
-  call('sim:dock-frames', { items }).catch(() => {});
+  const text = JSON.stringify(items);
+  if (text === dockFramesSent) return;
+  dockFramesSent = text;
+  call('sim:dock-frames', { items }).catch(() => {
+    dockFramesSent = '';
+  });
 }
 
 function reportPresses() {
@@ -537,7 +555,7 @@ function reportPresses() {
 async function startSimDock() {
   reportPresses();
   on('sim://dock', renderSimDock);
-  window.addEventListener('resize', () => requestAnimationFrame(reportDockFrames));
+  window.addEventListener('resize', scheduleDockFrames);
   renderSimDock(await call('sim:dock-tiles'));
 }
 

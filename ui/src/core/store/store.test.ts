@@ -365,6 +365,20 @@ describe('grid columns through the app list', () => {
   });
 });
 
+describe('the popup viewed from the Dock', () => {
+  it('changes the store at the first opening only: later ones notify no listener', () => {
+    const listener = vi.fn();
+    const off = useAppStore.subscribe(listener);
+    st().markDockPopupViewed();
+    expect(st().dockPopupViewed).toBe(true);
+    expect(listener).toHaveBeenCalledTimes(1);
+    st().markDockPopupViewed();
+    st().markDockPopupViewed();
+    expect(listener).toHaveBeenCalledTimes(1);
+    off();
+  });
+});
+
 describe('settings', () => {
   it.each([
     ['setPopoverSize', 83, 'popoverSize', 85],

@@ -224,16 +224,3 @@ export function moveToInsertion<T>(list: readonly T[], from: number, insert: num
   out.splice(at, 0, item);
   return out;
 }
-
-/** A short summary of the glass inputs of a folder, for the log. */
-export function surfaceSummary(f: FolderRecord): string {
-  return JSON.stringify({
-    liquidGlass: f.liquidGlass,
-    frostGlass: f.frostGlass,
-    surfaceTexture: f.surfaceTexture,
-    popupCustomized: f.popupCustomized,
-    popupBgImage: f.popupBgImage ? 'yes' : null,
-    bgFx: f.bgFx?.variant ?? null,
-    glassMatte: f.glassMatte,
-  });
-}

@@ -106,7 +106,10 @@ export const createUiSlice: StateCreator<AppState, [], [], UiSlice> = (rawSet, g
     setPendingNameEdit: setter('pendingNameEdit'),
     setAppsSortMode: setter('appsSortMode'),
     setAppsViewMode: setter('appsViewMode'),
-    markDockPopupViewed: () => set({ dockPopupViewed: true }),
+    // Told at every opening of the popup: only the first one changes the store.
+    markDockPopupViewed: () => {
+      if (!get().dockPopupViewed) set({ dockPopupViewed: true });
+    },
     setWindowResizeInFlight: setter('windowResizeInFlight'),
     setIconBakeFrame: setter('iconBakeFrame'),
     setPopupBakeFrame: setter('popupBakeFrame'),
