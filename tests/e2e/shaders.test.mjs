@@ -112,7 +112,7 @@ test('every program compiles, links and draws a frame that is not blank', { time
   assert.equal(s.live, s.canvases, `${s.live} contexts held for ${s.canvases} canvases`);
 });
 
-test('"Polar Lights" moves, keeps its canvas for "Curtains" and gives its context back for another effect', { timeout: 180000 }, async () => {
+test('"Polar Lights" moves, keeps its canvas for "Curtains" and for another effect, and holds no more contexts', { timeout: 180000 }, async () => {
   await openFolder(ROAD.id);
   await showStyles();
   await frame.click('[data-preset-card="seed-v2-borealis"]');
@@ -138,7 +138,8 @@ test('"Polar Lights" moves, keeps its canvas for "Curtains" and gives its contex
   await until('the pattern chosen', async () => (await panel.locator('[data-preset-effect-panel] [data-segment="curtains"]').getAttribute('aria-checked')) === 'true');
   assert.equal(await frame.evaluate(() => document.querySelector('[data-preview-band] canvas[data-shader-bg="glaurora"]')?.vkMark), 'kept');
 
-  // Another effect, back and forth: the old context is given back each time.
+  // Another effect, back and forth: it runs on the same canvas and context,
+  // and the page holds no more contexts than before.
   const baseline = (await stats()).contexts;
   for (const id of ['seed-v2-lava-lamp', 'seed-v2-borealis', 'seed-v2-lava-lamp', 'seed-v2-borealis']) {
     await frame.click(`[data-preset-card="${id}"]`);
@@ -147,6 +148,7 @@ test('"Polar Lights" moves, keeps its canvas for "Curtains" and gives its contex
       const px = await readCanvas(variant);
       return px && px.covered > 0.01;
     });
+    assert.equal(await frame.evaluate((v) => document.querySelector(`[data-preview-band] canvas[data-shader-bg="${v}"]`)?.vkMark, variant), 'kept');
     const s = await until('the old context given back', async () => {
       const s = await stats();
       return s.live === s.canvases && s.contexts === baseline ? s : null;

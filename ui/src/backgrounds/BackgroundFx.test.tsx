@@ -46,12 +46,15 @@ describe('BackgroundFx layers', () => {
     expect(mount(null)).toBeNull();
   });
 
-  it('hands the shader variants to their own canvas, a new one for another variant', () => {
+  it('hands the shader variants to their own canvas, kept with its context for another variant, which starts hidden', () => {
     const { container, rerender } = render(<BackgroundFx fx={{ variant: 'glaurora' }} />);
-    const first = container.querySelector('[data-shader-bg="glaurora"]');
+    const first = container.querySelector<HTMLCanvasElement>('[data-shader-bg="glaurora"]');
     expect(first).not.toBeNull();
     rerender(<BackgroundFx fx={{ variant: 'glvortex' }} />);
-    expect(container.querySelector('[data-shader-bg="glvortex"]')).not.toBe(first);
+    expect(container.querySelector('[data-shader-bg="glvortex"]')).toBe(first);
+    expect(container.querySelectorAll('canvas')).toHaveLength(1);
+    expect(first!.style.opacity).toBe('0');
+    expect(first!.style.transition).toBe('none');
   });
 
   it('shows snow on both layers and fog images on both layers', () => {

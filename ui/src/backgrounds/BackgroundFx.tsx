@@ -60,7 +60,7 @@ export function BackgroundFx({ fx, layer = 'back', glass = false }: BackgroundFx
   return (
     <div aria-hidden="true" data-fx-layer={layer} data-fx-variant={variant} style={root}>
       {family === 'css' && !front ? <div style={cssGradientStyle(fx)!} /> : null}
-      {family === 'webgl' && !front ? <ShaderBackground key={variant} fx={fx!} glass={glass} /> : null}
+      {family === 'webgl' && !front ? <ShaderBackground fx={fx!} glass={glass} /> : null}
       {variant === 'shootingstars' && !front ? <ShootingStarsScene fx={fx} /> : null}
       {variant === 'waves' && !front ? <WavesCanvas fx={fx} /> : null}
       {overlay ? <div style={{ ...FILL, background: overlay }} /> : null}

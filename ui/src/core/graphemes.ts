@@ -5,6 +5,8 @@ type Segmenter = { segment(text: string): Iterable<{ segment: string }> };
 
 let segmenter: Segmenter | null | undefined;
 
+const PRINTABLE_ASCII = /^[\x20-\x7e]*$/;
+
 function getSegmenter(): Segmenter | null {
   if (segmenter === undefined) {
     const S = (Intl as unknown as { Segmenter?: new (l?: string, o?: object) => Segmenter }).Segmenter;
@@ -16,6 +18,9 @@ function getSegmenter(): Segmenter | null {
 /** The text split into graphemes (code points where the platform has no segmenter). */
 export function graphemes(text: string | null | undefined): string[] {
   if (!text) return [];
+  // Printable ASCII is one grapheme per unit: no segmenter is made for it
+  // (the first one costs the page its break data).
+  if (PRINTABLE_ASCII.test(text)) return text.split('');
   const s = getSegmenter();
   if (!s) return Array.from(text);
   const out: string[] = [];
@@ -27,7 +32,7 @@ export function graphemes(text: string | null | undefined): string[] {
 export function graphemeCount(text: string | null | undefined): number {
   if (!text) return 0;
   // Plain ASCII has one grapheme per unit, except a CR LF pair.
-  if (/^[\x20-\x7e]*$/.test(text)) return text.length;
+  if (PRINTABLE_ASCII.test(text)) return text.length;
   return graphemes(text).length;
 }
 

@@ -1,7 +1,8 @@
 // A WebGL background on a canvas of its own, behind a card's content. The
 // record is read on every frame, so colours, intensity, speed, angle,
-// pattern, size and weather change without compiling again; the parent
-// mounts a new one for another variant.
+// pattern, size and weather change without compiling again. Another variant
+// gets a new runner on the same canvas and context (a new context costs a
+// frame's worth of work in software WebGL) and fades in as a new canvas would.
 
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import type { BgFx } from '../../core';
@@ -30,7 +31,9 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
   input.current = { fx, glass };
   const runner = useRef<ShaderRunner | null>(null);
   const variant = fx.variant;
-  const [shown, setShown] = useState(false);
+  // The variant that has faded in: another one starts from transparent again.
+  const [shownVariant, setShownVariant] = useState<string | null>(null);
+  const shown = shownVariant === variant;
 
   useLayoutEffect(() => {
     const el = canvas.current;
@@ -63,7 +66,7 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
     }
     update();
 
-    const fade = env.requestFrame(() => setShown(true));
+    const fade = env.requestFrame(() => setShownVariant(variant));
     return () => {
       env.cancelFrame(fade);
       document.removeEventListener('visibilitychange', update);
@@ -86,7 +89,8 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
     display: 'block',
     pointerEvents: 'none',
     opacity: shown ? targetOpacity(fx, glass) : 0,
-    transition: 'opacity 0.4s ease-out',
+    // Hidden at once for a new variant, as a new canvas would be.
+    transition: shown ? 'opacity 0.4s ease-out' : 'none',
     ...(soft
       ? {
           inset: -soft.overhangPx,

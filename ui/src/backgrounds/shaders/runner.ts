@@ -298,8 +298,10 @@ export class ShaderRunner {
     const want = canvasPixels(this.canvas.clientWidth, this.canvas.clientHeight, ratio);
     if (want.w === this.size.w && want.h === this.size.h) return;
     this.size = want;
-    this.canvas.width = want.w;
-    this.canvas.height = want.h;
+    // A canvas a runner before this one sized already keeps its drawing
+    // buffer: setting the same size again would only make a new one.
+    if (this.canvas.width !== want.w) this.canvas.width = want.w;
+    if (this.canvas.height !== want.h) this.canvas.height = want.h;
     gl.viewport(0, 0, want.w, want.h);
   }
 }

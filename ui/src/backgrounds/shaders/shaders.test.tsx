@@ -316,6 +316,29 @@ describe('ShaderBackground', () => {
     expect(contexts.slice(0, -1).every((gl) => gl.count('loseContext') === 1)).toBe(true);
   });
 
+  it('runs another variant on the same canvas and context, hidden at once and faded in on its first frame', () => {
+    const env = fakeEnv();
+    const { container, rerender } = render(<ShaderBackground fx={fx('glaurora')} env={env} />);
+    act(() => env.advance(16));
+    const canvas = container.querySelector('canvas')!;
+    const shown = canvas.style.opacity;
+    expect(shown).not.toBe('0');
+
+    rerender(<ShaderBackground fx={fx('glvortex')} env={env} />);
+    expect(container.querySelector('canvas')).toBe(canvas);
+    expect(canvas.style.opacity).toBe('0');
+    expect(canvas.style.transition).toBe('none');
+    act(() => env.advance(16));
+    expect(contexts).toHaveLength(1);
+    expect(contexts[0].lost).toBe(false);
+    expect(shaderStats.live).toBe(1);
+    const sources = contexts[0].calls.filter((c) => c.name === 'shaderSource').map((c) => c.args[1]);
+    expect(sources[sources.length - 1]).toBe(fragmentSource('glvortex'));
+    expect(contexts[0].count('drawArrays')).toBe(2);
+    expect(canvas.style.opacity).not.toBe('0');
+    expect(canvas.style.transition).toBe('opacity 0.4s ease-out');
+  });
+
   it('draws after a StrictMode replay of its effects, and gives the context back on unmount', () => {
     const env = fakeEnv();
     const { container, unmount } = render(

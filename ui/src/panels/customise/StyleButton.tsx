@@ -55,7 +55,9 @@ export function StyleButton({ label, active, tick, onClick, anim, animSize = 20,
       }}
     >
       {anim ? (
-        <AnimatedIcon data={anim} size={animSize} playToken={replay} speed={animSpeed} color={active ? BRAND.primary : undefined} />
+        // At rest it shows a still: a button that turns active or inactive
+        // (every restyle of the draft) swaps drawings instead of making a player.
+        <AnimatedIcon data={anim} size={animSize} playToken={replay} speed={animSpeed} color={active ? BRAND.primary : undefined} playerOnPlay />
       ) : (
         glyph
       )}
