@@ -195,7 +195,7 @@ describe('when the settings open', () => {
         },
       }),
     );
-    const spies = { mockRestore: () => watched.forEach(([proto, key], i) => Object.defineProperty(proto, key, real[i])) };
+    const restore = () => watched.forEach(([proto, key], i) => Object.defineProperty(proto, key, real[i]));
     const rect = vi.spyOn(Element.prototype, 'getBoundingClientRect');
     try {
       const { container } = open();
@@ -203,7 +203,7 @@ describe('when the settings open', () => {
       expect(reads).toEqual([]);
       expect(rect).not.toHaveBeenCalled();
     } finally {
-      spies.mockRestore();
+      restore();
       rect.mockRestore();
     }
   });
