@@ -113,6 +113,12 @@ function report(label, events, tag, extra = '') {
   console.log(`${label} (${row.runs} runs): page's own work median ${f1(row.own[0])} ms, p90 ${f1(row.own[1])} (${row.parts});` +
     ` rest of the main thread median ${f1(row.rest[0])}, p90 ${f1(row.rest[1])}; compositor and raster threads median ${f1(row.offMain[0])};` +
     ` input to done median ${f1(row.span[0])}, p90 ${f1(row.span[1])} ms${extra}; load ${loadavg()[0].toFixed(1)}`);
+  // The first run can differ from the rest (code and caches of a first use).
+  if (ws.length > 1) {
+    const later = ws.slice(1);
+    console.log(`  ${label}: first run own ${f1(ws[0].own)} ms (scripts ${f1(ws[0].scripts)}); later runs own median ${f1(median(later.map((w) => w.own)))},` +
+      ` p90 ${f1(p90(later.map((w) => w.own)))} (scripts ${f1(median(later.map((w) => w.scripts)))})`);
+  }
   return ws;
 }
 

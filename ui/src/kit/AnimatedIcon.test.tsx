@@ -22,7 +22,7 @@ vi.mock('lottie-web/build/player/lottie_light', () => ({
   },
 }));
 
-import { AnimatedIcon } from './AnimatedIcon';
+import { AnimatedIcon, prepareStills } from './AnimatedIcon';
 import { ANIM_CHECK } from './animations';
 
 const strokeColour = (n: number) => {
@@ -146,3 +146,63 @@ describe('AnimatedIcon at rest until played', () => {
     expect(players[3].config.autoplay).toBe(true);
   });
 });
+
+describe('AnimatedIcon stills drawn ahead', () => {
+  it('a view opened after its stills were prepared shows them at once and makes no player until played', async () => {
+    const { ANIM_GLOBE } = await import('./animations');
+    prepareStills([{ data: ANIM_GLOBE, color: '#abcdef' }]);
+    await vi.waitFor(() => expect(players).toHaveLength(1));
+    expect(players[0].goToAndStop).toHaveBeenCalledWith(0, true);
+    expect(players[0].destroy).toHaveBeenCalled();
+
+    const { container, rerender } = render(<AnimatedIcon data={ANIM_GLOBE} color="#abcdef" playerOnPlay />);
+    expect((container.firstChild as HTMLElement).querySelector('path')).not.toBeNull();
+    await flush();
+    expect(players).toHaveLength(1);
+    rerender(<AnimatedIcon data={ANIM_GLOBE} color="#abcdef" playerOnPlay playToken={1} />);
+    await flush();
+    expect(players).toHaveLength(2);
+    expect(players[1].goToAndPlay).toHaveBeenCalledWith(0, true);
+
+    // A still that exists is not drawn again.
+    prepareStills([{ data: ANIM_GLOBE, color: '#abcdef' }]);
+    await new Promise((r) => setTimeout(r, 100));
+    expect(players).toHaveLength(2);
+  });
+
+  it('a view opened again takes back the stills of the one that closed rather than drawing them again, one icon each', async () => {
+    const { ANIM_SHIELD } = await import('./animations');
+    prepareStills([{ data: ANIM_SHIELD, color: '#0000aa' }]);
+    await vi.waitFor(() => expect(players).toHaveLength(1));
+    const two = () => (
+      <>
+        <AnimatedIcon data={ANIM_SHIELD} color="#0000aa" playerOnPlay />
+        <AnimatedIcon data={ANIM_SHIELD} color="#0000aa" playerOnPlay />
+      </>
+    );
+    const first = render(two());
+    const drawn = [...first.container.querySelectorAll('svg')];
+    expect(drawn).toHaveLength(2);
+    first.unmount();
+
+    const again = render(two());
+    const back = [...again.container.querySelectorAll('svg')];
+    // The very elements, not copies.
+    expect(back.every((el) => drawn.includes(el))).toBe(true);
+    expect(back[0]).not.toBe(back[1]);
+    // A played icon's drawing belongs to its player: it is not kept.
+    again.rerender(
+      <>
+        <AnimatedIcon data={ANIM_SHIELD} color="#0000aa" playerOnPlay playToken={1} />
+        <AnimatedIcon data={ANIM_SHIELD} color="#0000aa" playerOnPlay />
+      </>,
+    );
+    await flush();
+    expect(players).toHaveLength(2);
+    again.unmount();
+    const third = render(two());
+    expect(third.container.querySelectorAll('svg')).toHaveLength(2);
+    expect(third.container.querySelectorAll('svg')[0]).not.toBe(players[1].config.container.firstChild);
+  });
+});
+

@@ -40,6 +40,63 @@ function keepStill(data: LottieData, color: string, markup: string): void {
   byColor.set(color, markup);
 }
 
+// Stills of icons that have gone (their view closed), kept as elements: the
+// same icon in the same colour takes one back instead of parsing the markup
+// again, so a view opened again puts its resting icons back as they were.
+// Each element is in at most one icon at a time, so its ids stay its own.
+const spares = new WeakMap<LottieData, Map<string, Element[]>>();
+const SPARES_PER_STILL = 8;
+
+function takeSpare(data: LottieData, color: string): Element | null {
+  return spares.get(data)?.get(color)?.pop() ?? null;
+}
+
+function keepSpare(data: LottieData, color: string, el: Element): void {
+  let byColor = spares.get(data);
+  if (!byColor) spares.set(data, (byColor = new Map()));
+  const list = byColor.get(color) ?? [];
+  byColor.set(color, list);
+  if (list.length < SPARES_PER_STILL) list.push(el);
+}
+
+const PLAYER_SETTINGS = { preserveAspectRatio: 'xMidYMid meet', progressiveLoad: false } as const;
+
+/**
+ * Draws, when the page is idle, the stills of icons that will show at rest
+ * (`playerOnPlay`), in their colours as they resolve now, so that the view
+ * holding them opens without making players even the first time. One icon a
+ * callback; an icon whose still exists is skipped. A still the theme has
+ * since made stale is never used: stills are found by their colour.
+ */
+export function prepareStills(icons: readonly { data: LottieData; colorVar?: string; color?: string }[]): void {
+  if (typeof document === 'undefined') return;
+  const idle = (fn: () => void) => (typeof requestIdleCallback === 'function' ? requestIdleCallback(fn, { timeout: 1000 }) : setTimeout(fn, 16));
+  const queue = [...icons];
+  const next = (lottie: LottiePlayer) => {
+    const icon = queue.shift();
+    if (!icon) return;
+    const colorString = resolveIconColor(icon.colorVar ?? '--text-primary', icon.color);
+    if (!stills.get(icon.data)?.has(colorString)) {
+      const box = document.createElement('span');
+      const player = lottie.loadAnimation({
+        container: box,
+        renderer: 'svg',
+        loop: false,
+        autoplay: false,
+        animationData: recolorAnimation(icon.data, parseIconColor(colorString)),
+        rendererSettings: PLAYER_SETTINGS,
+      });
+      player.goToAndStop(0, true);
+      if (player.isLoaded) keepStill(icon.data, colorString, box.innerHTML);
+      player.destroy();
+    }
+    idle(() => next(lottie));
+  };
+  loadLottiePlayer()
+    .then((lottie) => idle(() => next(lottie)))
+    .catch(() => undefined);
+}
+
 interface AnimatedIconProps {
   /** An animation in the Lottie JSON format. */
   data: LottieData;
@@ -78,6 +135,8 @@ export function AnimatedIcon({
   const pendingPlay = useRef(false);
   const reloading = useRef(false);
   const startLater = useRef<(() => void) | null>(null);
+  // The still shown, until a player replaces it.
+  const shownStill = useRef<Element | null>(null);
   const [colorString, setColorString] = useState(() => resolveIconColor(colorVar, color));
 
   // Follow the theme: recolour only when the resolved colour really changed.
@@ -106,6 +165,7 @@ export function AnimatedIcon({
         .then((lottie) => {
           if (cancelled) return;
           playerRef.current?.destroy();
+          shownStill.current = null;
           box.innerHTML = '';
           const player = lottie.loadAnimation({
             container: box,
@@ -113,7 +173,7 @@ export function AnimatedIcon({
             loop,
             autoplay,
             animationData: recoloured,
-            rendererSettings: { preserveAspectRatio: 'xMidYMid meet', progressiveLoad: false },
+            rendererSettings: PLAYER_SETTINGS,
           });
           player.setSpeed(speed);
           if (!autoplay) player.goToAndStop(0, true);
@@ -129,16 +189,22 @@ export function AnimatedIcon({
           if (!cancelled) reloading.current = false;
         });
     };
-    const still = atRest ? takeStill(data, colorString) : null;
-    if (still !== null) {
+    const spare = atRest ? takeSpare(data, colorString) : null;
+    const still = atRest && !spare ? takeStill(data, colorString) : null;
+    if (spare || still !== null) {
       playerRef.current?.destroy();
       playerRef.current = null;
-      box.innerHTML = still;
+      if (spare) box.replaceChildren(spare);
+      else box.innerHTML = still!;
+      shownStill.current = box.firstElementChild;
       startLater.current = start;
     } else start();
     return () => {
       cancelled = true;
       startLater.current = null;
+      const shown = shownStill.current;
+      shownStill.current = null;
+      if (shown && shown.parentNode === box) keepSpare(data, colorString, shown);
     };
   }, [data, colorString, autoplay, loop, speed, playerOnPlay]);
 

@@ -30,7 +30,7 @@ export {
 } from './controls';
 export type { Glyph } from './controls';
 export { iconAverageColor, averageOpaqueColor } from './iconColor';
-export { AnimatedIcon } from './AnimatedIcon';
+export { AnimatedIcon, prepareStills } from './AnimatedIcon';
 export { recolorAnimation, parseIconColor, resolveIconColor, type LottieData, type Rgb } from './recolor';
 export * from './animations';
 export { ErrorBoundary, ErrorNotice } from './ErrorBoundary';

@@ -177,3 +177,35 @@ describe('SettingsView', () => {
     expect(container.querySelector('[data-update-button="checking"]')).not.toBeNull();
   });
 });
+
+describe('when the settings open', () => {
+  it('read no layout while they are drawn: the body is measured by its observer, after the frame\'s layout', () => {
+    const reads: string[] = [];
+    const watched: [object, string][] = [
+      ...['scrollTop', 'scrollHeight', 'clientHeight', 'clientWidth'].map((k) => [Element.prototype, k] as [object, string]),
+      ...['offsetHeight', 'offsetWidth'].map((k) => [HTMLElement.prototype, k] as [object, string]),
+    ];
+    const real = watched.map(([proto, key]) => Object.getOwnPropertyDescriptor(proto, key)!);
+    watched.forEach(([proto, key], i) =>
+      Object.defineProperty(proto, key, {
+        ...real[i],
+        get(this: Element) {
+          reads.push(key);
+          return real[i].get!.call(this) as number;
+        },
+      }),
+    );
+    const restore = () => watched.forEach(([proto, key], i) => Object.defineProperty(proto, key, real[i]));
+    const rect = vi.spyOn(Element.prototype, 'getBoundingClientRect');
+    try {
+      const { container } = open();
+      expect(container.querySelector('[data-settings-header]')).not.toBeNull();
+      expect(reads).toEqual([]);
+      expect(rect).not.toHaveBeenCalled();
+    } finally {
+      restore();
+      rect.mockRestore();
+    }
+  });
+});
+

@@ -12,6 +12,8 @@ import { PARALLAX_STRENGTH, SETTINGS_GROUPS, SETTINGS_SECTIONS, WINDOW_SCALE, ed
 import { SettingsCard, SettingsHeader, SettingsRow, SettingsSegmented, SettingsSlider, SettingsSwitch, SettingsToggle } from './widgets';
 
 const SIDEBAR_WIDTH = 250;
+/** The body's width from which the popup section's last two cards sit side by side. */
+const WIDE_BODY = 620;
 
 function SectionGlyph({ id }: { id: SettingsSectionId }) {
   const common = { fill: 'none', stroke: 'currentColor', strokeWidth: 1.5, strokeLinecap: 'round' as const, strokeLinejoin: 'round' as const };
@@ -62,6 +64,10 @@ const VIEW_STYLE = `
 .vk-settings-icon-dim { background: transparent; }
 [data-theme='dark'] .vk-settings-icon-dim, .dark .vk-settings-icon-dim { background: rgba(0,0,0,0.15); }
 `;
+// Installed with the code (fetched ahead, when the page is idle): a style
+// sheet added while the view opens would make the whole page's style be
+// worked out again in that frame.
+installStyle('vk-settings-view-style', VIEW_STYLE);
 
 function CloseGlyph() {
   return (
@@ -225,7 +231,7 @@ function AppearanceSection() {
   );
 }
 
-function PopupSection({ width }: { width: number }) {
+function PopupSection({ wide }: { wide: boolean }) {
   const t = useT();
   const s = useAppStore();
   const pushAfter = (fn: () => void) => () => {
@@ -273,7 +279,7 @@ function PopupSection({ width }: { width: number }) {
         <SettingsToggle label={t('popup.hoverIconZoom')} on={s.hoverIconZoom} onChange={(v) => s.setHoverIconZoom(v)} />
       </TwoColumns>
       <div style={{ marginTop: 10 }}>
-        <TwoColumns wide={width >= 620}>
+        <TwoColumns wide={wide}>
           <SettingsCard>
             <SettingsRow label={t('popup.glassBg')}>
               <div style={{ width: 200 }}>
@@ -320,26 +326,27 @@ function KeyboardSection() {
   );
 }
 
-const SectionContent = memo(function SectionContent({ section, width }: { section: SettingsSectionId; width: number }) {
+const SectionContent = memo(function SectionContent({ section, wide }: { section: SettingsSectionId; wide: boolean }) {
   switch (section) {
     case 'general':
       return <GeneralSection />;
     case 'appearance':
       return <AppearanceSection />;
     case 'popup':
-      return <PopupSection width={width} />;
+      return <PopupSection wide={wide} />;
     default:
       return <KeyboardSection />;
   }
 });
 
 export function SettingsView({ onBack }: { onBack: () => void }) {
-  installStyle('vk-settings-view-style', VIEW_STYLE);
   const t = useT();
   const [section, setSection] = useState<SettingsSectionId>('general');
   const bodyRef = useRef<HTMLDivElement>(null);
   const fades = useRef({ top: 0, bottom: 0 });
-  const [width, setWidth] = useState(800);
+  const scrolled = useRef(false);
+  // Whether the popup section's two cards fit side by side.
+  const [wide, setWide] = useState(true);
 
   // A stored "slow" swipe is no longer offered: it becomes "medium".
   useEffect(() => {
@@ -358,25 +365,35 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
-  // The edge fades are written to the body's style directly: a scroll
-  // re-renders nothing.
+  // The body is measured when it scrolls and when it or its content changes
+  // size (a new section is one), never right after a render: a measure there
+  // would force the new section's style and layout ahead of the frame. The
+  // observer is called back after the frame's layout and before its paint,
+  // so the first frame of a section already has its fades. The fades are
+  // written to the body's style directly: a scroll re-renders nothing.
   const measure = () => {
     const el = bodyRef.current;
     if (!el) return;
+    scrolled.current = el.scrollTop > 0;
     const next = edgeFades(el.scrollTop, el.scrollHeight, el.clientHeight);
-    const w = el.getBoundingClientRect().width;
     if (next.top !== fades.current.top || next.bottom !== fades.current.bottom) {
       fades.current = next;
       const mask = edgeMask(next);
       el.style.maskImage = mask;
       el.style.webkitMaskImage = mask;
     }
-    setWidth((old) => (Math.abs(old - w) < 1 ? old : w));
+    setWide(el.getBoundingClientRect().width >= WIDE_BODY);
   };
+  // A new section starts at its top; the body is only scrolled back when the
+  // user had scrolled it (the scroll then measures it again).
+  const firstSection = useRef(true);
   useLayoutEffect(() => {
+    if (firstSection.current) {
+      firstSection.current = false;
+      return;
+    }
     const el = bodyRef.current;
-    if (el) el.scrollTop = 0;
-    measure();
+    if (el && scrolled.current) el.scrollTop = 0;
   }, [section]);
   useEffect(() => {
     const el = bodyRef.current;
@@ -420,7 +437,7 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
           style={{ flex: 1, minHeight: 0, overflowY: 'auto', padding: '14px 28px 26px', boxSizing: 'border-box', maskImage: mask, WebkitMaskImage: mask }}
         >
           <div>
-            <SectionContent section={section} width={section === 'popup' ? width : 0} />
+            <SectionContent section={section} wide={section === 'popup' ? wide : true} />
           </div>
         </div>
         <Footer />

@@ -1,2 +1,3 @@
 export { SettingsView } from './SettingsView';
 export { RatePrompt } from './RatePrompt';
+export { prepareSettingsIcons } from './parts';

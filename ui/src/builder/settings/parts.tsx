@@ -20,7 +20,7 @@ import {
   useT,
   type LocaleCode,
 } from '../../core';
-import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, FloatingMenu, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
+import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, FloatingMenu, prepareStills, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
 import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openLink } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
@@ -304,6 +304,21 @@ function AboutLink({ icon, label, sub, onOpen }: { icon: LottieData; label: stri
       </span>
     </button>
   );
+}
+
+const ABOUT_ICONS = [ANIM_GLOBE, ANIM_MAIL, ANIM_SHIELD, ANIM_DOCUMENT];
+
+/**
+ * Draws ahead, when the page is idle, the resting icons the settings open
+ * with (the About links and the update button), so that even their first
+ * opening makes no animation players.
+ */
+export function prepareSettingsIcons(): void {
+  prepareStills([
+    ...ABOUT_ICONS.map((data) => ({ data, colorVar: '--brand-primary' })),
+    { data: ANIM_ARROW_RIGHT, colorVar: '--text-tertiary' },
+    { data: ANIM_REFRESH, colorVar: '--brand-primary' },
+  ]);
 }
 
 export function AboutLinks() {

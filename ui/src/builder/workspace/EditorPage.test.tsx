@@ -74,3 +74,24 @@ describe('when the settings open over the editor and close again', () => {
     expect(card.renders).toBe(first);
   });
 });
+
+describe('Command-comma once the settings\' code is in', () => {
+  it('draws the settings in the same pass, never the empty stand-in', { timeout: 30000 }, async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      render(<EditorPage />);
+      // The workspace fetches the settings' code in the background.
+      act(() => void vi.advanceTimersByTime(1500));
+    } finally {
+      vi.useRealTimers();
+    }
+    await import('../settings');
+    await act(async () => {
+      await new Promise((r) => setTimeout(r, 0));
+    });
+    act(() => useAppStore.getState().openSettingsPopup());
+    expect(document.querySelector('[data-settings-loading]')).toBeNull();
+    expect(document.querySelector('[data-settings-view] [data-settings-header]')).not.toBeNull();
+  });
+});
+

@@ -114,10 +114,21 @@ export function EditorEmptyState({ onCreate }: { onCreate: () => void }) {
 }
 
 // The settings view and the rate prompt load on first use; the settings view
-// is fetched in the background once the workspace is up, so that Command-comma
-// paints it at once.
-const loadSettings = () => import('../settings');
-const SettingsView = lazy(() => loadSettings().then((m) => ({ default: m.SettingsView })));
+// is fetched in the background once the workspace is up, with the stills of
+// its resting icons, so that Command-comma paints it at once. Once its code
+// is in, the view is drawn directly: a `lazy` part suspends on its first
+// draw even then, which would show an empty window for a frame.
+let settingsCode: typeof import('../settings') | null = null;
+const loadSettings = () =>
+  import('../settings').then((m) => {
+    settingsCode = m;
+    return m;
+  });
+const LazySettingsView = lazy(() => loadSettings().then((m) => ({ default: m.SettingsView })));
+function SettingsView({ onBack }: { onBack: () => void }) {
+  const View = settingsCode?.SettingsView ?? LazySettingsView;
+  return <View onBack={onBack} />;
+}
 const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
 const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: m.PreviewTips })));
 const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: m.PinReadyTip })));
@@ -178,7 +189,7 @@ export function EditorPage() {
   }, []);
 
   useEffect(() => {
-    const idle = setTimeout(() => void loadSettings().catch(() => undefined), 1500);
+    const idle = setTimeout(() => void loadSettings().then((m) => m.prepareSettingsIcons(), () => undefined), 1500);
     return () => clearTimeout(idle);
   }, []);
 
