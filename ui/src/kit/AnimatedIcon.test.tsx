@@ -1,26 +1,8 @@
-import { act, cleanup, render } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { render } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { flush, players, recordPlayers } from '../test/lottieRecorder';
 
-// lottie-web needs a real canvas; the player is replaced by a recorder here.
-const players: {
-  config: { animationData: { layers: { shapes: { it: { ty: string; c?: { k: number[] } }[] }[] }[] }; autoplay: boolean; loop: boolean; renderer: string; container: HTMLElement };
-  setSpeed: ReturnType<typeof vi.fn>;
-  goToAndStop: ReturnType<typeof vi.fn>;
-  goToAndPlay: ReturnType<typeof vi.fn>;
-  destroy: ReturnType<typeof vi.fn>;
-}[] = [];
-
-vi.mock('lottie-web/build/player/lottie_light', () => ({
-  default: {
-    loadAnimation(config: (typeof players)[number]['config']) {
-      // Draws a drawing with an element id, as the SVG renderer does.
-      config.container.innerHTML = `<svg><mask id="__lottie_element_${players.length + 1}"></mask><path d="M0 0"></path></svg>`;
-      const p = { config, isLoaded: true, setSpeed: vi.fn(), goToAndStop: vi.fn(), goToAndPlay: vi.fn(), destroy: vi.fn() };
-      players.push(p);
-      return p;
-    },
-  },
-}));
+vi.mock('lottie-web/build/player/lottie_light', () => import('../test/lottieRecorder').then((m) => m.lottieModule));
 
 import { AnimatedIcon, prepareStills } from './AnimatedIcon';
 import { ANIM_CHECK } from './animations';
@@ -29,19 +11,8 @@ const strokeColour = (n: number) => {
   const items = players[n].config.animationData.layers[0].shapes[0].it;
   return items.find((i) => i.ty === 'st')!.c!.k.slice(0, 3);
 };
-const flush = () => act(async () => {
-  await new Promise((r) => setTimeout(r, 0));
-});
 
-beforeEach(() => {
-  players.length = 0;
-  document.documentElement.style.setProperty('--text-primary', '#ff0000');
-});
-afterEach(() => {
-  cleanup();
-  document.documentElement.removeAttribute('style');
-  document.documentElement.removeAttribute('data-theme');
-});
+recordPlayers();
 
 describe('AnimatedIcon', () => {
   it('draws with the SVG renderer, recoloured, stopped at frame 0 unless autoplaying', async () => {

@@ -1,36 +1,13 @@
-import { act, cleanup, fireEvent, render } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fireEvent, render } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { flush, players, recordPlayers } from '../../test/lottieRecorder';
 
-// lottie-web needs a real canvas; the player is replaced by a recorder here.
-const players: { goToAndPlay: ReturnType<typeof vi.fn>; destroy: ReturnType<typeof vi.fn> }[] = [];
-
-vi.mock('lottie-web/build/player/lottie_light', () => ({
-  default: {
-    loadAnimation(config: { container: HTMLElement }) {
-      config.container.innerHTML = `<svg><mask id="__lottie_element_${players.length + 1}"></mask><path d="M0 0"></path></svg>`;
-      const p = { isLoaded: true, setSpeed: vi.fn(), goToAndStop: vi.fn(), goToAndPlay: vi.fn(), destroy: vi.fn() };
-      players.push(p);
-      return p;
-    },
-  },
-}));
+vi.mock('lottie-web/build/player/lottie_light', () => import('../../test/lottieRecorder').then((m) => m.lottieModule));
 
 import { ANIM_GRID } from '../../kit/animations';
 import { StyleButton } from './StyleButton';
 
-const flush = () =>
-  act(async () => {
-    await new Promise((r) => setTimeout(r, 0));
-  });
-
-beforeEach(() => {
-  players.length = 0;
-  document.documentElement.style.setProperty('--text-primary', '#ff0000');
-});
-afterEach(() => {
-  cleanup();
-  document.documentElement.removeAttribute('style');
-});
+recordPlayers();
 
 describe('StyleButton when the draft is restyled', () => {
   it('swaps drawings without making players once each colour was drawn, and still plays on a click', async () => {
