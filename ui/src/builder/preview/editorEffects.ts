@@ -6,7 +6,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject } from 'react';
 import { useAppStore, type AppItem, type FolderPatch, type FolderRecord } from '../../core';
 import { isLightColor } from '../../glass';
-import { cellHeight, cellWidth, popupMetrics, popupPaging, popupTextColors } from '../../popup/layout';
+import { cellHeight, cellWidth, popupMetrics, popupPaging, popupTextColors, readsStoredTextColors } from '../../popup/layout';
 import { surfacePlan, type CardGlassInputs } from '../../popup/view';
 import type { MenuContext, PreviewMenuState } from './previewMenus';
 import { bandLuma, resolvedTextPair, sameTextPair } from './previewLook';
@@ -166,7 +166,9 @@ export function usePageGestures(input: { paged: boolean; page: number; rtl: bool
 
 /**
  * Gives the draft the text pair resolved here, for the popup and the tile;
- * a derived value, so it never becomes an undo step. Runs after every render.
+ * a derived value, so it never becomes an undo step. Runs after every render,
+ * and compares with the store's draft: the one drawn keeps its derived
+ * fields while only they change (`useDraftFolder`).
  */
 export function useResolvedTextPair(
   draft: FolderRecord,
@@ -175,7 +177,7 @@ export function useResolvedTextPair(
 ): void {
   useEffect(() => {
     const want = resolvedTextPair(draft, colours, look);
-    if (!sameTextPair(draft.resolvedFontColor, want)) {
+    if (!sameTextPair(useAppStore.getState().draftFolder?.resolvedFontColor, want)) {
       useAppStore.getState().setDraftDerived({ resolvedFontColor: want });
     }
   });
@@ -209,7 +211,13 @@ export function usePreviewLook(draft: FolderRecord, theme: 'light' | 'dark', gla
     [draft, theme, reduceTransparency, glassUrl, previewBlur, lightX, lightY],
   );
   const luma = bandLuma({ glassUrl, liveBackdrop, isDark, wallpaperLuma });
-  const colours = popupTextColors({ folder: draft, isDark, wallpaperLuma: luma, liveBackdrop });
+  const text = { folder: draft, isDark, wallpaperLuma: luma, liveBackdrop };
+  // Where the colours depend on the pair stored with the draft, it is read
+  // from the store: the draft handed down keeps its derived fields while
+  // only they change, so that writing the pair back draws nothing else again.
+  const readsStored = readsStoredTextColors(text);
+  const stored = useAppStore((s) => (readsStored ? (s.draftFolder?.resolvedFontColor ?? null) : null));
+  const colours = popupTextColors(readsStored ? { ...text, folder: { ...draft, resolvedFontColor: stored } } : text);
   useResolvedTextPair(draft, colours, { liveBackdrop, luma, effectDrawn: plan.effect !== null });
   const glass: CardGlassInputs = { bgTint: previewTint, bgOffsetX: previewOffX, lightDirX: lightX, lightDirY: lightY };
   return { plan, colours, textLight: isLightColor(colours.primary), glass };

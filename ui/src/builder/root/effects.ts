@@ -27,6 +27,8 @@ import {
   unregisterAppShortcuts,
   useAppStore,
   useAsyncListener,
+  useDraftFolder,
+  useFolderList,
   useResolvedTheme,
   type AppState,
 } from '../../core';
@@ -364,8 +366,8 @@ export function useNativeSync(): void {
     same,
   );
   const openOnHover = useAppStore((s) => s.openOnHover);
-  const folders = useAppStore((s) => s.folders);
-  const draft = useAppStore((s) => s.draftFolder);
+  const folders = useFolderList();
+  const draft = useDraftFolder();
   const lastHover = useRef('');
   useEffect(() => {
     if (!isNativeShell()) return;
@@ -453,8 +455,8 @@ export function useShortcuts(): void {
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
-  const folders = useAppStore((s) => s.folders);
-  const draft = useAppStore((s) => s.draftFolder);
+  const folders = useFolderList();
+  const draft = useDraftFolder();
   const lastList = useRef('');
   useEffect(() => {
     if (!isNativeShell()) return;

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
+import { STYLE_PRESETS } from '../../presets';
 import { EditorPage } from './EditorPage';
 
 // Counts the small tiles of the sidebar's preset list (48 points, placeholders
@@ -30,6 +31,19 @@ vi.mock('../preview/EditorPreview', async (importOriginal) => {
   };
 });
 
+// Counts the renders of the centre column (the previews and the picker).
+const centre = vi.hoisted(() => ({ renders: 0 }));
+vi.mock('./PreviewPickerSplit', async (importOriginal) => {
+  const real = await importOriginal<typeof import('./PreviewPickerSplit')>();
+  return {
+    ...real,
+    PreviewPickerSplit: (props: Parameters<typeof real.PreviewPickerSplit>[0]) => {
+      centre.renders++;
+      return real.PreviewPickerSplit(props);
+    },
+  };
+});
+
 const APPS: AppItem[] = [
   { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' },
   { id: 'mail', label: 'Mail', bg: '#2a7af0', cat: 'Communication' },
@@ -39,6 +53,7 @@ beforeEach(() => {
   _resetStore();
   presetIcons.renders = 0;
   card.renders = 0;
+  centre.renders = 0;
 });
 afterEach(cleanup);
 
@@ -95,3 +110,19 @@ describe('Command-comma once the settings\' code is in', () => {
   });
 });
 
+describe('a preset applied over a live backdrop', () => {
+  it('draws the editor once: the text pair the preview writes back draws nothing again', { timeout: 30000 }, () => {
+    // Transparent mode: the card's text follows the backdrop's brightness, and the preview stores the pair it resolves.
+    useAppStore.setState({ draftFolder: newFolderRecord('en', { id: 'f_edit', apps: APPS }), previewBgMode: 'transparent' });
+    render(<EditorPage />);
+    const presets = STYLE_PRESETS.flatMap((g) => g.items).slice(0, 3);
+    for (const preset of presets) {
+      const before = centre.renders;
+      act(() => useAppStore.getState().applyPresetToDraft(preset));
+      expect(useAppStore.getState().draftFolder?.presetId).toBe(preset.id);
+      // The preset clears the stored pair; the preview has resolved and stored it again.
+      expect(useAppStore.getState().draftFolder?.resolvedFontColor).toEqual({ primary: expect.any(String), secondary: expect.any(String) });
+      expect(centre.renders - before).toBe(1);
+    }
+  });
+});

@@ -12,6 +12,7 @@ import {
   TYPE_SCALE,
   trackEvent,
   useAppStore,
+  useDraftFolder,
   useResolvedTheme,
   useT,
   type AppItem,
@@ -135,7 +136,7 @@ const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default
 
 export function EditorPage() {
   const theme = useResolvedTheme();
-  const draft = useAppStore((s) => s.draftFolder);
+  const draft = useDraftFolder();
   const nativeApps = useAppStore((s) => s.nativeApps);
   const renames = useAppStore((s) => s.appRenames);
   const creator = useAppStore((s) => s.creatorMode);

@@ -2,7 +2,7 @@
 // or asks the Dock to refresh its tile once it is pinned.
 
 import { useState } from 'react';
-import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../../core';
+import { playTick, trackEvent, useAppStore, useDraftFolder, useT, type FolderRecord } from '../../core';
 import { ANIM_UPDATE, AnimatedIcon } from '../../kit';
 import { usePinFailed } from '../../tile';
 
@@ -41,7 +41,7 @@ function UpdateArrows({ size, turn }: { size: number; turn: number }) {
 
 export function PinButton() {
   const t = useT();
-  const draft = useAppStore((s) => s.draftFolder);
+  const draft = useDraftFolder();
   const stale = useAppStore((s) => s.dockTileStale);
   const hint = useAppStore((s) => s.pinHintActive);
   const failed = usePinFailed(draft?.id);

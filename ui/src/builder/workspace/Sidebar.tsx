@@ -11,6 +11,8 @@ import {
   selectActivePreset,
   trackEvent,
   useAppStore,
+  useDraftFolder,
+  useFolderList,
   useT,
   type FolderRecord,
 } from '../../core';
@@ -100,7 +102,7 @@ function HeaderButton({ title, label, onClick, children, endRadius }: { title: s
 /** The draft's cover: icon, name, preset line, pin button; right click renames. */
 export function DraftCoverCard() {
   const t = useT();
-  const draft = useAppStore((s) => s.draftFolder);
+  const draft = useDraftFolder();
   const preset = useAppStore(selectActivePreset);
   const presetName = preset?.label ? localizedPresetName(t, preset.label) : preset?.name ? t(preset.name) : null;
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
@@ -389,7 +391,7 @@ function MyFolderCard({ folder, selected, batch, onToggle }: { folder: FolderRec
 /** The library grouped by age; batch mode selects and deletes several at once. */
 export function MyFolders({ now }: { now?: number }) {
   const t = useT();
-  const folders = useAppStore((s) => s.folders);
+  const folders = useFolderList();
   const [batch, setBatch] = useState(false);
   const [selected, setSelected] = useState<Set<string>>(new Set());
   const groups = useMemo(() => groupFoldersByAge(folders, now ?? Date.now()), [folders, now]);

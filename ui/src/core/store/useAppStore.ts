@@ -5,10 +5,12 @@
 // session. Every action replaces what it changes; records are never changed
 // in place.
 
+import { useRef } from 'react';
 import { create } from 'zustand';
 import { applyDraftPatch } from './draft';
 import { findPreset, type StylePreset } from './presetSeam';
 import { createAppState, _supersedeUpdateSteps } from './slices';
+import type { FolderRecord } from './model';
 import { initialData, PREVIEW_BLUE_LUMA, PREVIEW_BLUE_WALLPAPER, type AppData, type AppState } from './state';
 
 export * from './state';
@@ -48,6 +50,52 @@ export function usePreviewBackgroundUrl(): string | null {
 /** The preset record of the draft's `presetId`, or null. */
 export function selectActivePreset(s: AppState): StylePreset | null {
   return findPreset(s.draftFolder?.presetId ?? null);
+}
+
+/**
+ * Fields of a folder that the builder's preview resolves and writes back
+ * (`setDraftDerived`) rather than the user edits. Views that do not show
+ * them need not draw again when only they change: such a write follows
+ * every look change, and would otherwise draw the whole editor twice.
+ */
+const DERIVED_KEYS: ReadonlySet<string> = new Set(['resolvedFontColor']);
+
+/** Whether two folder records hold the same values, their derived fields left out (shallow). */
+export function sameButDerived(a: FolderRecord | null, b: FolderRecord | null): boolean {
+  if (a === b) return true;
+  if (!a || !b) return false;
+  const x = a as unknown as Record<string, unknown>;
+  const y = b as unknown as Record<string, unknown>;
+  for (const k in x) if (!DERIVED_KEYS.has(k) && !Object.is(x[k], y[k])) return false;
+  for (const k in y) if (!(k in x) && !DERIVED_KEYS.has(k)) return false;
+  return true;
+}
+
+const sameFolderLists = (a: readonly FolderRecord[], b: readonly FolderRecord[]): boolean =>
+  a.length === b.length && a.every((f, i) => f === b[i] || sameButDerived(f, b[i]));
+
+/** A slice of the store that keeps its last value while `same` holds, so its readers do not draw again. */
+function useKept<T>(select: (s: AppState) => T, same: (a: T, b: T) => boolean): T {
+  const kept = useRef<{ value: T } | null>(null);
+  return useAppStore((s) => {
+    const value = select(s);
+    if (kept.current && (Object.is(kept.current.value, value) || same(kept.current.value, value))) return kept.current.value;
+    kept.current = { value };
+    return value;
+  });
+}
+
+/**
+ * The draft for views that do not show its derived fields: the same record
+ * while only those change. Their current values are in the store.
+ */
+export function useDraftFolder(): FolderRecord | null {
+  return useKept((s) => s.draftFolder, sameButDerived);
+}
+
+/** The folders, for views that do not show their derived fields (see `useDraftFolder`). */
+export function useFolderList(): FolderRecord[] {
+  return useKept((s) => s.folders, sameFolderLists);
 }
 
 /** Test seam: back to defaults (keeps the actions). */

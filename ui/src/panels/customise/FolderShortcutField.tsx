@@ -3,7 +3,7 @@
 // modifier, and the row with its "Add" button.
 
 import { useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
-import { BRAND, FONT_STACK, TYPE_SCALE, keyGlyph, playPop, playTick, useAppStore, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { BRAND, FONT_STACK, TYPE_SCALE, keyGlyph, playPop, playTick, useAppStore, useFolderList, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { FloatingMenu, useDismiss, type MenuEntry } from '../../kit';
 import { InfoTip } from './InfoTip';
 import {
@@ -203,7 +203,7 @@ export function FolderShortcutField({ accel, others, onChange, onClear, onListen
 export function FolderShortcutRow({ draft, onUpdateDraft }: { draft: FolderRecord; onUpdateDraft: (patch: FolderPatch) => void }) {
   const t = useT();
   const dark = useResolvedTheme() === 'dark';
-  const folders = useAppStore((s) => s.folders);
+  const folders = useFolderList();
   const appShortcuts = useAppStore((s) => s.shortcuts);
   const [listening, setListening] = useState(false);
   const [adding, setAdding] = useState(false);

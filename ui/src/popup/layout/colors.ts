@@ -160,11 +160,23 @@ export interface PopupTextColorsInput {
   knownEffect?: (variant: string) => boolean;
 }
 
-export function popupTextColors({ folder, isDark, wallpaperLuma, liveBackdrop, knownEffect = isDrawnEffect }: PopupTextColorsInput): TextColors {
+/** Whether the text sits on the live backdrop: its colours then follow the backdrop's brightness. */
+function onLiveBackdrop({ folder, wallpaperLuma, liveBackdrop, knownEffect = isDrawnEffect }: PopupTextColorsInput): boolean {
+  const noise = folder.frostGlass === true && folder.surfaceTexture === 'noise';
+  return Boolean(liveBackdrop) && finite(wallpaperLuma) && !folder.popupBgImage && !noise && !hasBackgroundFx(folder, knownEffect);
+}
+
+/** Whether `popupTextColors` takes the colours stored with the folder (`resolvedFontColor`) for these inputs. */
+export function readsStoredTextColors(input: PopupTextColorsInput): boolean {
+  const { fontColor } = input.folder;
+  return fontColor !== 'black' && fontColor !== 'white' && !onLiveBackdrop(input);
+}
+
+export function popupTextColors(input: PopupTextColorsInput): TextColors {
+  const { folder, isDark, wallpaperLuma, knownEffect = isDrawnEffect } = input;
   if (folder.fontColor === 'black') return { ...DARK_TEXT_COLORS };
   if (folder.fontColor === 'white') return { ...LIGHT_TEXT_COLORS };
-  const noise = folder.frostGlass === true && folder.surfaceTexture === 'noise';
-  if (liveBackdrop && finite(wallpaperLuma) && !folder.popupBgImage && !noise && !hasBackgroundFx(folder, knownEffect)) {
+  if (onLiveBackdrop(input) && finite(wallpaperLuma)) {
     const glass = folder.liquidGlass !== false;
     const fill = popupFill(folder);
     let o = clamp(fill.opacity, 0.06, 0.85);
