@@ -12,7 +12,7 @@ import { stageFit } from './stageMath';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { liftedItemStyle } from './lift';
 import { useBakeFrames, useIconStackDrag, useStageSize, useStageTilt } from './stageEffects';
-import { ClassicIconMenu, StageCard, StageIcon, stageFrameStyle } from './StageParts';
+import { ClassicIconMenu, StageCard, StageIcon, stageFrameStyle, stageLayoutKey } from './StageParts';
 
 export interface PreviewStageProps {
   draft: FolderRecord;
@@ -84,6 +84,7 @@ export function PreviewStage(props: PreviewStageProps) {
   const frameStyle = (active: boolean, radius: number) => stageFrameStyle({ active, radius, colour: frameColor, resizing: props.resizing });
   const cardScale = z * f;
   const cardRadius = popupCornerRadius(draft);
+  const layoutKey = stageLayoutKey({ stage: size, stacked, icon: 64 * k, card: natural, cardScale, zoom: z * f, empty: apps.length === 0 });
 
   const presetAtmosphere = Boolean(draft.fromGroup && ATMOSPHERE_GROUPS.has(draft.fromGroup));
   const bgImage = props.backgroundUrl ?? null;
@@ -106,6 +107,7 @@ export function PreviewStage(props: PreviewStageProps) {
       iconRef={iconRef}
       frame={<div style={frameStyle(props.activeTarget === 'icon', 64 * Math.min(z, 1.4) * 0.235 + 8)} />}
       glass={{ url: bgImage, tint, offsetX: offX, blur, lightDirX: lightX, lightDirY: lightY }}
+      layoutKey={layoutKey}
       onContextMenu={(ev) => {
         if (!presetAtmosphere || draft.style === 'ios' || draft.style === 'ios3') return;
         ev.preventDefault();
@@ -126,6 +128,7 @@ export function PreviewStage(props: PreviewStageProps) {
       rotY={tilt.cardRotY}
       scale={cardScale}
       natural={natural}
+      layoutKey={layoutKey}
       frame={<div style={frameStyle(props.activeTarget === 'popup', cardRadius * cardScale + 8)} />}
     >
       <EditorPreview

@@ -40,6 +40,8 @@ export interface StageIconProps {
   frame: ReactNode;
   glass: TileGlassInputs;
   onContextMenu: (ev: React.MouseEvent) => void;
+  /** Changes whenever the previews may move in the stage (see `stageLayoutKey`). */
+  layoutKey: string;
 }
 
 export function StageIcon(props: StageIconProps) {
@@ -47,6 +49,7 @@ export function StageIcon(props: StageIconProps) {
   return (
     <motion.div
       layout
+      layoutDependency={props.layoutKey}
       transition={{ layout: { duration: 0.5, ease: LAYOUT_EASE } }}
       style={{ position: 'relative', zIndex: lifted ? look.z : 1, x: drag.iconX, y: drag.iconY }}
     >
@@ -129,6 +132,8 @@ export interface StageCardProps {
   natural: { w: number; h: number };
   frame: ReactNode;
   children: ReactNode;
+  /** Changes whenever the previews may move in the stage (see `stageLayoutKey`). */
+  layoutKey: string;
 }
 
 export function StageCard(props: StageCardProps) {
@@ -146,6 +151,7 @@ export function StageCard(props: StageCardProps) {
   return (
     <motion.div
       layout
+      layoutDependency={props.layoutKey}
       transition={{ layout: { duration: 0.5, ease: LAYOUT_EASE } }}
       style={{ position: 'relative', zIndex: lifted ? look.z : 2, x: props.followX, y: props.followY }}
     >
@@ -160,6 +166,17 @@ export function StageCard(props: StageCardProps) {
       </motion.div>
     </motion.div>
   );
+}
+
+/**
+ * What places the two previews in the stage: its size, their order, the
+ * icon's side and the card's size and scale. Their layout animations measure
+ * the previews only when it changes, not on every draw (a look change that
+ * leaves the sizes alone moves nothing, and measuring forces a layout of the
+ * window).
+ */
+export function stageLayoutKey(o: { stage: { w: number; h: number }; stacked: boolean; icon: number; card: { w: number; h: number }; cardScale: number; zoom: number; empty: boolean }): string {
+  return [o.stage.w, o.stage.h, o.stacked ? 1 : 0, o.icon, o.card.w, o.card.h, o.cardScale, o.zoom, o.empty ? 1 : 0].join(' ');
 }
 
 /** The frame around the preview the customise column edits, frosting the band behind it (not while resizing). */
