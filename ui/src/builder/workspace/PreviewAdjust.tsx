@@ -2,7 +2,7 @@
 // blur, scale, light direction), the background image with its cross-fade,
 // the background switcher and the round glass buttons.
 
-import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { PREVIEW_BLUE_WALLPAPER, playTick, trackEvent, useAppStore, useIsRTL, useResolvedTheme, useT, type AppData } from '../../core';
 import { LIGHT_DIR_LIMIT, LiquidGlass } from '../../glass';
 import { hueSliderStops } from '../../tile';
@@ -215,7 +215,7 @@ export function PreviewAdjustMenu({ open, onClose }: { open: boolean; onClose: (
 
 // ------------------------------------------------------------ background image
 
-export function PreviewBackgroundImage({ url, offsetX, blur }: { url: string | null; offsetX: number; blur: number }) {
+export const PreviewBackgroundImage = memo(function PreviewBackgroundImage({ url, offsetX, blur }: { url: string | null; offsetX: number; blur: number }) {
   const [layers, setLayers] = useState<BgLayers>({ current: null, next: null, nextVisible: false });
   const fade = useRef<BgImageCrossfade | null>(null);
   const first = useRef<string | null>(null);
@@ -254,7 +254,7 @@ export function PreviewBackgroundImage({ url, offsetX, blur }: { url: string | n
       {layers.next ? img(layers.next, { opacity: layers.nextVisible ? 1 : 0, transition: `opacity ${BG_FADE_MS}ms ease` }) : null}
     </div>
   );
-}
+});
 
 // ------------------------------------------------------------ background modes
 
@@ -303,7 +303,7 @@ function Swatch({ mode, wallpaperUrl }: { mode: BgMode; wallpaperUrl: string | n
   return <div style={{ width: 22, height: 22, borderRadius: '50%', background: bg, boxShadow: 'inset 0 0 0 0.5px rgba(0,0,0,0.2)' }} />;
 }
 
-export function PreviewBackgroundSwitcher() {
+export const PreviewBackgroundSwitcher = memo(function PreviewBackgroundSwitcher() {
   const t = useT();
   const rtl = useIsRTL();
   const stored = useAppStore((s) => s.previewBgMode);
@@ -392,7 +392,7 @@ export function PreviewBackgroundSwitcher() {
       </div>
     </div>
   );
-}
+});
 
 // ------------------------------------------------------------ round glass buttons
 
@@ -475,7 +475,7 @@ export function GlassRoundButton({
   );
 }
 
-export function CreatorModeSwitch() {
+export const CreatorModeSwitch = memo(function CreatorModeSwitch() {
   const t = useT();
   const on = useAppStore((s) => s.creatorMode);
   const [hover, setHover] = useState(false);
@@ -503,4 +503,4 @@ export function CreatorModeSwitch() {
       </GlassRoundButton>
     </div>
   );
-}
+});

@@ -4,11 +4,27 @@ import { _resetStore, newFolderRecord, previewBackgroundUrl, useAppStore } from 
 import { DraftEditsProvider, type DraftEditHandlers } from '../preview';
 import { PreviewPickerSplit, type PreviewPickerSplitProps } from './PreviewPickerSplit';
 
-beforeEach(() => _resetStore());
+// Counts the renders of the band controls' glass (the faint pane behind the
+// background switcher, the Creator mode button and the show-picker button).
+const bandGlass = vi.hoisted(() => ({ renders: 0 }));
+vi.mock('../../glass', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../glass')>();
+  return {
+    ...real,
+    LiquidGlass: (props: Parameters<typeof real.LiquidGlass>[0]) => {
+      if (props.colorOpacity === 0.16) bandGlass.renders++;
+      return real.LiquidGlass(props);
+    },
+  };
+});
+
+beforeEach(() => {
+  _resetStore();
+  bandGlass.renders = 0;
+});
 afterEach(cleanup);
 
-function split() {
-  const draft = newFolderRecord('en', { id: 'f_split' });
+function split(draft = newFolderRecord('en', { id: 'f_split' })) {
   useAppStore.setState({ draftFolder: draft });
   const props = {
     draft,
@@ -24,11 +40,13 @@ function split() {
   } as unknown as PreviewPickerSplitProps;
   const edits = {} as Record<string, unknown>;
   for (const k of ['onPickFocus', 'onAddPage', 'onNameEditingChange', 'onUpdateName', 'onReorderApps', 'onInsertAppAt', 'onRemoveApp', 'onUpdateDraft']) edits[k] = vi.fn();
-  return render(
+  const tree = (d: typeof draft) => (
     <DraftEditsProvider value={edits as unknown as DraftEditHandlers}>
-      <PreviewPickerSplit {...props} />
-    </DraftEditsProvider>,
+      <PreviewPickerSplit {...props} draft={d} />
+    </DraftEditsProvider>
   );
+  const view = render(tree(draft));
+  return { ...view, redraw: (next: typeof draft) => view.rerender(tree(next)) };
 }
 
 describe('PreviewPickerSplit', () => {
@@ -56,5 +74,15 @@ describe('PreviewPickerSplit', () => {
     for (let el = handle.parentElement; el && !el.hasAttribute('data-centre-column'); el = el.parentElement) {
       expect(el.style.overflow).not.toBe('hidden');
     }
+  });
+
+  it('draws the band controls again for none of the draft changes of a new look', () => {
+    useAppStore.setState({ previewBgMode: 'blue' });
+    const draft = newFolderRecord('en', { id: 'f_split' });
+    const { redraw } = split(draft);
+    const first = bandGlass.renders;
+    expect(first).toBeGreaterThan(0);
+    for (const bgOpacity of [0.3, 0.6, 0.9]) redraw({ ...draft, bgOpacity });
+    expect(bandGlass.renders).toBe(first);
   });
 });

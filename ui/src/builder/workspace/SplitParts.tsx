@@ -2,7 +2,7 @@
 // picker: the band's tint and dimming, the show-picker button, the resize
 // handle and the fullscreen hint.
 
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useT } from '../../core';
 import { ANIM_SEARCH_LIST, AnimatedIcon } from '../../kit';
 import { hueSliderCss } from '../../tile';
@@ -14,7 +14,7 @@ function SearchListGlyph({ playToken }: { playToken: number }) {
 }
 
 /** The band's hue over its picture, and its dimming while the name is edited. */
-export function BandShades({ tint, dimmed }: { tint: number; dimmed: boolean }) {
+export const BandShades = memo(function BandShades({ tint, dimmed }: { tint: number; dimmed: boolean }) {
   return (
     <>
       {tint > 0 ? (
@@ -23,10 +23,10 @@ export function BandShades({ tint, dimmed }: { tint: number; dimmed: boolean }) 
       <div style={{ position: 'absolute', inset: 0, background: 'black', opacity: dimmed ? 0.18 : 0, transition: 'opacity 0.25s', pointerEvents: 'none' }} />
     </>
   );
-}
+});
 
 /** The button that opens the collapsed picker. */
-export function ShowPickerButton({ onOpen }: { onOpen: () => void }) {
+export const ShowPickerButton = memo(function ShowPickerButton({ onOpen }: { onOpen: () => void }) {
   const t = useT();
   const [searchPlay, setSearchPlay] = useState(0);
   return (
@@ -69,7 +69,7 @@ export function ShowPickerButton({ onOpen }: { onOpen: () => void }) {
       {t('picker.showLabel')}
     </button>
   );
-}
+});
 
 /** Shown while the handle is dragged into the fullscreen zone. */
 export function FullscreenHint() {

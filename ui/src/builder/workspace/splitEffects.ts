@@ -2,7 +2,7 @@
 // and share, the drag of the handle, the wheel on the band and the handle's
 // rest near the band's lower edge.
 
-import { useEffect, useRef, useState, type MutableRefObject } from 'react';
+import { useCallback, useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { playTick } from '../../core';
 import {
   PICKER_SHARE_DEFAULT,
@@ -58,11 +58,12 @@ export function usePickerFold(): PickerFold {
     setShare(PICKER_SHARE_DEFAULT);
     setCollapsed(true);
   };
-  const openPickerNow = () => {
+  // Kept across renders: the show-picker button is drawn again only when it changes.
+  const openPickerNow = useCallback(() => {
     playTick();
     setShare(PICKER_SHARE_DEFAULT);
     setCollapsed(false);
-  };
+  }, []);
   return { collapsed, setCollapsed, share, setShare, showButton, pickerMounted, openPicker, openPickerNow, collapsePicker };
 }
 
