@@ -225,6 +225,22 @@ describe('a settings view kept mounted while closed', () => {
     expect(onBack).toHaveBeenCalledTimes(1);
   });
 
+  it('draws the other sections but the shortcuts out of sight once the page is idle after it shows', () => {
+    const idle: (() => void)[] = [];
+    vi.stubGlobal('requestIdleCallback', (fn: () => void) => idle.push(fn));
+    vi.stubGlobal('cancelIdleCallback', () => undefined);
+    const { container, unmount } = render(view(true));
+    try {
+      expect(pane(container, 'appearance')).toBeNull();
+      act(() => idle.forEach((fn) => fn()));
+      expect(['general', 'appearance', 'popup'].map((id) => pane(container, id)?.style.contentVisibility)).toEqual(['', 'hidden', 'hidden']);
+      expect(pane(container, 'keyboard')).toBeNull();
+    } finally {
+      unmount();
+      vi.unstubAllGlobals();
+    }
+  });
+
   it('draws nothing again for store changes its sections do not show', () => {
     const onRender = vi.fn();
     const { container } = render(view(true, vi.fn(), onRender));

@@ -377,6 +377,8 @@ function KeyboardSection() {
 }
 
 const PANE_CLOSED: CSSProperties = { contentVisibility: 'hidden' };
+/** The sections kept once drawn (the shortcuts' key recorder takes every key while it listens). */
+const KEPT_SECTIONS: readonly SettingsSectionId[] = ['general', 'appearance', 'popup'];
 
 const SectionContent = memo(function SectionContent({ section, wide }: { section: SettingsSectionId; wide: boolean }) {
   switch (section) {
@@ -406,9 +408,16 @@ export function SettingsView({ onBack, shown = true }: { onBack: () => void; sho
   }
   // Sections once shown stay mounted, their content skipped while another
   // shows: going back to one only shows it again. The shortcuts' section is
-  // the exception: its key recorder takes every key while it listens.
+  // the exception (`KEPT_SECTIONS`).
   const [visited, setVisited] = useState<readonly SettingsSectionId[]>([section]);
   if (!visited.includes(section)) setVisited([...visited, section]);
+  // Once the view shows, the page's next idle moment draws the other kept
+  // sections out of sight, so that even a first visit to one only shows it.
+  useEffect(() => {
+    if (!shown || typeof requestIdleCallback !== 'function') return;
+    const idle = requestIdleCallback(() => setVisited((v) => (KEPT_SECTIONS.every((id) => v.includes(id)) ? v : [...new Set([...v, ...KEPT_SECTIONS])])), { timeout: 2000 });
+    return () => cancelIdleCallback(idle);
+  }, [shown]);
   const viewRef = useRef<HTMLDivElement>(null);
   const bodyRef = useRef<HTMLDivElement>(null);
   const fades = useRef({ top: 0, bottom: 0 });
@@ -524,7 +533,7 @@ export function SettingsView({ onBack, shown = true }: { onBack: () => void; sho
         >
           <div>
             {SETTINGS_SECTIONS.map(({ id }) =>
-              id === section || (id !== 'keyboard' && visited.includes(id)) ? (
+              id === section || (KEPT_SECTIONS.includes(id) && visited.includes(id)) ? (
                 <div key={id} data-settings-pane={id} style={id === section ? undefined : PANE_CLOSED}>
                   <SettingsShown.Provider value={shown && id === section}>
                     <SectionContent section={id} wide={id === 'popup' ? wide : true} />
