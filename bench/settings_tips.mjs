@@ -77,7 +77,8 @@ try {
       const t = performance.now();
       window.dispatchEvent(new KeyboardEvent('keydown', { key: ',', metaKey: true, bubbles: true }));
       const done = () => requestAnimationFrame(() => requestAnimationFrame(() => res(performance.now() - t)));
-      const check = () => (document.querySelector('[data-settings-body] [data-settings-header]') ? done() : requestAnimationFrame(check));
+      // A closed view may stay mounted (hidden): only an open one counts.
+      const check = () => (document.querySelector('[data-settings-view]:not([data-settings-hidden]) [data-settings-body] [data-settings-header]') ? done() : requestAnimationFrame(check));
       check();
     })));
     for (const s of ['appearance', 'popup', 'keyboard', 'general']) {
@@ -90,7 +91,7 @@ try {
       }), s));
     }
     await page.keyboard.press('Meta+BracketLeft');
-    await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
+    await frame.waitForSelector('[data-settings-view]', { state: 'hidden' });
   }
   console.log(`Command-comma to the first section painted: median ${median(open).toFixed(1)} ms, worst ${Math.max(...open).toFixed(1)} ms (${rounds} rounds)`);
   console.log(`switching sections to the next frame: median ${median(sw).toFixed(1)} ms, worst ${Math.max(...sw).toFixed(1)} ms (${sw.length} switches)`);

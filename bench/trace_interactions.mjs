@@ -163,7 +163,8 @@ try {
     const sections = ['appearance', 'popup', 'keyboard', 'general'];
     const { events } = await traced(browser, page, async () => {
       for (let i = 0; i < RUNS; i++) {
-        await armEnd(frame, 'cmd-comma', "return !!document.querySelector('[data-settings-body] [data-settings-header]')");
+        // A closed view may stay mounted (hidden): only an open one counts.
+        await armEnd(frame, 'cmd-comma', "return !!document.querySelector('[data-settings-view]:not([data-settings-hidden]) [data-settings-body] [data-settings-header]')");
         await stamp(page, 'begin:cmd-comma');
         // The key as the page receives it (the desktop page forwards real key presses the same way).
         await frame.evaluate(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: ',', metaKey: true, bubbles: true })));
@@ -171,13 +172,13 @@ try {
         await sleep(150);
         const id = sections[i % sections.length];
         const spot = centre(await frame.locator(`[data-settings-section="${id}"]`).boundingBox());
-        await armEnd(frame, 'section', `return !!document.querySelector('[data-settings-section-open="${id}"]')`);
+        await armEnd(frame, 'section', `return !!document.querySelector('[data-settings-section-open="${id}"]:not([data-settings-hidden])')`);
         await stamp(page, 'begin:section');
         await page.mouse.click(...spot);
         await ended(frame);
         noteLoad();
         await page.keyboard.press('Meta+BracketLeft');
-        await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
+        await frame.waitForSelector('[data-settings-view]', { state: 'hidden' });
         await sleep(150);
       }
     });

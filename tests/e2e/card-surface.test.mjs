@@ -149,7 +149,7 @@ async function theme(name) {
   await builder.click('[data-settings-section="appearance"]');
   await builder.click(`[data-preview-card="theme-${name}"]`);
   await builder.click('[data-settings-close]');
-  await builder.waitForSelector('[data-settings-view]', { state: 'detached' });
+  await builder.waitForSelector('[data-settings-view]', { state: 'hidden' });
 }
 const WHITE = [255, 255, 255];
 const DARK = [0x1a, 0x1a, 0x1a];

@@ -91,7 +91,7 @@ test('settings: Command-comma, the four sections, German, and the tray placement
 
   // Command-[ goes back; the card menu speaks of the tray.
   await page.keyboard.press('Meta+BracketLeft');
-  await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
+  await frame.waitForSelector('[data-settings-view]', { state: 'hidden' });
   await frame.click('[data-sidebar] [role="tablist"] button:has-text("My folders")');
   await frame.click('[data-my-folder="f_spare001"]', { button: 'right' });
   const menu = frame.locator('[data-card-action]');
@@ -120,7 +120,7 @@ test('settings: Command-comma, the four sections, German, and the tray placement
   await frame.click('#vk-language-menu [role="option"]:has-text("Deutsch")');
   await until('the settings in German', async () => (await frame.textContent('[data-settings-section="general"]')) === 'Allgemein');
   await frame.click('[data-settings-close]');
-  await frame.waitForSelector('[data-settings-view]', { state: 'detached' });
+  await frame.waitForSelector('[data-settings-view]', { state: 'hidden' });
   await until('the builder in German', async () => (await frame.locator('[data-my-folders]').textContent()).includes('Heute'));
   // In tray placement a click opens the folder; the menu opens from the other button.
   await until('the status-bar menu in German', async () => {

@@ -61,6 +61,10 @@ const CARD_STYLE = `
 [data-settings-card-pic] { transition: transform 0.25s cubic-bezier(0.2,0.8,0.2,1), filter 0.25s; }
 [data-preview-card]:hover [data-settings-card-pic] { transform: scale(1.04); filter: brightness(1.05); }
 `;
+// Installed with the code, fetched ahead at idle: added when a section with
+// cards first shows, the sheet would make the whole page's style be worked
+// out again in that frame.
+installStyle('vk-settings-cards-style', CARD_STYLE);
 
 
 /** The recolouring options in effect. */
@@ -130,7 +134,6 @@ function PreviewCard({ label, selected, index, press, onPick, children, onHover,
 const picStyle: CSSProperties = { position: 'absolute', inset: 0, width: '100%', height: '100%', objectFit: 'contain', pointerEvents: 'none' };
 
 export function ThemeCards() {
-  installStyle('vk-settings-cards-style', CARD_STYLE);
   const t = useT();
   const pref = useAppStore((s) => s.themePref);
   const recolor = useRecolor();
@@ -171,7 +174,6 @@ export function ThemeCards() {
 }
 
 export function PlacementCards() {
-  installStyle('vk-settings-cards-style', CARD_STYLE);
   const t = useT();
   const placement = useAppStore((s) => s.folderPlacement);
   const size = useAppStore((s) => s.popoverSize);

@@ -1,4 +1,4 @@
-import { StrictMode } from 'react';
+import { Profiler, StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, playTick, useAppStore } from '../../core';
@@ -102,7 +102,7 @@ describe('SettingsView', () => {
 
   it('offers "Reset to defaults" only when a shortcut differs from its default', () => {
     const { container, getByText } = open('keyboard');
-    const card = container.querySelector('[data-settings-card]')!;
+    const card = container.querySelector('[data-settings-pane="keyboard"] [data-settings-card]')!;
     fireEvent.contextMenu(card, { clientX: 40, clientY: 40 });
     expect((getByText('Reset to defaults') as HTMLButtonElement).disabled).toBe(true);
     fireEvent.pointerDown(document.body);
@@ -175,6 +175,80 @@ describe('SettingsView', () => {
     fireEvent.click(container.querySelector('[data-update-button="idle"]')!);
     expect(check).toHaveBeenCalledTimes(1);
     expect(container.querySelector('[data-update-button="checking"]')).not.toBeNull();
+  });
+});
+
+describe('a settings view kept mounted while closed', () => {
+  const view = (shown: boolean, onBack = vi.fn(), onRender = vi.fn()) => (
+    <Profiler id="settings" onRender={onRender}>
+      <SettingsView onBack={onBack} shown={shown} />
+    </Profiler>
+  );
+  const pane = (c: HTMLElement, id: string) => c.querySelector<HTMLElement>(`[data-settings-pane="${id}"]`);
+
+  it('keeps a section once shown and shows it again, the others skipped', () => {
+    const { container } = render(view(true));
+    fireEvent.click(container.querySelector('[data-settings-section="appearance"]')!);
+    const appearance = pane(container, 'appearance');
+    fireEvent.click(container.querySelector('[data-settings-section="general"]')!);
+    expect(pane(container, 'appearance')).toBe(appearance);
+    expect(appearance!.style.contentVisibility).toBe('hidden');
+    expect(pane(container, 'general')!.style.contentVisibility).toBe('');
+    fireEvent.click(container.querySelector('[data-settings-section="appearance"]')!);
+    expect(pane(container, 'appearance')).toBe(appearance);
+    expect(appearance!.style.contentVisibility).toBe('');
+    // The shortcuts' key recorder is never left mounted out of sight.
+    fireEvent.click(container.querySelector('[data-settings-section="keyboard"]')!);
+    fireEvent.click(container.querySelector('[data-settings-section="general"]')!);
+    expect(pane(container, 'keyboard')).toBeNull();
+  });
+
+  it('goes back to General when closed, closes its language menu and ignores Command-[', () => {
+    const onBack = vi.fn();
+    const { container, rerender } = render(view(true, onBack));
+    fireEvent.click(container.querySelector('[data-language-button]')!);
+    expect(document.querySelector('#vk-language-menu')).not.toBeNull();
+    rerender(view(false, onBack));
+    expect(document.querySelector('#vk-language-menu')).toBeNull();
+    fireEvent.keyDown(window, { key: '[', metaKey: true });
+    expect(onBack).not.toHaveBeenCalled();
+
+    rerender(view(true, onBack));
+    fireEvent.click(container.querySelector('[data-settings-section="popup"]')!);
+    rerender(view(false, onBack));
+    const root = container.querySelector('[data-settings-view]')!;
+    expect(root.getAttribute('data-settings-section-open')).toBe('general');
+    expect(root.hasAttribute('data-settings-hidden')).toBe(true);
+    rerender(view(true, onBack));
+    expect(root.hasAttribute('data-settings-hidden')).toBe(false);
+    fireEvent.keyDown(window, { key: '[', metaKey: true });
+    expect(onBack).toHaveBeenCalledTimes(1);
+  });
+
+  it('draws the other sections but the shortcuts out of sight once the page is idle after it shows', () => {
+    const idle: (() => void)[] = [];
+    vi.stubGlobal('requestIdleCallback', (fn: () => void) => idle.push(fn));
+    vi.stubGlobal('cancelIdleCallback', () => undefined);
+    const { container, unmount } = render(view(true));
+    try {
+      expect(pane(container, 'appearance')).toBeNull();
+      act(() => idle.forEach((fn) => fn()));
+      expect(['general', 'appearance', 'popup'].map((id) => pane(container, id)?.style.contentVisibility)).toEqual(['', 'hidden', 'hidden']);
+      expect(pane(container, 'keyboard')).toBeNull();
+    } finally {
+      unmount();
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('draws nothing again for store changes its sections do not show', () => {
+    const onRender = vi.fn();
+    const { container } = render(view(true, vi.fn(), onRender));
+    for (const id of ['appearance', 'popup', 'general']) fireEvent.click(container.querySelector(`[data-settings-section="${id}"]`)!);
+    onRender.mockClear();
+    act(() => st().setPreviewZoom(120));
+    act(() => useAppStore.setState({ draftFolder: null, windowResizeInFlight: true }));
+    expect(onRender).not.toHaveBeenCalled();
   });
 });
 

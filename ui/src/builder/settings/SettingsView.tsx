@@ -2,14 +2,15 @@
 // update button, and a scrolling pane whose controls write the store's
 // settings. Command-[ and the close button go back.
 
-import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useShallow } from 'zustand/react/shallow';
 import { FONT_STACK, TYPE_SCALE, installStyle, playTick, useAppStore, useT } from '../../core';
 import { PANEL_MARGIN, RADII } from '../../kit';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { AboutLinks, AccentSwatches, LanguageMenu, PermissionRow, ShortcutsCard, UpdateButton } from './parts';
 import { PlacementCards, ThemeCards } from './PreviewCards';
 import { PARALLAX_STRENGTH, SETTINGS_GROUPS, SETTINGS_SECTIONS, WINDOW_SCALE, edgeFades, edgeMask, type SettingsSectionId } from './sections';
-import { SettingsCard, SettingsHeader, SettingsRow, SettingsSegmented, SettingsSlider, SettingsSwitch, SettingsToggle } from './widgets';
+import { SettingsCard, SettingsHeader, SettingsRow, SettingsSegmented, SettingsShown, SettingsSlider, SettingsSwitch, SettingsToggle } from './widgets';
 
 const SIDEBAR_WIDTH = 250;
 /** The body's width from which the popup section's last two cards sit side by side. */
@@ -177,7 +178,20 @@ function TwoColumns({ children, wide = true }: { children: ReactNode; wide?: boo
 
 function GeneralSection() {
   const t = useT();
-  const s = useAppStore();
+  // Only what the section shows: it stays mounted while the settings are
+  // closed, and should not draw again for every change of the store.
+  const s = useAppStore(
+    useShallow((st) => ({
+      launchAtLogin: st.launchAtLogin,
+      setLaunchAtLogin: st.setLaunchAtLogin,
+      updateMode: st.updateMode,
+      setUpdateMode: st.setUpdateMode,
+      showMenuBarIcon: st.showMenuBarIcon,
+      setShowMenuBarIcon: st.setShowMenuBarIcon,
+      shareAnalytics: st.shareAnalytics,
+      setShareAnalytics: st.setShareAnalytics,
+    })),
+  );
   return (
     <>
       <SettingsHeader first>{t('general.general')}</SettingsHeader>
@@ -202,7 +216,20 @@ function GeneralSection() {
 
 function AppearanceSection() {
   const t = useT();
-  const s = useAppStore();
+  const s = useAppStore(
+    useShallow((st) => ({
+      matchSystemAccent: st.matchSystemAccent,
+      reduceMotion: st.reduceMotion,
+      reduceTransparency: st.reduceTransparency,
+      setMatchSystemAccent: st.setMatchSystemAccent,
+      setReduceMotion: st.setReduceMotion,
+      setReduceTransparency: st.setReduceTransparency,
+      setSoundEnabled: st.setSoundEnabled,
+      setUseUserWallpaper: st.setUseUserWallpaper,
+      soundEnabled: st.soundEnabled,
+      useUserWallpaper: st.useUserWallpaper,
+    })),
+  );
   return (
     <>
       <SettingsHeader first>{t('appearance.theme')}</SettingsHeader>
@@ -233,7 +260,30 @@ function AppearanceSection() {
 
 function PopupSection({ wide }: { wide: boolean }) {
   const t = useT();
-  const s = useAppStore();
+  const s = useAppStore(
+    useShallow((st) => ({
+      closeAfterLaunch: st.closeAfterLaunch,
+      closeOnMouseLeave: st.closeOnMouseLeave,
+      dockGlassMode: st.dockGlassMode,
+      folderAlwaysOnTop: st.folderAlwaysOnTop,
+      hoverIconZoom: st.hoverIconZoom,
+      parallaxDirection: st.parallaxDirection,
+      parallaxInvert: st.parallaxInvert,
+      parallaxStrength: st.parallaxStrength,
+      popoverSize: st.popoverSize,
+      setCloseAfterLaunch: st.setCloseAfterLaunch,
+      setCloseOnMouseLeave: st.setCloseOnMouseLeave,
+      setDockGlassMode: st.setDockGlassMode,
+      setFolderAlwaysOnTop: st.setFolderAlwaysOnTop,
+      setHoverIconZoom: st.setHoverIconZoom,
+      setParallaxDirection: st.setParallaxDirection,
+      setParallaxInvert: st.setParallaxInvert,
+      setParallaxStrength: st.setParallaxStrength,
+      setPopoverSize: st.setPopoverSize,
+      setSwipeSpeed: st.setSwipeSpeed,
+      swipeSpeed: st.swipeSpeed,
+    })),
+  );
   const pushAfter = (fn: () => void) => () => {
     fn();
     useAppStore.getState().requestDockPush();
@@ -326,6 +376,10 @@ function KeyboardSection() {
   );
 }
 
+const PANE_CLOSED: CSSProperties = { contentVisibility: 'hidden' };
+/** The sections kept once drawn (the shortcuts' key recorder takes every key while it listens). */
+const KEPT_SECTIONS: readonly SettingsSectionId[] = ['general', 'appearance', 'popup'];
+
 const SectionContent = memo(function SectionContent({ section, wide }: { section: SettingsSectionId; wide: boolean }) {
   switch (section) {
     case 'general':
@@ -339,9 +393,32 @@ const SectionContent = memo(function SectionContent({ section, wide }: { section
   }
 });
 
-export function SettingsView({ onBack }: { onBack: () => void }) {
+/**
+ * `shown` false keeps the view mounted but closed: the builder hides it
+ * rather than dropping it, so that opening it again draws nothing new. A
+ * closed view goes back to its first section, as a new one would open.
+ */
+export function SettingsView({ onBack, shown = true }: { onBack: () => void; shown?: boolean }) {
   const t = useT();
   const [section, setSection] = useState<SettingsSectionId>('general');
+  const [wasShown, setWasShown] = useState(shown);
+  if (shown !== wasShown) {
+    setWasShown(shown);
+    if (!shown && section !== 'general') setSection('general');
+  }
+  // Sections once shown stay mounted, their content skipped while another
+  // shows: going back to one only shows it again. The shortcuts' section is
+  // the exception (`KEPT_SECTIONS`).
+  const [visited, setVisited] = useState<readonly SettingsSectionId[]>([section]);
+  if (!visited.includes(section)) setVisited([...visited, section]);
+  // Once the view shows, the page's next idle moment draws the other kept
+  // sections out of sight, so that even a first visit to one only shows it.
+  useEffect(() => {
+    if (!shown || typeof requestIdleCallback !== 'function') return;
+    const idle = requestIdleCallback(() => setVisited((v) => (KEPT_SECTIONS.every((id) => v.includes(id)) ? v : [...new Set([...v, ...KEPT_SECTIONS])])), { timeout: 2000 });
+    return () => cancelIdleCallback(idle);
+  }, [shown]);
+  const viewRef = useRef<HTMLDivElement>(null);
   const bodyRef = useRef<HTMLDivElement>(null);
   const fades = useRef({ top: 0, bottom: 0 });
   const scrolled = useRef(false);
@@ -355,9 +432,11 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
 
   const back = useRef(onBack);
   back.current = onBack;
+  const shownNow = useRef(shown);
+  shownNow.current = shown;
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      if (e.defaultPrevented || !e.metaKey || e.key !== '[') return;
+      if (!shownNow.current || e.defaultPrevented || !e.metaKey || e.key !== '[') return;
       e.preventDefault();
       back.current();
     };
@@ -395,6 +474,16 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
     const el = bodyRef.current;
     if (el && scrolled.current) el.scrollTop = 0;
   }, [section]);
+  // Closing: nothing inside keeps the keyboard's focus (a focused control
+  // would still answer keys). Opening: the body starts at its top.
+  useLayoutEffect(() => {
+    const view = viewRef.current;
+    const el = bodyRef.current;
+    if (!shown) {
+      const focused = document.activeElement;
+      if (view && focused instanceof HTMLElement && view.contains(focused)) focused.blur();
+    } else if (el && scrolled.current) el.scrollTop = 0;
+  }, [shown]);
   useEffect(() => {
     const el = bodyRef.current;
     if (!el || typeof ResizeObserver === 'undefined') return;
@@ -404,10 +493,10 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
     return () => ro.disconnect();
   }, []);
 
-  const shown = useRef(section);
-  shown.current = section;
+  const sectionNow = useRef(section);
+  sectionNow.current = section;
   const pick = useCallback((id: SettingsSectionId) => {
-    if (id === shown.current) return;
+    if (id === sectionNow.current) return;
     playTick();
     setSection(id);
   }, []);
@@ -415,7 +504,13 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
   const mask = edgeMask(fades.current);
 
   return (
-    <div data-settings-view="" data-settings-section-open={section} style={{ display: 'flex', flex: 1, height: '100%', minWidth: 0, fontFamily: FONT_STACK }}>
+    <div
+      ref={viewRef}
+      data-settings-view=""
+      data-settings-section-open={section}
+      data-settings-hidden={shown ? undefined : ''}
+      style={{ display: 'flex', flex: 1, height: '100%', minWidth: 0, fontFamily: FONT_STACK, pointerEvents: 'auto' }}
+    >
       <SettingsSidebar section={section} onSection={pick} onBack={onBack} />
       <section style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', height: '100%' }}>
         {section === 'general' ? (
@@ -437,7 +532,15 @@ export function SettingsView({ onBack }: { onBack: () => void }) {
           style={{ flex: 1, minHeight: 0, overflowY: 'auto', padding: '14px 28px 26px', boxSizing: 'border-box', maskImage: mask, WebkitMaskImage: mask }}
         >
           <div>
-            <SectionContent section={section} wide={section === 'popup' ? wide : true} />
+            {SETTINGS_SECTIONS.map(({ id }) =>
+              id === section || (KEPT_SECTIONS.includes(id) && visited.includes(id)) ? (
+                <div key={id} data-settings-pane={id} style={id === section ? undefined : PANE_CLOSED}>
+                  <SettingsShown.Provider value={shown && id === section}>
+                    <SectionContent section={id} wide={id === 'popup' ? wide : true} />
+                  </SettingsShown.Provider>
+                </div>
+              ) : null,
+            )}
           </div>
         </div>
         <Footer />

@@ -2,7 +2,7 @@
 // Screen Recording row, the About links, the shortcuts card and the update
 // button.
 
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { useContext, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { createPortal } from 'react-dom';
 import {
   ACCENT_OPTIONS,
@@ -24,7 +24,7 @@ import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANI
 import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openLink } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
-import { SettingsCard, SettingsRow } from './widgets';
+import { SettingsCard, SettingsRow, SettingsShown } from './widgets';
 
 // ---------------------------------------------------------------- language menu
 
@@ -48,6 +48,9 @@ export function LanguageMenu() {
   const rtl = isRTL(locale);
   const index = Math.max(0, LOCALE_OPTIONS.findIndex((o) => o.code === locale));
   const current = LOCALE_OPTIONS[index];
+  // The menu is drawn outside the view: it closes with the settings.
+  const shown = useContext(SettingsShown);
+  if (!shown && open) setOpen(false);
 
   useLayoutEffect(() => {
     if (!open || !rowRef.current) return;
@@ -234,7 +237,10 @@ export function PermissionRow() {
   const t = useT();
   const useWallpaper = useAppStore((s) => s.useUserWallpaper);
   const [granted, setGranted] = useState<boolean | null>(null);
+  // Asked each time the section shows, and on focus while it shows.
+  const shown = useContext(SettingsShown);
   useEffect(() => {
+    if (!shown) return;
     let gone = false;
     const ask = () =>
       void permissionScreenRecording().then((v) => {
@@ -246,7 +252,7 @@ export function PermissionRow() {
       gone = true;
       window.removeEventListener('focus', ask);
     };
-  }, []);
+  }, [shown]);
   if (!useWallpaper || granted !== false) return null;
   return (
     <div data-permission-row="" style={{ marginTop: 10 }}>

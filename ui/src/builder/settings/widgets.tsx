@@ -1,9 +1,12 @@
 // The settings' own widgets: cards, rows, switches, segmented controls,
 // sliders and section headers.
 
-import { useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
+import { createContext, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 import { FONT_STACK, TYPE_SCALE, playTick } from '../../core';
 import { Slider, Switch, segmentDividers } from '../../kit';
+
+/** Whether the settings view is open; its menus close when it is not. */
+export const SettingsShown = createContext(true);
 
 export function SettingsHeader({ children, first = false }: { children: ReactNode; first?: boolean }) {
   return (

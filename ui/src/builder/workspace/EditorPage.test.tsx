@@ -107,6 +107,18 @@ describe('Command-comma once the settings\' code is in', () => {
     act(() => useAppStore.getState().openSettingsPopup());
     expect(document.querySelector('[data-settings-loading]')).toBeNull();
     expect(document.querySelector('[data-settings-view] [data-settings-header]')).not.toBeNull();
+
+    // Closed, the view stays, out of sight; opened again, it is the same one.
+    const view = document.querySelector('[data-settings-view]');
+    const layer = document.querySelector<HTMLElement>('[data-settings-layer]')!;
+    act(() => useAppStore.getState().requestNav('folders'));
+    expect(document.querySelector('[data-settings-view]')).toBe(view);
+    expect(view!.hasAttribute('data-settings-hidden')).toBe(true);
+    expect(layer.style.contentVisibility).toBe('hidden');
+    act(() => useAppStore.getState().openSettingsPopup());
+    expect(document.querySelector('[data-settings-view]')).toBe(view);
+    expect(view!.hasAttribute('data-settings-hidden')).toBe(false);
+    expect(layer.style.contentVisibility).toBe('');
   });
 });
 

@@ -2,7 +2,7 @@
 // mode, the customise column; the window resize that goes with Creator mode,
 // and the editor's keyboard shortcuts.
 
-import { Suspense, lazy, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { Suspense, lazy, memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import {
   DEMO_APP_LIST,
   applyAppRenames,
@@ -126,10 +126,19 @@ const loadSettings = () =>
     return m;
   });
 const LazySettingsView = lazy(() => loadSettings().then((m) => ({ default: m.SettingsView })));
-function SettingsView({ onBack }: { onBack: () => void }) {
+const SettingsView = memo(function SettingsView({ onBack, shown }: { onBack: () => void; shown: boolean }) {
   const View = settingsCode?.SettingsView ?? LazySettingsView;
-  return <View onBack={onBack} />;
-}
+  return <View onBack={onBack} shown={shown} />;
+});
+
+// Once opened, the settings stay mounted under the editor, their content
+// skipped by style, layout and paint while closed (`content-visibility`
+// keeps what was worked out for it): opening them again only shows them.
+// The layer covers the same box as the editor, open or closed, so that its
+// layout holds. The layer itself never takes the pointer (the view inside
+// sets its own, so that nothing inherited changes when the layer opens).
+const SETTINGS_LAYER: CSSProperties = { position: 'absolute', inset: 0, display: 'flex', pointerEvents: 'none' };
+const SETTINGS_LAYER_CLOSED: CSSProperties = { ...SETTINGS_LAYER, contentVisibility: 'hidden' };
 const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
 const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: m.PreviewTips })));
 const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: m.PinReadyTip })));
@@ -146,6 +155,8 @@ export function EditorPage() {
   const navRequest = useAppStore((s) => s.navRequest);
 
   const [view, setView] = useState<View>('editor');
+  const [settingsKept, setSettingsKept] = useState(false);
+  if (view === 'settings' && !settingsKept) setSettingsKept(true);
   const [tab, setTab] = useState('icon');
   const [nameEditing, setNameEditing] = useState(false);
   const [frozenWidth, setFrozenWidth] = useState<number | null>(null);
@@ -438,10 +449,12 @@ export function EditorPage() {
           {view === 'editor' ? <PinReadyTip /> : null}
         </Suspense>
       ) : null}
-      {view === 'settings' ? (
-        <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
-          <SettingsView onBack={closeSettings} />
-        </Suspense>
+      {settingsKept ? (
+        <div data-settings-layer="" style={view === 'settings' ? SETTINGS_LAYER : SETTINGS_LAYER_CLOSED}>
+          <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
+            <SettingsView onBack={closeSettings} shown={view === 'settings'} />
+          </Suspense>
+        </div>
       ) : null}
       {/* Mounted under Settings too: its timer outlives a visit to them. */}
       {extras ? (
