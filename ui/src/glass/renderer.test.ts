@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { GlassRenderer, PANE_CACHE_SIZE, PANE_MAX_PIXELS, PaneCache, type BackendHooks, type GlassBackend, type GlassInstance } from './renderer';
+import { GlassRenderer, PANE_CACHE_SIZE, PANE_MAX_PIXELS, PaneCache, type BackendHooks, type GlassBackend, type GlassInstance, type KeptPane } from './renderer';
 import { glassUniforms, instanceParams, type LiquidGlassProps } from './params';
 import type { LoadedImage } from './textures';
 import { IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
@@ -89,11 +89,21 @@ function harness(opts: { backendFails?: boolean; cacheSize?: number; keepPanes?:
     return rec.backend;
   };
   // A kept pane stands for the canvas as it was drawn: its size.
-  const copyPane = opts.keepPanes ? (c: HTMLCanvasElement) => ({ pane: `${c.width}x${c.height}` }) as unknown as CanvasImageSource : () => null;
-  const renderer = new GlassRenderer({ createBackend, loadImage, scheduler, devicePixelRatio: () => 1, textureCacheSize: opts.cacheSize, copyPane });
+  const copies = {
+    copyPane: opts.keepPanes ? (c: HTMLCanvasElement) => ({ pane: `${c.width}x${c.height}` }) as unknown as CanvasImageSource : () => null,
+  };
+  const renderer = new GlassRenderer({
+    createBackend,
+    loadImage,
+    scheduler,
+    devicePixelRatio: () => 1,
+    textureCacheSize: opts.cacheSize,
+    copyPane: (c) => copies.copyPane(c),
+  });
   const flush = () => new Promise((r) => setTimeout(r, 0));
   return {
     renderer,
+    copies,
     backends,
     loads,
     get running() {
@@ -499,11 +509,13 @@ describe('panes read back without waiting for the GPU', () => {
     expect(reads()).toHaveLength(2);
   });
 
-  it('are kept once landed: the same inputs coming back show the kept pane without drawing, even during a read', async () => {
+  it('are kept once landed, as read and without a copy of the canvas: the same inputs coming back show the kept pane without drawing, even during a read', async () => {
     const a = glassElement({ wallpaperUrl: 'w.jpg' });
     const { h, reads, land } = await readGlass([a], { keepPanes: true });
+    const copies = vi.spyOn(h.copies, 'copyPane');
     land();
-    // Another folder's card size, landed, then the first again: copied, not drawn.
+    const first = a.ctx.putImageData.mock.lastCall?.[0];
+    // Another folder's card size, landed, then the first again: shown from the kept image, not drawn.
     a.size.w = 120;
     h.renderer.wake();
     h.frame();
@@ -513,9 +525,11 @@ describe('panes read back without waiting for the GPU', () => {
     h.renderer.wake();
     h.frame();
     expect(reads()).toHaveLength(2);
-    expect(a.ctx.drawImage.mock.lastCall?.[0]).toEqual({ pane: '100x80' });
+    expect(a.ctx.putImageData.mock.lastCall?.[0]).toBe(first);
     expect(a.canvas.width).toBe(100);
     expect(h.renderer.stats).toMatchObject({ draws: 3, reused: 1 });
+    expect(copies).not.toHaveBeenCalled();
+    expect(a.ctx.drawImage).not.toHaveBeenCalled();
 
     // A third size is read; the first returning meanwhile wins, and the read
     // under way is given up rather than landing over it.
@@ -527,7 +541,7 @@ describe('panes read back without waiting for the GPU', () => {
     h.renderer.wake();
     h.frame();
     expect(reads()[2].cancelled).toBe(true);
-    expect(a.ctx.drawImage).toHaveBeenCalledTimes(2);
+    expect(a.ctx.putImageData).toHaveBeenCalledTimes(4);
     land();
     expect(reads()[2].taken).toBe(0);
     expect(a.canvas.width).toBe(100);
@@ -574,7 +588,7 @@ describe('kept panes', () => {
     const dropped: unknown[] = [];
     for (const [key, pixels] of steps) {
       if (key.startsWith('@')) cache.get(key.slice(1));
-      else dropped.push(...cache.put(key, { key } as unknown as CanvasImageSource, pixels));
+      else dropped.push(...cache.put(key, { key } as unknown as KeptPane, pixels));
     }
     expect(cache.get(gone)).toBeNull();
     // What was let go is answered, for its canvas to be drawn over again; a

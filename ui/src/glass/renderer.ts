@@ -1,8 +1,10 @@
 // One renderer per page draws every glass element: a single WebGL context
 // renders each element's pane and the result lands in the element's own 2-D
-// canvas. Where the WebGL side can, a pane is read back without waiting for
-// the GPU and lands on a later frame; otherwise it is copied out of the WebGL
-// canvas at once. The WebGL side (three.js) is loaded on the first
+// canvas. The WebGL side runs in a worker where the page can have one: a
+// pane's inputs go over, its pixels come back and land on a later frame, and
+// the page never waits for the GPU. Otherwise it runs on the page, reading
+// panes back without waiting where it can and copying them out of its WebGL
+// canvas at once where not. The WebGL side (three.js) is loaded on the first
 // registration; everything else here is plain bookkeeping.
 import { FRAME_MS, IDLE_AFTER_PASSES, IDLE_CHECK_MS } from './constants';
 import {
@@ -29,8 +31,8 @@ export interface GlassInstance {
 /**
  * A pane on its way back from the GPU. `ready` never waits; `take` answers
  * the pane's pixels (rows top first, not premultiplied), or null when the
- * read failed, and is called at most once. The answer is only good until the
- * next `take` of the same backend (its buffers are reused).
+ * read failed, and is called at most once. The answer is the caller's to
+ * keep: the renderer keeps it as the pane rather than copying the canvas.
  */
 export interface PaneReadback {
   ready(): boolean;
@@ -41,14 +43,15 @@ export interface PaneReadback {
 
 /** The WebGL side: one context, one program, one canvas the size of the element drawn. */
 export interface GlassBackend<T extends GpuTexture = GpuTexture> {
-  readonly canvas: CanvasImageSource;
+  /** The canvas `draw` renders into; none where panes are only read back (a worker's). */
+  readonly canvas?: CanvasImageSource;
   upload(img: LoadedImage): T;
   /** Renders one pane of w x h device pixels into the top-left of `canvas`. */
-  draw(uniforms: GlassUniformValues, texture: T, w: number, h: number): void;
+  draw?(uniforms: GlassUniformValues, texture: T, w: number, h: number): void;
   /**
    * Renders one pane of w x h device pixels off screen and starts reading it
    * back without blocking the page on the GPU; null when it cannot (the
-   * caller then uses `draw` and copies `canvas`).
+   * caller then uses `draw` and copies `canvas`, if there are).
    */
   drawAsync?(uniforms: GlassUniformValues, texture: T, w: number, h: number): PaneReadback | null;
   /** Loses the context on purpose (tests of the restore path). */
@@ -289,9 +292,9 @@ export class GlassRenderer {
     return i < 0 ? null : this.spares.splice(i, 1)[0];
   }
 
-  private keepSpares(dropped: CanvasImageSource[]): void {
+  private keepSpares(dropped: KeptPane[]): void {
     for (const pane of dropped) {
-      if (typeof HTMLCanvasElement !== 'undefined' && pane instanceof HTMLCanvasElement) this.spares.unshift(pane);
+      if ('copy' in pane && typeof HTMLCanvasElement !== 'undefined' && pane.copy instanceof HTMLCanvasElement) this.spares.unshift(pane.copy);
     }
     this.spares.length = Math.min(this.spares.length, SPARE_CANVASES);
   }
@@ -495,7 +498,8 @@ export class GlassRenderer {
         continue;
       }
       this.paint(inst, w, h, (ctx) => ctx.putImageData(img, 0, 0), false);
-      if (paneKey) this.keepPane(canvas, paneKey, w, h);
+      // The image read back is ours: kept as it is, no copy of the canvas.
+      if (paneKey) this.keepSpares(this.panes.put(paneKey, { image: img }, w * h));
       landed++;
     }
     this.reads.clear();
@@ -521,7 +525,7 @@ export class GlassRenderer {
    */
   private keepPane(canvas: HTMLCanvasElement, paneKey: string, w: number, h: number): void {
     const copy = (this.opts.copyPane ?? copyCanvas)(canvas, this.spareOf(w, h));
-    if (copy) this.keepSpares(this.panes.put(paneKey, copy, w * h));
+    if (copy) this.keepSpares(this.panes.put(paneKey, { copy }, w * h));
   }
 
   /** Draws what changed; answers the number of canvases given a picture now (reads started land later). */
@@ -577,7 +581,8 @@ export class GlassRenderer {
       }
       this.lights.set(canvas, light);
       if (kept) {
-        this.paint(inst, w, h, (c) => c.drawImage(kept, 0, 0, w, h, 0, 0, w, h));
+        if ('image' in kept) this.paint(inst, w, h, (c) => c.putImageData(kept.image, 0, 0), false);
+        else this.paint(inst, w, h, (c) => c.drawImage(kept.copy, 0, 0, w, h, 0, 0, w, h));
         this.stats.reused++;
         drawn++;
       } else {
@@ -586,11 +591,15 @@ export class GlassRenderer {
         if (read) {
           this.reads.set(canvas, { inst, read, w, h, paneKey });
           this.stats.readbacks++;
-        } else {
+        } else if (backend.draw && backend.canvas) {
+          const source = backend.canvas;
           backend.draw(uniforms, tex.texture, w, h);
-          this.paint(inst, w, h, (c) => c.drawImage(backend.canvas, 0, 0, w, h, 0, 0, w, h));
+          this.paint(inst, w, h, (c) => c.drawImage(source, 0, 0, w, h, 0, 0, w, h));
           if (paneKey) this.keepPane(canvas, paneKey, w, h);
           drawn++;
+        } else {
+          // Nothing to draw with now: tried again on the next pass.
+          continue;
         }
       }
       this.signatures.set(canvas, sig);
@@ -627,12 +636,15 @@ const PANE_CACHE_PIXELS = 4 * PANE_MAX_PIXELS;
 /** Canvases of dropped panes kept for the next copies. */
 const SPARE_CANVASES = 2;
 
+/** A kept pane: the image read back, or a copy of the canvas drawn. */
+export type KeptPane = { image: ImageData } | { copy: CanvasImageSource };
+
 /** Least recently used panes beyond the count or the pixel budget are dropped. */
 export class PaneCache {
-  private readonly entries = new Map<string, { pane: CanvasImageSource; pixels: number }>();
+  private readonly entries = new Map<string, { pane: KeptPane; pixels: number }>();
   private pixels = 0;
 
-  get(key: string): CanvasImageSource | null {
+  get(key: string): KeptPane | null {
     const e = this.entries.get(key);
     if (!e) return null;
     this.entries.delete(key);
@@ -641,9 +653,9 @@ export class PaneCache {
   }
 
   /** Keeps `pane` under `key`; answers the panes that were let go to make room. */
-  put(key: string, pane: CanvasImageSource, pixels: number): CanvasImageSource[] {
+  put(key: string, pane: KeptPane, pixels: number): KeptPane[] {
     if (pixels > PANE_MAX_PIXELS) return [];
-    const dropped: CanvasImageSource[] = [];
+    const dropped: KeptPane[] = [];
     const old = this.entries.get(key);
     if (old) {
       this.pixels -= old.pixels;
@@ -682,9 +694,18 @@ function copyCanvas(src: HTMLCanvasElement, into?: HTMLCanvasElement | null): HT
   return copy;
 }
 
-/** The page's renderer; three.js loads when the first glass element registers. */
+/**
+ * The page's renderer; three.js loads when the first glass element registers,
+ * in the worker, or on the page where the worker cannot start.
+ */
 export const glassRenderer = new GlassRenderer({
-  createBackend: (hooks) => import('./threeBackend').then((m) => m.createThreeBackend(hooks)),
+  createBackend: (hooks) =>
+    import('./workerBackend')
+      .then((m) => m.createWorkerBackend(hooks))
+      .catch((err: unknown) => {
+        console.info('[glass] drawing on the page, not in a worker:', err instanceof Error ? err.message : err);
+        return import('./threeBackend').then((m) => m.createThreeBackend(hooks));
+      }),
 });
 
 // Test and benchmark hook: a getter on window, read only by whoever asks.

@@ -37,8 +37,21 @@ function setColour(target: Vector3, rgb: readonly [number, number, number]): voi
   target.set(rgb[0], rgb[1], rgb[2]);
 }
 
-export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBackend<Texture>> {
-  const canvas = document.createElement('canvas');
+/** The WebGL side, with `drawPixels` for a worker, where waiting for the GPU costs the page nothing. */
+export type ThreeBackend = GlassBackend<Texture> & {
+  /**
+   * Renders one pane of w x h device pixels and reads it back at once,
+   * waiting for the GPU: rows top first, not premultiplied; null when it
+   * cannot.
+   */
+  drawPixels(uniforms: GlassUniformValues, texture: Texture, w: number, h: number): ImageData | null;
+};
+
+/** Builds the WebGL side on `canvas` (a new page canvas unless given one, such as a worker's off-screen canvas). */
+export async function createThreeBackend(
+  hooks: BackendHooks,
+  canvas: HTMLCanvasElement | OffscreenCanvas = document.createElement('canvas'),
+): Promise<ThreeBackend> {
   canvas.width = 1;
   canvas.height = 1;
   // One quad covers the whole canvas and the program smooths the pane's own
@@ -140,7 +153,7 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
   return {
     canvas,
     upload(img: LoadedImage): Texture {
-      const tex = new Texture(img.source as TexImageSource & HTMLImageElement);
+      const tex = new Texture(img.source as HTMLImageElement);
       tex.flipY = false;
       tex.colorSpace = NoColorSpace;
       tex.minFilter = LinearFilter;
@@ -169,6 +182,11 @@ export async function createThreeBackend(hooks: BackendHooks): Promise<GlassBack
       if (!reader || gl.isContextLost()) return null;
       setUniforms(u, texture);
       return reader.draw(w, h);
+    },
+    drawPixels(u: GlassUniformValues, texture: Texture, w: number, h: number): ImageData | null {
+      if (!reader || gl.isContextLost()) return null;
+      setUniforms(u, texture);
+      return reader.drawNow(w, h);
     },
     loseContext(): boolean {
       const ext = gl.getExtension('WEBGL_lose_context');
@@ -209,7 +227,6 @@ function paneReader(renderer: WebGLRenderer, gl: WebGL2RenderingContext, scene: 
   });
   const spare: { buffer: WebGLBuffer; bytes: number }[] = [];
   let rows = new Uint8Array(0);
-  const images = new Map<string, ImageData>();
   const bufferOf = (bytes: number): { buffer: WebGLBuffer; bytes: number } | null => {
     const i = spare.findIndex((b) => b.bytes === bytes);
     if (i >= 0) return spare.splice(i, 1)[0];
@@ -224,19 +241,22 @@ function paneReader(renderer: WebGLRenderer, gl: WebGL2RenderingContext, scene: 
     spare.unshift(b);
     for (const old of spare.splice(SPARE_BUFFERS)) gl.deleteBuffer(old.buffer);
   };
-  /** An image of w x h to hand the pixels over in, reused for that size. */
-  const imageOf = (w: number, h: number): ImageData => {
-    const key = `${w}x${h}`;
-    let img = images.get(key);
-    if (!img) {
-      img = new ImageData(w, h);
-      images.set(key, img);
-      for (const k of images.keys()) {
-        if (images.size <= SPARE_BUFFERS) break;
-        images.delete(k);
-      }
-    }
+  /** The pane's rows, read bottom up, as an image of its own (rows top first) that the caller may keep. */
+  const imageOf = (w: number, h: number, bottomUp: Uint8Array): ImageData => {
+    const img = new ImageData(w, h);
+    const stride = w * 4;
+    for (let y = 0; y < h; y++) img.data.set(bottomUp.subarray((h - 1 - y) * stride, (h - y) * stride), y * stride);
     return img;
+  };
+  /** Renders a pane of w x h into the corner of the target, left bound. */
+  const render = (w: number, h: number): void => {
+    const tw = Math.ceil(Math.max(w, target.width) / TARGET_STEP) * TARGET_STEP;
+    const th = Math.ceil(Math.max(h, target.height) / TARGET_STEP) * TARGET_STEP;
+    if (tw !== target.width || th !== target.height) target.setSize(tw, th);
+    target.viewport.set(0, 0, w, h);
+    target.scissorTest = false;
+    renderer.setRenderTarget(target);
+    renderer.render(scene, camera);
   };
 
   return {
@@ -245,14 +265,16 @@ function paneReader(renderer: WebGLRenderer, gl: WebGL2RenderingContext, scene: 
       renderer.render(scene, camera);
       renderer.setRenderTarget(null);
     },
+    drawNow(w: number, h: number): ImageData {
+      render(w, h);
+      const bytes = w * h * 4;
+      if (rows.length < bytes) rows = new Uint8Array(bytes);
+      const own = rows.subarray(0, bytes);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, own);
+      return imageOf(w, h, own);
+    },
     draw(w: number, h: number): PaneReadback | null {
-      const tw = Math.ceil(Math.max(w, target.width) / TARGET_STEP) * TARGET_STEP;
-      const th = Math.ceil(Math.max(h, target.height) / TARGET_STEP) * TARGET_STEP;
-      if (tw !== target.width || th !== target.height) target.setSize(tw, th);
-      target.viewport.set(0, 0, w, h);
-      target.scissorTest = false;
-      renderer.setRenderTarget(target);
-      renderer.render(scene, camera);
+      render(w, h);
       const bytes = w * h * 4;
       const held = bufferOf(bytes);
       if (!held) return null;
@@ -285,11 +307,7 @@ function paneReader(renderer: WebGLRenderer, gl: WebGL2RenderingContext, scene: 
           gl.getBufferSubData(gl.PIXEL_PACK_BUFFER, 0, rows, 0, bytes);
           gl.bindBuffer(gl.PIXEL_PACK_BUFFER, null);
           finish();
-          // GL rows run bottom up; an image's top down.
-          const img = imageOf(w, h);
-          const stride = w * 4;
-          for (let y = 0; y < h; y++) img.data.set(rows.subarray((h - 1 - y) * stride, (h - y) * stride), y * stride);
-          return img;
+          return imageOf(w, h, rows.subarray(0, bytes));
         },
         cancel: () => {
           if (!done && !gl.isContextLost()) finish();
@@ -299,7 +317,6 @@ function paneReader(renderer: WebGLRenderer, gl: WebGL2RenderingContext, scene: 
     },
     dispose(): void {
       for (const b of spare.splice(0)) gl.deleteBuffer(b.buffer);
-      images.clear();
       target.dispose();
     },
   };
