@@ -17,6 +17,18 @@ vi.mock('./cells', async (orig) => {
     },
   };
 });
+// The root's renders, counted by the band it works out on each.
+const rootRenders = vi.hoisted(() => ({ n: 0 }));
+vi.mock('./rootEffects', async (orig) => {
+  const real = await orig<typeof import('./rootEffects')>();
+  return {
+    ...real,
+    useBand: (...args: Parameters<typeof real.useBand>) => {
+      rootRenders.n += 1;
+      return real.useBand(...args);
+    },
+  };
+});
 vi.mock('../glass', async (orig) => ({
   ...(await orig<typeof import('../glass')>()),
   LiquidGlass: () => <canvas data-glass-stub="" />,
@@ -44,6 +56,7 @@ beforeEach(() => {
   _resetStore();
   _resetPersistence();
   cellRenders.n = 0;
+  rootRenders.n = 0;
   // jsdom lays nothing out: the card measures at a fixed size so that it is presented.
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ x: 0, y: 0, left: 0, top: 0, right: 300, bottom: 200, width: 300, height: 200, toJSON: () => ({}) } as DOMRect);
   ({ native, flushFrames, settle } = startPopupPage());
@@ -82,6 +95,34 @@ describe('PopupWindowRoot renders', () => {
     await act(async () => native.emit('vellumkite://popup-frame', frame({ x: 200, glass: true })));
     await settle();
     expect(cellRenders.n).toBeGreaterThan(drawn);
+  });
+
+  it('renders the root again for a frame only when it brings another place or flags; the reveal comes all the same', async () => {
+    render(<PopupWindowRoot />);
+    await settle();
+    // The opening's first frame (the window at the size this folder had), then the folder.
+    await act(async () => native.emit('vellumkite://popup-frame', frame()));
+    await act(async () => native.emit('vellumkite://folder-data', { folder: folder('f_a', 3), settings: {} }));
+    await settle();
+    const before = rootRenders.n;
+    // The present's answer finds the window as it was: nothing to draw, and the window is revealed.
+    await act(async () => native.emit('vellumkite://popup-frame', frame()));
+    await flushFrames();
+    await settle();
+    expect(native.callsOf('reveal_popup')).toHaveLength(1);
+    const revealed = rootRenders.n;
+    expect(revealed - before).toBe(1); // the reveal's own render
+
+    for (const [what, over] of [
+      ['place', { y: 480 }],
+      ['screen', { y: 480, sh: 1000 }],
+      ['glass', { y: 480, sh: 1000, glass: true }],
+      ['backdrop', { y: 480, sh: 1000, glass: true, backdrop: true }],
+    ] as const) {
+      const n = rootRenders.n;
+      await act(async () => native.emit('vellumkite://popup-frame', frame(over)));
+      expect(rootRenders.n, what).toBeGreaterThan(n);
+    }
   });
 
   it('writes one console line for an opening of another folder, its present, frame and reveal', async () => {

@@ -11,7 +11,7 @@ import { isRTL, tFor, type useT } from '../core/i18n';
 import { emit, invoke, isNativeShell, listen } from '../core/shell';
 import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
-import { bandBox, parseFrame, type PopupCrop, type PopupFrame } from './root/band';
+import { bandBox, parseFrame, sameFrame, type PopupCrop, type PopupFrame } from './root/band';
 import {
   FOLDER_DATA,
   POPUP_BACKDROP,
@@ -382,12 +382,18 @@ export function usePresenter(
 /** The window's frame on screen, as the native side reports it; its arrival may reveal the window. */
 export function usePopupFrame(gate: RevealGate): PopupFrame | null {
   const [frame, setFrame] = useState<PopupFrame | null>(null);
+  const drawn = useRef<PopupFrame | null>(null);
   useShellEvent(POPUP_FRAME, (payload) => {
     const f = parseFrame(payload);
     if (!f) return;
     mark('frame');
-    // The band takes the window's new place before the frame the reveal waits for.
-    flushSync(() => setFrame(f));
+    // The band takes the window's new place before the frame the reveal waits
+    // for. A frame equal to the one drawn (the answer to a present that found
+    // the window as the opening's first frame left it) draws nothing again.
+    if (!sameFrame(drawn.current, f)) {
+      drawn.current = f;
+      flushSync(() => setFrame(f));
+    }
     gate.frameArrived(f);
   });
   return frame;

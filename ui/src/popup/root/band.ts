@@ -52,6 +52,21 @@ export function parseFrame(v: unknown): PopupFrame | null {
   return { x, y, w, h, sw, sh, glass: o.glass === true, backdrop: o.backdrop === true };
 }
 
+/** Whether two frames hold the same place, screen and flags. */
+export function sameFrame(a: PopupFrame | null, b: PopupFrame): boolean {
+  return (
+    !!a &&
+    a.x === b.x &&
+    a.y === b.y &&
+    a.w === b.w &&
+    a.h === b.h &&
+    a.sw === b.sw &&
+    a.sh === b.sh &&
+    a.glass === b.glass &&
+    a.backdrop === b.backdrop
+  );
+}
+
 /**
  * Crop parity (glass over the wallpaper, a crop kept, the card measured):
  * the card shows the same part of the band as the builder's preview did.
