@@ -42,6 +42,8 @@ describe('AnimatedIcon', () => {
   });
 
   it('reads the page\'s computed style once on mount, and again when its colour source changes', async () => {
+    // A root the colours were not read for yet.
+    document.documentElement.setAttribute('data-icon-probe', '');
     const read = vi.spyOn(window, 'getComputedStyle');
     const { rerender } = render(<AnimatedIcon data={ANIM_CHECK} />);
     await flush();
@@ -51,6 +53,7 @@ describe('AnimatedIcon', () => {
     await flush();
     expect(strokeColour(players.length - 1)).toEqual([0, 1, 0]);
     document.documentElement.style.removeProperty('--icon-probe');
+    document.documentElement.removeAttribute('data-icon-probe');
     read.mockRestore();
   });
 
