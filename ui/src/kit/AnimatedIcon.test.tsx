@@ -41,6 +41,22 @@ describe('AnimatedIcon', () => {
     expect(strokeColour(1)).toEqual([0, 0, 1]);
   });
 
+  it('reads the page\'s computed style once on mount, and again when its colour source changes', async () => {
+    // A root the colours were not read for yet.
+    document.documentElement.setAttribute('data-icon-probe', '');
+    const read = vi.spyOn(window, 'getComputedStyle');
+    const { rerender } = render(<AnimatedIcon data={ANIM_CHECK} />);
+    await flush();
+    expect(read).toHaveBeenCalledTimes(1);
+    document.documentElement.style.setProperty('--icon-probe', 'rgb(0, 255, 0)');
+    rerender(<AnimatedIcon data={ANIM_CHECK} colorVar="--icon-probe" />);
+    await flush();
+    expect(strokeColour(players.length - 1)).toEqual([0, 1, 0]);
+    document.documentElement.style.removeProperty('--icon-probe');
+    document.documentElement.removeAttribute('data-icon-probe');
+    read.mockRestore();
+  });
+
   it('a literal colour wins over the variable', async () => {
     render(<AnimatedIcon data={ANIM_CHECK} color="#00ff00" />);
     await flush();

@@ -138,10 +138,16 @@ export function AnimatedIcon({
   // The still shown, until a player replaces it.
   const shownStill = useRef<Element | null>(null);
   const [colorString, setColorString] = useState(() => resolveIconColor(colorVar, color));
+  // The colour source the state was resolved for: a mount does not read the
+  // computed style again (after a commit that read forces the page's style).
+  const resolvedFor = useRef({ colorVar, color });
 
   // Follow the theme: recolour only when the resolved colour really changed.
   useEffect(() => {
-    setColorString(resolveIconColor(colorVar, color));
+    if (resolvedFor.current.colorVar !== colorVar || resolvedFor.current.color !== color) {
+      resolvedFor.current = { colorVar, color };
+      setColorString(resolveIconColor(colorVar, color));
+    }
     if (color || typeof MutationObserver === 'undefined' || typeof document === 'undefined') return;
     const observer = new MutationObserver(() => {
       const next = resolveIconColor(colorVar, color);

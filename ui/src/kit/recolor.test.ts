@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ALL_ANIMATIONS } from './animations';
 import { parseIconColor, recolorAnimation, resolveIconColor, type LottieData } from './recolor';
 
@@ -43,6 +43,24 @@ describe('resolveIconColor', () => {
     document.documentElement.style.setProperty('--icon-tint', 'var(--brand-primary)');
     expect(resolveIconColor('--icon-tint')).toBe('#3b9eff');
     expect(parseIconColor(resolveIconColor('--icon-tint'))).toEqual([59 / 255, 158 / 255, 1]);
+  });
+
+  it('reads the computed style again only when the document element or the style sheets changed', () => {
+    const reads = vi.spyOn(window, 'getComputedStyle');
+    document.documentElement.style.setProperty('--icon-tint', '#102030');
+    expect(resolveIconColor('--icon-tint')).toBe('#102030');
+    expect(resolveIconColor('--icon-tint')).toBe('#102030');
+    expect(reads).toHaveBeenCalledTimes(1);
+    document.documentElement.setAttribute('data-theme', 'dark');
+    expect(resolveIconColor('--icon-tint')).toBe('#102030');
+    const sheet = document.createElement('style');
+    sheet.textContent = ':root { --icon-tint: #405060 !important; }';
+    document.head.appendChild(sheet);
+    expect(resolveIconColor('--icon-tint')).toBe('#405060');
+    expect(reads).toHaveBeenCalledTimes(3);
+    sheet.remove();
+    document.documentElement.removeAttribute('data-theme');
+    reads.mockRestore();
   });
 
   it('gives an empty string for an unset variable (black)', () => {

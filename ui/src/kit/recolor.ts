@@ -8,6 +8,20 @@ export type Rgb = [number, number, number];
 /** Lottie JSON, loosely typed: only the parts that are recoloured are read. */
 export type LottieData = Record<string, unknown>;
 
+// The variables read, for the document element as it was then: its
+// attributes (theme, classes, inline style) and the number of style sheets.
+// A read of the computed style forces the page's style when anything changed
+// since the last frame, and icons mount in the middle of a commit.
+let readFor = '';
+const read = new Map<string, string>();
+
+function rootKey(): string {
+  const root = document.documentElement;
+  let key = String(document.styleSheets.length);
+  for (const a of Array.from(root.attributes)) key += `\u0000${a.name}=${a.value}`;
+  return key;
+}
+
 /**
  * The colour string for an icon: the literal `color` when given, else the
  * computed value of the variable `colorVar` on the document element, with
@@ -16,10 +30,18 @@ export type LottieData = Record<string, unknown>;
 export function resolveIconColor(colorVar: string, color?: string): string {
   if (color) return color;
   if (typeof window === 'undefined' || typeof document === 'undefined') return '';
+  const key = rootKey();
+  if (key !== readFor) {
+    readFor = key;
+    read.clear();
+  }
+  const known = read.get(colorVar);
+  if (known !== undefined) return known;
   const style = window.getComputedStyle(document.documentElement);
   let value = style.getPropertyValue(colorVar).trim();
   const ref = /^var\(\s*(--[\w-]+)\s*(?:,[^)]*)?\)$/.exec(value);
   if (ref) value = style.getPropertyValue(ref[1]).trim();
+  read.set(colorVar, value);
   return value;
 }
 

@@ -3,12 +3,14 @@
 // pattern, size and weather change without compiling again. Another variant
 // gets a new runner on the same canvas and context (a new context costs a
 // frame's worth of work in software WebGL) and fades in as a new canvas would.
+// The canvas is placed by hand: when the background goes, it is parked with
+// its context and programs, and the next background to mount takes it.
 
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { BgFx } from '../../core';
 import { fxVisible, onFxVisibility } from '../playState';
 import { lavaSoftness, targetOpacity } from './inputs';
-import { ShaderRunner, browserEnv, releaseCanvas, type RunnerEnv, type RunnerInput } from './runner';
+import { ShaderRunner, browserEnv, parkCanvas, takeCanvas, type RunnerEnv, type RunnerInput } from './runner';
 
 interface ShaderBackgroundProps {
   fx: BgFx;
@@ -21,11 +23,17 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
   const canvas = useRef<HTMLCanvasElement | null>(null);
   // The context belongs to the canvas, not to an effect run: a cleanup keeps
   // it (StrictMode runs the effect again on the same canvas, which answers
-  // the same context, and a lost one would stay lost), and it is given back
-  // when the canvas leaves the page.
-  const canvasRef = useCallback((el: HTMLCanvasElement | null) => {
-    if (!el && canvas.current) releaseCanvas(canvas.current);
+  // the same context, and a lost one would stay lost), and the canvas is
+  // parked with it when it leaves the page.
+  const host = useRef<HTMLSpanElement | null>(null);
+  useLayoutEffect(() => {
+    const el = takeCanvas();
     canvas.current = el;
+    host.current?.appendChild(el);
+    return () => {
+      if (canvas.current === el) canvas.current = null;
+      parkCanvas(el);
+    };
   }, []);
   const input = useRef<RunnerInput>({ fx, glass });
   input.current = { fx, glass };
@@ -58,10 +66,12 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
       });
       io.observe(el);
     }
-    // A still look is drawn again when its box changes size.
+    // The canvas's size comes from an observer, after the browser's layout,
+    // and a still look is drawn again when it changes.
     let ro: ResizeObserver | null = null;
     if (typeof ResizeObserver !== 'undefined') {
-      ro = new ResizeObserver(() => r.redraw());
+      r.watchBox();
+      ro = new ResizeObserver(() => r.setBox(el.clientWidth, el.clientHeight));
       ro.observe(el);
     }
     update();
@@ -84,21 +94,32 @@ export function ShaderBackground({ fx, glass = false, env = browserEnv }: Shader
   }, [fx, glass]);
 
   const soft = lavaSoftness(variant, fx);
-  const style: CSSProperties = {
-    position: 'absolute',
-    display: 'block',
-    pointerEvents: 'none',
-    opacity: shown ? targetOpacity(fx, glass) : 0,
-    // Hidden at once for a new variant, as a new canvas would be.
-    transition: shown ? 'opacity 0.4s ease-out' : 'none',
-    ...(soft
-      ? {
-          inset: -soft.overhangPx,
-          width: `calc(100% + ${2 * soft.overhangPx}px)`,
-          height: `calc(100% + ${2 * soft.overhangPx}px)`,
-          filter: soft.blurPx > 0 ? `blur(${soft.blurPx.toFixed(2)}px)` : undefined,
-        }
-      : { inset: 0, width: '100%', height: '100%' }),
-  };
-  return <canvas ref={canvasRef} aria-hidden="true" data-shader-bg={variant} style={style} />;
+  const style = canvasStyle(shown ? targetOpacity(fx, glass) : 0, shown, soft);
+  // The canvas is not React's: its attributes follow each render here.
+  const written = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    const el = canvas.current;
+    if (!el) return;
+    el.setAttribute('aria-hidden', 'true');
+    if (el.getAttribute('data-shader-bg') !== variant) el.setAttribute('data-shader-bg', variant);
+    if (written.current !== style) el.style.cssText = written.current = style;
+  });
+  return <span ref={host} data-shader-host="" style={{ display: 'contents' }} />;
+}
+
+/** The canvas's inline style, as text. */
+function canvasStyle(opacity: number, shown: boolean, soft: ReturnType<typeof lavaSoftness>): string {
+  // Hidden at once for a new variant, as a new canvas would be.
+  const parts = [
+    'position: absolute',
+    'display: block',
+    'pointer-events: none',
+    `opacity: ${opacity}`,
+    `transition: ${shown ? 'opacity 0.4s ease-out' : 'none'}`,
+  ];
+  if (soft) {
+    parts.push(`inset: ${-soft.overhangPx}px`, `width: calc(100% + ${2 * soft.overhangPx}px)`, `height: calc(100% + ${2 * soft.overhangPx}px)`);
+    if (soft.blurPx > 0) parts.push(`filter: blur(${soft.blurPx.toFixed(2)}px)`);
+  } else parts.push('inset: 0px', 'width: 100%', 'height: 100%');
+  return parts.join('; ');
 }

@@ -9,7 +9,11 @@
 // the same object, and one given back stays lost. A runner that stops while
 // its canvas stays (an effect cleaned up and run again, a new variant on the
 // same canvas) therefore keeps the context for the next runner, and the
-// context is given back when the canvas goes (`releaseCanvas`).
+// context is given back when the canvas goes (`releaseCanvas`). A canvas
+// whose background goes away is parked for a while (`parkCanvas`) so that
+// the next background takes it with its context and compiled programs
+// (`takeCanvas`): a new context and a compile cost a frame's worth of work
+// in software WebGL.
 
 import type { BgFx } from '../../core';
 import { fxSpeedFactor } from '../vocabulary';
@@ -81,6 +85,40 @@ function compile(gl: WebGLRenderingContext, type: number, src: string): WebGLSha
   return sh;
 }
 
+// Programs a stopped runner left on a context that stays, by variant, for
+// the next runner on it.
+const kept = new WeakMap<WebGLRenderingContext, Map<string, GlObjects>>();
+
+function keepGl(gl: WebGLRenderingContext, variant: string, o: GlObjects): void {
+  let m = kept.get(gl);
+  if (!m) kept.set(gl, (m = new Map()));
+  const old = m.get(variant);
+  if (old && old !== o) deleteGl(gl, old);
+  m.set(variant, o);
+}
+
+/** Forgets the kept programs of `gl` (deleting them unless the context was lost). */
+function dropKept(gl: WebGLRenderingContext, lost: boolean): void {
+  const m = kept.get(gl);
+  kept.delete(gl);
+  if (m && !lost) for (const o of m.values()) deleteGl(gl, o);
+}
+
+/** A kept program of `variant` made current again, or a new one. */
+function takeGl(gl: WebGLRenderingContext, variant: string): GlObjects | null {
+  const m = kept.get(gl);
+  const o = m?.get(variant);
+  if (!o || gl.isContextLost()) return buildGl(gl, variant);
+  m!.delete(variant);
+  gl.bindBuffer(gl.ARRAY_BUFFER, o.buffer);
+  gl.useProgram(o.program);
+  gl.enableVertexAttribArray(0);
+  gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+  gl.enable(gl.BLEND);
+  gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+  return o;
+}
+
 /** The program and the one triangle that covers the viewport; null when either fails. */
 function buildGl(gl: WebGLRenderingContext, variant: string): GlObjects | null {
   const vs = compile(gl, gl.VERTEX_SHADER, VERTEX_SOURCE);
@@ -142,11 +180,58 @@ export function releaseCanvas(canvas: HTMLCanvasElement): void {
   const gl = canvasContexts.get(canvas);
   if (!gl) return;
   canvasContexts.delete(canvas);
+  dropKept(gl, true);
   try {
     gl.getExtension('WEBGL_lose_context')?.loseContext();
   } catch {
     /* the context goes with the canvas */
   }
+}
+
+// ---------------------------------------------------------------- parked canvases
+
+/** At most this many canvases wait for a background, each at most this long. */
+export const PARKED_MAX = 2;
+export const PARKED_MS = 20_000;
+const parked: { canvas: HTMLCanvasElement; timer: ReturnType<typeof setTimeout> }[] = [];
+
+function unpark(i: number): HTMLCanvasElement {
+  const [p] = parked.splice(i, 1);
+  clearTimeout(p.timer);
+  p.canvas.removeEventListener('webglcontextlost', onParkedLost);
+  return p.canvas;
+}
+
+function onParkedLost(e: Event): void {
+  const i = parked.findIndex((p) => p.canvas === e.target);
+  if (i >= 0) releaseCanvas(unpark(i));
+}
+
+/**
+ * Keeps a canvas that left the page, with its context and programs, for the
+ * next background; the oldest past `PARKED_MAX` and any unused for
+ * `PARKED_MS` are given back. A canvas without a context is simply dropped.
+ */
+export function parkCanvas(canvas: HTMLCanvasElement): void {
+  canvas.remove();
+  if (!canvasContexts.has(canvas) || parked.some((p) => p.canvas === canvas)) return;
+  canvas.addEventListener('webglcontextlost', onParkedLost);
+  const timer = setTimeout(() => {
+    const i = parked.findIndex((p) => p.canvas === canvas);
+    if (i >= 0) releaseCanvas(unpark(i));
+  }, PARKED_MS);
+  parked.push({ canvas, timer });
+  while (parked.length > PARKED_MAX) releaseCanvas(unpark(0));
+}
+
+/** The canvas parked last, or a new one. */
+export function takeCanvas(): HTMLCanvasElement {
+  return parked.length ? unpark(parked.length - 1) : document.createElement('canvas');
+}
+
+/** Test seam: gives back every parked canvas. */
+export function _releaseParked(): void {
+  while (parked.length) releaseCanvas(unpark(0));
 }
 
 export class ShaderRunner {
@@ -161,6 +246,11 @@ export class ShaderRunner {
   private stopped = false;
   private counted = false;
   private size = { w: 0, h: 0 };
+  // The canvas's size on the page as an observer reported it; while it is
+  // watched, no frame reads the layout (a read in a frame after a change
+  // forces the page's style and layout ahead of the browser's own pass).
+  private box: { w: number; h: number } | null = null;
+  private boxWatched = false;
 
   constructor(
     private readonly canvas: HTMLCanvasElement,
@@ -176,9 +266,23 @@ export class ShaderRunner {
     shaderStats.live += 1;
     canvas.addEventListener('webglcontextlost', this.onLost);
     canvas.addEventListener('webglcontextrestored', this.onRestored);
-    this.objects = buildGl(gl, variant);
+    this.objects = takeGl(gl, variant);
     if (!this.objects) shaderStats.failures += 1;
     this.schedule();
+  }
+
+  /**
+   * From now on the canvas's size comes from `setBox` (a resize observer):
+   * nothing is drawn before the first report.
+   */
+  watchBox(): void {
+    this.boxWatched = true;
+  }
+
+  /** The canvas's size on the page in CSS pixels; draws again with it. */
+  setBox(w: number, h: number): void {
+    this.box = { w, h };
+    this.redraw();
   }
 
   /** Whether a program runs (false without a context or after a compile failure). */
@@ -219,9 +323,16 @@ export class ShaderRunner {
     this.canvas.removeEventListener('webglcontextlost', this.onLost);
     this.canvas.removeEventListener('webglcontextrestored', this.onRestored);
     if (gl) {
-      if (this.objects && !this.lost) deleteGl(gl, this.objects);
+      if (this.objects && !this.lost) {
+        // A context that stays keeps the program for the next runner on it.
+        if (keepContext) keepGl(gl, this.variant, this.objects);
+        else deleteGl(gl, this.objects);
+      }
       this.objects = null;
-      if (!keepContext) releaseCanvas(this.canvas);
+      if (!keepContext) {
+        dropKept(gl, this.lost);
+        releaseCanvas(this.canvas);
+      }
     }
     this.gl = null;
     if (this.counted) {
@@ -235,6 +346,7 @@ export class ShaderRunner {
     e.preventDefault();
     this.lost = true;
     this.objects = null;
+    if (this.gl) dropKept(this.gl, true);
     this.cancel();
   };
 
@@ -264,6 +376,7 @@ export class ShaderRunner {
     const gl = this.gl;
     const o = this.objects;
     if (!gl || !o || this.stopped || !this.visible) return;
+    if (this.boxWatched && !this.box) return;
     const now = this.env.now();
     if (this.variant === 'glclouds' && this.lastDrawn !== null && now - this.lastDrawn < 1000 / CLOUDS_FPS) {
       this.schedule();
@@ -295,7 +408,8 @@ export class ShaderRunner {
 
   private resize(gl: WebGLRenderingContext): void {
     const ratio = pixelRatio(this.env.devicePixelRatio());
-    const want = canvasPixels(this.canvas.clientWidth, this.canvas.clientHeight, ratio);
+    const box = this.box ?? { w: this.canvas.clientWidth, h: this.canvas.clientHeight };
+    const want = canvasPixels(box.w, box.h, ratio);
     if (want.w === this.size.w && want.h === this.size.h) return;
     this.size = want;
     // A canvas a runner before this one sized already keeps its drawing

@@ -12,7 +12,7 @@ import {
   weatherIntensity,
 } from './inputs';
 import { SHADER_VARIANTS, fragmentSource } from './programs';
-import { ShaderRunner, shaderStats, type RunnerEnv } from './runner';
+import { PARKED_MAX, PARKED_MS, ShaderRunner, _releaseParked, shaderStats, type RunnerEnv } from './runner';
 import { ShaderBackground } from './ShaderBackground';
 
 describe('shader inputs', () => {
@@ -203,7 +203,11 @@ beforeEach(() => {
   } as never);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
 });
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  _releaseParked();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 const fx = (variant: string, extra: Record<string, unknown> = {}) => ({ variant, ...extra });
 
@@ -226,6 +230,24 @@ describe('ShaderRunner', () => {
     still.advance(500);
     expect(contexts[1].count('drawArrays')).toBe(1);
     expect(still.pending()).toBe(0);
+  });
+
+  it('takes a watched canvas size from its reports, without reading the layout in a frame', () => {
+    const env = fakeEnv();
+    const canvas = document.createElement('canvas');
+    const read = vi.fn(() => 100);
+    Object.defineProperty(canvas, 'clientWidth', { get: read });
+    Object.defineProperty(canvas, 'clientHeight', { get: read });
+    const r = new ShaderRunner(canvas, 'glplasma', () => ({ fx: fx('glplasma'), glass: false }), env);
+    r.watchBox();
+    env.advance(16);
+    expect(contexts[0].count('drawArrays')).toBe(0);
+    r.setBox(120.4, 50);
+    env.advance(16);
+    env.advance(16);
+    expect(contexts[0].count('drawArrays')).toBe(2);
+    expect({ w: canvas.width, h: canvas.height }).toEqual(canvasPixels(120.4, 50, pixelRatio(2)));
+    expect(read).not.toHaveBeenCalled();
   });
 
   it('draws glclouds at most 30 times a second', () => {
@@ -311,9 +333,14 @@ describe('ShaderBackground', () => {
     act(() => env.advance(16));
     expect(contexts[0].uniform('u_pattern')).toEqual([1]);
 
+    // A background mounted anew takes the canvas the last one left, with its context.
     for (const v of ['glfluid', 'glmetal', 'glcarbon']) rerender(<ShaderBackground key={v} fx={fx(v)} env={env} />);
     expect(shaderStats.live).toBe(1);
-    expect(contexts.slice(0, -1).every((gl) => gl.count('loseContext') === 1)).toBe(true);
+    expect(contexts).toHaveLength(1);
+    expect(contexts[0].lost).toBe(false);
+    expect(container.querySelectorAll('canvas')).toHaveLength(1);
+    expect(container.querySelector('canvas')).toBe(canvas);
+    expect(canvas.getAttribute('data-shader-bg')).toBe('glcarbon');
   });
 
   it('runs another variant on the same canvas and context, hidden at once and faded in on its first frame', () => {
@@ -339,7 +366,7 @@ describe('ShaderBackground', () => {
     expect(canvas.style.transition).toBe('opacity 0.4s ease-out');
   });
 
-  it('draws after a StrictMode replay of its effects, and gives the context back on unmount', () => {
+  it('draws after a StrictMode replay of its effects, and parks the canvas with its context on unmount', () => {
     const env = fakeEnv();
     const { container, unmount } = render(
       <StrictMode>
@@ -357,10 +384,35 @@ describe('ShaderBackground', () => {
     expect(shaderStats.live).toBe(1);
 
     unmount();
-    expect(gl.lost).toBe(true);
+    expect(canvas.isConnected).toBe(false);
+    expect(gl.lost).toBe(false);
     expect(shaderStats.live).toBe(0);
     act(() => env.advance(16));
     expect(gl.count('drawArrays')).toBe(3);
+  });
+
+  it('takes a parked canvas with its context and program, and gives parked ones back when unused or too many', () => {
+    vi.useFakeTimers();
+    const env = fakeEnv();
+    const first = render(<ShaderBackground fx={fx('glaurora')} env={env} />);
+    const canvas = first.container.querySelector('canvas')!;
+    first.unmount();
+    const again = render(<ShaderBackground fx={fx('glaurora')} env={env} />);
+    expect(again.container.querySelector('canvas')).toBe(canvas);
+    act(() => env.advance(16));
+    expect(contexts).toHaveLength(1);
+    // The aurora's program was compiled once and is current again.
+    expect(contexts[0].count('compileShader')).toBe(2);
+    expect(contexts[0].count('drawArrays')).toBe(1);
+    again.unmount();
+
+    // Past the limit the oldest parked canvas is given back; the rest after a while.
+    const shown = Array.from({ length: PARKED_MAX + 1 }, (_, i) => render(<ShaderBackground fx={fx(i % 2 ? 'glvortex' : 'glplasma')} env={env} />));
+    expect(contexts).toHaveLength(PARKED_MAX + 1);
+    for (const s of shown) s.unmount();
+    expect(contexts.filter((gl) => gl.lost)).toHaveLength(1);
+    vi.advanceTimersByTime(PARKED_MS);
+    expect(contexts.every((gl) => gl.lost)).toBe(true);
   });
 
   it('overhangs and blurs the realistic lava lamp', () => {
