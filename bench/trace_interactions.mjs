@@ -25,7 +25,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir, loadavg, cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { traced, stamp, threads, windows, readWindow, uncomposited, hotFunctions, median, p90 } from './trace_lib.mjs';
+import { traced, stamp, threads, windows, readWindow, ownByFrame, frameUrls, uncomposited, hotFunctions, median, p90 } from './trace_lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const e2e = join(here, '..', 'tests', 'e2e');
@@ -66,6 +66,8 @@ const app = await lib.startApp({ home });
 const chrome = await lib.launchBrowser();
 const { browser } = chrome;
 const rows = [];
+// The windows' labels by the token in their pages' addresses.
+const windowOfToken = new Map();
 
 // Waits inside `f` until `cond` (a function body over `document`) holds, then
 // two frames more, and stamps `end:<tag>` into the trace from there: the
@@ -100,6 +102,19 @@ function report(label, events, tag, extra = '') {
     console.log(`  ${label}: self time\n${hot.self.map(line).join('\n')}\n  ${label}: with callees\n${hot.total.map(line).join('\n')}`);
   }
   const pick = (k) => ws.map((w) => w[k]);
+  // The same work by window: the program's own windows (builder, popup) and
+  // the simulated desktop page that frames them (its Dock, window frames and
+  // this script's own polling), each a frame of the one renderer.
+  const urls = frameUrls(events);
+  const nameOf = (id) => {
+    const url = urls.get(id);
+    if (!url) return 'unknown frame';
+    if (new URL(url).pathname === '/') return 'desktop';
+    return windowOfToken.get(new URL(url).searchParams.get('token')) ?? 'other window';
+  };
+  const split = wins.map((w) => ownByFrame(events, th, w, nameOf));
+  const names = [...new Set(split.flatMap((o) => Object.keys(o)))].sort();
+  const byWindow = names.map((n) => `${n} ${f1(median(split.map((o) => o[n] ?? 0)))}`).join(', ');
   const row = {
     label,
     runs: ws.length,
@@ -108,11 +123,13 @@ function report(label, events, tag, extra = '') {
     offMain: [median(ws.map((w) => w.compositor + w.raster)), p90(ws.map((w) => w.compositor + w.raster))],
     span: [median(pick('span')), p90(pick('span'))],
     parts: ['scripts', 'style', 'layout', 'paint'].map((k) => `${k} ${f1(median(pick(k)))}`).join(', '),
+    byWindow,
   };
   rows.push(row);
   console.log(`${label} (${row.runs} runs): page's own work median ${f1(row.own[0])} ms, p90 ${f1(row.own[1])} (${row.parts});` +
     ` rest of the main thread median ${f1(row.rest[0])}, p90 ${f1(row.rest[1])}; compositor and raster threads median ${f1(row.offMain[0])};` +
     ` input to done median ${f1(row.span[0])}, p90 ${f1(row.span[1])} ms${extra}; load ${loadavg()[0].toFixed(1)}`);
+  console.log(`  ${label}: page's own work by window, medians: ${byWindow} ms`);
   // The first run can differ from the rest (code and caches of a first use).
   if (ws.length > 1) {
     const later = ws.slice(1);
@@ -126,6 +143,11 @@ try {
   const page = await lib.openDesktop(browser, app);
   let frame = await lib.builderReady(page, { timeout: 20000 });
   const tokens = await lib.windowTokens(page);
+  // The popup's window is made at its first showing: its token is read again then.
+  const learnTokens = async () => {
+    for (const [label, token] of Object.entries(await lib.windowTokens(page))) windowOfToken.set(token, label);
+  };
+  await learnTokens();
   for (const [id, name] of FOLDERS) await lib.callFrom(frame, tokens.main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
   await lib.callFrom(frame, tokens.main, 'restart_dock');
   for (const [, name] of FOLDERS) await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${name}"]`, { timeout: 20000 });
@@ -275,6 +297,7 @@ try {
     await popupReady(FOLDERS[0][0]);
     await sleep(1200);
     await hidePopup();
+    await learnTokens();
     const readyMs = [];
     const tileBoxes = {};
     for (const [, name] of FOLDERS.slice(0, 2)) tileBoxes[name] = await (await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${name}"]`)).boundingBox();

@@ -151,6 +151,69 @@ export function readWindow(events, th, [t0, t1]) {
 }
 
 /**
+ * The frames of the trace by id, with their addresses: from the start of
+ * tracing and from each frame committed since.
+ */
+export function frameUrls(events) {
+  const out = new Map();
+  for (const e of events) {
+    const d = e.args?.data;
+    if (e.name === 'TracingStartedInBrowser') for (const f of d?.frames ?? []) out.set(f.frame, f.url);
+    else if (e.name === 'FrameCommittedInBrowser' && d?.frame) out.set(d.frame, d.url);
+  }
+  return out;
+}
+
+const OWN = (name) => SCRIPT.has(name) || STYLE.has(name) || LAYOUT.has(name) || PAINT.has(name);
+const frameOf = (e) => e.args?.data?.frame ?? e.args?.beginData?.frame;
+
+/**
+ * The page's own work of one window [t0, t1] of the trace, in ms, split by
+ * the frame (the window of the simulated desktop) it was done for: `nameOf`
+ * turns a frame id into a name. Every instant of own work goes to the
+ * innermost event around it that names a frame (a forced layout inside a
+ * script goes to the script's frame unless it names its own); own work that
+ * no event attributes goes to `unattributed`. The parts add up to `own` of
+ * `readWindow`.
+ */
+export function ownByFrame(events, th, [t0, t1], nameOf) {
+  const main = events
+    .filter((e) => e.ph === 'X' && e.dur && e.pid === th.pid && e.tid === th.main && e.ts < t1 && e.ts + e.dur > t0)
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const out = {};
+  const add = (k, us) => { if (us > 0) out[k] = (out[k] ?? 0) + us / 1000; };
+  // Events on one thread nest: walk them with a stack, giving each its self
+  // time (its clipped span less its children's), and that self time to the
+  // nearest frame named by it or an enclosing event.
+  const stack = [];
+  const close = (upTo) => {
+    while (stack.length && (upTo === undefined || stack[stack.length - 1].end <= upTo)) {
+      const n = stack.pop();
+      const self = Math.min(t1, n.end) - Math.max(t0, n.start) - n.children;
+      if (n.own) add(n.frame ? nameOf(n.frame) : 'unattributed', self);
+      const parent = stack[stack.length - 1];
+      if (parent) parent.children += Math.min(t1, n.end) - Math.max(t0, n.start);
+    }
+  };
+  for (const e of main) {
+    close(e.ts);
+    const parent = stack[stack.length - 1];
+    const end = e.ts + e.dur;
+    // A child that overruns its parent (clock rounding) is cut at the parent's end.
+    const node = {
+      start: e.ts,
+      end: parent ? Math.min(end, parent.end) : end,
+      children: 0,
+      own: OWN(e.name) || !!parent?.own,
+      frame: frameOf(e) ?? parent?.frame,
+    };
+    if (node.end > node.start) stack.push(node);
+  }
+  close();
+  return out;
+}
+
+/**
  * The functions that took the most time in the windows `wins` (µs of the
  * trace clock) of a sampled CPU profile: self time and time including
  * callees, in ms summed over the windows, `n` of each.
