@@ -243,6 +243,17 @@ try {
       return !!document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2)?.closest('[data-shuffle-styles]');
     });
     if (!hit) throw new Error('"Shuffle styles" is covered or out of the builder window: a click would not reach it');
+    // The same looks in the same order on every run of the benchmark (and for
+    // each build compared): the builder's random numbers from a fixed seed.
+    await frame.evaluate(() => {
+      let a = 0x9e3779b9;
+      Math.random = () => {
+        a = (a + 0x6d2b79f5) | 0;
+        let t = Math.imul(a ^ (a >>> 15), 1 | a);
+        t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+      };
+    });
     const { events } = await traced(browser, page, async () => {
       for (let i = 0; i < RUNS; i++) {
         await armEnd(frame, 'shuffle', null, 'click');
