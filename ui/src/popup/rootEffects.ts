@@ -13,6 +13,7 @@ import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
 import { bandBox, parseFrame, sameFrame, type PopupCrop, type PopupFrame } from './root/band';
 import {
+  DOCK_CLICKED,
   FOLDER_DATA,
   POPUP_BACKDROP,
   POPUP_FRAME,
@@ -36,7 +37,7 @@ import {
   type PopupSettings,
 } from './root/intake';
 import { measureLuma } from './root/luma';
-import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
+import { LeaveCloser, RevealGate, browserTimers, parseAnswers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentContext, type Size } from './root/sizing';
 import { launchApp, useLaunchNotice } from './view';
 import { eventApps, rawAppsFor } from './quickedit/edits';
@@ -347,8 +348,9 @@ export function usePresenter(
     const args = presentKey.current.next({ w, h, r }, { ...facts.current });
     if (!args || !isNativeShell()) return;
     mark('present');
-    gate.presented();
     void call('present_popup', { ...args });
+    // The frame the opening placed the window at may answer it already.
+    if (gate.presented(args)) mark('frame');
   }, []); // eslint-disable-line react-hooks/exhaustive-deps
 
   const presentAgain = useCallback(() => {
@@ -394,8 +396,10 @@ export function usePopupFrame(gate: RevealGate): PopupFrame | null {
       drawn.current = f;
       flushSync(() => setFrame(f));
     }
-    gate.frameArrived(f);
+    gate.frameArrived(f, parseAnswers(payload));
   });
+  // Sent before the frame of the opening it starts.
+  useShellEvent(DOCK_CLICKED, () => gate.dockClicked());
   return frame;
 }
 
