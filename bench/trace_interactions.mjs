@@ -25,7 +25,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir, loadavg, cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { traced, stamp, threads, windows, readWindow, uncomposited, hotFunctions, median, p90 } from './trace_lib.mjs';
+import { traced, stamp, threads, windows, readWindow, uncomposited, hotFunctions, frameNames, ownByFrame, median, p90 } from './trace_lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const e2e = join(here, '..', 'tests', 'e2e');
@@ -66,6 +66,13 @@ const app = await lib.startApp({ home });
 const chrome = await lib.launchBrowser();
 const { browser } = chrome;
 const rows = [];
+// The frames of the desktop page by what they show: the desktop page itself
+// and each window by its label (filled in once the windows are open).
+let windowTokensByLabel = {};
+const frameName = (url) => {
+  for (const [label, token] of Object.entries(windowTokensByLabel)) if (url.includes(`token=${token}`)) return label;
+  return /^https?:\/\/[^/]+\/(\?|$)/.test(url) ? 'desktop' : null;
+};
 
 // Waits inside `f` until `cond` (a function body over `document`) holds, then
 // two frames more, and stamps `end:<tag>` into the trace from there: the
@@ -110,9 +117,15 @@ function report(label, events, tag, extra = '') {
     parts: ['scripts', 'style', 'layout', 'paint'].map((k) => `${k} ${f1(median(pick(k)))}`).join(', '),
   };
   rows.push(row);
+  // The own work by the frame it was done for (medians of each frame's share, so they need not add up to the median).
+  const names = frameNames(events, frameName);
+  const split = wins.map((w) => ownByFrame(events, th, w, names));
+  const keys = [...new Set(split.flatMap((o) => Object.keys(o)))].sort();
+  row.byFrame = Object.fromEntries(keys.map((k) => [k, median(split.map((o) => o[k] ?? 0))]));
   console.log(`${label} (${row.runs} runs): page's own work median ${f1(row.own[0])} ms, p90 ${f1(row.own[1])} (${row.parts});` +
     ` rest of the main thread median ${f1(row.rest[0])}, p90 ${f1(row.rest[1])}; compositor and raster threads median ${f1(row.offMain[0])};` +
     ` input to done median ${f1(row.span[0])}, p90 ${f1(row.span[1])} ms${extra}; load ${loadavg()[0].toFixed(1)}`);
+  console.log(`  ${label}: own work by frame, medians: ${keys.map((k) => `${k} ${f1(row.byFrame[k])}`).join(', ')}`);
   // The first run can differ from the rest (code and caches of a first use).
   if (ws.length > 1) {
     const later = ws.slice(1);
@@ -126,6 +139,7 @@ try {
   const page = await lib.openDesktop(browser, app);
   let frame = await lib.builderReady(page, { timeout: 20000 });
   const tokens = await lib.windowTokens(page);
+  windowTokensByLabel = tokens;
   for (const [id, name] of FOLDERS) await lib.callFrom(frame, tokens.main, 'pin_folder_to_dock', { id, name, png: RED_PNG, restart: false });
   await lib.callFrom(frame, tokens.main, 'restart_dock');
   for (const [, name] of FOLDERS) await page.waitForSelector(`#dock-sim-tiles .sim-tile[data-title="${name}"]`, { timeout: 20000 });

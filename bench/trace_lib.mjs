@@ -150,6 +150,55 @@ export function readWindow(events, th, [t0, t1]) {
   };
 }
 
+/** The frame an event of the renderer names (scripts, style, layout and paint events carry one), or null. */
+const frameOf = (e) => e.args?.data?.frame ?? e.args?.beginData?.frame ?? null;
+
+/**
+ * The frames of the trace by id, each named by `name(url)` (a falsy answer
+ * leaves the frame out): from the frames listed when tracing started and
+ * those committed since.
+ */
+export function frameNames(events, name) {
+  const out = new Map();
+  const note = (id, url) => {
+    const n = id && url ? name(url) : null;
+    if (n) out.set(id, n);
+  };
+  for (const e of events) {
+    if (e.name === 'TracingStartedInBrowser') for (const f of e.args?.data?.frames ?? []) note(f.frame, f.url);
+    else if (e.name === 'FrameCommittedInBrowser') note(e.args?.data?.frame, e.args?.data?.url);
+  }
+  return out;
+}
+
+/**
+ * The page's own work of one window [t0, t1] split by the frame it was done
+ * for, in ms: each instant goes to the innermost event that names a frame
+ * (a frame's script that lays out another frame counts for the one laid
+ * out), to `names`' name of that frame, and the rest of the own work to
+ * "other".
+ */
+export function ownByFrame(events, th, [t0, t1], names) {
+  const own = (e) => SCRIPT.has(e.name) || STYLE.has(e.name) || LAYOUT.has(e.name) || PAINT.has(e.name);
+  const main = events.filter((e) => e.ph === 'X' && e.dur && e.pid === th.pid && e.tid === th.main && e.ts < t1 && e.ts + e.dur > t0 && own(e));
+  const framed = main
+    .filter((e) => frameOf(e))
+    .map((e) => ({ a: Math.max(t0, e.ts), b: Math.min(t1, e.ts + e.dur), name: names.get(frameOf(e)) ?? 'other frame' }));
+  const cuts = [...new Set(framed.flatMap((x) => [x.a, x.b]))].sort((x, y) => x - y);
+  const out = {};
+  for (let i = 0; i + 1 < cuts.length; i++) {
+    const [a, b] = [cuts[i], cuts[i + 1]];
+    // The innermost: the latest started of the events over the segment (same start: the shorter).
+    let best = null;
+    for (const x of framed) if (x.a <= a && x.b >= b && (!best || x.a > best.a || (x.a === best.a && x.b < best.b))) best = x;
+    if (best) out[best.name] = (out[best.name] ?? 0) + (b - a) / 1000;
+  }
+  const all = union(main.map((e) => [Math.max(t0, e.ts), Math.min(t1, e.ts + e.dur)])) / 1000;
+  const placed = Object.values(out).reduce((s, v) => s + v, 0);
+  out.other = Math.max(0, all - placed);
+  return out;
+}
+
 /**
  * The functions that took the most time in the windows `wins` (µs of the
  * trace clock) of a sampled CPU profile: self time and time including

@@ -63,6 +63,16 @@ export interface FolderPopupViewProps {
   onFloatMoved?: (x: number, y: number) => void;
   /** Told the page a paged folder shows (0 for the first), at each turn. */
   onPageChange?: (page: number) => void;
+  /**
+   * False for a card kept hidden while another folder shows: it is not
+   * measured, answers no key or pointer, draws no animated background and
+   * leaves the `data-popup-card` mark to the card shown. True by default.
+   */
+  active?: boolean;
+  /** Whether the card fades in when it mounts (true by default). */
+  fadeIn?: boolean;
+  /** A new value measures the card again (each opening is presented anew). */
+  measureKey?: unknown;
 }
 
 const NO_APPS: AppItem[] = [];
@@ -88,6 +98,8 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
     folderTour = null,
     glass = {},
     detachedWindow = null,
+    active = true,
+    fadeIn = true,
   } = props;
   const { bgBlur = 0, bgTint = 0, bgOffsetX = 0, lightDirX = 0, lightDirY = -1 } = glass;
   const t = useT();
@@ -141,12 +153,12 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
   );
 
   useEffect(() => ensurePopupKeyframes(), []);
-  const shown = useFadeIn();
+  const shown = useFadeIn(fadeIn);
   const cardRef = useRef<HTMLDivElement | null>(null);
-  useCardMeasure(cardRef, folder, radius, scale, props.onMeasure);
-  const ring = useKeyRing({ apps, cols: paging.cols, rtl, editing, onClose, onLaunchApp });
+  useCardMeasure(cardRef, folder, radius, scale, props.onMeasure, active, props.measureKey);
+  const ring = useKeyRing({ apps, cols: paging.cols, rtl, editing, onClose, onLaunchApp, active });
   const detached = folder.detached === true;
-  const flash = useCardFlash(editing, detached);
+  const flash = useCardFlash(editing, detached, active);
   const motionRef = useBackgroundMotion(cardRef, {
     parallaxStrength: props.parallaxStrength,
     parallaxDirection: props.parallaxDirection,
@@ -156,8 +168,9 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
     liveBackdrop,
     editing,
     entranceKey: props.entranceKey ?? 0,
+    active,
   });
-  const drag = useDetachedDrag(detached, detachedWindow, props.onFloatMoved);
+  const drag = useDetachedDrag(detached && active, detachedWindow, props.onFloatMoved);
 
   const tourShown = !!folderTour;
   const cardStyle: CSSProperties = {
@@ -187,7 +200,9 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
       plan={plan}
       style={cardStyle}
       glassInputs={{ bgTint, bgOffsetX, lightDirX, lightDirY, motionRef }}
-      data-popup-card=""
+      effects={active}
+      data-popup-card={active ? '' : undefined}
+      data-popup-parked={active ? undefined : ''}
       data-folder-id={folder.id}
       data-loading={loading ? '' : undefined}
       {...drag}
@@ -214,7 +229,7 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
       </div>
       {loading ? <CardSpinner colour={text.primary} /> : null}
       {flash > 0 ? <CardFlash key={flash} radius={radius} /> : null}
-      {folderTour ? (
+      {folderTour && active ? (
         <FolderTour lightText={text.light} textColor={text.primary} cornerRadius={radius} t={t} onDone={folderTour.onDone} />
       ) : null}
     </CardSurface>
