@@ -148,8 +148,11 @@ describe('PopupWindowRoot renders', () => {
     const r = render(<PopupWindowRoot />);
     await settle();
     const sizes = { f_a: new DOMRect(0, 0, 300, 200), f_b: new DOMRect(0, 0, 380, 260), f_c: new DOMRect(0, 0, 200, 120), f_d: new DOMRect(0, 0, 240, 160) };
+    const measured: string[] = [];
     vi.mocked(HTMLElement.prototype.getBoundingClientRect).mockImplementation(function (this: HTMLElement) {
-      return sizes[this.getAttribute('data-folder-id') as keyof typeof sizes] ?? new DOMRect(0, 0, 0, 0);
+      const id = this.getAttribute('data-folder-id') as keyof typeof sizes;
+      if (id) measured.push(id);
+      return sizes[id] ?? new DOMRect(0, 0, 0, 0);
     });
     const open = async (id: keyof typeof sizes, n: number) => {
       // The folder tour is done: it would take the keys.
@@ -173,10 +176,13 @@ describe('PopupWindowRoot renders', () => {
     expect((hidden.closest('[data-popup-card-slot]') as HTMLElement).style.display).toBe('none');
     expect(presented()).toMatchObject({ width: 380, height: 260 });
 
-    // Back to the first folder, sent again as a new record with the same data: its card shows as drawn.
+    // Back to the first folder, sent again as a new record with the same data: its card shows as drawn,
+    // and is presented at the size it was measured at, without laying the page out to measure it.
     const cells = cellRenders.n;
     const presents = native.callsOf('present_popup').length;
+    measured.length = 0;
     await open('f_a', 3);
+    expect(measured).not.toContain('f_a');
     expect(shown()).toEqual(['f_a']);
     expect(kept()).toEqual(['f_a', 'f_b']);
     expect(cellRenders.n).toBe(cells);
@@ -184,8 +190,9 @@ describe('PopupWindowRoot renders', () => {
     expect(presented()).toMatchObject({ width: 300, height: 200 });
     expect(native.callsOf('reveal_popup').length).toBe(3);
 
-    // The same folder opened again is presented again too (each opening waits for its present's frame).
+    // The same folder opened again is measured and presented again (each opening waits for its present's frame).
     await open('f_a', 3);
+    expect(measured).toContain('f_a');
     expect(native.callsOf('present_popup').length).toBe(presents + 2);
     expect(native.callsOf('reveal_popup').length).toBe(4);
 

@@ -97,7 +97,7 @@ export default function PopupWindowRoot() {
 
   // The folder received, named by every hide this page asks for.
   const receivedId = useRef<string | undefined>(undefined);
-  const { gate, closer, hideSelf, revealCount, loading } = usePresence(native, receivedId);
+  const { gate, closer, hideSelf, revealCount, entrances, loading } = usePresence(native, receivedId);
   const onOpening = () => {
     presenter.forget();
     gate.folderData();
@@ -226,7 +226,7 @@ export default function PopupWindowRoot() {
                 loading={loading}
                 nativeGlass={!reduceTransparency}
                 nativeRealGlass={frame?.glass === true}
-                entranceKey={revealCount}
+                entrances={entrances}
                 glassBackdropUrl={glassMode === 'windows' ? backdrop.url : null}
                 backdropLuma={glassMode === 'windows' ? backdrop.luma : null}
                 scale={scale}

@@ -22,9 +22,10 @@ import {
   useFadeIn,
   useKeyRing,
   type DetachedWindow,
+  type Entrances,
 } from './cardEffects';
 
-export type { DetachedWindow } from './cardEffects';
+export type { DetachedWindow, Entrances } from './cardEffects';
 
 /**
  * What the card's glass needs from the host: the blur of the picture behind
@@ -48,7 +49,8 @@ export interface FolderPopupViewProps {
   loading?: boolean;
   nativeGlass: boolean;
   nativeRealGlass?: boolean;
-  entranceKey?: number;
+  /** Tells the card of each reveal of its window, which replays its entrance. */
+  entrances?: Entrances | null;
   glassBackdropUrl?: string | null;
   backdropLuma?: number | null;
   editing?: boolean;
@@ -167,7 +169,7 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
     reducedMotion,
     liveBackdrop,
     editing,
-    entranceKey: props.entranceKey ?? 0,
+    entrances: props.entrances ?? null,
     active,
   });
   const drag = useDetachedDrag(detached && active, detachedWindow, props.onFloatMoved);

@@ -17,6 +17,26 @@ export interface DetachedWindow {
   onMoved(cb: (p: { x: number; y: number }) => void): Promise<() => void>;
 }
 
+/** Tells the cards of each entrance (a reveal of the popup) without drawing them again. */
+export interface Entrances {
+  /** Calls `fn` at each entrance from now on; answers the unlisten. */
+  listen(fn: () => void): () => void;
+  tell(): void;
+}
+
+export function createEntrances(): Entrances {
+  const fns = new Set<() => void>();
+  return {
+    listen(fn) {
+      fns.add(fn);
+      return () => void fns.delete(fn);
+    },
+    tell() {
+      for (const fn of [...fns]) fn();
+    },
+  };
+}
+
 /** Whether the card has faded in (a moment after it mounts); shown from the start without `fade`. */
 export function useFadeIn(fade = true): boolean {
   const [shown, setShown] = useState(!fade);
@@ -32,7 +52,10 @@ export function useFadeIn(fade = true): boolean {
  * Measures the card (unzoomed) for the host each time the folder, the
  * corner or `measureKey` changes, when it becomes active and whenever it
  * resizes; a card not laid out yet is looked at again on the next frame.
- * An inactive card (kept hidden) is not measured.
+ * An inactive card (kept hidden) is not measured; one that shows again with
+ * the folder and corner it was last measured with is given that size at
+ * once, without laying the page out for it, and the resize it makes in the
+ * next layout (from hidden to shown) measures it again.
  */
 export function useCardMeasure(
   cardRef: MutableRefObject<HTMLDivElement | null>,
@@ -48,6 +71,9 @@ export function useCardMeasure(
   const scaleRef = useRef(scale);
   scaleRef.current = scale;
   const retry = useRef(0);
+  const folderRef = useRef(folder);
+  folderRef.current = folder;
+  const last = useRef<{ folder: FolderRecord; radius: number; w: number; h: number } | null>(null);
   const measure = useCallback(() => {
     const el = cardRef.current;
     if (!el || !measureRef.current) return;
@@ -57,6 +83,7 @@ export function useCardMeasure(
     const w = r.width / k;
     const h = r.height / k;
     if (w > 0 && h > 0) {
+      last.current = { folder: folderRef.current, radius, w, h };
       measureRef.current(w, h, radius);
       return;
     }
@@ -70,7 +97,15 @@ export function useCardMeasure(
   const measureAgain = useRef(measure);
   measureAgain.current = measure;
   useEffect(() => () => cancelAnimationFrame(retry.current), []);
+  const wasActive = useRef(active);
   useLayoutEffect(() => {
+    const resumed = active && !wasActive.current;
+    wasActive.current = active;
+    const known = last.current;
+    if (resumed && known && known.folder === folder && known.radius === radius && measureRef.current) {
+      measureRef.current(known.w, known.h, radius);
+      return;
+    }
     measure();
   }, [folder, radius, measure, active, measureKey]);
   useEffect(() => {
@@ -199,12 +234,12 @@ export function useBackgroundMotion(
     reducedMotion: boolean;
     liveBackdrop: boolean;
     editing: boolean;
-    entranceKey: number;
+    entrances: Entrances | null;
     /** False for a card kept hidden: the pointer does not move it. */
     active?: boolean;
   },
 ): MutableRefObject<Motion> {
-  const { parallaxStrength, parallaxDirection, parallaxInvert, matte, reducedMotion, liveBackdrop, editing, entranceKey, active = true } = input;
+  const { parallaxStrength, parallaxDirection, parallaxInvert, matte, reducedMotion, liveBackdrop, editing, entrances, active = true } = input;
   const { strength, zoom } = motionZoom({
     parallaxStrength,
     matte,
@@ -218,10 +253,16 @@ export function useBackgroundMotion(
   motionInputs.current = { zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert, active };
   // Starts the easing loop when it rests; set by the loop's effect below.
   const wakeMotion = useRef<() => void>(() => {});
-  useEffect(() => {
-    motionRef.current = { ...motionRef.current, scale: zoom };
-    wakeMotion.current();
-  }, [entranceKey]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Each entrance starts the picture from the resting zoom again (a card kept hidden has none).
+  useEffect(
+    () =>
+      entrances?.listen(() => {
+        if (!motionInputs.current.active) return;
+        motionRef.current = { ...motionRef.current, scale: motionInputs.current.zoom };
+        wakeMotion.current();
+      }),
+    [entrances],
+  );
   useEffect(() => {
     targetRef.current = {
       ...targetRef.current,
