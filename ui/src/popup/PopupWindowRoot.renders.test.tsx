@@ -4,6 +4,7 @@ import type { FakeNative } from '../test/fakeSocket';
 import { startPopupPage, type PopupPage } from '../test/popupPage';
 import { setSocketFactory } from '../core/shell';
 import type { FolderRecord } from '../core';
+import { tFor } from '../core/i18n';
 
 // The real card is drawn here; only its cells are counted, and WebGL is left out.
 const cellRenders = vi.hoisted(() => ({ n: 0 }));
@@ -142,6 +143,25 @@ describe('PopupWindowRoot renders', () => {
     await open(folder('f_b', 5), { w: 380, h: 260 });
     expect(native.callsOf('reveal_popup')).toHaveLength(2);
     expect(info.mock.calls.map((c) => String(c[0]))).toEqual(['[popup] folder-data name=%s apps=%d wp=%s mode=%s crop=%s']);
+  });
+
+  it('goes on with the folder tour where it was when another folder shows', async () => {
+    const r = render(<PopupWindowRoot />);
+    await settle();
+    const open = async (id: string) => {
+      await act(async () => native.emit('vellumkite://folder-data', { folder: folder(id, 2), settings: {} }));
+      await settle();
+    };
+    const tip = () => r.container.querySelector('[data-tour-button]')?.closest('[data-popup-card]')?.textContent ?? '';
+    await open('f_a');
+    expect(tip()).toContain(tFor('en', 'folderTour.step1'));
+    await act(async () => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
+    expect(tip()).toContain(tFor('en', 'folderTour.step2'));
+    await open('f_b');
+    expect(r.container.querySelector('[data-popup-card]')?.getAttribute('data-folder-id')).toBe('f_b');
+    expect(tip()).toContain(tFor('en', 'folderTour.step2'));
+    // One tour on the page: the hidden card has none.
+    expect(r.container.querySelectorAll('[data-tour-button]')).toHaveLength(1);
   });
 
   it('keeps the cards of folders shown a moment ago: going back to one swaps which shows, draws no cell and presents its size again', async () => {

@@ -176,7 +176,11 @@ export default function PopupWindowRoot() {
   // The card is drawn again only when what it shows changes, never for the
   // window's frame alone: its props keep their identity between such renders.
   const { onTourDone, navigateTo } = actions;
-  const folderTour = useMemo(() => (tourDue ? { onDone: onTourDone } : null), [tourDue, onTourDone]);
+  // The tour's tip is kept here: the tour goes on where it was over another folder's card.
+  const [tourStep, setTourStep] = useState(0);
+  // A tour taken off the card starts from its first tip when it comes back.
+  if (!tourDue && tourStep !== 0) setTourStep(0);
+  const folderTour = useMemo(() => (tourDue ? { onDone: onTourDone, step: tourStep, onStep: setTourStep } : null), [tourDue, onTourDone, tourStep]);
   const onOpenEditor = useCallback(() => navigateTo('editor'), [navigateTo]);
   const { previewBgBlur, previewBgTint, previewBgOffsetX, previewLightDirX, previewLightDirY } = settings;
   const glass = useMemo(

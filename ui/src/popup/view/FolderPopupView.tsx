@@ -55,7 +55,7 @@ export interface FolderPopupViewProps {
   backdropLuma?: number | null;
   editing?: boolean;
   scale?: number;
-  folderTour?: { onDone: () => void } | null;
+  folderTour?: { onDone: () => void; step?: number; onStep?: (step: number) => void } | null;
   /** The glass's inputs; a light from above and no blur, tint or offset when left out. */
   glass?: PopupGlassInputs;
   onMeasure?: (w: number, h: number, radius: number) => void;
@@ -232,7 +232,15 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
       {loading ? <CardSpinner colour={text.primary} /> : null}
       {flash > 0 ? <CardFlash key={flash} radius={radius} /> : null}
       {folderTour && active ? (
-        <FolderTour lightText={text.light} textColor={text.primary} cornerRadius={radius} t={t} onDone={folderTour.onDone} />
+        <FolderTour
+          lightText={text.light}
+          textColor={text.primary}
+          cornerRadius={radius}
+          t={t}
+          onDone={folderTour.onDone}
+          step={folderTour.step}
+          onStep={folderTour.onStep}
+        />
       ) : null}
     </CardSurface>
   );
