@@ -39,7 +39,7 @@ import {
 import { measureLuma } from './root/luma';
 import { LeaveCloser, RevealGate, browserTimers, parseAnswers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentContext, type Size } from './root/sizing';
-import { launchApp, useLaunchNotice } from './view';
+import { createEntrances, launchApp, useLaunchNotice, type Entrances } from './view';
 import { eventApps, rawAppsFor } from './quickedit/edits';
 import { EditNumbers } from './root/echo';
 import { menuPoint, parseChoice, popupMenuItems, runMenuChoice, showNativeMenu, type MenuActions } from './quickedit/contextMenu';
@@ -151,8 +151,10 @@ export interface Presence {
    * for forgets the pointer's entry first. Settles once the native side answered.
    */
   hideSelf: () => Promise<unknown>;
-  /** How often the window was revealed (each reveal replays the entrance). */
+  /** How often the window was revealed. */
   revealCount: number;
+  /** Told of each reveal (each replays the card's entrance), without a render. */
+  entrances: Entrances;
   /** Whether the spinner still shows (until a moment after the first reveal). */
   loading: boolean;
 }
@@ -163,6 +165,8 @@ export interface Presence {
  */
 export function usePresence(native: boolean, receivedId: MutableRefObject<string | undefined>): Presence {
   const [revealCount, setRevealCount] = useState(0);
+  const entrances = useRef<Entrances | null>(null);
+  if (!entrances.current) entrances.current = createEntrances();
   const [loading, setLoading] = useState(native);
   const revealedOnce = useRef(false);
   const closer = useRef<LeaveCloser | null>(null);
@@ -176,6 +180,7 @@ export function usePresence(native: boolean, receivedId: MutableRefObject<string
     gate.current = new RevealGate(browserTimers, () => {
       mark('reveal');
       setRevealCount((n) => n + 1);
+      entrances.current?.tell();
       void call('reveal_popup');
       closer.current?.revealed(isPointerOnCard());
       if (!revealedOnce.current) {
@@ -186,7 +191,7 @@ export function usePresence(native: boolean, receivedId: MutableRefObject<string
   }
   useEffect(() => () => gate.current?.dispose(), []);
   useEffect(() => () => closer.current?.cancel(), []);
-  return { gate: gate.current, closer: closer.current, hideSelf, revealCount, loading };
+  return { gate: gate.current, closer: closer.current, hideSelf, revealCount, entrances: entrances.current, loading };
 }
 
 // ---------------------------------------------------------------- folder-data intake
