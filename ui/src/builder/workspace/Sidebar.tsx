@@ -1,7 +1,7 @@
 // The builder's sidebar: new-folder and settings buttons, the draft's cover
 // card with its pin button, and in Creator mode the folder library.
 
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import {
   FONT_STACK,
   TYPE_SCALE,
@@ -505,7 +505,17 @@ function SidebarTab({ label, active, onClick }: { label: string; active: boolean
   );
 }
 
-export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFolder: () => void; onOpenSettings: () => void; presetList?: ReactNode }) {
+// Drawn again only for its own props and store fields: the draft's cover and
+// the preset list below it follow the draft by themselves.
+export const Sidebar = memo(function Sidebar({
+  onNewFolder,
+  onOpenSettings,
+  presetList,
+}: {
+  onNewFolder: () => void;
+  onOpenSettings: () => void;
+  presetList?: ReactNode;
+}) {
   const t = useT();
   const creator = useAppStore((s) => s.creatorMode);
   const tab = useAppStore((s) => s.styleTab);
@@ -593,4 +603,4 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
       />
     </aside>
   );
-}
+});
