@@ -139,9 +139,10 @@ const SettingsView = memo(function SettingsView({ onBack, shown }: { onBack: () 
 // sets its own, so that nothing inherited changes when the layer opens).
 const SETTINGS_LAYER: CSSProperties = { position: 'absolute', inset: 0, display: 'flex', pointerEvents: 'none' };
 const SETTINGS_LAYER_CLOSED: CSSProperties = { ...SETTINGS_LAYER, contentVisibility: 'hidden' };
-const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
-const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: m.PreviewTips })));
-const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: m.PinReadyTip })));
+// Each follows the store by itself: an edit of the draft does not draw them.
+const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: memo(m.RatePrompt) })));
+const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: memo(m.PreviewTips) })));
+const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: memo(m.PinReadyTip) })));
 
 export function EditorPage() {
   const theme = useResolvedTheme();
@@ -372,6 +373,18 @@ export function EditorPage() {
   // The editor's columns stay mounted under the settings (and the customise
   // panel with them, as it was left), and are made again only when what they
   // show changes: opening or leaving the settings only hides or shows them.
+  // The sidebar shows no part of the draft's look (its cover card follows the
+  // draft by itself): a restyle of the draft leaves it as it is.
+  const sidebar = useMemo(
+    () => (
+      <Sidebar
+        onNewFolder={newFolder}
+        onOpenSettings={openSettings}
+        presetList={<PresetGallery selectedApps={draftApps} activePreset={activePreset} onApplyPreset={applyPreset} onOpenSettings={openSettings} />}
+      />
+    ),
+    [newFolder, openSettings, draftApps, activePreset, applyPreset],
+  );
   const columns = useMemo(() => {
     const resizing = frozenWidth !== null;
     const centreStyle: CSSProperties = resizing ? { flex: `0 0 ${frozenWidth}px`, minWidth: 0 } : { flex: '1 1 0', minWidth: 0 };
@@ -380,11 +393,7 @@ export function EditorPage() {
       : { flex: 'none', width: creator ? CUSTOMIZE_COLUMN_WIDTH : 0, transition: 'width 0.2s ease-in-out, opacity 0.2s ease-in-out' };
     return (
       <>
-        <Sidebar
-          onNewFolder={newFolder}
-          onOpenSettings={openSettings}
-          presetList={<PresetGallery selectedApps={draftApps} activePreset={activePreset} onApplyPreset={applyPreset} onOpenSettings={openSettings} />}
-        />
+        {sidebar}
         <div ref={centreRef} style={{ ...centreStyle, height: '100%', display: 'flex' }}>
           {draft ? (
             <div style={{ flex: 1, minWidth: 0 }}>
@@ -434,8 +443,8 @@ export function EditorPage() {
       </>
     );
   }, [
-    frozenWidth, creator, customOverflow, draft, draftApps, allApps, activePreset, focus, activeTarget, theme, tab, nameEditing, loading,
-    newFolder, openSettings, applyPreset, onToggleApp, onClearApps, onAddPage, onUpdateDraft, onShuffleApps,
+    sidebar, frozenWidth, creator, customOverflow, draft, draftApps, allApps, focus, activeTarget, theme, tab, nameEditing, loading,
+    newFolder, onToggleApp, onClearApps, onAddPage, onUpdateDraft, onShuffleApps,
   ]);
 
   return (
