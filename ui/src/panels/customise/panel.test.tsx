@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { _resetStore, useAppStore, type AppItem, type FolderPatch, type FolderRecord } from '../../core';
 import { BackgroundImageControl } from './BackgroundImageControl';
+import { ColorDotRow } from './ColorDots';
 import { CustomizePanel } from './CustomizePanel';
 import { FolderShortcutField } from './FolderShortcutField';
 import { IconTab } from './IconTab';
@@ -246,5 +247,18 @@ describe('IconTab after the draft changed under it', () => {
     rerender(<IconTab draft={now} onUpdateDraft={onUpdateDraft} />);
     press(container);
     expect(onUpdateDraft).toHaveBeenLastCalledWith(expected(now));
+  });
+});
+
+describe('ColorDotRow', () => {
+  it('hands a click to the handler of its latest draw, with the selection shown then', () => {
+    const first = vi.fn();
+    const later = vi.fn();
+    const { container, rerender } = render(<ColorDotRow isSelected={() => false} onPick={first} />);
+    rerender(<ColorDotRow isSelected={(id) => id === 'red'} onPick={later} />);
+    fireEvent.click(container.querySelector('[data-color-dot="red"]')!);
+    expect(first).not.toHaveBeenCalled();
+    expect(later).toHaveBeenCalledWith('red', true);
+    expect(container.querySelector('[data-color-dot="red"]')!.getAttribute('aria-pressed')).toBe('true');
   });
 });
