@@ -139,9 +139,10 @@ const SettingsView = memo(function SettingsView({ onBack, shown }: { onBack: () 
 // sets its own, so that nothing inherited changes when the layer opens).
 const SETTINGS_LAYER: CSSProperties = { position: 'absolute', inset: 0, display: 'flex', pointerEvents: 'none' };
 const SETTINGS_LAYER_CLOSED: CSSProperties = { ...SETTINGS_LAYER, contentVisibility: 'hidden' };
-const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
-const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: m.PreviewTips })));
-const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: m.PinReadyTip })));
+// Each follows the store by itself: an edit of the draft does not draw them.
+const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: memo(m.RatePrompt) })));
+const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: memo(m.PreviewTips) })));
+const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: memo(m.PinReadyTip) })));
 
 /** The preset gallery of the sidebar, marking the draft's preset. */
 function SidebarPresets({ apps, onApplyPreset, onOpenSettings }: { apps: readonly AppItem[]; onApplyPreset(p: CatalogPreset): void; onOpenSettings(): void }) {
