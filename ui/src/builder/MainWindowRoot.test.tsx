@@ -146,6 +146,21 @@ describe('when the builder mounts twice inside the shell', () => {
     preload.mockRestore();
   });
 
+  it('tells the native side the hover items again when a title changes, not when only the look does', async () => {
+    render(<MainWindowRoot />);
+    const hover = () => native.callsOf('set_hover_open');
+    await vi.waitFor(() => expect(hover().length).toBeGreaterThan(0), { timeout: 10_000, interval: 20 });
+    await wait(50);
+    const before = hover().length;
+    act(() => useAppStore.getState().setEditingId('f_stored01'));
+    act(() => useAppStore.getState().updateDraft({ bgOpacity: 0.4 }));
+    await wait(50);
+    expect(hover()).toHaveLength(before);
+    act(() => useAppStore.getState().updateDraft({ name: 'Play' }));
+    await vi.waitFor(() => expect(hover()).toHaveLength(before + 1), { timeout: 10_000, interval: 20 });
+    expect(hover()[before].args).toEqual({ enabled: false, items: [{ id: 'f_stored01', label: 'Play' }] });
+  });
+
   it('starts the boot once, keeps one listener per event and relays a dock click once', async () => {
     render(
       <StrictMode>

@@ -1,7 +1,7 @@
 // The builder's shared controls: headings, cards, switches, segmented
 // controls, sliders, swatches and buttons.
 
-import { useRef, useState, type ComponentType, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
+import { memo, useRef, useState, type ComponentType, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { BRAND, FONT_STACK, TYPE_SCALE, darkenHex, playTick, type AppIconProps } from '../core';
 import { brandFillStyle, segmentDividers, sliderPct, tooltipPlacement, TOOLTIP_WIDTH } from './styles';
@@ -18,9 +18,9 @@ export type Glyph = ComponentType<GlyphProps>;
 const footnote: CSSProperties = { fontSize: TYPE_SCALE.footnote.fontSize, fontWeight: TYPE_SCALE.footnote.fontWeight, lineHeight: TYPE_SCALE.footnote.lineHeight };
 const body: CSSProperties = { fontSize: TYPE_SCALE.body.fontSize, fontWeight: TYPE_SCALE.body.fontWeight, lineHeight: TYPE_SCALE.body.lineHeight };
 
-export function SectionHeader({ children }: { children?: ReactNode }) {
+export const SectionHeader = memo(function SectionHeader({ children }: { children?: ReactNode }) {
   return <div style={SECTION_HEADER_STYLE}>{children}</div>;
-}
+});
 
 export function Divider({ tight = false }: { tight?: boolean }) {
   return (
@@ -120,7 +120,7 @@ interface ToggleRowProps {
   disabledTip?: ReactNode;
 }
 
-export function ToggleRow({ label, on, onChange, divider = true, pad = 8, disabled = false, disabledTip }: ToggleRowProps) {
+export const ToggleRow = memo(function ToggleRow({ label, on, onChange, divider = true, pad = 8, disabled = false, disabledTip }: ToggleRowProps) {
   const rowRef = useRef<HTMLDivElement>(null);
   const [tipAt, setTipAt] = useState<ReturnType<typeof tooltipPlacement> | null>(null);
   const toggle = () => {
@@ -197,7 +197,7 @@ export function ToggleRow({ label, on, onChange, divider = true, pad = 8, disabl
         : null}
     </div>
   );
-}
+});
 
 export function ToggleCard({ title, subtext, on, onChange }: { title: ReactNode; subtext?: ReactNode; on: boolean; onChange: (on: boolean) => void }) {
   const toggle = () => {
@@ -248,7 +248,7 @@ interface SegmentedControlProps {
   transparentTrack?: boolean;
 }
 
-export function SegmentedControl({ items, value, onChange, cols, templateColumns, disabledIds, transparentTrack = false }: SegmentedControlProps) {
+export const SegmentedControl = memo(function SegmentedControl({ items, value, onChange, cols, templateColumns, disabledIds, transparentTrack = false }: SegmentedControlProps) {
   const [hover, setHover] = useState<string | null>(null);
   const selected = items.findIndex((it) => it.id === value);
   const dividers = segmentDividers(items.length, selected);
@@ -312,7 +312,7 @@ export function SegmentedControl({ items, value, onChange, cols, templateColumns
       })}
     </div>
   );
-}
+});
 
 export function TintPicker({ tints, tint, onPick }: { tints: readonly string[]; tint: string | null | undefined; onPick: (tint: string) => void }) {
   return (

@@ -4,6 +4,7 @@ import type { FakeNative } from '../test/fakeSocket';
 import { startPopupPage, type PopupPage } from '../test/popupPage';
 import { setSocketFactory } from '../core/shell';
 import type { FolderRecord } from '../core';
+import { tFor } from '../core/i18n';
 
 // The real card is drawn here; only its cells are counted, and WebGL is left out.
 const cellRenders = vi.hoisted(() => ({ n: 0 }));
@@ -44,6 +45,7 @@ const folder = (id: string, n: number) =>
     apps: Array.from({ length: n }, (_, i) => ({ id: `${id}.a${i}`, label: `A${i}`, bg: '#333', cat: 'x' })),
     inDock: true,
     folderTourDone: true,
+    createdAt: 1,
   }) as unknown as FolderRecord;
 const frame = (over: Record<string, unknown> = {}) => ({ x: 10, y: 500, w: 300, h: 200, sw: 1440, sh: 900, glass: false, backdrop: false, ...over });
 
@@ -141,5 +143,90 @@ describe('PopupWindowRoot renders', () => {
     await open(folder('f_b', 5), { w: 380, h: 260 });
     expect(native.callsOf('reveal_popup')).toHaveLength(2);
     expect(info.mock.calls.map((c) => String(c[0]))).toEqual(['[popup] folder-data name=%s apps=%d wp=%s mode=%s crop=%s']);
+  });
+
+  it('goes on with the folder tour where it was when another folder shows', async () => {
+    const r = render(<PopupWindowRoot />);
+    await settle();
+    const open = async (id: string) => {
+      await act(async () => native.emit('vellumkite://folder-data', { folder: folder(id, 2), settings: {} }));
+      await settle();
+    };
+    const tip = () => r.container.querySelector('[data-tour-button]')?.closest('[data-popup-card]')?.textContent ?? '';
+    await open('f_a');
+    expect(tip()).toContain(tFor('en', 'folderTour.step1'));
+    await act(async () => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
+    expect(tip()).toContain(tFor('en', 'folderTour.step2'));
+    await open('f_b');
+    expect(r.container.querySelector('[data-popup-card]')?.getAttribute('data-folder-id')).toBe('f_b');
+    expect(tip()).toContain(tFor('en', 'folderTour.step2'));
+    // One tour on the page: the hidden card has none.
+    expect(r.container.querySelectorAll('[data-tour-button]')).toHaveLength(1);
+  });
+
+  it('keeps the cards of folders shown a moment ago: going back to one swaps which shows, draws no cell and presents its size again', async () => {
+    const r = render(<PopupWindowRoot />);
+    await settle();
+    const sizes = { f_a: new DOMRect(0, 0, 300, 200), f_b: new DOMRect(0, 0, 380, 260), f_c: new DOMRect(0, 0, 200, 120), f_d: new DOMRect(0, 0, 240, 160) };
+    const measured: string[] = [];
+    vi.mocked(HTMLElement.prototype.getBoundingClientRect).mockImplementation(function (this: HTMLElement) {
+      const id = this.getAttribute('data-folder-id') as keyof typeof sizes;
+      if (id) measured.push(id);
+      return sizes[id] ?? new DOMRect(0, 0, 0, 0);
+    });
+    const open = async (id: keyof typeof sizes, n: number) => {
+      // The folder tour is done: it would take the keys.
+      await act(async () => native.emit('vellumkite://folder-data', { folder: folder(id, n), settings: { folderTourDone: true } }));
+      await settle();
+      await act(async () => native.emit('vellumkite://popup-frame', frame({ w: sizes[id].width, h: sizes[id].height })));
+      await flushFrames();
+      await settle();
+    };
+    const shown = () => [...r.container.querySelectorAll('[data-popup-card]')].map((el) => el.getAttribute('data-folder-id'));
+    const kept = () => [...r.container.querySelectorAll('[data-folder-id]')].map((el) => el.getAttribute('data-folder-id'));
+    const presented = () => native.callsOf('present_popup').at(-1)?.args as { width: number; height: number };
+
+    await open('f_a', 3);
+    await open('f_b', 5);
+    expect(shown()).toEqual(['f_b']);
+    // The card shown comes first; the other is kept hidden, out of the layout, the keyboard ring and the reader's way.
+    expect(kept()).toEqual(['f_b', 'f_a']);
+    const hidden = r.container.querySelector('[data-folder-id="f_a"]')!;
+    expect(hidden.hasAttribute('data-popup-parked')).toBe(true);
+    expect((hidden.closest('[data-popup-card-slot]') as HTMLElement).style.display).toBe('none');
+    expect(presented()).toMatchObject({ width: 380, height: 260 });
+
+    // Back to the first folder, sent again as a new record with the same data: its card shows as drawn,
+    // and is presented at the size it was measured at, without laying the page out to measure it.
+    const cells = cellRenders.n;
+    const presents = native.callsOf('present_popup').length;
+    measured.length = 0;
+    await open('f_a', 3);
+    expect(measured).not.toContain('f_a');
+    expect(shown()).toEqual(['f_a']);
+    expect(kept()).toEqual(['f_a', 'f_b']);
+    expect(cellRenders.n).toBe(cells);
+    expect(native.callsOf('present_popup').length).toBe(presents + 1);
+    expect(presented()).toMatchObject({ width: 300, height: 200 });
+    expect(native.callsOf('reveal_popup').length).toBe(3);
+
+    // The same folder opened again is measured and presented again (each opening waits for its present's frame).
+    await open('f_a', 3);
+    expect(measured).toContain('f_a');
+    expect(native.callsOf('present_popup').length).toBe(presents + 2);
+    expect(native.callsOf('reveal_popup').length).toBe(4);
+
+    // A folder whose data changed is drawn anew; only the cards of the last three folders are kept.
+    await open('f_b', 6);
+    expect(cellRenders.n).toBeGreaterThan(cells);
+    await open('f_c', 2);
+    await open('f_d', 2);
+    expect(kept()).toEqual(['f_d', 'f_c', 'f_b']);
+
+    // Keys reach the card shown only: Return launches its first application, once.
+    await act(async () => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true })));
+    await act(async () => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })));
+    await settle();
+    expect(native.callsOf('launch_app').map((c) => (c.args as { bundleId: string }).bundleId)).toEqual(['f_d.a0']);
   });
 });

@@ -13,6 +13,7 @@ import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
 import { bandBox, parseFrame, sameFrame, type PopupCrop, type PopupFrame } from './root/band';
 import {
+  DOCK_CLICKED,
   FOLDER_DATA,
   POPUP_BACKDROP,
   POPUP_FRAME,
@@ -36,9 +37,9 @@ import {
   type PopupSettings,
 } from './root/intake';
 import { measureLuma } from './root/luma';
-import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
+import { LeaveCloser, RevealGate, browserTimers, parseAnswers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentContext, type Size } from './root/sizing';
-import { launchApp, useLaunchNotice } from './view';
+import { createEntrances, launchApp, useLaunchNotice, type Entrances } from './view';
 import { eventApps, rawAppsFor } from './quickedit/edits';
 import { EditNumbers } from './root/echo';
 import { menuPoint, parseChoice, popupMenuItems, runMenuChoice, showNativeMenu, type MenuActions } from './quickedit/contextMenu';
@@ -150,8 +151,10 @@ export interface Presence {
    * for forgets the pointer's entry first. Settles once the native side answered.
    */
   hideSelf: () => Promise<unknown>;
-  /** How often the window was revealed (each reveal replays the entrance). */
+  /** How often the window was revealed. */
   revealCount: number;
+  /** Told of each reveal (each replays the card's entrance), without a render. */
+  entrances: Entrances;
   /** Whether the spinner still shows (until a moment after the first reveal). */
   loading: boolean;
 }
@@ -162,6 +165,8 @@ export interface Presence {
  */
 export function usePresence(native: boolean, receivedId: MutableRefObject<string | undefined>): Presence {
   const [revealCount, setRevealCount] = useState(0);
+  const entrances = useRef<Entrances | null>(null);
+  if (!entrances.current) entrances.current = createEntrances();
   const [loading, setLoading] = useState(native);
   const revealedOnce = useRef(false);
   const closer = useRef<LeaveCloser | null>(null);
@@ -175,6 +180,7 @@ export function usePresence(native: boolean, receivedId: MutableRefObject<string
     gate.current = new RevealGate(browserTimers, () => {
       mark('reveal');
       setRevealCount((n) => n + 1);
+      entrances.current?.tell();
       void call('reveal_popup');
       closer.current?.revealed(isPointerOnCard());
       if (!revealedOnce.current) {
@@ -185,7 +191,7 @@ export function usePresence(native: boolean, receivedId: MutableRefObject<string
   }
   useEffect(() => () => gate.current?.dispose(), []);
   useEffect(() => () => closer.current?.cancel(), []);
-  return { gate: gate.current, closer: closer.current, hideSelf, revealCount, loading };
+  return { gate: gate.current, closer: closer.current, hideSelf, revealCount, entrances: entrances.current, loading };
 }
 
 // ---------------------------------------------------------------- folder-data intake
@@ -347,8 +353,9 @@ export function usePresenter(
     const args = presentKey.current.next({ w, h, r }, { ...facts.current });
     if (!args || !isNativeShell()) return;
     mark('present');
-    gate.presented();
     void call('present_popup', { ...args });
+    // The frame the opening placed the window at may answer it already.
+    if (gate.presented(args)) mark('frame');
   }, []); // eslint-disable-line react-hooks/exhaustive-deps
 
   const presentAgain = useCallback(() => {
@@ -394,8 +401,10 @@ export function usePopupFrame(gate: RevealGate): PopupFrame | null {
       drawn.current = f;
       flushSync(() => setFrame(f));
     }
-    gate.frameArrived(f);
+    gate.frameArrived(f, parseAnswers(payload));
   });
+  // Sent before the frame of the opening it starts.
+  useShellEvent(DOCK_CLICKED, () => gate.dockClicked());
   return frame;
 }
 

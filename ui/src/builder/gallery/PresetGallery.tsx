@@ -19,6 +19,9 @@ interface PresetGalleryProps {
 
 // The cycle memories live as long as the page.
 const memory = new GalleryMemory();
+// One element for every draw: the button reads what it needs from the store,
+// and a preset click, which draws the gallery again, passes it by.
+const SHUFFLE = <ShuffleStylesButton />;
 
 export function PresetGallery({ selectedApps, activePreset, onApplyPreset }: PresetGalleryProps) {
   const hasDraft = useAppStore((s) => s.draftFolder !== null);
@@ -40,7 +43,7 @@ export function PresetGallery({ selectedApps, activePreset, onApplyPreset }: Pre
   return (
     <div data-preset-gallery="" style={{ display: 'flex', flexDirection: 'column' }}>
       <PresetList apps={selectedApps} activeId={activePreset?.id ?? null} onPick={onClick} />
-      {hasDraft ? <ShuffleStylesButton /> : null}
+      {hasDraft ? SHUFFLE : null}
     </div>
   );
 }

@@ -27,8 +27,6 @@ import {
   unregisterAppShortcuts,
   useAppStore,
   useAsyncListener,
-  useDraftFolder,
-  useFolderList,
   useResolvedTheme,
   type AppState,
 } from '../../core';
@@ -366,17 +364,17 @@ export function useNativeSync(): void {
     same,
   );
   const openOnHover = useAppStore((s) => s.openOnHover);
-  const folders = useFolderList();
-  const draft = useDraftFolder();
+  // The items as text: the root's effects draw again only when they change,
+  // not for every edit of the draft's look.
+  const items = useAppStore((s) => JSON.stringify(hoverItems(s)));
   const lastHover = useRef('');
   useEffect(() => {
     if (!isNativeShell()) return;
-    const items = hoverItems({ folders, draftFolder: draft });
-    const key = JSON.stringify([openOnHover, items]);
+    const key = `${openOnHover}${items}`;
     if (key === lastHover.current) return;
     lastHover.current = key;
-    quiet(callNative('set_hover_open', { enabled: openOnHover, items }));
-  }, [openOnHover, folders, draft]);
+    quiet(callNative('set_hover_open', { enabled: openOnHover, items: JSON.parse(items) as ReturnType<typeof hoverItems> }));
+  }, [openOnHover, items]);
 }
 
 /** The application's own Dock icon in the theme and accent colour. */
@@ -455,17 +453,15 @@ export function useShortcuts(): void {
     return () => window.removeEventListener('keydown', onKey);
   }, []);
 
-  const folders = useFolderList();
-  const draft = useDraftFolder();
+  // As text, for the same reason as the hover items.
+  const list = useAppStore((s) => JSON.stringify(folderShortcutEntries(s)));
   const lastList = useRef('');
   useEffect(() => {
     if (!isNativeShell()) return;
-    const list = folderShortcutEntries({ folders, draftFolder: draft });
-    const key = JSON.stringify(list);
-    if (key === lastList.current) return;
-    lastList.current = key;
-    void folderShortcutSync().sync(list);
-  }, [folders, draft]);
+    if (list === lastList.current) return;
+    lastList.current = list;
+    void folderShortcutSync().sync(JSON.parse(list) as ReturnType<typeof folderShortcutEntries>);
+  }, [list]);
 }
 
 // ---------------------------------------------------------------- wallpaper, updates, permissions

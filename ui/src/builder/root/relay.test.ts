@@ -135,13 +135,15 @@ describe('relay to the popup', () => {
     h.off();
   });
 
-  it('logs each send', () => {
+  it('logs each send, in one line with the click that brought it', () => {
     const log = vi.fn();
     const relay = createRelay({ emit: () => undefined, hidePopup: () => undefined, log, warn: () => undefined });
     relay.dockClicked('f_a', st());
-    expect(log.mock.calls.map((c) => c[0])).toEqual([
-      '[relay] dock-clicked id=f_a',
-      expect.stringMatching(/^\[relay\] folder-data → popup wp=yes mode=wallpaper crop=null$/),
-    ]);
+    expect(log.mock.calls.map((c) => c[0])).toEqual(['[relay] dock-clicked id=f_a, folder-data → popup wp=yes mode=wallpaper crop=null']);
+    relay.popupReady(st());
+    expect(log.mock.calls.map((c) => c[0]).slice(1)).toEqual(['[relay] popup-ready → re-push', '[relay] folder-data → popup wp=yes mode=wallpaper crop=null']);
+    // A click on a folder that cannot be found is logged on its own, with the warning.
+    relay.dockClicked('f_gone', st());
+    expect(log.mock.calls.at(-1)?.[0]).toBe('[relay] dock-clicked id=f_gone');
   });
 });

@@ -126,6 +126,9 @@ export function createRelay(deps: RelayDeps): Relay {
   let clicked: string | null = null;
   let lastKey = '';
   let edit: number | null = null;
+  // The click being answered, named in the line of the send it brings: one
+  // console line a click (the console is slow to write to while it is watched).
+  let clickNote: string | null = null;
 
   // What the payload is made of; when none of it changed since the last send
   // (most store changes), not even the key is computed.
@@ -162,7 +165,9 @@ export function createRelay(deps: RelayDeps): Relay {
     if (key === lastKey) return;
     lastKey = key;
     const yn = (v: unknown) => (v ? 'yes' : 'null');
-    deps.log(`[relay] folder-data → popup wp=${yn(payload.wallpaperUrl)} mode=${payload.glassMode} crop=${yn(payload.popupCrop)}`);
+    const note = clickNote ? `${clickNote}, ` : '';
+    clickNote = null;
+    deps.log(`[relay] ${note}folder-data → popup wp=${yn(payload.wallpaperUrl)} mode=${payload.glassMode} crop=${yn(payload.popupCrop)}`);
     deps.emit(FOLDER_DATA_EVENT, payload);
   };
 
@@ -171,8 +176,11 @@ export function createRelay(deps: RelayDeps): Relay {
     dockClicked(id, s) {
       clicked = id;
       lastKey = '';
-      deps.log(`[relay] dock-clicked id=${id}`);
+      clickNote = `dock-clicked id=${id}`;
       run(s);
+      // Not sent (a folder that cannot be found): the click has its own line.
+      if (clickNote) deps.log(`[relay] ${clickNote}`);
+      clickNote = null;
     },
     popupReady(s) {
       deps.log('[relay] popup-ready → re-push');

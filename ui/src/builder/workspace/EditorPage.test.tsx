@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, render } from '@testing-library/react';
+import { act, cleanup, render, waitFor } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { STYLE_PRESETS } from '../../presets';
 import { EditorPage } from './EditorPage';
@@ -44,6 +44,32 @@ vi.mock('./PreviewPickerSplit', async (importOriginal) => {
   };
 });
 
+// Counts the draws of the sidebar (by its scroll bar, which it sets up on
+// every draw) and of the tips mounted beside the editor.
+const sidebar = vi.hoisted(() => ({ renders: 0 }));
+vi.mock('../../kit', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../kit')>();
+  return {
+    ...real,
+    useOverlayScrollbar: (...args: Parameters<typeof real.useOverlayScrollbar>) => {
+      if (args[1]?.trackPadBottom === 24) sidebar.renders++;
+      return real.useOverlayScrollbar(...args);
+    },
+  };
+});
+const tips = vi.hoisted(() => ({ renders: 0 }));
+vi.mock('../../onboarding', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../onboarding')>();
+  return {
+    ...real,
+    PreviewTips: (props: Parameters<typeof real.PreviewTips>[0]) => {
+      tips.renders++;
+      return real.PreviewTips(props);
+    },
+
+  };
+});
+
 const APPS: AppItem[] = [
   { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' },
   { id: 'mail', label: 'Mail', bg: '#2a7af0', cat: 'Communication' },
@@ -54,6 +80,8 @@ beforeEach(() => {
   presetIcons.renders = 0;
   card.renders = 0;
   centre.renders = 0;
+  sidebar.renders = 0;
+  tips.renders = 0;
 });
 afterEach(cleanup);
 
@@ -135,6 +163,27 @@ describe('a preset applied over a live backdrop', () => {
       // The preset clears the stored pair; the preview has resolved and stored it again.
       expect(useAppStore.getState().draftFolder?.resolvedFontColor).toEqual({ primary: expect.any(String), secondary: expect.any(String) });
       expect(centre.renders - before).toBe(1);
+    }
+  });
+});
+
+describe('a click on a sidebar preset', () => {
+  it('marks the preset and draws neither the rest of the sidebar nor the tips again', { timeout: 30000 }, async () => {
+    useAppStore.setState({ draftFolder: newFolderRecord('en', { id: 'f_edit', apps: APPS }) });
+    const { container } = render(<EditorPage />);
+    await waitFor(() => expect(tips.renders).toBeGreaterThan(0));
+    const presets = STYLE_PRESETS.flatMap((g) => g.items).slice(0, 2);
+    for (const preset of presets) {
+      const before = { sidebar: sidebar.renders, tips: tips.renders, centre: centre.renders };
+      const card = container.querySelector<HTMLElement>(`[data-preset-card="${preset.id}"]`)!;
+      act(() => card.click());
+      expect(useAppStore.getState().draftFolder?.presetId).toBe(preset.id);
+      expect(card.hasAttribute('data-active')).toBe(true);
+      expect(container.querySelectorAll('[data-preset-card][data-active]')).toHaveLength(1);
+      // The preview shows the new look; the sidebar's frame and the tips have nothing new to show.
+      expect(centre.renders).toBeGreaterThan(before.centre);
+      expect(sidebar.renders).toBe(before.sidebar);
+      expect(tips.renders).toBe(before.tips);
     }
   });
 });

@@ -139,9 +139,17 @@ const SettingsView = memo(function SettingsView({ onBack, shown }: { onBack: () 
 // sets its own, so that nothing inherited changes when the layer opens).
 const SETTINGS_LAYER: CSSProperties = { position: 'absolute', inset: 0, display: 'flex', pointerEvents: 'none' };
 const SETTINGS_LAYER_CLOSED: CSSProperties = { ...SETTINGS_LAYER, contentVisibility: 'hidden' };
-const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: m.RatePrompt })));
-const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: m.PreviewTips })));
-const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: m.PinReadyTip })));
+// Each follows the store by itself: an edit of the draft does not draw them.
+const RatePrompt = lazy(() => loadSettings().then((m) => ({ default: memo(m.RatePrompt) })));
+const PreviewTips = lazy(() => import('../../onboarding').then((m) => ({ default: memo(m.PreviewTips) })));
+const PinReadyTip = lazy(() => import('../../onboarding').then((m) => ({ default: memo(m.PinReadyTip) })));
+
+/** The preset gallery of the sidebar, marking the draft's preset. */
+function SidebarPresets({ apps, onApplyPreset, onOpenSettings }: { apps: readonly AppItem[]; onApplyPreset(p: CatalogPreset): void; onOpenSettings(): void }) {
+  const activeId = useAppStore((s) => s.draftFolder?.presetId ?? null);
+  const activePreset = useMemo(() => findCatalogPreset(activeId), [activeId]);
+  return <PresetGallery selectedApps={apps} activePreset={activePreset} onApplyPreset={onApplyPreset} onOpenSettings={onOpenSettings} />;
+}
 
 export function EditorPage() {
   const theme = useResolvedTheme();
@@ -362,8 +370,12 @@ export function EditorPage() {
     }
     if (EFFECT_PRESET_GROUPS.has(preset.group)) setTab('folder');
   }, []);
-  const activePresetId = draft?.presetId ?? null;
-  const activePreset = useMemo(() => findCatalogPreset(activePresetId), [activePresetId]);
+  // The sidebar's list follows the draft's preset by itself: a preset click
+  // leaves this element, and so the sidebar, as it is.
+  const presetList = useMemo(
+    () => <SidebarPresets apps={draftApps} onApplyPreset={applyPreset} onOpenSettings={openSettings} />,
+    [draftApps, applyPreset, openSettings],
+  );
 
   const focus: null | 'folder' = nameEditing ? 'folder' : null;
   const activeTarget: 'popup' | 'icon' | null = creator ? (tab === 'icon' ? 'icon' : 'popup') : null;
@@ -383,7 +395,7 @@ export function EditorPage() {
         <Sidebar
           onNewFolder={newFolder}
           onOpenSettings={openSettings}
-          presetList={<PresetGallery selectedApps={draftApps} activePreset={activePreset} onApplyPreset={applyPreset} onOpenSettings={openSettings} />}
+          presetList={presetList}
         />
         <div ref={centreRef} style={{ ...centreStyle, height: '100%', display: 'flex' }}>
           {draft ? (
@@ -434,21 +446,38 @@ export function EditorPage() {
       </>
     );
   }, [
-    frozenWidth, creator, customOverflow, draft, draftApps, allApps, activePreset, focus, activeTarget, theme, tab, nameEditing, loading,
-    newFolder, openSettings, applyPreset, onToggleApp, onClearApps, onAddPage, onUpdateDraft, onShuffleApps,
+    frozenWidth, creator, customOverflow, draft, draftApps, allApps, presetList, focus, activeTarget, theme, tab, nameEditing, loading,
+    newFolder, openSettings, onToggleApp, onClearApps, onAddPage, onUpdateDraft, onShuffleApps,
   ]);
+
+  // The same elements while the view stays: the tips and the rate prompt
+  // follow the store by themselves, and a draft change passes them by.
+  const tips = useMemo(
+    () =>
+      extras ? (
+        <Suspense fallback={null}>
+          <PreviewTips settingsOpen={view !== 'editor'} />
+          {view === 'editor' ? <PinReadyTip /> : null}
+        </Suspense>
+      ) : null,
+    [extras, view],
+  );
+  const ratePrompt = useMemo(
+    () =>
+      extras ? (
+        <Suspense fallback={null}>
+          <RatePrompt hidden={view === 'settings'} />
+        </Suspense>
+      ) : null,
+    [extras, view],
+  );
 
   return (
     <div data-editor-page="" style={{ display: 'flex', height: '100%', width: '100%', minWidth: 0 }}>
       <div style={{ display: view === 'editor' ? 'flex' : 'none', flex: 1, height: '100%', minWidth: 0 }}>
         <DraftEditsProvider value={previewEdits}>{columns}</DraftEditsProvider>
       </div>
-      {extras ? (
-        <Suspense fallback={null}>
-          <PreviewTips settingsOpen={view !== 'editor'} />
-          {view === 'editor' ? <PinReadyTip /> : null}
-        </Suspense>
-      ) : null}
+      {tips}
       {settingsKept ? (
         <div data-settings-layer="" style={view === 'settings' ? SETTINGS_LAYER : SETTINGS_LAYER_CLOSED}>
           <Suspense fallback={<div data-settings-loading="" style={{ flex: 1 }} />}>
@@ -457,11 +486,7 @@ export function EditorPage() {
         </div>
       ) : null}
       {/* Mounted under Settings too: its timer outlives a visit to them. */}
-      {extras ? (
-        <Suspense fallback={null}>
-          <RatePrompt hidden={view === 'settings'} />
-        </Suspense>
-      ) : null}
+      {ratePrompt}
     </div>
   );
 }

@@ -1,8 +1,8 @@
 // The round pin button of the draft's cover card: pins the draft to the Dock,
 // or asks the Dock to refresh its tile once it is pinned.
 
-import { useState } from 'react';
-import { playTick, trackEvent, useAppStore, useDraftFolder, useT, type FolderRecord } from '../../core';
+import { memo, useState } from 'react';
+import { playTick, trackEvent, useAppStore, useT, type FolderRecord } from '../../core';
 import { ANIM_UPDATE, AnimatedIcon } from '../../kit';
 import { usePinFailed } from '../../tile';
 
@@ -39,17 +39,20 @@ function UpdateArrows({ size, turn }: { size: number; turn: number }) {
   return <AnimatedIcon data={ANIM_UPDATE} size={size} playToken={turn} colorVar="--brand-primary" />;
 }
 
-export function PinButton() {
+// Reads only the draft fields it shows: a change of the draft's look passes it by.
+export const PinButton = memo(function PinButton() {
   const t = useT();
-  const draft = useDraftFolder();
+  const draftId = useAppStore((s) => s.draftFolder?.id);
+  // null without a draft.
+  const inDock = useAppStore((s) => (s.draftFolder ? s.draftFolder.inDock : null));
+  const hasApps = useAppStore((s) => (s.draftFolder?.apps.length ?? 0) > 0);
   const stale = useAppStore((s) => s.dockTileStale);
   const hint = useAppStore((s) => s.pinHintActive);
-  const failed = usePinFailed(draft?.id);
+  const failed = usePinFailed(draftId);
   const [hover, setHover] = useState(false);
   const [turn, setTurn] = useState(0);
-  const hasApps = (draft?.apps.length ?? 0) > 0;
   if (!hasApps && !hint) return null;
-  const state = pinStateOf(draft, stale, failed);
+  const state = pinStateOf(inDock === null ? null : { inDock }, stale, failed);
   const label = t(LABEL_KEYS[state]);
   const brand = 'var(--brand-primary)';
   const color = hint ? brand : state === 'pin' ? 'var(--text-tertiary)' : brand;
@@ -100,4 +103,4 @@ export function PinButton() {
       {state === 'refresh' ? <UpdateArrows size={20} turn={turn} /> : <Star size={17} opacity={state === 'pin' && !hint ? 0.6 : 1} />}
     </button>
   );
-}
+});

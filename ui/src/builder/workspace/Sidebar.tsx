@@ -1,7 +1,7 @@
 // The builder's sidebar: new-folder and settings buttons, the draft's cover
 // card with its pin button, and in Creator mode the folder library.
 
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import {
   FONT_STACK,
   TYPE_SCALE,
@@ -505,7 +505,17 @@ function SidebarTab({ label, active, onClick }: { label: string; active: boolean
   );
 }
 
-export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFolder: () => void; onOpenSettings: () => void; presetList?: ReactNode }) {
+// Drawn again only for its own props and store fields: the draft's cover and
+// the preset list below it follow the draft by themselves.
+export const Sidebar = memo(function Sidebar({
+  onNewFolder,
+  onOpenSettings,
+  presetList,
+}: {
+  onNewFolder: () => void;
+  onOpenSettings: () => void;
+  presetList?: ReactNode;
+}) {
   const t = useT();
   const creator = useAppStore((s) => s.creatorMode);
   const tab = useAppStore((s) => s.styleTab);
@@ -547,27 +557,37 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
     overflow: 'hidden',
     position: 'relative',
   };
-  return (
-    <aside data-sidebar="" style={panel}>
-      <div data-drag-region="" onMouseDown={(e) => startWindowDragFrom(e)} style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: TRAFFIC_LIGHTS_INSET }}>
-        <div style={{ display: 'flex', alignItems: 'center', gap: 4 }}>
-          <HeaderButton title={t('sidebar.createTip')} label={t('sidebar.createNew')} onClick={onNewFolder}>
-            <PlusGlyph />
+  // The head (buttons, cover card and tabs) stays as it is when only the
+  // preset list changes (a restyle of the draft marks another preset).
+  const head = useMemo(
+    () => (
+      <>
+        <div data-drag-region="" onMouseDown={(e) => startWindowDragFrom(e)} style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: TRAFFIC_LIGHTS_INSET }}>
+          <div style={{ display: 'flex', alignItems: 'center', gap: 4 }}>
+            <HeaderButton title={t('sidebar.createTip')} label={t('sidebar.createNew')} onClick={onNewFolder}>
+              <PlusGlyph />
+            </HeaderButton>
+          </div>
+          <HeaderButton title={t('sidebar.settingsTip')} label={t('sidebar.settingsAria')} onClick={onOpenSettings} endRadius>
+            <GearGlyph />
           </HeaderButton>
         </div>
-        <HeaderButton title={t('sidebar.settingsTip')} label={t('sidebar.settingsAria')} onClick={onOpenSettings} endRadius>
-          <GearGlyph />
-        </HeaderButton>
-      </div>
-      <div style={{ padding: '0 8px' }}>
-        <DraftCoverCard />
-      </div>
-      {creator ? (
-        <div role="tablist" style={{ display: 'flex', gap: 2, margin: '10px 12px 0', padding: 2, borderRadius: 9, background: 'var(--bg-card-hover)' }}>
-          <SidebarTab label={t('tabs.presets')} active={tab !== 'mine'} onClick={() => useAppStore.getState().setStyleTab('packs')} />
-          <SidebarTab label={t('folders.title')} active={tab === 'mine'} onClick={() => useAppStore.getState().setStyleTab('mine')} />
+        <div style={{ padding: '0 8px' }}>
+          <DraftCoverCard />
         </div>
-      ) : null}
+        {creator ? (
+          <div role="tablist" style={{ display: 'flex', gap: 2, margin: '10px 12px 0', padding: 2, borderRadius: 9, background: 'var(--bg-card-hover)' }}>
+            <SidebarTab label={t('tabs.presets')} active={tab !== 'mine'} onClick={() => useAppStore.getState().setStyleTab('packs')} />
+            <SidebarTab label={t('folders.title')} active={tab === 'mine'} onClick={() => useAppStore.getState().setStyleTab('mine')} />
+          </div>
+        ) : null}
+      </>
+    ),
+    [t, onNewFolder, onOpenSettings, creator, tab],
+  );
+  return (
+    <aside data-sidebar="" style={panel}>
+      {head}
       <div style={{ height: 0.5, background: 'var(--divider)', opacity: divider, marginTop: 8 }} />
       <div
         ref={scrollRef}
@@ -593,4 +613,4 @@ export function Sidebar({ onNewFolder, onOpenSettings, presetList }: { onNewFold
       />
     </aside>
   );
-}
+});

@@ -57,6 +57,21 @@ describe('PinButton', () => {
     expect(pin).not.toHaveBeenCalled();
   });
 
+  it('follows the draft it shows by itself: its pin, its apps, another draft', () => {
+    setDraft(false, false);
+    const { container } = render(<PinButton />);
+    const state = () => container.querySelector('button')?.getAttribute('data-pin-state') ?? null;
+    expect(state()).toBe('pin');
+    act(() => useAppStore.setState((s) => ({ draftFolder: { ...s.draftFolder!, inDock: true } })));
+    expect(state()).toBe('pinned');
+    act(() => useAppStore.setState({ dockTileStale: true }));
+    expect(state()).toBe('refresh');
+    act(() => useAppStore.setState((s) => ({ draftFolder: { ...s.draftFolder!, apps: [] } })));
+    expect(state()).toBeNull();
+    act(() => useAppStore.setState({ draftFolder: { ...newFolderRecord('en', { id: 'f_other' }), apps: [app], inDock: false } }));
+    expect(state()).toBe('pin');
+  });
+
   it('derives the state from the draft', () => {
     expect(pinStateOf(null, true)).toBe('pin');
     expect(pinStateOf({ inDock: false }, true)).toBe('pin');

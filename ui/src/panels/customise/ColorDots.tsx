@@ -1,5 +1,6 @@
 // Rows of colour and gradient dots shared by the Icon and Popup tabs.
 
+import { memo, useCallback, useRef } from 'react';
 import { FOLDER_COLORS, BRAND } from '../../core';
 import { GRADIENT_PRESETS } from '../../tile';
 
@@ -27,25 +28,32 @@ interface Dot {
   background: string;
 }
 
+/** One dot; drawn again only when it turns selected or unselected. */
+const DotButton = memo(function DotButton({ kind, dot, selected, onPick }: { kind: 'color' | 'gradient'; dot: Dot; selected: boolean; onPick: (id: string, wasSelected: boolean) => void }) {
+  return (
+    <button
+      type="button"
+      title={dot.label}
+      aria-label={dot.label}
+      aria-pressed={selected}
+      {...{ [`data-${kind}-dot`]: dot.id }}
+      onClick={() => onPick(dot.id, selected)}
+      style={dotStyle(selected, dot.background)}
+    />
+  );
+});
+
 /** One row of dots; `kind` names the row's and the dots' data attributes. */
 function DotRow({ kind, dots, margin, isSelected, onPick }: DotRowProps & { kind: 'color' | 'gradient'; dots: readonly Dot[]; margin: string }) {
+  // The dots keep one handler that calls the row's latest.
+  const latest = useRef(onPick);
+  latest.current = onPick;
+  const pick = useCallback((id: string, wasSelected: boolean) => latest.current(id, wasSelected), []);
   return (
     <div {...{ [`data-${kind}-dots`]: '' }} style={{ display: 'flex', flexWrap: 'wrap', gap: 7, margin }}>
-      {dots.map((d) => {
-        const sel = isSelected(d.id);
-        return (
-          <button
-            key={d.id}
-            type="button"
-            title={d.label}
-            aria-label={d.label}
-            aria-pressed={sel}
-            {...{ [`data-${kind}-dot`]: d.id }}
-            onClick={() => onPick(d.id, sel)}
-            style={dotStyle(sel, d.background)}
-          />
-        );
-      })}
+      {dots.map((d) => (
+        <DotButton key={d.id} kind={kind} dot={d} selected={isSelected(d.id)} onPick={pick} />
+      ))}
     </div>
   );
 }

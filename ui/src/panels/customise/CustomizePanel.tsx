@@ -137,6 +137,30 @@ export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, o
     if (scrollRef.current) scrollRef.current.scrollTop = 0;
   }, [tab, draft.id]);
   const sendPreset = onUpdatePresetParams ?? ((p: FolderPatch) => useAppStore.getState().updatePresetParams(p));
+  // The sound button and the tabs show nothing of the draft: an edit leaves them as they are.
+  const head = useMemo(
+    () => (
+      <>
+        {!rtl ? <SoundToggleButton /> : null}
+        <div role="tablist" style={{ display: 'flex', gap: 16, padding: '14px 10px 10px 26px', borderBottom: '0.5px solid var(--divider)', flex: 'none' }}>
+          {TABS.map((tb) => (
+            <TabButton
+              key={tb.id}
+              label={t(tb.key)}
+              active={tab === tb.id}
+              anchor={tb.id === 'icon' ? 'customize' : undefined}
+              onClick={() => {
+                if (tab === tb.id) return;
+                playTick(tb.tick);
+                onTabChange(tb.id);
+              }}
+            />
+          ))}
+        </div>
+      </>
+    ),
+    [rtl, t, tab, onTabChange],
+  );
 
   return (
     <div
@@ -163,22 +187,7 @@ export function CustomizePanel({ draft, activeTab, onTabChange, onUpdateDraft, o
         fontFamily: FONT_STACK,
       }}
     >
-      {!rtl ? <SoundToggleButton /> : null}
-      <div role="tablist" style={{ display: 'flex', gap: 16, padding: '14px 10px 10px 26px', borderBottom: '0.5px solid var(--divider)', flex: 'none' }}>
-        {TABS.map((tb) => (
-          <TabButton
-            key={tb.id}
-            label={t(tb.key)}
-            active={tab === tb.id}
-            anchor={tb.id === 'icon' ? 'customize' : undefined}
-            onClick={() => {
-              if (tab === tb.id) return;
-              playTick(tb.tick);
-              onTabChange(tb.id);
-            }}
-          />
-        ))}
-      </div>
+      {head}
       <div style={{ position: 'relative', flex: 1, minHeight: 0 }}>
         <div ref={scrollRef} className="vk-no-scroll-gutter" data-customize-scroll="" style={{ position: 'absolute', inset: 0, overflowY: 'auto', padding: '12px 12px 24px' }}>
           {tab === 'icon' ? (

@@ -1,7 +1,7 @@
 // The Icon tab: tile style, colours, picture, appearance, stack options,
 // shape and the tile designer.
 
-import { useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { playTick, useT, type FolderPatch, type FolderRecord } from '../../core';
 import {
   ANIM_FOLDER,
@@ -84,14 +84,74 @@ const STYLE_BUTTONS: readonly { kind: StyleButtonKind; label: string; anim: Lott
   { kind: 'folder', label: 'icon.styleFolder', anim: ANIM_FOLDER_FILE, animSize: 22 },
 ];
 
+const SQUIRCLE_GLYPH = <SquircleGlyph />;
+const FOLDER_GLYPH = <FolderGlyph />;
+const STACK_DIRECTIONS = [
+  { id: 'br', label: '↘' },
+  { id: 'down', label: '↓' },
+  { id: 'bl', label: '↙' },
+];
+const STACK_DEPTHS = [
+  { id: '2', label: '2' },
+  { id: '3', label: '3' },
+  { id: '4', label: '4' },
+];
+
+/**
+ * The tab's handlers, the same functions for the tab's whole life: they read
+ * the draft as it is when they run, so the controls whose own values did not
+ * change are not drawn again by an edit of another field.
+ */
+function useIconHandlers(draft: FolderRecord, onUpdateDraft: (patch: FolderPatch) => void) {
+  const latest = useRef({ draft, onUpdateDraft });
+  latest.current = { draft, onUpdateDraft };
+  return useMemo(() => {
+    const d = () => latest.current.draft;
+    const send = (patch: FolderPatch) => latest.current.onUpdateDraft(patch);
+    const field =
+      <K extends keyof FolderPatch>(key: K) =>
+      (value: FolderPatch[K]) =>
+        send({ [key]: value } as FolderPatch);
+    return {
+      style: STYLE_BUTTONS.map((b) => () => send(stylePatch(d(), b.kind, randomGlyphIconId))),
+      pickColor: (id: string, wasSelected: boolean) => {
+        if (!wasSelected) playTick();
+        send(colorDotPatch(d(), id));
+      },
+      pickGradient: (id: string) => send(gradientDotPatch(d(), id)),
+      opacity: (v: number) => send(opacityPatch(d(), v / 100)),
+      matte: field('glassMatte'),
+      saturation: field('bgImageSaturation'),
+      upload: (url: string, color: string | null) => send(tileImageUploadPatch(d(), url, color)),
+      remove: () => send(tileImageRemovePatch(d())),
+      imageScale: field('bgImageScale'),
+      dense: (on: boolean) => send(densePatch(on)),
+      round: (on: boolean) => send(roundPatch(d(), on)),
+      glossy: field('glossyOn'),
+      lift: field('depthLift'),
+      direction: (id: string) => send({ stackDirection: id as FolderRecord['stackDirection'] }),
+      depth: (id: string) => send({ stackDepth: parseInt(id, 10) }),
+      fade: field('depthFade'),
+      blur: field('depthBlur'),
+      iconScale: field('stackIconScale'),
+      spacing: field('stackSpacing'),
+      square: () => send({ style: 'custom' }),
+      folder: () => send({ style: 'macfolder' }),
+    };
+  }, []);
+}
+
 export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
   const t = useT();
   const d = draft;
+  const on = useIconHandlers(draft, onUpdateDraft);
   const active = activeStyleButton(d.style);
   const classic = CLASSIC_STYLES.has(d.style);
   const designed = DESIGNED_STYLES.has(d.style);
   const stack = d.style === 'stack';
   const hasImage = !!d.bgImage;
+  const saturation = d.bgImageSaturation;
+  const imageEffect = useMemo(() => ({ kind: 'saturation' as const, value: saturation, onChange: on.saturation }), [saturation, on]);
 
   return (
     <div data-icon-tab="">
@@ -108,7 +168,7 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
               anim={b.anim}
               animSize={b.animSize}
               animSpeed={b.animSpeed}
-              onClick={() => onUpdateDraft(stylePatch(d, b.kind, randomGlyphIconId))}
+              onClick={on.style[i]}
             />
           ))}
         </div>
@@ -120,21 +180,18 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
             <SectionHeader>{t('icon.colorSection')}</SectionHeader>
             <ColorDotRow
               isSelected={(id) => colorDotSelected(d, id)}
-              onPick={(id, wasSelected) => {
-                if (!wasSelected) playTick();
-                onUpdateDraft(colorDotPatch(d, id));
-              }}
+              onPick={on.pickColor}
             />
-            <GradientDotRow isSelected={(id) => d.tileGradient === id} onPick={(id) => onUpdateDraft(gradientDotPatch(d, id))} />
+            <GradientDotRow isSelected={(id) => d.tileGradient === id} onPick={on.pickGradient} />
             <PanelSlider
               label={t('icon.opacity')}
               value={Math.round((d.bgOpacity ?? 1) * 100)}
               min={10}
               max={100}
               step={5}
-              onChange={(v) => onUpdateDraft(opacityPatch(d, v / 100))}
+              onChange={on.opacity}
             />
-            <PanelSlider label={t('popupTab.matte')} value={d.glassMatte} min={0} max={100} onChange={(v) => onUpdateDraft({ glassMatte: v })} />
+            <PanelSlider label={t('popupTab.matte')} value={d.glassMatte} min={0} max={100} onChange={on.matte} />
           </>
         ) : null}
         {hasImage || designed ? (
@@ -142,10 +199,10 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
             <BackgroundImageControl
               image={d.bgImage}
               scale={d.bgImageScale}
-              effect={{ kind: 'saturation', value: d.bgImageSaturation, onChange: (v) => onUpdateDraft({ bgImageSaturation: v }) }}
-              onUpload={(url, color) => onUpdateDraft(tileImageUploadPatch(d, url, color))}
-              onRemove={() => onUpdateDraft(tileImageRemovePatch(d))}
-              onScaleChange={(v) => onUpdateDraft({ bgImageScale: v })}
+              effect={imageEffect}
+              onUpload={on.upload}
+              onRemove={on.remove}
+              onScaleChange={on.imageScale}
             />
           </div>
         ) : null}
@@ -154,10 +211,10 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
       {classic ? (
         <Card>
           <SectionHeader>{t('icon.appearance')}</SectionHeader>
-          <ToggleRow label={t('icon.dense')} on={d.style === 'ios3'} divider={false} onChange={(on) => onUpdateDraft(densePatch(on))} />
-          <ToggleRow label={t('icon.round')} on={roundOn(d)} onChange={(on) => onUpdateDraft(roundPatch(d, on))} />
-          <ToggleRow label={t('icon.glossy')} on={!!d.glossyOn} onChange={(on) => onUpdateDraft({ glossyOn: on })} />
-          <ToggleRow label={t('icon.lift')} on={!!d.depthLift} onChange={(on) => onUpdateDraft({ depthLift: on })} />
+          <ToggleRow label={t('icon.dense')} on={d.style === 'ios3'} divider={false} onChange={on.dense} />
+          <ToggleRow label={t('icon.round')} on={roundOn(d)} onChange={on.round} />
+          <ToggleRow label={t('icon.glossy')} on={!!d.glossyOn} onChange={on.glossy} />
+          <ToggleRow label={t('icon.lift')} on={!!d.depthLift} onChange={on.lift} />
         </Card>
       ) : null}
 
@@ -167,31 +224,23 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
           <div style={{ margin: '2px 0 8px' }}>
             <div style={{ fontSize: 11, fontWeight: 500, color: 'var(--text-medium)', marginBottom: 4 }}>{t('icon.direction')}</div>
             <SegmentedControl
-              items={[
-                { id: 'br', label: '↘' },
-                { id: 'down', label: '↓' },
-                { id: 'bl', label: '↙' },
-              ]}
+              items={STACK_DIRECTIONS}
               value={d.stackDirection ?? 'br'}
-              onChange={(id) => onUpdateDraft({ stackDirection: id as FolderRecord['stackDirection'] })}
+              onChange={on.direction}
             />
           </div>
           <div style={{ margin: '0 0 8px' }}>
             <div style={{ fontSize: 11, fontWeight: 500, color: 'var(--text-medium)', marginBottom: 4 }}>{t('icon.depth')}</div>
             <SegmentedControl
-              items={[
-                { id: '2', label: '2' },
-                { id: '3', label: '3' },
-                { id: '4', label: '4' },
-              ]}
+              items={STACK_DEPTHS}
               value={String(d.stackDepth ?? 3)}
-              onChange={(id) => onUpdateDraft({ stackDepth: parseInt(id, 10) })}
+              onChange={on.depth}
             />
           </div>
-          <ToggleRow label={t('icon.depthFade')} on={!!d.depthFade} onChange={(on) => onUpdateDraft({ depthFade: on })} />
-          <ToggleRow label={t('icon.depthBlur')} on={!!d.depthBlur} onChange={(on) => onUpdateDraft({ depthBlur: on })} />
-          <PanelSlider label={t('icon.iconScale')} value={d.stackIconScale} min={80} max={120} step={5} defaultValue={100} onChange={(v) => onUpdateDraft({ stackIconScale: v })} />
-          <PanelSlider label={t('icon.spacing')} value={d.stackSpacing} min={60} max={140} step={5} defaultValue={100} onChange={(v) => onUpdateDraft({ stackSpacing: v })} />
+          <ToggleRow label={t('icon.depthFade')} on={!!d.depthFade} onChange={on.fade} />
+          <ToggleRow label={t('icon.depthBlur')} on={!!d.depthBlur} onChange={on.blur} />
+          <PanelSlider label={t('icon.iconScale')} value={d.stackIconScale} min={80} max={120} step={5} defaultValue={100} onChange={on.iconScale} />
+          <PanelSlider label={t('icon.spacing')} value={d.stackSpacing} min={60} max={140} step={5} defaultValue={100} onChange={on.spacing} />
           {onShuffleApps ? <ShuffleButton label={t('icon.shuffle')} onClick={onShuffleApps} /> : null}
         </Card>
       ) : null}
@@ -200,8 +249,8 @@ export function IconTab({ draft, onUpdateDraft, onShuffleApps }: IconTabProps) {
         <Card>
           <SectionHeader>{t('icon.shape')}</SectionHeader>
           <div style={{ display: 'flex', gap: 6, marginBottom: 10 }}>
-            <StyleButton label={t('icon.shapeSquare')} testId="squircle" active={d.style === 'custom'} tick={0} glyph={<SquircleGlyph />} onClick={() => onUpdateDraft({ style: 'custom' })} />
-            <StyleButton label={t('icon.shapeFolder')} testId="macfolder" active={d.style === 'macfolder'} tick={1} glyph={<FolderGlyph />} onClick={() => onUpdateDraft({ style: 'macfolder' })} />
+            <StyleButton label={t('icon.shapeSquare')} testId="squircle" active={d.style === 'custom'} tick={0} glyph={SQUIRCLE_GLYPH} onClick={on.square} />
+            <StyleButton label={t('icon.shapeFolder')} testId="macfolder" active={d.style === 'macfolder'} tick={1} glyph={FOLDER_GLYPH} onClick={on.folder} />
           </div>
           <TileDesigner draft={d} onUpdateDraft={onUpdateDraft} />
         </Card>

@@ -1,7 +1,7 @@
 // The panel's slider: a label row with the value, and a range input whose
 // drag writes at most once per frame and makes one undo step.
 
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { BRAND, FONT_STACK, TYPE_SCALE, useAppStore } from '../../core';
 import { createFrameCoalescer } from './logic/frameCoalescer';
 import { sliderPercent, sliderShownValue, sliderWriteValue } from './logic/slider';
@@ -23,7 +23,7 @@ interface PanelSliderProps {
   onLive?: (value: number) => void;
 }
 
-export function PanelSlider({ label, value, min, max, step = 1, defaultValue, suffix = '%', icon, onChange, format, onLive }: PanelSliderProps) {
+export const PanelSlider = memo(function PanelSlider({ label, value, min, max, step = 1, defaultValue, suffix = '%', icon, onChange, format, onLive }: PanelSliderProps) {
   const range = useMemo(() => ({ min, max, defaultValue }), [min, max, defaultValue]);
   const [live, setLive] = useState<number | null>(null);
   const onChangeRef = useRef(onChange);
@@ -134,4 +134,4 @@ export function PanelSlider({ label, value, min, max, step = 1, defaultValue, su
       />
     </div>
   );
-}
+});

@@ -1,6 +1,6 @@
 // Square style buttons with an animated icon, shared by the Style and Shape rows.
 
-import { useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useState, type CSSProperties, type ReactNode } from 'react';
 import { BRAND, FONT_STACK, playTick } from '../../core';
 import { AnimatedIcon, type LottieData } from '../../kit';
 
@@ -16,7 +16,7 @@ interface StyleButtonProps {
   testId?: string;
 }
 
-export function StyleButton({ label, active, tick, onClick, anim, animSize = 20, animSpeed = 1, glyph, testId }: StyleButtonProps) {
+export const StyleButton = memo(function StyleButton({ label, active, tick, onClick, anim, animSize = 20, animSpeed = 1, glyph, testId }: StyleButtonProps) {
   const [hover, setHover] = useState(false);
   const [replay, setReplay] = useState(0);
   return (
@@ -64,7 +64,7 @@ export function StyleButton({ label, active, tick, onClick, anim, animSize = 20,
       <span>{label}</span>
     </button>
   );
-}
+});
 
 /** The full-width action button of a panel card (an icon and a label), before its height and fill. */
 export const WIDE_BUTTON: CSSProperties = {

@@ -1,7 +1,7 @@
 // The tile designer of the folder styles: icon or text content, the icon
 // packs and their browser, colour theme, tint, contrast, rotation and size.
 
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { BRAND, FONT_STACK, TYPE_SCALE, darkenHex, playTick, useAppStore, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { SegmentedControl, TintPicker } from '../../kit';
 import { ICON_PACKS, TILE_TEXT_MAX_CHARS, type IconPack } from '../../tile';
@@ -51,7 +51,8 @@ function ThemeControls({ draft, onUpdateDraft }: TileDesignerProps) {
   );
 }
 
-function PackCard({ pack, highlighted, onOpen }: { pack: IconPack; highlighted: boolean; onOpen: () => void }) {
+/** A pack's card: drawn again only when it turns highlighted or not (not on every edit of the draft). */
+const PackCard = memo(function PackCard({ pack, highlighted, onOpen }: { pack: IconPack; highlighted: boolean; onOpen: (id: IconPack['id']) => void }) {
   const t = useT();
   const name = t(pack.label);
   return (
@@ -62,7 +63,7 @@ function PackCard({ pack, highlighted, onOpen }: { pack: IconPack; highlighted: 
       data-pack-card={pack.id}
       onClick={() => {
         playTick();
-        onOpen();
+        onOpen(pack.id);
       }}
       style={{
         display: 'grid',
@@ -82,7 +83,7 @@ function PackCard({ pack, highlighted, onOpen }: { pack: IconPack; highlighted: 
       ))}
     </button>
   );
-}
+});
 
 /** The space from the element's top to the bottom of its scroller, less what follows it. */
 function availableHeight(el: HTMLElement): number {
@@ -249,7 +250,7 @@ export function TileDesigner({ draft, onUpdateDraft }: TileDesignerProps) {
               </div>
               <div style={{ display: 'grid', gridTemplateColumns: '1fr 1fr', gap: 8 }}>
                 {ICON_PACKS.map((p) => (
-                  <PackCard key={p.id} pack={p} highlighted={activePack?.id === p.id} onOpen={() => setOpenPack(p.id)} />
+                  <PackCard key={p.id} pack={p} highlighted={activePack?.id === p.id} onOpen={setOpenPack} />
                 ))}
               </div>
             </>

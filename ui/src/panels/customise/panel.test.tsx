@@ -1,9 +1,12 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { _resetStore, useAppStore, type AppItem } from '../../core';
+import { _resetStore, useAppStore, type AppItem, type FolderPatch, type FolderRecord } from '../../core';
 import { BackgroundImageControl } from './BackgroundImageControl';
+import { ColorDotRow } from './ColorDots';
 import { CustomizePanel } from './CustomizePanel';
 import { FolderShortcutField } from './FolderShortcutField';
+import { IconTab } from './IconTab';
+import { colorDotPatch, opacityPatch, roundOn, roundPatch } from './logic/iconTab';
 import { PanelSlider } from './PanelSlider';
 import type { PictureDecoder } from './logic/upload';
 
@@ -199,5 +202,63 @@ describe('CustomizePanel', () => {
     fireEvent.click(r.container.querySelector('[data-shortcut-add]')!);
     expect(useAppStore.getState().draftFolder!.shortcut).toBeNull();
     expect(r.container.querySelector('[data-shortcut-field]')!.getAttribute('data-listening')).toBe('true');
+  });
+});
+
+describe('IconTab after the draft changed under it', () => {
+  // The tab's handlers stay the same functions while the draft changes (so
+  // that controls whose own values did not change are not drawn again):
+  // each must still write the patch for the draft shown now.
+  const base = () => {
+    useAppStore.getState().startBlank();
+    return { ...useAppStore.getState().draftFolder!, style: 'ios' as const, liquidGlass: false, bgOpacity: 0.9, roundIcons: false };
+  };
+  const cases: { name: string; later: Partial<FolderRecord>; act: (c: HTMLElement) => void; expected: (d: FolderRecord) => FolderPatch }[] = [
+    {
+      name: 'the round switch',
+      later: { style: 'round' },
+      act: () => fireEvent.click(screen.getByRole('switch', { name: /round/i })),
+      expected: (d) => roundPatch(d, !roundOn(d)),
+    },
+    {
+      name: 'a colour dot',
+      later: { liquidGlass: true },
+      act: (c) => fireEvent.click(c.querySelector('[data-color-dot="red"]')!),
+      expected: (d) => colorDotPatch(d, 'red'),
+    },
+    {
+      name: 'the opacity slider',
+      later: { liquidGlass: true, bgOpacity: 0.6 },
+      act: (c) => {
+        const input = [...c.querySelectorAll('[data-panel-slider]')].find((s) => /opacity/i.test(s.textContent ?? ''))!.querySelector('input')!;
+        fireEvent.change(input, { target: { value: '40' } });
+        runFrames();
+      },
+      expected: (d) => opacityPatch(d, 0.4),
+    },
+  ];
+  it.each(cases)('$name writes for the draft shown now', ({ later, act: press, expected }) => {
+    const first = base();
+    const now = { ...first, ...later } as FolderRecord;
+    // The case only shows something when the two drafts answer differently.
+    expect(expected(now)).not.toEqual(expected(first));
+    const onUpdateDraft = vi.fn();
+    const { container, rerender } = render(<IconTab draft={first} onUpdateDraft={onUpdateDraft} />);
+    rerender(<IconTab draft={now} onUpdateDraft={onUpdateDraft} />);
+    press(container);
+    expect(onUpdateDraft).toHaveBeenLastCalledWith(expected(now));
+  });
+});
+
+describe('ColorDotRow', () => {
+  it('hands a click to the handler of its latest draw, with the selection shown then', () => {
+    const first = vi.fn();
+    const later = vi.fn();
+    const { container, rerender } = render(<ColorDotRow isSelected={() => false} onPick={first} />);
+    rerender(<ColorDotRow isSelected={(id) => id === 'red'} onPick={later} />);
+    fireEvent.click(container.querySelector('[data-color-dot="red"]')!);
+    expect(first).not.toHaveBeenCalled();
+    expect(later).toHaveBeenCalledWith('red', true);
+    expect(container.querySelector('[data-color-dot="red"]')!.getAttribute('aria-pressed')).toBe('true');
   });
 });

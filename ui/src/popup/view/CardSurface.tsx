@@ -41,6 +41,8 @@ export interface CardSurfaceProps extends Omit<HTMLAttributes<HTMLDivElement>, '
   /** Overrides of the plan's shadow (the preview adds its lift). */
   boxShadow?: string;
   glassInputs?: CardGlassInputs;
+  /** Whether the animated background is drawn (true by default; off for a card kept hidden). */
+  effects?: boolean;
   children?: ReactNode;
 }
 
@@ -55,7 +57,7 @@ export const cardLayer = (radius: number, z: number, extra: CSSProperties = {}):
 });
 
 export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function CardSurface(
-  { folder, plan, style, boxShadow, glassInputs = {}, children, ...rest },
+  { folder, plan, style, boxShadow, glassInputs = {}, effects = true, children, ...rest },
   ref,
 ) {
   const { radius, glass, image, texture, stroke } = plan;
@@ -71,7 +73,7 @@ export const CardSurface = forwardRef<HTMLDivElement, CardSurfaceProps>(function
     boxShadow: boxShadow ?? plan.box.boxShadow,
   };
   const effectLayer = (which: 'back' | 'front', z: number) =>
-    plan.effect ? (
+    plan.effect && effects ? (
       <div data-card-fx={which} style={{ position: 'absolute', inset: -2, pointerEvents: 'none', zIndex: z }}>
         <CardEffectLayer folder={folder} variant={plan.effect} layer={which} glass={plan.s.glassOn} />
       </div>

@@ -22,9 +22,10 @@ import {
   useFadeIn,
   useKeyRing,
   type DetachedWindow,
+  type Entrances,
 } from './cardEffects';
 
-export type { DetachedWindow } from './cardEffects';
+export type { DetachedWindow, Entrances } from './cardEffects';
 
 /**
  * What the card's glass needs from the host: the blur of the picture behind
@@ -48,12 +49,13 @@ export interface FolderPopupViewProps {
   loading?: boolean;
   nativeGlass: boolean;
   nativeRealGlass?: boolean;
-  entranceKey?: number;
+  /** Tells the card of each reveal of its window, which replays its entrance. */
+  entrances?: Entrances | null;
   glassBackdropUrl?: string | null;
   backdropLuma?: number | null;
   editing?: boolean;
   scale?: number;
-  folderTour?: { onDone: () => void } | null;
+  folderTour?: { onDone: () => void; step?: number; onStep?: (step: number) => void } | null;
   /** The glass's inputs; a light from above and no blur, tint or offset when left out. */
   glass?: PopupGlassInputs;
   onMeasure?: (w: number, h: number, radius: number) => void;
@@ -63,6 +65,16 @@ export interface FolderPopupViewProps {
   onFloatMoved?: (x: number, y: number) => void;
   /** Told the page a paged folder shows (0 for the first), at each turn. */
   onPageChange?: (page: number) => void;
+  /**
+   * False for a card kept hidden while another folder shows: it is not
+   * measured, answers no key or pointer, draws no animated background and
+   * leaves the `data-popup-card` mark to the card shown. True by default.
+   */
+  active?: boolean;
+  /** Whether the card fades in when it mounts (true by default). */
+  fadeIn?: boolean;
+  /** A new value measures the card again (each opening is presented anew). */
+  measureKey?: unknown;
 }
 
 const NO_APPS: AppItem[] = [];
@@ -88,6 +100,8 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
     folderTour = null,
     glass = {},
     detachedWindow = null,
+    active = true,
+    fadeIn = true,
   } = props;
   const { bgBlur = 0, bgTint = 0, bgOffsetX = 0, lightDirX = 0, lightDirY = -1 } = glass;
   const t = useT();
@@ -141,12 +155,12 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
   );
 
   useEffect(() => ensurePopupKeyframes(), []);
-  const shown = useFadeIn();
+  const shown = useFadeIn(fadeIn);
   const cardRef = useRef<HTMLDivElement | null>(null);
-  useCardMeasure(cardRef, folder, radius, scale, props.onMeasure);
-  const ring = useKeyRing({ apps, cols: paging.cols, rtl, editing, onClose, onLaunchApp });
+  useCardMeasure(cardRef, folder, radius, scale, props.onMeasure, active, props.measureKey);
+  const ring = useKeyRing({ apps, cols: paging.cols, rtl, editing, onClose, onLaunchApp, active });
   const detached = folder.detached === true;
-  const flash = useCardFlash(editing, detached);
+  const flash = useCardFlash(editing, detached, active);
   const motionRef = useBackgroundMotion(cardRef, {
     parallaxStrength: props.parallaxStrength,
     parallaxDirection: props.parallaxDirection,
@@ -155,9 +169,10 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
     reducedMotion,
     liveBackdrop,
     editing,
-    entranceKey: props.entranceKey ?? 0,
+    entrances: props.entrances ?? null,
+    active,
   });
-  const drag = useDetachedDrag(detached, detachedWindow, props.onFloatMoved);
+  const drag = useDetachedDrag(detached && active, detachedWindow, props.onFloatMoved);
 
   const tourShown = !!folderTour;
   const cardStyle: CSSProperties = {
@@ -187,7 +202,9 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
       plan={plan}
       style={cardStyle}
       glassInputs={{ bgTint, bgOffsetX, lightDirX, lightDirY, motionRef }}
-      data-popup-card=""
+      effects={active}
+      data-popup-card={active ? '' : undefined}
+      data-popup-parked={active ? undefined : ''}
       data-folder-id={folder.id}
       data-loading={loading ? '' : undefined}
       {...drag}
@@ -214,8 +231,16 @@ export const FolderPopupView = memo(function FolderPopupView(props: FolderPopupV
       </div>
       {loading ? <CardSpinner colour={text.primary} /> : null}
       {flash > 0 ? <CardFlash key={flash} radius={radius} /> : null}
-      {folderTour ? (
-        <FolderTour lightText={text.light} textColor={text.primary} cornerRadius={radius} t={t} onDone={folderTour.onDone} />
+      {folderTour && active ? (
+        <FolderTour
+          lightText={text.light}
+          textColor={text.primary}
+          cornerRadius={radius}
+          t={t}
+          onDone={folderTour.onDone}
+          step={folderTour.step}
+          onStep={folderTour.onStep}
+        />
       ) : null}
     </CardSurface>
   );

@@ -81,10 +81,15 @@ export interface FolderTourProps {
   cornerRadius: number;
   t: Translate;
   onDone: () => void;
+  /** The tip shown, when the host keeps it (the same tour over another folder's card goes on where it was). */
+  step?: number;
+  onStep?: (step: number) => void;
 }
 
-export function FolderTour({ lightText, textColor, cornerRadius, t, onDone }: FolderTourProps) {
-  const [step, setStep] = useState(0);
+export function FolderTour({ lightText, textColor, cornerRadius, t, onDone, step: hostStep, onStep }: FolderTourProps) {
+  const [ownStep, setOwnStep] = useState(0);
+  const step = hostStep ?? ownStep;
+  const setStep = onStep ?? setOwnStep;
   const stepRef = useRef(step);
   stepRef.current = step;
   const doneRef = useRef(onDone);

@@ -17,20 +17,45 @@ export interface DetachedWindow {
   onMoved(cb: (p: { x: number; y: number }) => void): Promise<() => void>;
 }
 
-/** Whether the card has faded in (a moment after it mounts). */
-export function useFadeIn(): boolean {
-  const [shown, setShown] = useState(false);
+/** Tells the cards of each entrance (a reveal of the popup) without drawing them again. */
+export interface Entrances {
+  /** Calls `fn` at each entrance from now on; answers the unlisten. */
+  listen(fn: () => void): () => void;
+  tell(): void;
+}
+
+export function createEntrances(): Entrances {
+  const fns = new Set<() => void>();
+  return {
+    listen(fn) {
+      fns.add(fn);
+      return () => void fns.delete(fn);
+    },
+    tell() {
+      for (const fn of [...fns]) fn();
+    },
+  };
+}
+
+/** Whether the card has faded in (a moment after it mounts); shown from the start without `fade`. */
+export function useFadeIn(fade = true): boolean {
+  const [shown, setShown] = useState(!fade);
   useEffect(() => {
+    if (shown) return;
     const id = setTimeout(() => setShown(true), 10);
     return () => clearTimeout(id);
-  }, []);
+  }, []); // eslint-disable-line react-hooks/exhaustive-deps
   return shown;
 }
 
 /**
- * Measures the card (unzoomed) for the host each time the folder or the
- * corner changes and whenever the card resizes; a card not laid out yet is
- * looked at again on the next frame.
+ * Measures the card (unzoomed) for the host each time the folder, the
+ * corner or `measureKey` changes, when it becomes active and whenever it
+ * resizes; a card not laid out yet is looked at again on the next frame.
+ * An inactive card (kept hidden) is not measured; one that shows again with
+ * the folder and corner it was last measured with is given that size at
+ * once, without laying the page out for it, and the resize it makes in the
+ * next layout (from hidden to shown) measures it again.
  */
 export function useCardMeasure(
   cardRef: MutableRefObject<HTMLDivElement | null>,
@@ -38,12 +63,17 @@ export function useCardMeasure(
   radius: number,
   scale: number,
   onMeasure: ((w: number, h: number, radius: number) => void) | undefined,
+  active = true,
+  measureKey?: unknown,
 ): void {
-  const measureRef = useRef(onMeasure);
-  measureRef.current = onMeasure;
+  const measureRef = useRef(active ? onMeasure : undefined);
+  measureRef.current = active ? onMeasure : undefined;
   const scaleRef = useRef(scale);
   scaleRef.current = scale;
   const retry = useRef(0);
+  const folderRef = useRef(folder);
+  folderRef.current = folder;
+  const last = useRef<{ folder: FolderRecord; radius: number; w: number; h: number } | null>(null);
   const measure = useCallback(() => {
     const el = cardRef.current;
     if (!el || !measureRef.current) return;
@@ -53,6 +83,7 @@ export function useCardMeasure(
     const w = r.width / k;
     const h = r.height / k;
     if (w > 0 && h > 0) {
+      last.current = { folder: folderRef.current, radius, w, h };
       measureRef.current(w, h, radius);
       return;
     }
@@ -66,9 +97,17 @@ export function useCardMeasure(
   const measureAgain = useRef(measure);
   measureAgain.current = measure;
   useEffect(() => () => cancelAnimationFrame(retry.current), []);
+  const wasActive = useRef(active);
   useLayoutEffect(() => {
+    const resumed = active && !wasActive.current;
+    wasActive.current = active;
+    const known = last.current;
+    if (resumed && known && known.folder === folder && known.radius === radius && measureRef.current) {
+      measureRef.current(known.w, known.h, radius);
+      return;
+    }
     measure();
-  }, [folder, radius, measure]);
+  }, [folder, radius, measure, active, measureKey]);
   useEffect(() => {
     const el = cardRef.current;
     if (!el || typeof ResizeObserver === 'undefined') return;
@@ -97,14 +136,16 @@ export function useKeyRing(input: {
   editing: boolean;
   onClose: () => void;
   onLaunchApp: (app: AppItem) => void;
+  /** False for a card kept hidden: it leaves every key alone. */
+  active?: boolean;
 }): KeyRing {
-  const { apps, cols, rtl, editing, onClose, onLaunchApp } = input;
+  const { apps, cols, rtl, editing, onClose, onLaunchApp, active = true } = input;
   const [selected, setSelected] = useState(-1);
   const [ringShown, setRingShown] = useState(false);
   const [ringFading, setRingFading] = useState(false);
   const ringTimers = useRef<ReturnType<typeof setTimeout>[]>([]);
-  const keyState = useRef({ selected, count: apps.length, cols, rtl, apps, onClose, onLaunchApp, editing });
-  keyState.current = { selected, count: apps.length, cols, rtl, apps, onClose, onLaunchApp, editing };
+  const keyState = useRef({ selected, count: apps.length, cols, rtl, apps, onClose, onLaunchApp, editing, active });
+  keyState.current = { selected, count: apps.length, cols, rtl, apps, onClose, onLaunchApp, editing, active };
   useEffect(() => {
     const clearTimers = () => {
       for (const id of ringTimers.current) clearTimeout(id);
@@ -115,7 +156,7 @@ export function useKeyRing(input: {
       if (isEditableTarget(e.target)) return;
       const k = keyState.current;
       // Quick edit answers its own keys: Escape ends it, and nothing launches.
-      if (k.editing) return;
+      if (k.editing || !k.active) return;
       const action = cardKey(e.key, k.selected, k.count, k.cols, k.rtl);
       if (action.kind === 'none') return;
       e.preventDefault();
@@ -156,9 +197,15 @@ export function useKeyRing(input: {
   return useMemo(() => ({ selected, shown: ringShown, fading: ringFading }), [selected, ringShown, ringFading]);
 }
 
-/** Counts the card's flashes: one when quick edit ends, one when the folder is detached. */
-export function useCardFlash(editing: boolean, detached: boolean): number {
+/**
+ * Counts the card's flashes: one when quick edit ends, one when the folder
+ * is detached. A card kept hidden answers 0, and a flash played before it
+ * was hidden is not played again when it shows.
+ */
+export function useCardFlash(editing: boolean, detached: boolean, active = true): number {
   const [flash, setFlash] = useState(0);
+  const [parkedAt, setParkedAt] = useState(0);
+  if (!active && parkedAt !== flash) setParkedAt(flash);
   const prevEditing = useRef(editing);
   const prevDetached = useRef(detached);
   useEffect(() => {
@@ -169,7 +216,7 @@ export function useCardFlash(editing: boolean, detached: boolean): number {
     if (detached && !prevDetached.current) setFlash((n) => n + 1);
     prevDetached.current = detached;
   }, [detached]);
-  return flash;
+  return active && flash > parkedAt ? flash : 0;
 }
 
 /**
@@ -187,10 +234,12 @@ export function useBackgroundMotion(
     reducedMotion: boolean;
     liveBackdrop: boolean;
     editing: boolean;
-    entranceKey: number;
+    entrances: Entrances | null;
+    /** False for a card kept hidden: the pointer does not move it. */
+    active?: boolean;
   },
 ): MutableRefObject<Motion> {
-  const { parallaxStrength, parallaxDirection, parallaxInvert, matte, reducedMotion, liveBackdrop, editing, entranceKey } = input;
+  const { parallaxStrength, parallaxDirection, parallaxInvert, matte, reducedMotion, liveBackdrop, editing, entrances, active = true } = input;
   const { strength, zoom } = motionZoom({
     parallaxStrength,
     matte,
@@ -200,14 +249,20 @@ export function useBackgroundMotion(
   });
   const motionRef = useRef<Motion>({ scale: zoom, shiftX: 0, shiftY: 0 });
   const targetRef = useRef<Motion>({ scale: zoom, shiftX: 0, shiftY: 0 });
-  const motionInputs = useRef({ zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert });
-  motionInputs.current = { zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert };
+  const motionInputs = useRef({ zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert, active });
+  motionInputs.current = { zoom, strength, reducedMotion, editing, liveBackdrop, parallaxDirection, parallaxInvert, active };
   // Starts the easing loop when it rests; set by the loop's effect below.
   const wakeMotion = useRef<() => void>(() => {});
-  useEffect(() => {
-    motionRef.current = { ...motionRef.current, scale: zoom };
-    wakeMotion.current();
-  }, [entranceKey]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Each entrance starts the picture from the resting zoom again (a card kept hidden has none).
+  useEffect(
+    () =>
+      entrances?.listen(() => {
+        if (!motionInputs.current.active) return;
+        motionRef.current = { ...motionRef.current, scale: motionInputs.current.zoom };
+        wakeMotion.current();
+      }),
+    [entrances],
+  );
   useEffect(() => {
     targetRef.current = {
       ...targetRef.current,
@@ -232,7 +287,7 @@ export function useBackgroundMotion(
     wake();
     const onMove = (e: PointerEvent) => {
       const mi = motionInputs.current;
-      if (mi.reducedMotion || mi.editing || mi.liveBackdrop || maxShift(mi.zoom) <= 0) return;
+      if (!mi.active || mi.reducedMotion || mi.editing || mi.liveBackdrop || maxShift(mi.zoom) <= 0) return;
       const ww = window.innerWidth || 1;
       const wh = window.innerHeight || 1;
       const card = cardRef.current?.getBoundingClientRect();

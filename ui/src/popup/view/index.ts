@@ -1,6 +1,7 @@
 // The folder card of the popup and the pieces the builder's preview shares.
 
 export { FolderPopupView, type FolderPopupViewProps, type DetachedWindow, type PopupGlassInputs } from './FolderPopupView';
+export { createEntrances, type Entrances } from './cardEffects';
 export { LegibleText, type LegibleTextProps } from './LegibleText';
 export { NoiseTexture, SparkleTexture, SurfaceTexture } from './textures';
 export { FolderTour, GlassPillButton, type FolderTourProps } from './FolderTour';
