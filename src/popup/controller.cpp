@@ -286,15 +286,7 @@ void show_popup_for_id(shell::App& app, const std::string& id) {
   }
   auto placed = position_popup_over_cursor(
       app, *win, known ? std::optional<shell::Size>(shell::Size{known->w, known->h}) : std::nullopt, anchor);
-  if (known && placed) {
-    // Placed from the Dock's anchor as the folder's last present placed it:
-    // that present again is answered with this very frame, unless a backdrop
-    // capture (which moves the frame's origin and asks the page to wait for
-    // its picture) comes with this opening.
-    const PresentInput* answers =
-        anchor && known->over_dock && !backdrop::backdrop_capture_on(app) ? &*known->over_dock : nullptr;
-    emit_popup_frame(app, *placed, false, answers);
-  }
+  if (known && placed) emit_popup_frame(app, *placed, false);
   if (again) {
     set_popup_alpha(*win, 1.0);
   } else if (backdrop::backdrop_capture_on(app) && backdrop::screen_capture_access(app)) {

@@ -135,7 +135,7 @@ std::optional<PlacedFrame> position_popup_at(shell::App& app, shell::Window& w,
 }
 
 json::value popup_frame_json(const PlacedFrame& f, std::pair<double, double> origin, bool glass,
-                             bool backdrop, const PresentInput* answers) {
+                             bool backdrop) {
   json::object o;
   o["x"] = f.x - origin.first;
   o["y"] = f.y - origin.second;
@@ -145,21 +145,13 @@ json::value popup_frame_json(const PlacedFrame& f, std::pair<double, double> ori
   o["sh"] = f.fh;
   o["glass"] = glass;
   o["backdrop"] = backdrop;
-  if (answers) {
-    json::object a;
-    a["width"] = answers->width;
-    a["height"] = answers->height;
-    a["radius"] = answers->radius;
-    a["placement"] = answers->placement ? json::value(*answers->placement) : json::value(nullptr);
-    o["answers"] = std::move(a);
-  }
   return o;
 }
 
-void emit_popup_frame(shell::App& app, const PlacedFrame& frame, bool backdrop, const PresentInput* answers) {
+void emit_popup_frame(shell::App& app, const PlacedFrame& frame, bool backdrop) {
   auto origin = backdrop::backdrop_origin(app);
   app.emit("vellumkite://popup-frame",
-           popup_frame_json(frame, {origin.x, origin.y}, core::popup_real_glass(), backdrop, answers));
+           popup_frame_json(frame, {origin.x, origin.y}, core::popup_real_glass(), backdrop));
 }
 
 void set_popup_alpha(shell::Window& popup, double alpha) { popup.set_alpha(alpha); }
@@ -185,16 +177,7 @@ Status present_popup(shell::App& app, double width, double height, double radius
     auto anchor = st->dock_anchor_x();
     auto [w, h] = present_size(width, height);
     double r = std::isfinite(radius) ? std::max(radius, 0.0) : 0.0;
-    bool fx_ok = float_x && std::isfinite(*float_x);
-    bool fy_ok = float_y && std::isfinite(*float_y);
-    if (!id.empty()) {
-      CachedSize cached{w, h, r, std::nullopt};
-      bool over_dock = !(fx_ok && fy_ok) && !(placement && (*placement == "tray" || *placement == "center"));
-      if (over_dock && std::isfinite(width) && std::isfinite(height) && std::isfinite(radius)) {
-        cached.over_dock = PresentInput{width, height, radius, placement};
-      }
-      st->cache_size(id, std::move(cached));
-    }
+    if (!id.empty()) st->cache_size(id, {w, h, r});
     auto* win = app.window("popup");
     if (!win) return;
     bool visible = win->visible();
@@ -204,6 +187,8 @@ Status present_popup(shell::App& app, double width, double height, double radius
     bool backdrop = st->backdrop_pending.exchange(false);
     shell::Size sz{w, h};
     std::optional<PlacedFrame> frame;
+    bool fx_ok = float_x && std::isfinite(*float_x);
+    bool fy_ok = float_y && std::isfinite(*float_y);
     if (fx_ok && fy_ok) {
       frame = position_popup_at(app, *win, sz, *float_x, *float_y);
     } else if (placement && *placement == "tray") {

@@ -7,7 +7,6 @@
 
 #include "common/result.h"
 #include "popup/placement.h"
-#include "popup/state.h"
 #include "shell/app.h"
 
 namespace vk::popup {
@@ -46,12 +45,9 @@ std::optional<PlacedFrame> position_popup_at(shell::App& app, shell::Window& w,
                                              std::optional<shell::Size> size, double x, double y);
 // Centres the window on the primary screen, as the shell's own centring does.
 void center_popup_window(shell::App& app, shell::Window& w);
-// Emits vellumkite://popup-frame for a placement. With `answers`, the frame
-// is also the one a present_popup of those arguments will answer, sent
-// ahead: the page need not wait for that answer to know where it is.
-void emit_popup_frame(shell::App& app, const PlacedFrame& frame, bool backdrop,
-                      const PresentInput* answers = nullptr);
+// Emits vellumkite://popup-frame for a placement.
+void emit_popup_frame(shell::App& app, const PlacedFrame& frame, bool backdrop);
 boost::json::value popup_frame_json(const PlacedFrame& frame, std::pair<double, double> origin,
-                                    bool glass, bool backdrop, const PresentInput* answers = nullptr);
+                                    bool glass, bool backdrop);
 
 }  // namespace vk::popup

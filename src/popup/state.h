@@ -15,18 +15,8 @@
 
 namespace vk::popup {
 
-// A present_popup's arguments as the page sent them.
-struct PresentInput {
-  double width = 0, height = 0, radius = 0;
-  std::optional<std::string> placement;
-};
-
 struct CachedSize {
   double w = 0, h = 0, radius = 0;
-  // The present that sized it, when that present placed the window over the
-  // Dock (neither at a float point, nor under the tray, nor centred): the
-  // same arguments then place it the same way from the same anchor.
-  std::optional<PresentInput> over_dock;
 };
 
 // One per application; every field empty, false or 0 at start. Locks are

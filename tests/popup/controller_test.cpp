@@ -241,57 +241,6 @@ TEST_F(PopupTest, AnotherFolderSeenBeforeWaitsAtItsLastSize) {
   EXPECT_EQ(frames.back().payload.at("backdrop"), json::value(false));
 }
 
-// The frame an opening sends at a folder's last size names the present it
-// answers only when that present, sent again, places the window the same
-// way: then the present's own answer is that very frame.
-TEST_F(PopupTest, OpeningFrameNamesThePresentItAnswers) {
-  struct Case {
-    const char* what;
-    json::object args;
-    bool capture;
-    bool answers;
-  };
-  const Case cases[] = {
-      {"over the Dock", {{"width", 300.5}, {"height", 200}, {"radius", 18}, {"placement", "dock"}}, false, true},
-      {"no placement named", {{"width", 300}, {"height", 200}, {"radius", 18}, {"placement", nullptr}}, false, true},
-      {"under the tray", {{"width", 300}, {"height", 200}, {"radius", 18}, {"placement", "tray"}}, false, false},
-      {"centred", {{"width", 300}, {"height", 200}, {"radius", 18}, {"placement", "center"}}, false, false},
-      {"at a float point",
-       {{"width", 300}, {"height", 200}, {"radius", 18}, {"placement", "dock"}, {"floatX", 50}, {"floatY", 400}},
-       false,
-       false},
-      {"with a backdrop capture on", {{"width", 300}, {"height", 200}, {"radius", 18}, {"placement", "dock"}}, true, false},
-  };
-  FakeClock clock(1'700'000'000'000);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(backdrop::set_backdrop_capture(app(), c.capture));
-    popup().hide();
-    clock.advance(2000);
-    press_at(1420, 880);
-    show_popup_for_id(app(), "f_a");
-    ASSERT_TRUE(sim.call("present_popup", c.args));
-    clock.advance(100);
-    show_popup_for_id(app(), "f_b");
-    clock.advance(100);
-    press_at(1420, 880);
-    show_popup_for_id(app(), "f_a");
-    auto opening = sink.named("vellumkite://popup-frame").back().payload.as_object();
-    ASSERT_EQ(opening.contains("answers"), c.answers) << json::serialize(opening);
-    if (!c.answers) continue;
-    const auto& a = opening.at("answers").as_object();
-    for (const char* k : {"width", "height", "radius"}) {
-      EXPECT_EQ(a.at(k).to_number<double>(), c.args.at(k).to_number<double>()) << k;
-    }
-    EXPECT_EQ(a.at("placement"), c.args.at("placement"));
-    ASSERT_TRUE(sim.call("present_popup", c.args));
-    auto answer = sink.named("vellumkite://popup-frame").back().payload.as_object();
-    opening.erase("answers");
-    EXPECT_EQ(answer, opening);
-  }
-  ASSERT_TRUE(backdrop::set_backdrop_capture(app(), false));
-}
-
 TEST_F(PopupTest, DetachedPopupNeverTogglesOffNorHidesOnFocusLoss) {
   FakeClock clock(1'700'000'000'000);
   ASSERT_TRUE(sim.call("set_popup_detached", {{"on", true}}));

@@ -13,7 +13,6 @@ import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
 import { bandBox, parseFrame, sameFrame, type PopupCrop, type PopupFrame } from './root/band';
 import {
-  DOCK_CLICKED,
   FOLDER_DATA,
   POPUP_BACKDROP,
   POPUP_FRAME,
@@ -37,7 +36,7 @@ import {
   type PopupSettings,
 } from './root/intake';
 import { measureLuma } from './root/luma';
-import { LeaveCloser, RevealGate, browserTimers, parseAnswers } from './root/reveal';
+import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
 import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentContext, type Size } from './root/sizing';
 import { createEntrances, launchApp, useLaunchNotice, type Entrances } from './view';
 import { eventApps, rawAppsFor } from './quickedit/edits';
@@ -353,9 +352,8 @@ export function usePresenter(
     const args = presentKey.current.next({ w, h, r }, { ...facts.current });
     if (!args || !isNativeShell()) return;
     mark('present');
+    gate.presented();
     void call('present_popup', { ...args });
-    // The frame the opening placed the window at may answer it already.
-    if (gate.presented(args)) mark('frame');
   }, []); // eslint-disable-line react-hooks/exhaustive-deps
 
   const presentAgain = useCallback(() => {
@@ -401,10 +399,8 @@ export function usePopupFrame(gate: RevealGate): PopupFrame | null {
       drawn.current = f;
       flushSync(() => setFrame(f));
     }
-    gate.frameArrived(f, parseAnswers(payload));
+    gate.frameArrived(f);
   });
-  // Sent before the frame of the opening it starts.
-  useShellEvent(DOCK_CLICKED, () => gate.dockClicked());
   return frame;
 }
 

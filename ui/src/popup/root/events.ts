@@ -6,7 +6,6 @@ export type NavTarget = 'editor' | 'folders' | 'settings';
 export const POPUP_READY = 'vellumkite://popup-ready';
 export const FOLDER_DATA = 'vellumkite://folder-data';
 export const POPUP_FRAME = 'vellumkite://popup-frame';
-export const DOCK_CLICKED = 'vellumkite://dock-clicked';
 export const POPUP_BACKDROP = 'vellumkite://popup-backdrop';
 
 export type PopupEvent =

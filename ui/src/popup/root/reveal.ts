@@ -5,7 +5,6 @@
 // latest).
 
 import type { PopupFrame } from './band';
-import type { PresentArgs } from './sizing';
 
 export const REVEAL_BACKDROP_WAIT_MS = 350;
 export const REVEAL_POLL_MS = 16;
@@ -30,38 +29,6 @@ const samePlace = (a: PopupFrame | null, b: PopupFrame): boolean =>
   !!a && a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h && a.sw === b.sw && a.sh === b.sh;
 
 /**
- * The present a frame answers ahead: the native side's own frame of an
- * opening, placed at the folder's last size from the Dock's anchor, names
- * the arguments of the present that placed the folder so; that present sent
- * again is answered with the same frame.
- */
-export interface PresentAnswers {
-  width: number;
-  height: number;
-  radius: number;
-  placement: string | null;
-}
-
-/** The `answers` of a frame event's payload, when it has them whole. */
-export function parseAnswers(payload: unknown): PresentAnswers | null {
-  const a = payload && typeof payload === 'object' ? (payload as Record<string, unknown>).answers : null;
-  if (!a || typeof a !== 'object') return null;
-  const o = a as Record<string, unknown>;
-  const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
-  if (!finite(o.width) || !finite(o.height) || !finite(o.radius)) return null;
-  if (o.placement !== null && typeof o.placement !== 'string') return null;
-  return { width: o.width, height: o.height, radius: o.radius, placement: o.placement };
-}
-
-const answersPresent = (a: PresentAnswers, p: PresentArgs): boolean =>
-  a.width === p.width &&
-  a.height === p.height &&
-  a.radius === p.radius &&
-  a.placement === p.placement &&
-  p.floatX === null &&
-  p.floatY === null;
-
-/**
  * Each `present_popup` is answered by one frame event while the window is
  * visible. A frame counts only when it answers the latest present: frames of
  * an earlier opening (another folder's size and place) and the frame the
@@ -73,10 +40,6 @@ const answersPresent = (a: PresentAnswers, p: PresentArgs): boolean =>
  * task after its painting), and the reveal waits until the page has painted
  * the latest of them. A frame that finds the window where the page already
  * drew it waits for nothing more.
- *
- * The last frame received may answer the next present ahead (it names the
- * present's arguments): such a present counts as answered at once, and the
- * frame the native side sends for it later only confirms it.
  */
 export class RevealGate {
   private sent = 0;
@@ -93,10 +56,6 @@ export class RevealGate {
   private watchTask: unknown = null;
   private due: PopupFrame | null = null;
   private dueSeq = 0;
-  /** The last frame received, when it answers the next present ahead. */
-  private offer: { frame: PopupFrame; answers: PresentAnswers } | null = null;
-  /** The numbers of the presents answered ahead whose own frame is still to come. */
-  private early: number[] = [];
 
   constructor(
     private readonly timers: RevealTimers,
@@ -108,30 +67,14 @@ export class RevealGate {
     return this.frame;
   }
 
-  /**
-   * A present was sent; with its arguments, the last frame received may
-   * answer it ahead. Answers whether it did.
-   */
-  presented(args?: PresentArgs): boolean {
+  presented(): void {
     this.sent++;
-    const offer = this.offer;
-    this.offer = null;
-    if (!offer || !args || !answersPresent(offer.answers, args)) return false;
-    this.early.push(this.sent);
-    this.take(offer.frame);
-    return true;
-  }
-
-  /** The Dock opened a folder: no frame received before answers a present of that opening. */
-  dockClicked(): void {
-    this.offer = null;
   }
 
   /** A new folder arrived (and is drawn now): forget the frame and any reveal on its way. */
   folderData(): void {
     this.cancel();
     this.received = this.sent;
-    this.early = [];
     this.frame = null;
     this.changed();
   }
@@ -144,37 +87,20 @@ export class RevealGate {
    * A frame arrived and the page laid the card out for it. Answers whether
    * the frame was taken (it answers the latest present).
    */
-  frameArrived(frame: PopupFrame, answers: PresentAnswers | null = null): boolean {
+  frameArrived(frame: PopupFrame): boolean {
     if (!samePlace(this.shown, frame)) this.changed();
     this.shown = frame;
-    this.offer = answers ? { frame, answers } : null;
     this.received++;
-    while (this.early.length > 0 && this.early[0] < this.received) this.early.shift();
-    if (this.early[0] === this.received) {
-      // The own frame of a present answered ahead. Were it elsewhere after
-      // all, the page draws it there (above) before any reveal still due.
-      this.early.shift();
-      if (this.frame && !samePlace(this.frame, frame)) {
-        this.frame = frame;
-        if (this.due) this.due = frame;
-      }
-      return false;
-    }
     if (this.received !== this.sent) {
       if (this.received > this.sent) this.received = this.sent;
       return false;
     }
-    this.take(frame);
-    return true;
-  }
-
-  /** The frame that answers the latest present: the reveal waits for what it needs. */
-  private take(frame: PopupFrame): void {
     this.frame = frame;
     this.cancel();
     this.due = frame;
     this.dueSeq = this.backdropSeq;
     this.revealWhenPainted();
+    return true;
   }
 
   cancel(): void {

@@ -3,8 +3,8 @@ import { bandBox, parseCrop, parseFrame, type PopupFrame } from './band';
 import { backdropPath, backdropUrl } from './backdrop';
 import { FlagSender, defaultPopupSettings, mergeNativeApps, moveToInsertion, readFolderData } from './intake';
 import { lumaSourceRect, measureLuma, meanLuma } from './luma';
-import { CLOSE_DELAY_MS, LeaveCloser, RevealGate, parseAnswers, type PresentAnswers, type RevealTimers } from './reveal';
-import { PresentKey, effectivePlacement, parseSafeZone, popupScale, type PresentArgs, type PresentContext } from './sizing';
+import { CLOSE_DELAY_MS, LeaveCloser, RevealGate, type RevealTimers } from './reveal';
+import { PresentKey, effectivePlacement, parseSafeZone, popupScale, type PresentContext } from './sizing';
 import type { FolderRecord } from '../../core';
 
 const ctx = (over: Partial<PresentContext> = {}): PresentContext => ({
@@ -307,82 +307,6 @@ describe('reveal', () => {
     gate.backdropLoaded();
     t.advance(0);
     expect(reveal).toHaveBeenCalledTimes(1);
-  });
-
-  describe('a present answered ahead by the opening frame', () => {
-    const args = (over: Partial<PresentArgs> = {}): PresentArgs => ({
-      width: 300, height: 200, radius: 18, placement: 'dock', floatX: null, floatY: null, ...over,
-    });
-    const answers: PresentAnswers = { width: 300, height: 200, radius: 18, placement: 'dock' };
-    // The Dock opens a folder seen before: its frame comes ahead of its data.
-    const reopened = () => {
-      const o = opened();
-      o.gate.dockClicked();
-      o.gate.frameArrived(frame(), answers);
-      o.gate.folderData();
-      return o;
-    };
-
-    it('reveals once painted without the present\'s own frame, which then changes nothing', () => {
-      const { t, reveal, gate } = reopened();
-      expect(gate.presented(args())).toBe(true);
-      t.painted();
-      expect(reveal).toHaveBeenCalledTimes(1);
-      expect(gate.frameArrived(frame())).toBe(false);
-      t.painted();
-      expect(reveal).toHaveBeenCalledTimes(1);
-      // The frames after it answer the presents after it.
-      gate.presented(args({ width: 320 }));
-      expect(gate.frameArrived(frame({ w: 320 }))).toBe(true);
-    });
-
-    it('a second present on the way before the own frame of the first still counts only its own frame', () => {
-      const { gate } = reopened();
-      gate.presented(args());
-      expect(gate.presented(args({ width: 320 }))).toBe(false);
-      expect(gate.frameArrived(frame())).toBe(false);
-      expect(gate.frameArrived(frame({ w: 320 }))).toBe(true);
-    });
-
-    it.each([
-      ['another width', () => args({ width: 301 }), () => undefined],
-      ['another placement', () => args({ placement: 'tray' }), () => undefined],
-      ['a float point', () => args({ floatX: 10, floatY: 20 }), () => undefined],
-      ['a present before it took the offer', () => args(), (g: RevealGate) => g.presented(args({ width: 1 }))],
-      ['a frame without answers came after it', () => args(), (g: RevealGate) => g.frameArrived(frame({ x: 7 }))],
-      ['the Dock opened another folder since', () => args(), (g: RevealGate) => g.dockClicked()],
-    ])('waits for the present\'s own frame with %s', (_, present, before) => {
-      const { t, reveal, gate } = reopened();
-      before(gate);
-      expect(gate.presented(present())).toBe(false);
-      t.painted();
-      expect(reveal).not.toHaveBeenCalled();
-    });
-
-    it('an own frame found elsewhere after all is drawn before a reveal still due', () => {
-      const { t, reveal, gate } = reopened();
-      gate.presented(args());
-      t.frame();
-      // Drawn at the new place after that frame's callbacks: not in its painting.
-      gate.frameArrived(frame({ x: 40 }));
-      t.advance(0);
-      expect(reveal).not.toHaveBeenCalled();
-      t.painted();
-      expect(reveal).toHaveBeenCalledTimes(1);
-      expect(gate.currentFrame()?.x).toBe(40);
-    });
-  });
-
-  it.each([
-    [{ answers: { width: 300, height: 200, radius: 18, placement: 'dock' } }, { width: 300, height: 200, radius: 18, placement: 'dock' }],
-    [{ answers: { width: 300, height: 200, radius: 0, placement: null } }, { width: 300, height: 200, radius: 0, placement: null }],
-    [{ answers: { width: 300, height: 200, placement: 'dock' } }, null],
-    [{ answers: { width: '300', height: 200, radius: 0, placement: 'dock' } }, null],
-    [{ answers: { width: 300, height: 200, radius: 0, placement: 3 } }, null],
-    [{ x: 1 }, null],
-    [null, null],
-  ])('reads the answers of frame payload %j', (payload, want) => {
-    expect(parseAnswers(payload)).toEqual(want);
   });
 
   it('stops watching when the page goes away', () => {
