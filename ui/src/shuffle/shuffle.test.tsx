@@ -163,6 +163,17 @@ describe('shuffle and restore on the draft', () => {
     expect(canRestoreShuffle('f_one')).toBe(false);
   });
 
+  it('draws the page\'s shuffles from Math.random as it is at each draw, so a seeded page repeats its looks', () => {
+    useAppStore.setState({ folders: [folder()], draftFolder: folder(), editingId: 'f_one' });
+    const draw = vi.spyOn(Math, 'random').mockImplementation(seededRandom(21));
+    try {
+      shuffleDraft(() => st());
+      expect(draw).toHaveBeenCalled();
+    } finally {
+      draw.mockRestore();
+    }
+  });
+
   it('keeps "New folder" on an empty folder', () => {
     useAppStore.setState({ draftFolder: folder({ apps: [] }), editingId: 'new' });
     const s = new Shuffler(seededRandom(12));

@@ -76,7 +76,9 @@ export class Shuffler {
   lastWords: string[] = [];
   plainDesigns = 0;
 
-  constructor(readonly rng: Rng = Math.random) {}
+  // The page's shuffler draws from `Math.random` as it is at each draw (not
+  // the function at load), so a page that seeds it (the benchmark) repeats.
+  constructor(readonly rng: Rng = () => Math.random()) {}
 
   move(folder: FolderRecord): StyleMove {
     const presets = shufflePresets();
