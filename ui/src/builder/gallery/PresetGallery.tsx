@@ -92,8 +92,8 @@ const PresetCard = memo(function PresetCard({ preset, apps, active, onPick }: Pr
     borderRadius: 12,
     cursor: 'pointer',
     minWidth: 0,
-    background: active ? `color-mix(in srgb, ${BRAND} 20%, transparent)` : hover ? 'var(--bg-card-hover)' : 'transparent',
-    border: active ? `1px solid color-mix(in srgb, ${BRAND} 55%, transparent)` : hover ? '1px solid transparent' : '0.5px solid var(--border)',
+    background: active ? `color-mix(in srgb, ${BRAND.primary} 20%, transparent)` : hover ? 'var(--bg-card-hover)' : 'transparent',
+    border: active ? `1px solid color-mix(in srgb, ${BRAND.primary} 55%, transparent)` : hover ? '1px solid transparent' : '0.5px solid var(--border)',
     font: 'inherit',
     color: 'var(--text-primary)',
   };

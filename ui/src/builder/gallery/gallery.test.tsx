@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, TYPE_SCALE, type AppItem } from '../../core';
+import { _resetStore, BRAND, TYPE_SCALE, type AppItem } from '../../core';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { PresetGallery } from './PresetGallery';
 import { PresetsModal } from './PresetsModal';
@@ -25,6 +25,23 @@ describe('preset cards', () => {
     const { container } = render(<PresetGallery selectedApps={[]} activePreset={null} onApplyPreset={() => {}} />);
     const label = container.querySelector('[data-preset-card] span') as HTMLElement;
     expect(label.style.fontSize).toBe(`${TYPE_SCALE.footnote.fontSize}px`);
+  });
+
+  it('mark the active preset with the brand colour: background at 20 %, border at 55 %', () => {
+    const { container } = render(<PresetGallery selectedApps={[]} activePreset={null} onApplyPreset={() => {}} />);
+    const id = container.querySelector<HTMLElement>('[data-preset-card]')!.dataset.presetCard!;
+    cleanup();
+    const { container: shown } = render(
+      <PresetGallery selectedApps={[]} activePreset={findCatalogPreset(id)} onApplyPreset={() => {}} />,
+    );
+    const card = shown.querySelector<HTMLElement>(`[data-preset-card="${id}"]`)!;
+    // Compare as the browser reads them (it writes the hex colour as rgb()).
+    const probe = document.createElement('div');
+    probe.style.background = `color-mix(in srgb, ${BRAND.primary} 20%, transparent)`;
+    probe.style.border = `1px solid color-mix(in srgb, ${BRAND.primary} 55%, transparent)`;
+    expect(probe.style.background).not.toBe('');
+    expect(card.style.background).toBe(probe.style.background);
+    expect(card.style.border).toBe(probe.style.border);
   });
 });
 
