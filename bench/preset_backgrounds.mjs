@@ -42,14 +42,17 @@ try {
     const id = ids[i % 2];
     await frame.evaluate(() => {
       const card = document.querySelector('[data-preview-band] [data-popup-card]');
+      // Watched from the press on: a change still settling from the step
+      // before would otherwise count as this click's repaint.
       window.vkRepaint = new Promise((resolve) => {
-        let t = 0;
-        addEventListener('pointerdown', () => (t = performance.now()), { once: true, capture: true });
-        const mo = new MutationObserver(() => {
-          mo.disconnect();
-          requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - t)));
-        });
-        mo.observe(card, { subtree: true, attributes: true, childList: true });
+        addEventListener('pointerdown', () => {
+          const t = performance.now();
+          const mo = new MutationObserver(() => {
+            mo.disconnect();
+            requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - t)));
+          });
+          mo.observe(card, { subtree: true, attributes: true, childList: true });
+        }, { once: true, capture: true });
       });
     });
     await frame.click(`[data-preset-card="${id}"]`);
