@@ -1,11 +1,11 @@
 // The preset gallery as a person uses it: the sidebar's groups, a Themes
-// preset stepping through its layouts, the snow of "First Frost" in the
-// preview and in the pinned folder's popup (paused while the popup is
-// hidden), the fog of "Haze" on both sides of the icons, and the new-folder
-// modal's layouts.
+// preset marked in the brand colour and stepping through its layouts, the
+// snow of "First Frost" in the preview and in the pinned folder's popup
+// (paused while the popup is hidden), the fog of "Haze" on both sides of the
+// icons, and the new-folder modal's layouts.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { testRig, windowFrame, until, nextSecond, sleep } from './lib.mjs';
+import { testRig, windowFrame, until, nextSecond, sleep, meanColour } from './lib.mjs';
 
 const rig = testRig();
 let page;
@@ -59,6 +59,32 @@ async function clickAndSettle(selector, before) {
   return settledBoxes(before);
 }
 
+/**
+ * The active card as drawn: a band of its padding (above the icon, inside the
+ * border) is tinted with the brand colour, and markedly closer to it than the
+ * same band of a card beside it that is neither active nor under the pointer.
+ */
+async function activeCardDrawnInBrand(id) {
+  const other = await frame.$eval(card(id), (el) => {
+    const cards = [...el.parentElement.querySelectorAll('[data-preset-card]')];
+    return cards.find((c) => c !== el && !c.hasAttribute('data-active'))?.dataset.presetCard;
+  });
+  assert.ok(other, 'a card beside the active one');
+  await frame.hover(card(other));
+  await frame.hover('[data-preset-group]');
+  const hex = (await frame.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--brand-primary'))).trim();
+  const brand = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  const band = async (cardId) => {
+    const b = await frame.locator(card(cardId)).boundingBox();
+    return meanColour(page, { x: b.x + 12, y: b.y + 2, width: b.width - 24, height: 4 });
+  };
+  const distance = (c) => Math.hypot(...c.map((v, k) => v - brand[k]));
+  await until('the active card tinted with the brand colour', async () => {
+    const [active, plain] = [await band(id), await band(other)];
+    return distance(active) < distance(plain) - 20 ? true : null;
+  });
+}
+
 test('the sidebar lists the preset groups in order', async () => {
   await frame.waitForSelector('[data-preset-group]');
   const heads = await frame.$$eval('[data-preset-group]', (els) => els.map((e) => e.firstElementChild.textContent));
@@ -75,6 +101,7 @@ test('a Themes preset styles the draft and further clicks walk its layouts', asy
   await frame.click(card('pop'));
   await until('the cover naming Tomato', async () => /Tomato/.test(await cover()));
   await until('the card marked active', async () => (await frame.$(`${card('pop')}[data-active]`)) !== null);
+  await activeCardDrawnInBrand('pop');
   let boxes = await settledBoxes();
   assert.equal(layoutOf(boxes), 'icons');
   const start = boxes;
