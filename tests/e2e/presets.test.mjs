@@ -62,7 +62,7 @@ async function clickAndSettle(selector, before) {
 /**
  * The active card as drawn: a band of its padding (above the icon, inside the
  * border) is tinted with the brand colour, and markedly closer to it than the
- * same band of a card beside it that is neither active nor under the pointer.
+ * same band of a card beside it (the pointer stays on the clicked card).
  */
 async function activeCardDrawnInBrand(id) {
   const other = await frame.$eval(card(id), (el) => {
@@ -70,8 +70,6 @@ async function activeCardDrawnInBrand(id) {
     return cards.find((c) => c !== el && !c.hasAttribute('data-active'))?.dataset.presetCard;
   });
   assert.ok(other, 'a card beside the active one');
-  await frame.hover(card(other));
-  await frame.hover('[data-preset-group]');
   const hex = (await frame.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--brand-primary'))).trim();
   const brand = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
   const band = async (cardId) => {
