@@ -28,13 +28,10 @@ describe('preset cards', () => {
   });
 
   it('mark the active preset with the brand colour: background at 20 %, border at 55 %', () => {
-    const { container } = render(<PresetGallery selectedApps={[]} activePreset={null} onApplyPreset={() => {}} />);
-    const id = container.querySelector<HTMLElement>('[data-preset-card]')!.dataset.presetCard!;
-    cleanup();
-    const { container: shown } = render(
-      <PresetGallery selectedApps={[]} activePreset={findCatalogPreset(id)} onApplyPreset={() => {}} />,
-    );
-    const card = shown.querySelector<HTMLElement>(`[data-preset-card="${id}"]`)!;
+    const { container, rerender } = render(<PresetGallery selectedApps={[]} activePreset={null} onApplyPreset={() => {}} />);
+    const card = container.querySelector<HTMLElement>('[data-preset-card]')!;
+    rerender(<PresetGallery selectedApps={[]} activePreset={findCatalogPreset(card.dataset.presetCard!)} onApplyPreset={() => {}} />);
+    expect(card.hasAttribute('data-active')).toBe(true);
     // Compare as the browser reads them (it writes the hex colour as rgb()).
     const probe = document.createElement('div');
     probe.style.background = `color-mix(in srgb, ${BRAND.primary} 20%, transparent)`;
