@@ -76,7 +76,9 @@ test('notices and the simulated desktop, as a user meets them', { timeout: 30000
     const text = await warning.textContent();
     // The reason is the native side's.
     assert.match(text, /^Couldn’t pin “Loose” to your Dock \(iconutil failed\) — it will be tried again$/);
-    assert.ok((await pixelsNear(page, await warning.locator('[data-toast-glyph]').boundingBox(), [0xff, 0x9f, 0x0a])) > 20, 'the orange warning glyph is drawn');
+    // The toast slides and fades in (280 ms): its glyph is looked at until drawn.
+    await until('the orange warning glyph drawn', async () =>
+      (await pixelsNear(page, await warning.locator('[data-toast-glyph]').boundingBox(), [0xff, 0x9f, 0x0a])) > 20);
     // Never the pinned look: not in the cover card, not in the library.
     for (let i = 0; i < 10; i++) {
       assert.equal(await frame.getAttribute('[data-pin-state]', 'data-pin-state'), 'pin');
