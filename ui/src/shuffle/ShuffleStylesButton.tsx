@@ -32,6 +32,7 @@ export function ShuffleStylesButton() {
       {menuOpen ? (
         <div
           role="menu"
+          data-random-menu=""
           style={{ ...menuSurfaceStyle, position: 'absolute', left: 0, bottom: 'calc(100% + 6px)', padding: 5, zIndex: 20, minWidth: 180 }}
         >
           <MenuItem

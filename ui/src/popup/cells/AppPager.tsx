@@ -47,6 +47,8 @@ export interface AppPagerProps {
   renderCell: (app: AppItem, index: number) => ReactNode;
   /** Told the page shown, on mount and at each turn. */
   onPageChange?: (page: number) => void;
+  /** Without the dots (the folder's "Hide pagination"): the pages still turn by swipe, wheel and keys. */
+  hideDots?: boolean;
 }
 
 export function AppPager({
@@ -60,6 +62,7 @@ export function AppPager({
   selectedIndex = -1,
   renderCell,
   onPageChange,
+  hideDots = false,
 }: AppPagerProps) {
   const t = useT();
   const rtl = useIsRTL();
@@ -237,29 +240,31 @@ export function AppPager({
           ))}
         </div>
       </div>
-      <div data-pager-dots="" style={{ display: 'flex', gap: 7, justifyContent: 'center', marginTop: lay.outer > 10 ? 10 : lay.outer, flex: 'none' }}>
-        {pages.map((_, k) => (
-          <button
-            key={k}
-            type="button"
-            aria-label={t('popup.pageN', { n: k + 1 })}
-            aria-current={k === page ? 'page' : undefined}
-            onClick={() => setPage(k)}
-            style={{
-              width: 6,
-              height: 6,
-              padding: 0,
-              border: 'none',
-              borderRadius: '50%',
-              background: dotColor,
-              opacity: k === page ? 0.9 : 0.28,
-              transform: `scale(${k === page ? 1.15 : 1})`,
-              transition: 'opacity 0.2s ease, transform 0.2s ease',
-              cursor: 'default',
-            }}
-          />
-        ))}
-      </div>
+      {hideDots ? null : (
+        <div data-pager-dots="" style={{ display: 'flex', gap: 7, justifyContent: 'center', marginTop: lay.outer > 10 ? 10 : lay.outer, flex: 'none' }}>
+          {pages.map((_, k) => (
+            <button
+              key={k}
+              type="button"
+              aria-label={t('popup.pageN', { n: k + 1 })}
+              aria-current={k === page ? 'page' : undefined}
+              onClick={() => setPage(k)}
+              style={{
+                width: 6,
+                height: 6,
+                padding: 0,
+                border: 'none',
+                borderRadius: '50%',
+                background: dotColor,
+                opacity: k === page ? 0.9 : 0.28,
+                transform: `scale(${k === page ? 1.15 : 1})`,
+                transition: 'opacity 0.2s ease, transform 0.2s ease',
+                cursor: 'default',
+              }}
+            />
+          ))}
+        </div>
+      )}
     </div>
   );
 }

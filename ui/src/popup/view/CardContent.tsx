@@ -167,6 +167,7 @@ export const CardApps = memo(function CardApps(props: CardAppsProps) {
         selectedIndex={ring.shown ? ring.selected : -1}
         renderCell={renderCell}
         onPageChange={props.onPageChange}
+        hideDots={folder.hidePagination === true}
       />
     </div>
   );

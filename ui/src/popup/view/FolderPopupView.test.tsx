@@ -104,10 +104,11 @@ describe('FolderPopupView', () => {
   });
 
   it.each([
-    ['4', 2],
-    ['auto', 0],
-  ])('30 applications with columns %s: %d page dots', (cols, dots) => {
-    const { container } = view(folder(30, { gridCols: cols }));
+    ['4', false, 2],
+    ['auto', false, 0],
+    ['4', true, 0],
+  ])('30 applications with columns %s, pagination hidden %s: %d page dots', (cols, hidePagination, dots) => {
+    const { container } = view(folder(30, { gridCols: cols, hidePagination }));
     expect(container.querySelectorAll('[data-pager-dots] button')).toHaveLength(dots);
     expect(container.querySelectorAll('[data-app-cell]')).toHaveLength(30);
   });
