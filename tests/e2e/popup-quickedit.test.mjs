@@ -125,6 +125,38 @@ test('after "Detach" the menu offers "Return to place" and "Always on top"', asy
   await choose('pin');
 });
 
+// The menu pops up at the pointer (200 points higher for a folder placed by
+// the Dock); the system keeps it on the screen, below the menu bar, wherever
+// the card was dragged.
+test('a detached card dragged to the top of the screen gets its whole menu on the screen', async () => {
+  if (!(await popupWindow(page)).visible) await openPopup();
+  await openMenu();
+  await choose('pin');
+  await until('the card to be detached', async () => {
+    const items = await openMenu();
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.vk-native-menu', { state: 'detached' });
+    return items.pin === 'Return to place';
+  });
+  const card = await (await popup.$('[data-popup-card]')).boundingBox();
+  await page.mouse.move(card.x + 20, card.y + 10);
+  await page.mouse.down();
+  await page.mouse.move(card.x + 20, 40, { steps: 10 });
+  await page.mouse.up();
+  await until('the card near the top of the screen', async () => (await popupWindow(page)).y < 80);
+
+  await openMenu();
+  const { menu, screen, bar } = await page.evaluate(() => {
+    const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+    return { menu: box(document.querySelector('.vk-native-menu')), screen: box(document.getElementById('screen')), bar: box(document.getElementById('menubar')) };
+  });
+  assert.ok(menu.top >= bar.bottom && menu.bottom <= screen.bottom && menu.left >= screen.left && menu.right <= screen.right,
+    `menu ${JSON.stringify(menu)} off the screen ${JSON.stringify(screen)} (menu bar to ${bar.bottom})`);
+  // Its first item is in reach: the card returns to its place.
+  await choose('pin');
+  await until('the card back by the Dock', async () => (await popupWindow(page)).y > 200);
+});
+
 test('the last application cannot be removed', async () => {
   if (!(await popupWindow(page)).visible) await openPopup();
   if (!(await popup.$('[data-quick-edit]'))) {

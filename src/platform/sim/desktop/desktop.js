@@ -647,7 +647,15 @@ function showNativeMenu(popup) {
   menu.style.left = `${x}px`;
   menu.style.top = `${y}px`;
   menu.addEventListener('mousedown', (e) => e.stopPropagation());
-  document.getElementById('screen').appendChild(menu);
+  const screen = document.getElementById('screen');
+  screen.appendChild(menu);
+  // The system keeps a menu on the screen, below the menu bar: one asked for
+  // past an edge is moved in by as much as it would stick out.
+  const bar = document.getElementById('menubar')?.offsetHeight ?? 0;
+  const maxX = Math.max(0, screen.clientWidth - menu.offsetWidth);
+  const maxY = Math.max(bar, screen.clientHeight - menu.offsetHeight);
+  menu.style.left = `${Math.min(Math.max(0, x), maxX)}px`;
+  menu.style.top = `${Math.min(Math.max(bar, y), maxY)}px`;
   openMenu = { el: menu, rid: popup.rid };
 }
 
