@@ -70,6 +70,7 @@ describe('folder records', () => {
     ['floatPos', { x: 'a', y: 1 }, undefined],
     ['shortcut', ['Cmd+K'], undefined],
     ['hidePagination', 'yes', undefined],
+    ['createdAt', '2024-01-01', undefined],
   ])('%s = %j becomes %j', (key, bad, want) => {
     const r = newReport();
     const f = repairFolder({ ...good, [key]: bad }, 'en', r) as unknown as Record<string, unknown>;
@@ -104,6 +105,18 @@ describe('folder records', () => {
     expect(out[0].id).toBe('f_good');
     // Absence is no damage: nothing is reported, no copy kept, nothing rewritten.
     expect(reportChanged(r)).toBe(false);
+  });
+
+  // The age groups list a folder without a creation time under "Earlier":
+  // reading it must not date it to now.
+  it('keeps a record without a creation time without one, quietly', () => {
+    const r = newReport();
+    const stored = { ...good };
+    delete stored.createdAt;
+    const [out] = repairFolders([stored], 'en', r);
+    expect('createdAt' in out).toBe(false);
+    expect(reportChanged(r)).toBe(false);
+    expect(repairFolder({ ...good, createdAt: 1_600_000_000_000 }, 'en', newReport())?.createdAt).toBe(1_600_000_000_000);
   });
 
   it.each([

@@ -428,9 +428,16 @@ export function repairFolder(v: unknown, locale: string, r: RepairReport): Folde
     out.inDock = false;
     note(r, 'fixed', 'folder id');
   }
+  // A stored folder without a usable creation time keeps none: it is listed
+  // among the oldest, never dated to the moment it was read.
+  if (v.createdAt !== undefined) {
+    const created = FOLDER_SCHEMA.createdAt.check(v.createdAt, ctx);
+    if (created !== BAD) out.createdAt = created;
+    else note(r, 'fixed', 'createdAt');
+  }
   repairFields(asFields(FOLDER_SCHEMA), v, out, ctx, {
     name: (k) => (k === 'name' ? 'folder name' : k),
-    skip: (k) => k === 'id' || (k === 'inDock' && out.inDock === false),
+    skip: (k) => k === 'id' || k === 'createdAt' || (k === 'inDock' && out.inDock === false),
   });
   return out as unknown as FolderRecord;
 }
