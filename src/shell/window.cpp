@@ -268,6 +268,7 @@ boost::json::value Window::snapshot() const {
   o["resizable"] = resizable_;
   o["closable"] = config_.closable;
   o["zoomEnabled"] = zoom_enabled_;
+  o["minimizable"] = config_.minimizable;
   o["appearance"] = appearance_ ? boost::json::value(*appearance_) : boost::json::value(nullptr);
   if (auto tl = traffic_lights()) {
     o["trafficLights"] = boost::json::array{tl->x, tl->y};

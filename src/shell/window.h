@@ -110,6 +110,8 @@ class Window {
   // A minimised window sits in the Dock: it stays shown but is off the
   // screen, loses key focus and cannot take it until it is restored.
   bool minimized() const { return minimized_; }
+  // Whether the user may send the window to the Dock (its minimise button works).
+  bool minimizable() const { return config_.minimizable; }
   void minimize();
   void unminimize();
   bool focused() const { return focused_; }

@@ -271,8 +271,11 @@ TEST_F(ChromeTest, RevealBringsAMinimisedBuilderBack) {
   main->show();
   main->set_focus();
   sim.app().set_activation_policy(shell::ActivationPolicy::Accessory);
-  // The user minimises it with its button.
-  ASSERT_TRUE(sim.call("sim:window-minimize", {{"label", "main"}}, "desktop"));
+  // The builder cannot be minimised by the user: its button is disabled.
+  EXPECT_EQ(sim.call("sim:window-minimize", {{"label", "main"}}, "desktop").error(), "window cannot be minimised");
+  EXPECT_FALSE(main->minimized());
+  // Minimised all the same (by the system), it is brought back.
+  main->minimize();
   EXPECT_TRUE(main->minimized());
   EXPECT_FALSE(main->focused());
   main->set_focus();  // a window in the Dock cannot take focus
@@ -285,7 +288,7 @@ TEST_F(ChromeTest, RevealBringsAMinimisedBuilderBack) {
   EXPECT_EQ(sim.app().activation_policy(), shell::ActivationPolicy::Regular);
 
   // The page's own restore works on the same state.
-  ASSERT_TRUE(sim.call("sim:window-minimize", {{"label", "main"}}, "desktop"));
+  main->minimize();
   ASSERT_TRUE(sim.call("plugin:window|unminimize"));
   EXPECT_FALSE(main->minimized());
 

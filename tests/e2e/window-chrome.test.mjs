@@ -1,6 +1,6 @@
 // The builder window's buttons on the simulated desktop: drawn at the frames
-// the window model gives them, the minimise button sends the builder to the
-// Dock, and the application's own Dock tile brings it back.
+// the window model gives them; the builder cannot be minimised, so its
+// minimise button is drawn disabled and a click on it leaves the window.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { sharedAppAndBrowser, openDesktop } from './lib.mjs';
@@ -12,7 +12,7 @@ const mainModel = async (page) => {
   return snap.windows.find((w) => w.label === 'main');
 };
 
-test('the buttons sit where the model puts them, and a minimised builder comes back', async () => {
+test('the buttons sit where the model puts them, and the minimise button does nothing', async () => {
   const page = await openDesktop(shared.chrome.browser, shared.app);
   const frame = '.vk-frame[data-window="main"]';
   await page.waitForSelector(`${frame}:not(.hidden)`);
@@ -29,14 +29,16 @@ test('the buttons sit where the model puts them, and a minimised builder comes b
   }, frame);
   assert.deepEqual(drawn, model.buttons.map((b) => [b.x, b.y, b.w, b.h]));
 
+  // Drawn grey, as the zoom button, and a click on it changes nothing.
+  const colour = (sel) => page.$eval(`${frame} .vk-lights ${sel}`, (e) => getComputedStyle(e, '::after').backgroundColor);
+  assert.equal(await colour('.min'), await colour('.zoom'));
+  assert.notEqual(await colour('.min'), await colour('.close'));
   await page.click(`${frame} .vk-lights .min`);
-  await page.waitForSelector(`${frame}.hidden`, { state: 'attached' });
-  assert.equal((await mainModel(page)).minimized, true);
-
-  await page.click('#dock-own');
-  await page.waitForSelector(`${frame}:not(.hidden)`);
-  const back = await mainModel(page);
-  assert.equal(back.minimized, false);
-  assert.equal(back.focused, true);
+  // The desktop's calls share one connection, in order: a minimise asked for
+  // by the click would be in the model this answers.
+  const after = await mainModel(page);
+  assert.equal(after.minimized, false);
+  assert.equal(after.visible, true);
+  assert.equal(await page.locator(`${frame}:not(.hidden)`).count(), 1);
   await page.close();
 });

@@ -142,6 +142,9 @@ bool handle_appkit_command(shell::App& app, World& world, std::string_view cmd, 
       r.reject("window not found");
     } else if (!w->button_frame(shell::WindowButton::Minimize)) {
       r.reject("window has no minimise button");
+    } else if (!w->minimizable()) {
+      // The button of a window that cannot be minimised is disabled.
+      r.reject("window cannot be minimised");
     } else {
       w->minimize();
       r.resolve(nullptr);

@@ -85,7 +85,8 @@ function frameFor(w) {
     });
     lights.querySelector('.min').addEventListener('click', (e) => {
       e.stopPropagation();
-      call('sim:window-minimize', { label: w.label });
+      // Disabled on a window that cannot be minimised.
+      if (frames.get(w.label)?.model.minimizable) call('sim:window-minimize', { label: w.label });
     });
     el.appendChild(lights);
   }
@@ -137,6 +138,7 @@ function render(model) {
         span.style.height = `${b.h}px`;
       }
       f.lights.querySelector('.zoom').classList.toggle('enabled', !!w.zoomEnabled);
+      f.lights.querySelector('.min').classList.toggle('enabled', !!w.minimizable);
     }
   }
   renderDock(model);
