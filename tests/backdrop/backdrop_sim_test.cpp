@@ -10,6 +10,7 @@
 #include "backdrop/wallpaper_store.h"
 #include "event_log.h"
 #include "files.h"
+#include "platform/sim/desktop.h"
 #include "platform/sim/png.h"
 #include "sim_app.h"
 
@@ -156,6 +157,37 @@ TEST_F(BackdropSim, CapturesTheWholeScreenUnderTheMouse) {
   backdrop::capture_popup_backdrop_async(sa.app());
   settle();
   EXPECT_EQ(delivered().size(), 2u);
+}
+
+// The popup is shown at almost no alpha while it is measured and the
+// backdrop is taken: the window server composites it with that alpha, so the
+// picture holds what lies behind it, not the popup.
+TEST_F(BackdropSim, APopupShownAtAlmostNoAlphaLeavesWhatIsBehindIt) {
+  sim::attach_desktop(sa.runtime(), sa.world());
+  sa.world().screens().set_screen_recording(true);
+  ASSERT_TRUE(sa.call("set_backdrop_capture", {{"enabled", true}}));
+  sa.world().screens().set_mouse(500, 500);
+  auto* popup = sa.app().window("popup");
+  ASSERT_TRUE(popup);
+  popup->set_frame({900, 300, 380, 440});
+  auto centre = [&] {
+    sa.runtime().loop().run_for(std::chrono::milliseconds(20));
+    backdrop::capture_popup_backdrop_async(sa.app());
+    settle();
+    auto img = sim::decode_image(read_bytes(delivered().back()));
+    EXPECT_TRUE(img);
+    const auto* p = img ? img->at(1090, 520) : nullptr;
+    return p ? std::array<int, 3>{p[0], p[1], p[2]} : std::array<int, 3>{};
+  };
+  popup->hide();
+  auto behind = centre();
+  popup->set_alpha(0.01);
+  popup->show();
+  auto faint = centre();
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(faint[i], behind[i], 3) << i;
+  popup->set_alpha(1);
+  auto opaque = centre();
+  EXPECT_EQ(opaque, (std::array<int, 3>{0xdf, 0xe9, 0xff}));
 }
 
 TEST_F(BackdropSim, APictureStillRunningWhenTheModeGoesOffIsDelivered) {

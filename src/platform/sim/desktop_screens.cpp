@@ -38,7 +38,7 @@ std::vector<SimWindow> app_windows(shell::App& app) {
     auto f = w->frame();
     std::string color = w->label() == "popup" ? "#dfe9ff" : (w->appearance() == "dark" ? "#2a2a2e" : "#ececf0");
     out.push_back({static_cast<std::uint32_t>(200 + index), app.config().product_name, w->config().title, f.x, f.y,
-                   f.w, f.h, "window", color, true});
+                   f.w, f.h, "window", color, true, w->alpha()});
   }
   return out;
 }

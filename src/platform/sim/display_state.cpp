@@ -1,5 +1,7 @@
 #include "platform/sim/display_state.h"
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 namespace json = boost::json;
@@ -51,7 +53,7 @@ std::string to_json(const DisplayState& s) {
   for (const auto& w : s.windows) {
     windows.push_back(json::object{{"number", w.number}, {"owner", w.owner}, {"name", w.name},
                                    {"x", w.x}, {"y", w.y}, {"w", w.w}, {"h", w.h},
-                                   {"kind", w.kind}, {"color", w.color}, {"own", w.own}});
+                                   {"kind", w.kind}, {"color", w.color}, {"own", w.own}, {"alpha", w.alpha}});
   }
   o["windows"] = std::move(windows);
   return json::serialize(o);
@@ -93,6 +95,7 @@ std::optional<DisplayState> display_state_from_json(std::string_view text) {
       w.kind = str(wo, "kind");
       w.color = str(wo, "color");
       if (auto* own = wo.if_contains("own"); own && own->is_bool()) w.own = own->get_bool();
+      if (auto* a = wo.if_contains("alpha"); a && a->is_number()) w.alpha = std::clamp(num(*a), 0.0, 1.0);
       s.windows.push_back(std::move(w));
     }
   }

@@ -29,6 +29,7 @@ struct SimWindow {
   std::string kind;                   // "wallpaper", "window", "menubar", "dock"
   std::string color;                  // "#rrggbb"
   bool own = false;                   // one of the program's own windows
+  double alpha = 1;                   // the window's alpha value, as the window server composites it
 };
 
 struct DisplayState {

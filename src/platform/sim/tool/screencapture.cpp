@@ -89,17 +89,19 @@ class Canvas {
     });
   }
 
+  // A window composited with its alpha value: one being shown at almost
+  // none (the popup while it is measured) leaves what is behind it.
   void window(const sim::SimWindow& w) {
     Rect r{w.x, w.y, w.w, w.h};
     auto c = parse_color(w.color);
     if (w.kind == "menubar" || w.kind == "dock") {
-      fill(r, c, 0.7);
+      fill(r, c, 0.7 * w.alpha);
       return;
     }
-    fill(r, c, 1.0);
+    fill(r, c, w.alpha);
     std::array<std::uint8_t, 3> bar{static_cast<std::uint8_t>(c[0] * 0.85), static_cast<std::uint8_t>(c[1] * 0.85),
                                     static_cast<std::uint8_t>(c[2] * 0.85)};
-    fill({r.x, r.y, r.w, std::min(28.0, r.h)}, bar, 1.0);
+    fill({r.x, r.y, r.w, std::min(28.0, r.h)}, bar, w.alpha);
   }
 
   const Image& image() const { return img_; }
