@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, useAppStore } from '../../core';
 import { UpdateDialog } from './UpdateDialog';
@@ -37,6 +37,32 @@ describe('UpdateDialog', () => {
     expect(container.querySelector('[data-update-progress]')!.getAttribute('data-update-progress')).toBe('0');
     act(() => useAppStore.setState({ updateProgress: { phase: 'downloading', pct: 50, downloaded: 1536, total: 1_572_864 } }));
     expect(container.querySelector('[data-update-status]')!.textContent).toBe('2 KB of 1.5 MB');
+  });
+
+  // Reports a frame apart: the fill's 0.25 s transition is given a new end at
+  // most once per transition (retargeted every frame it never moved), and it
+  // ends at the last report.
+  it('widens the bar at most once per transition while reports come every frame, to the last one', () => {
+    vi.useFakeTimers();
+    try {
+      const progress = (pct: number) => ({ phase: 'downloading' as const, pct, downloaded: pct, total: 100 });
+      useAppStore.setState({ updateModalOpen: true, updatePhase: 'downloading', updateProgress: progress(0) });
+      const { container } = render(<UpdateDialog />);
+      const fill = () => (container.querySelector('[data-update-progress] > div') as HTMLElement).style.width;
+      const widths = [fill()];
+      for (let pct = 2; pct <= 60; pct += 2) {
+        act(() => useAppStore.setState({ updateProgress: progress(pct) }));
+        act(() => vi.advanceTimersByTime(16));
+        if (fill() !== widths[widths.length - 1]) widths.push(fill());
+      }
+      // 30 reports over 480 ms: the first at once, then one per 250 ms.
+      expect(widths.length).toBeLessThanOrEqual(3);
+      expect(container.querySelector('[data-update-progress]')!.getAttribute('data-update-progress')).toBe('60');
+      act(() => vi.advanceTimersByTime(250));
+      expect(fill()).toBe('60%');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it.each([

@@ -3,7 +3,7 @@
 // state; it keeps no state of its own. The notes are network text and are
 // rendered as plain text only.
 
-import { useEffect, useMemo, type CSSProperties } from 'react';
+import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import {
   BRAND,
   CHANGELOG_MD,
@@ -55,13 +55,34 @@ function CloseButton({ onClick, label }: { onClick: () => void; label: string })
   );
 }
 
+// Progress comes up to once a frame, and a width transition given a new end
+// before its first frame starts again from where it stood: retargeted that
+// often, the fill never moves. It takes a new width at most once per
+// transition, the latest one last.
+const FILL_STEP_MS = 250;
+
+function useSteppedWidth(w: number): number {
+  const [shown, setShown] = useState(w);
+  const appliedAt = useRef(0);
+  useEffect(() => {
+    if (w === shown) return;
+    const timer = setTimeout(() => {
+      appliedAt.current = Date.now();
+      setShown(w);
+    }, Math.max(0, appliedAt.current + FILL_STEP_MS - Date.now()));
+    return () => clearTimeout(timer);
+  }, [w, shown]);
+  return shown;
+}
+
 function ProgressBar({ pct }: { pct: number | null | undefined }) {
   const w = progressWidth(pct);
+  const fill = useSteppedWidth(w);
   return (
     <div data-update-progress={w} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={w} style={{ height: 6, borderRadius: 3, background: 'var(--bg-card-hover)', overflow: 'hidden' }}>
       <div
         style={{
-          width: `${w}%`,
+          width: `${fill}%`,
           height: '100%',
           borderRadius: 3,
           background: `linear-gradient(90deg, color-mix(in srgb, ${BRAND.primary} 82%, white), ${BRAND.primary})`,
