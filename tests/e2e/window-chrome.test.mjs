@@ -3,9 +3,9 @@
 // minimise button is drawn disabled and a click on it leaves the window.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedAppAndBrowser, openDesktop } from './lib.mjs';
+import { testRig, seedStore, until } from './lib.mjs';
 
-const shared = sharedAppAndBrowser();
+const rig = testRig();
 
 const mainModel = async (page) => {
   const snap = await page.evaluate(() => window.vkDesktop.call('sim:snapshot'));
@@ -13,7 +13,8 @@ const mainModel = async (page) => {
 };
 
 test('the buttons sit where the model puts them, and the minimise button does nothing', async () => {
-  const page = await openDesktop(shared.chrome.browser, shared.app);
+  await rig.start();
+  const page = await rig.open();
   const frame = '.vk-frame[data-window="main"]';
   await page.waitForSelector(`${frame}:not(.hidden)`);
   const model = await mainModel(page);
@@ -40,5 +41,25 @@ test('the buttons sit where the model puts them, and the minimise button does no
   assert.equal(after.minimized, false);
   assert.equal(after.visible, true);
   assert.equal(await page.locator(`${frame}:not(.hidden)`).count(), 1);
+  await page.close();
+});
+
+// The window's buttons stay at the top left in every language; the builder's
+// preview band puts its Creator mode switch at its top right, which in a
+// right-to-left layout is not the window's corner.
+test('in a right-to-left language the Creator mode switch is clear of the window buttons and works', async () => {
+  const home = rig.home('rtl');
+  seedStore(home, [], { locale: 'he' });
+  await rig.start({ home });
+  const { page, frame } = await rig.openBuilder();
+  const win = await mainModel(page);
+  const sw = await (await frame.waitForSelector('[data-tip-anchor="more"]')).boundingBox();
+  for (const b of win.buttons) {
+    const box = { x: win.x + b.x, y: win.y + b.y, w: b.w, h: b.h };
+    const apart = sw.x >= box.x + box.w || sw.x + sw.width <= box.x || sw.y >= box.y + box.h || sw.y + sw.height <= box.y;
+    assert.ok(apart, `the switch ${JSON.stringify(sw)} covers the ${b.kind} button ${JSON.stringify(box)}`);
+  }
+  await page.mouse.click(sw.x + sw.width / 2, sw.y + sw.height / 2);
+  await until('Creator mode on', async () => (await frame.$('[data-customize-column][aria-hidden="false"]')) !== null);
   await page.close();
 });

@@ -480,7 +480,9 @@ export const CreatorModeSwitch = memo(function CreatorModeSwitch() {
   const on = useAppStore((s) => s.creatorMode);
   const [hover, setHover] = useState(false);
   return (
-    <div style={{ position: 'absolute', top: 10, insetInlineEnd: 10, zIndex: 30 }} onMouseEnter={() => setHover(true)} onMouseLeave={() => setHover(false)}>
+    // The band's top right corner in every language: in a right-to-left
+    // layout the band's other top corner lies under the window's buttons.
+    <div style={{ position: 'absolute', top: 10, right: 10, zIndex: 30 }} onMouseEnter={() => setHover(true)} onMouseLeave={() => setHover(false)}>
       <GlassRoundButton
         label={t('general.creatorMode')}
         tipAnchor="more"
