@@ -132,3 +132,44 @@ test('settings: Command-comma, the four sections, German, and the tray placement
     return text === 'Vellumkite öffnen';
   });
 });
+
+// Segmented controls follow their texts: in the longer languages no segment
+// clips its text and no control runs out of its card, in every section.
+test('settings: segmented controls keep their texts whole in long languages', async () => {
+  const home = rig.home('settings-long');
+  seedStore(home, [folderRecord('f_road0001', 'Road', THREE, { inDock: true })], { locale: 'en' });
+  await rig.start({ home });
+  const page = await rig.open();
+  const frame = await builderReady(page);
+  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+Comma');
+  await frame.waitForSelector('[data-settings-view]', { timeout: 10000 });
+  const faults = [];
+  for (const language of ['Русский', 'Español', 'Deutsch', 'Português', 'Français']) {
+    await frame.click('[data-settings-section="general"]');
+    await frame.click('[data-language-button]:visible');
+    await frame.click(`#vk-language-menu [role="option"]:has-text("${language}")`);
+    await until(`the settings in ${language}`, async () => (await frame.textContent('[data-language-button]:visible')).includes(language));
+    for (const section of ['general', 'appearance', 'popup', 'keyboard']) {
+      await frame.click(`[data-settings-section="${section}"]`);
+      await frame.waitForTimeout(300);
+      faults.push(
+        ...(await frame.evaluate(([language, section]) => {
+          const out = [];
+          for (const group of document.querySelectorAll('[data-settings-view] [role="radiogroup"]')) {
+            const card = group.closest('[data-settings-card]');
+            if (!card || !group.checkVisibility()) continue;
+            const g = group.getBoundingClientRect();
+            const c = card.getBoundingClientRect();
+            if (g.left < c.left - 0.5 || g.right > c.right + 0.5) out.push(`${language}/${section}: "${group.getAttribute('aria-label')}" runs out of its card`);
+            for (const b of group.querySelectorAll('[role="radio"]')) {
+              if (b.scrollWidth > b.clientWidth + 1) out.push(`${language}/${section}: "${b.textContent}" clipped`);
+            }
+          }
+          return out;
+        }, [language, section])),
+      );
+    }
+  }
+  assert.deepEqual(faults, []);
+});

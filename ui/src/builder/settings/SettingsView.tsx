@@ -303,8 +303,8 @@ function PopupSection({ wide }: { wide: boolean }) {
         <SettingsRow label={t('popup.parallaxStrength')} last={false}>
           <SettingsSlider label={t('popup.parallaxStrength')} {...PARALLAX_STRENGTH} value={s.parallaxStrength} onChange={(v) => s.setParallaxStrength(v)} />
         </SettingsRow>
-        <SettingsRow label={t('popup.parallaxDirection')} last={false}>
-          <div style={{ width: 240 }}>
+        <SettingsRow label={t('popup.parallaxDirection')} last={false} wrap>
+          <div style={{ minWidth: 240 }}>
             <SettingsSegmented
               label={t('popup.parallaxDirection')}
               value={s.parallaxDirection}
@@ -331,8 +331,8 @@ function PopupSection({ wide }: { wide: boolean }) {
       <div style={{ marginTop: 10 }}>
         <TwoColumns wide={wide}>
           <SettingsCard>
-            <SettingsRow label={t('popup.glassBg')}>
-              <div style={{ width: 200 }}>
+            <SettingsRow label={t('popup.glassBg')} wrap>
+              <div style={{ minWidth: 200 }}>
                 <SettingsSegmented
                   label={t('popup.glassBg')}
                   value={s.dockGlassMode}
@@ -346,8 +346,8 @@ function PopupSection({ wide }: { wide: boolean }) {
             </SettingsRow>
           </SettingsCard>
           <SettingsCard>
-            <SettingsRow label={t('popup.swipeSpeed')}>
-              <div style={{ width: 160 }}>
+            <SettingsRow label={t('popup.swipeSpeed')} wrap>
+              <div style={{ minWidth: 160 }}>
                 <SettingsSegmented
                   label={t('popup.swipeSpeed')}
                   value={s.swipeSpeed}

@@ -28,15 +28,31 @@ export function SettingsCard({ children, style, onContextMenu }: { children: Rea
   );
 }
 
-export function SettingsRow({ label, children, last = true, hint }: { label: ReactNode; children?: ReactNode; last?: boolean; hint?: ReactNode }) {
+/**
+ * A label and its control. With `wrap` (a control whose width follows its
+ * texts, as a segmented one does) the control moves under the label, still at
+ * the end, when the two do not fit side by side.
+ */
+export function SettingsRow({ label, children, last = true, hint, wrap = false }: { label: ReactNode; children?: ReactNode; last?: boolean; hint?: ReactNode; wrap?: boolean }) {
   return (
     <div style={{ position: 'relative' }}>
-      <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 12, minHeight: 36, padding: '8px 14px', boxSizing: 'border-box' }}>
+      <div
+        style={{
+          display: 'flex',
+          alignItems: 'center',
+          justifyContent: 'space-between',
+          gap: 12,
+          ...(wrap ? { flexWrap: 'wrap', rowGap: 6 } : null),
+          minHeight: 36,
+          padding: '8px 14px',
+          boxSizing: 'border-box',
+        }}
+      >
         <div style={{ minWidth: 0 }}>
           <div style={{ ...TYPE_SCALE.body, color: 'var(--text-primary)' }}>{label}</div>
           {hint ? <div style={{ ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', marginTop: 2 }}>{hint}</div> : null}
         </div>
-        {children}
+        {wrap ? <div style={{ marginInlineStart: 'auto', maxWidth: '100%' }}>{children}</div> : children}
       </div>
       {last ? null : <div style={{ position: 'absolute', bottom: 0, insetInlineStart: 14, insetInlineEnd: 0, height: 0.5, background: 'var(--divider)' }} />}
     </div>
@@ -103,7 +119,8 @@ export function SettingsSegmented({ options, value, onChange, label }: { options
       {options.map((o, i) => {
         const active = i === selected;
         return (
-          <div key={o.id} style={{ display: 'flex', alignItems: 'center', flex: 1, minWidth: 0 }}>
+          // Equal segments where the texts allow, each at least as wide as its own text.
+          <div key={o.id} style={{ display: 'flex', alignItems: 'center', flex: '1 1 0', minWidth: 'max-content' }}>
             {i > 0 ? <span style={{ width: 0.5, height: 14, background: dividers[i - 1] ? 'var(--divider)' : 'transparent', flex: 'none' }} /> : null}
             <button
               type="button"
