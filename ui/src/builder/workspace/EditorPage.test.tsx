@@ -187,3 +187,21 @@ describe('a click on a sidebar preset', () => {
     }
   });
 });
+
+describe('the sound toggle', () => {
+  it.each([
+    ['en', false],
+    ['he', true],
+  ])('in %s sits in the sidebar: %s, and one click mutes the sounds', { timeout: 30000 }, (locale, inSidebar) => {
+    useAppStore.setState({ locale: locale as 'en' | 'he', creatorMode: true, soundEnabled: true, draftFolder: newFolderRecord('en', { id: 'f_edit', apps: APPS }) });
+    const { container } = render(<EditorPage />);
+    const toggles = container.querySelectorAll<HTMLElement>('[data-sound-toggle]');
+    expect(toggles).toHaveLength(1);
+    expect(toggles[0].closest('[data-sidebar]') !== null).toBe(inSidebar);
+    // The window's outer corner in either direction: the panel's right edge
+    // left to right, the sidebar's right edge right to left.
+    expect(toggles[0].style.right).toBe('4px');
+    act(() => toggles[0].click());
+    expect(useAppStore.getState().soundEnabled).toBe(false);
+  });
+});

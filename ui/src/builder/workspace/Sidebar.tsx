@@ -16,9 +16,10 @@ import {
   useT,
   type FolderRecord,
 } from '../../core';
-import { localizedPresetName } from '../../core/i18n';
+import { localizedPresetName, useIsRTL } from '../../core/i18n';
 import { ErrorBoundary, FloatingMenu, PANEL_MARGIN, RADII, SECTION_HEADER_STYLE, useOverlayScrollbar, watchScroller } from '../../kit';
 import { FolderIcon, effectiveTileOpacity, onPinResult, usePinFailed } from '../../tile';
+import { SoundToggleButton } from '../../panels/customise';
 import { cutTitle } from '../preview/titleCut';
 import { FolderCardMenu } from './FolderCardMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
@@ -517,6 +518,7 @@ export const Sidebar = memo(function Sidebar({
   presetList?: ReactNode;
 }) {
   const t = useT();
+  const rtl = useIsRTL();
   const creator = useAppStore((s) => s.creatorMode);
   const tab = useAppStore((s) => s.styleTab);
   const hasFolders = useAppStore((s) => s.folders.length > 0);
@@ -587,6 +589,9 @@ export const Sidebar = memo(function Sidebar({
   );
   return (
     <aside data-sidebar="" style={panel}>
+      {/* Right to left, the customise panel's top right corner is the window's
+          inner edge: the sound toggle takes the sidebar's outer corner instead. */}
+      {rtl ? <SoundToggleButton /> : null}
       {head}
       <div style={{ height: 0.5, background: 'var(--divider)', opacity: divider, marginTop: 8 }} />
       <div
