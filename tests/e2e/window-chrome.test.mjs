@@ -1,9 +1,10 @@
 // The builder window's buttons on the simulated desktop: drawn at the frames
 // the window model gives them; the builder cannot be minimised, so its
-// minimise button is drawn disabled and a click on it leaves the window.
+// minimise button is drawn disabled and a click on it leaves the window. And
+// the window moved by a drag of its sidebar's header, as by a title bar.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { testRig, seedStore, until } from './lib.mjs';
+import { testRig, seedStore, until, pixelsNear } from './lib.mjs';
 
 const rig = testRig();
 
@@ -61,5 +62,49 @@ test('in a right-to-left language the Creator mode switch is clear of the window
   }
   await page.mouse.click(sw.x + sw.width / 2, sw.y + sw.height / 2);
   await until('Creator mode on', async () => (await frame.$('[data-customize-column][aria-hidden="false"]')) !== null);
+  await page.close();
+});
+
+test('a drag of the sidebar header moves the builder window with the pointer, never above the menu bar', async () => {
+  await rig.start();
+  const { page, frame } = await rig.openBuilder();
+  const before = await mainModel(page);
+  // An empty spot of the header, between its two buttons.
+  const head = await (await frame.waitForSelector('[data-sidebar] [data-drag-region]')).boundingBox();
+  const at = { x: head.x + head.width * 0.6, y: head.y + head.height / 2 };
+  const close = (win) => ({ x: win.x + win.buttons[0].x, y: win.y + win.buttons[0].y, width: win.buttons[0].w, height: win.buttons[0].h });
+  const red = [255, 95, 87];
+  assert.ok((await pixelsNear(page, close(before), red, 60)) > 20, 'the close button drawn red where the window starts');
+
+  const drag = async (dx, dy) => {
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    // The drag starts once the page has asked for it: moves before that are
+    // caught up by the next one.
+    await page.waitForTimeout(100);
+    for (let i = 1; i <= 10; i++) await page.mouse.move(at.x + (dx * i) / 10, at.y + (dy * i) / 10);
+    await page.mouse.up();
+  };
+  await drag(-150, 80);
+  await until('the window moved with the pointer', async () => {
+    const m = await mainModel(page);
+    return m.x === before.x - 150 && m.y === before.y + 80;
+  });
+  const moved = await mainModel(page);
+  assert.equal(moved.w, before.w);
+  assert.ok((await pixelsNear(page, close(moved), red, 60)) > 20, 'the close button drawn red where the window went');
+
+  // Dragged far up: the window's top stops at the menu bar.
+  at.x -= 150;
+  at.y += 80;
+  await drag(0, -400);
+  await until('the window at the menu bar', async () => (await mainModel(page)).y === 24);
+  // A plain click on the header moves nothing.
+  const top = await mainModel(page);
+  const head2 = await frame.locator('[data-sidebar] [data-drag-region]').boundingBox();
+  await page.mouse.click(head2.x + head2.width * 0.6, head2.y + head2.height / 2);
+  await page.waitForTimeout(300);
+  const still = await mainModel(page);
+  assert.deepEqual([still.x, still.y], [top.x, top.y]);
   await page.close();
 });

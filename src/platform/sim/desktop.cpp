@@ -198,6 +198,17 @@ void attach_desktop(shell::Runtime& rt, World& world) {
       }
       return r.resolve(nullptr);
     }
+    if (cmd == "sim:window-move") {
+      // A window dragged by the user: the desktop page follows the mouse.
+      auto* w = app.window(str_arg(a, "label"));
+      if (!w) return r.reject("window not found");
+      auto x = shell::plugins::num_arg(a, "x");
+      auto y = shell::plugins::num_arg(a, "y");
+      if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return r.reject("sim:window-move: x and y must be numbers");
+      if (w->minimized()) return r.reject("window is minimised");
+      w->set_position(std::round(*x), std::round(*y));
+      return r.resolve(nullptr);
+    }
     if (shell_desktop_command(app, cmd, a, r)) return;
     if (handle_appkit_command(app, world, cmd, a, r)) return;
     r.reject("Command " + std::string(cmd) + " not found");

@@ -91,9 +91,12 @@ class WindowPlugin final : public Plugin {
     if (cmd == "hide") return w->hide(), r.resolve(nullptr);
     if (cmd == "set_focus") return w->set_focus(), r.resolve(nullptr);
     if (cmd == "unminimize") return w->unminimize(), r.resolve(nullptr);
-    // The simulated desktop moves windows itself; a real window server would
-    // start a drag with the mouse here.
-    if (cmd == "start_dragging") return r.resolve(nullptr);
+    // The window follows the mouse until the button is released; here the
+    // simulated desktop, which sees the mouse, carries the drag out.
+    if (cmd == "start_dragging") {
+      app.emit_to("desktop", "sim://window-drag", json::object{{"label", label}});
+      return r.resolve(nullptr);
+    }
     if (cmd == "center") {
       auto f = w->frame();
       w->set_position(std::round((kScreenW - f.w) / 2), std::round((kScreenH - f.h) / 2));

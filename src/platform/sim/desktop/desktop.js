@@ -61,10 +61,13 @@ function frameFor(w) {
     // Mac they fire whichever window is key.
     iframe.addEventListener('load', () => {
       try {
-        iframe.contentWindow.addEventListener('mousedown', () => {
+        iframe.contentWindow.addEventListener('mousedown', (e) => {
           closeShareSheet();
           closeMenu();
+          notePress(w.label, iframe, e);
         }, true);
+        iframe.contentWindow.addEventListener('mousemove', (e) => dragMove(iframe, e), true);
+        iframe.contentWindow.addEventListener('mouseup', endPress, true);
         iframe.contentWindow.addEventListener('keydown', onWindowKey, true);
         iframe.contentWindow.addEventListener('keyup', onWindowKey, true);
       } catch {
@@ -105,6 +108,73 @@ function frameFor(w) {
   return f;
 }
 
+// Window drags. A page asks for one (`start_dragging`) on a press into an
+// empty part of its window; the window then follows the pointer from where
+// the button went down until it comes up, as the window server does, its top
+// never above the menu bar. The pointer stays on the same spot of the window,
+// so its moves keep arriving in the window's own page.
+let press = null; // the button down in a window's page: { label, x, y } in screen points
+let drag = null; // { label, from, x0, y0, x, y }
+let moving = null; // the move sent to the native side and not answered yet
+let nextMove = null;
+
+function screenPoint(iframe, e) {
+  const r = iframe.getBoundingClientRect();
+  const s = document.getElementById('screen').getBoundingClientRect();
+  return { x: r.left - s.left + e.clientX, y: r.top - s.top + e.clientY };
+}
+
+function notePress(label, iframe, e) {
+  press = e.button === 0 ? { label, ...screenPoint(iframe, e) } : null;
+}
+
+function endPress() {
+  press = null;
+  drag = null;
+}
+
+on('sim://window-drag', ({ label }) => {
+  const f = frames.get(label);
+  // The button may already be up: a click, not a drag.
+  if (!press || press.label !== label || !f) return;
+  drag = { label, from: press, x0: f.model.x, y0: f.model.y };
+});
+
+function sendMove(move) {
+  if (moving) {
+    nextMove = move;
+    return;
+  }
+  moving = call('sim:window-move', move)
+    .catch((e) => console.warn('[window drag]', e.message))
+    .finally(() => {
+      moving = null;
+      const next = nextMove;
+      nextMove = null;
+      if (next) sendMove(next);
+    });
+}
+
+function dragMove(iframe, e) {
+  if (!drag) return;
+  if ((e.buttons & 1) === 0) return endPress();
+  const f = frames.get(drag.label);
+  if (!f || f.iframe !== iframe) return;
+  const p = screenPoint(iframe, e);
+  const top = document.getElementById('menubar').offsetHeight;
+  const x = Math.round(drag.x0 + p.x - drag.from.x);
+  const y = Math.round(Math.max(top, drag.y0 + p.y - drag.from.y));
+  if (x === drag.x && y === drag.y) return;
+  drag.x = x;
+  drag.y = y;
+  // Drawn at once; the model follows when the native side has moved it.
+  f.el.style.left = `${x}px`;
+  f.el.style.top = `${y}px`;
+  sendMove({ label: drag.label, x, y });
+}
+
+window.addEventListener('mouseup', endPress, true);
+
 function render(model) {
   let z = 10;
   document.getElementById('menubar-app').textContent = model.policy === 'regular' ? model.productName : '';
@@ -112,8 +182,11 @@ function render(model) {
     const f = frameFor(w);
     f.model = w;
     const s = f.el.style;
-    s.left = `${w.x}px`;
-    s.top = `${w.y}px`;
+    // A window being dragged stays under the pointer; the model catches up.
+    if (!(drag && drag.label === w.label && drag.x !== undefined)) {
+      s.left = `${w.x}px`;
+      s.top = `${w.y}px`;
+    }
     s.width = `${w.w}px`;
     s.height = `${w.h}px`;
     s.opacity = String(w.alpha);
