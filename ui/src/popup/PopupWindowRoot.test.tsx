@@ -6,16 +6,21 @@ import { startPopupPage, type PopupPage } from '../test/popupPage';
 import { setSocketFactory } from '../core/shell';
 import type { FolderRecord } from '../core';
 
-// The card itself is drawn elsewhere; here it only measures and offers a launch.
+// The card itself is drawn elsewhere; here it only measures and offers a
+// launch. As the real card, the card shown measures again for another folder
+// and for each folder received (`measureKey`), even one equal to the folder
+// shown; a card kept hidden measures nothing.
 vi.mock('./view/FolderPopupView', () => ({
   FolderPopupView: (props: {
     folder: FolderRecord;
+    active?: boolean;
+    measureKey?: unknown;
     onMeasure?: (w: number, h: number, r: number) => void;
     onLaunchApp: (a: unknown) => void;
   }) => {
     useEffect(() => {
-      props.onMeasure?.(100 * props.folder.apps.length, 200, 22);
-    }, [props.folder]); // eslint-disable-line react-hooks/exhaustive-deps
+      if (props.active !== false) props.onMeasure?.(100 * props.folder.apps.length, 200, 22);
+    }, [props.folder, props.measureKey, props.active]); // eslint-disable-line react-hooks/exhaustive-deps
     return (
       <div data-popup-card="" data-folder-id={props.folder.id} data-apps={props.folder.apps.length}>
         <button data-launch="" onClick={() => props.onLaunchApp(props.folder.apps[0])} />
