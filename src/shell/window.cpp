@@ -266,6 +266,8 @@ boost::json::value Window::snapshot() const {
   o["transparent"] = config_.transparent;
   o["shadow"] = config_.shadow;
   o["resizable"] = resizable_;
+  o["minSize"] = min_size_ ? boost::json::value(boost::json::object{{"w", min_size_->w}, {"h", min_size_->h}})
+                           : boost::json::value(nullptr);
   o["closable"] = config_.closable;
   o["zoomEnabled"] = zoom_enabled_;
   o["minimizable"] = config_.minimizable;

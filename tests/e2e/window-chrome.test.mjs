@@ -108,3 +108,36 @@ test('a drag of the sidebar header moves the builder window with the pointer, ne
   assert.deepEqual([still.x, still.y], [top.x, top.y]);
   await page.close();
 });
+
+test('the builder window resizes from its edges and corners, never below its minimum size', async () => {
+  await rig.start();
+  const { page, frame } = await rig.openBuilder();
+  const start = await mainModel(page);
+  assert.ok(start.resizable && start.minSize, 'a resizable builder with a minimum size');
+  const edge = async (name) => page.locator(`.vk-edges[data-edges-of="main"] .vk-edge.${name}`).boundingBox();
+  const pull = async (name, dx, dy) => {
+    const b = await edge(name);
+    const at = { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 8; i++) await page.mouse.move(at.x + (dx * i) / 8, at.y + (dy * i) / 8);
+    await page.mouse.up();
+  };
+  const frameOf = (m) => [m.x, m.y, m.w, m.h];
+
+  // The bottom right corner: the top left corner stays.
+  await pull('se', 60, 40);
+  const want = [start.x, start.y, start.w + 60, start.h + 40];
+  await until('the window grown from its corner', async () => JSON.stringify(frameOf(await mainModel(page))) === JSON.stringify(want));
+  // The page is laid out at the new size.
+  await until('the builder page at the new width', async () => (await frame.evaluate(() => innerWidth)) === start.w + 60);
+
+  // The left edge pulled far to the right: the minimum width, the right edge in place.
+  const grown = await mainModel(page);
+  await pull('w', 2000, 0);
+  await until('the window at its minimum width', async () => {
+    const m = await mainModel(page);
+    return m.w === grown.minSize.w && m.x + m.w === grown.x + grown.w && m.h === grown.h;
+  });
+  await page.close();
+});

@@ -209,6 +209,21 @@ void attach_desktop(shell::Runtime& rt, World& world) {
       w->set_position(std::round(*x), std::round(*y));
       return r.resolve(nullptr);
     }
+    if (cmd == "sim:window-resize") {
+      // A window resized by the user from one of its edges or corners.
+      auto* w = app.window(str_arg(a, "label"));
+      if (!w) return r.reject("window not found");
+      if (!w->resizable()) return r.reject("window is not resizable");
+      double v[4];
+      const char* keys[] = {"x", "y", "w", "h"};
+      for (int i = 0; i < 4; ++i) {
+        auto n = shell::plugins::num_arg(a, keys[i]);
+        if (!n || !std::isfinite(*n)) return r.reject("sim:window-resize: x, y, w and h must be numbers");
+        v[i] = std::round(*n);
+      }
+      w->set_frame({v[0], v[1], v[2], v[3]});
+      return r.resolve(nullptr);
+    }
     if (shell_desktop_command(app, cmd, a, r)) return;
     if (handle_appkit_command(app, world, cmd, a, r)) return;
     r.reject("Command " + std::string(cmd) + " not found");

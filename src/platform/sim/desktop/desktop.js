@@ -103,7 +103,9 @@ function frameFor(w) {
   el.addEventListener('mouseenter', () => { document.documentElement.style.overflow = 'hidden'; });
   el.addEventListener('mouseleave', () => { document.documentElement.style.overflow = ''; });
   document.getElementById('windows').appendChild(el);
-  f = { el, vib, iframe, lights, model: w };
+  const edges = resizeEdges(w.label);
+  document.getElementById('windows').appendChild(edges);
+  f = { el, vib, iframe, lights, edges, model: w };
   frames.set(w.label, f);
   return f;
 }
@@ -170,10 +172,95 @@ function dragMove(iframe, e) {
   // Drawn at once; the model follows when the native side has moved it.
   f.el.style.left = `${x}px`;
   f.el.style.top = `${y}px`;
+  placeEdges(f, x, y, f.model.w, f.model.h);
   sendMove({ label: drag.label, x, y });
 }
 
 window.addEventListener('mouseup', endPress, true);
+
+// The edges and corners by which the user resizes a resizable window: a
+// band along the frame, half outside it (the frame's rounded corners would
+// clip a band inside it). The window keeps at least its minimum size, with
+// the opposite edge in place, and its top below the menu bar.
+const EDGES = { n: [0, -1], s: [0, 1], e: [1, 0], w: [-1, 0], ne: [1, -1], nw: [-1, -1], se: [1, 1], sw: [-1, 1] };
+
+function resizeEdges(label) {
+  const host = document.createElement('div');
+  host.className = 'vk-edges';
+  host.dataset.edgesOf = label;
+  for (const [name, [dx, dy]] of Object.entries(EDGES)) {
+    const h = document.createElement('div');
+    h.className = `vk-edge ${name}`;
+    h.dataset.edge = name;
+    h.addEventListener('pointerdown', (e) => {
+      const f = frames.get(label);
+      if (e.button !== 0 || !f) return;
+      e.preventDefault();
+      h.setPointerCapture(e.pointerId);
+      if (!f.model.focused) call('sim:window-focus', { label });
+      const m = f.model;
+      const start = { px: e.clientX, py: e.clientY, x: m.x, y: m.y, w: m.w, h: m.h };
+      const min = { w: m.minSize?.w ?? 1, h: m.minSize?.h ?? 1 };
+      const top = document.getElementById('menubar').offsetHeight;
+      const move = (ev) => {
+        let { x, y, w, h } = start;
+        const mx = ev.clientX - start.px;
+        const my = ev.clientY - start.py;
+        if (dx > 0) w = Math.max(min.w, start.w + mx);
+        if (dx < 0) {
+          w = Math.max(min.w, start.w - mx);
+          x = start.x + start.w - w;
+        }
+        if (dy > 0) h = Math.max(min.h, start.h + my);
+        if (dy < 0) {
+          h = Math.max(min.h, start.h - Math.max(my, top - start.y));
+          y = start.y + start.h - h;
+        }
+        sendResize({ label, x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) });
+      };
+      const up = () => {
+        h.removeEventListener('pointermove', move);
+        h.removeEventListener('pointerup', up);
+        h.removeEventListener('pointercancel', up);
+      };
+      h.addEventListener('pointermove', move);
+      h.addEventListener('pointerup', up);
+      h.addEventListener('pointercancel', up);
+    });
+    host.appendChild(h);
+  }
+  return host;
+}
+
+let resizing = null;
+let nextResize = null;
+
+const EDGE_OUT = 4;
+
+function placeEdges(f, x, y, w, h, z, shown) {
+  const s = f.edges.style;
+  s.left = `${x - EDGE_OUT}px`;
+  s.top = `${y - EDGE_OUT}px`;
+  s.width = `${w + 2 * EDGE_OUT}px`;
+  s.height = `${h + 2 * EDGE_OUT}px`;
+  if (z !== undefined) s.zIndex = z;
+  if (shown !== undefined) s.display = shown ? 'block' : 'none';
+}
+
+function sendResize(frame) {
+  if (resizing) {
+    nextResize = frame;
+    return;
+  }
+  resizing = call('sim:window-resize', frame)
+    .catch((e) => console.warn('[window resize]', e.message))
+    .finally(() => {
+      resizing = null;
+      const next = nextResize;
+      nextResize = null;
+      if (next) sendResize(next);
+    });
+}
 
 function render(model) {
   let z = 10;
@@ -198,6 +285,9 @@ function render(model) {
     f.el.classList.toggle('dark', w.appearance === 'dark');
     f.el.classList.toggle('focused', !!w.focused);
     f.vib.style.display = w.vibrancy != null && !w.glass ? 'block' : 'none';
+    const dragged = drag && drag.label === w.label && drag.x !== undefined;
+    placeEdges(f, dragged ? drag.x : w.x, dragged ? drag.y : w.y, w.w, w.h, s.zIndex,
+      !!(w.resizable && w.decorations && w.visible && !w.minimized));
     if (f.lights) {
       const kinds = { close: '.close', minimize: '.min', zoom: '.zoom' };
       for (const [kind, sel] of Object.entries(kinds)) {
