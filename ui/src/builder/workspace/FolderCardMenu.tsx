@@ -73,6 +73,8 @@ export function FolderCardMenu({ anchorRef, pinned, showPin = false, onEdit, onD
       data-card-action=""
       onClick={(e) => e.stopPropagation()}
       onPointerDown={(e) => e.stopPropagation()}
+      // A key on a row is the row's: the card the menu belongs to (Enter opens it) never sees it.
+      onKeyDown={(e) => e.stopPropagation()}
       onContextMenu={(e) => {
         e.preventDefault();
         e.stopPropagation();

@@ -32,6 +32,17 @@ describe('MyFolders', () => {
     expect(useAppStore.getState().folders[0].inDock).toBe(true);
   });
 
+  it('Enter on a row of a card\'s menu runs the row only, never opening the card\'s folder', () => {
+    useAppStore.setState({ folders: [folder('f1', 'One', now), folder('f2', 'Two', now)] });
+    const { container, getByText } = render(<MyFolders now={now} />);
+    const card = container.querySelector('[data-my-folder="f1"]') as HTMLElement;
+    fireEvent.contextMenu(card, { clientX: 10, clientY: 10 });
+    const row = getByText('Delete').closest('button') as HTMLElement;
+    row.focus();
+    fireEvent.keyDown(row, { key: 'Enter' });
+    expect(useAppStore.getState().editingId).toBeNull();
+  });
+
   it('draws a folder’s background picture on its library card and on the sidebar’s draft row', () => {
     const pic = 'data:image/png;base64,iVBORw0KGgo=';
     const f = { ...folder('f1', 'Pictured', now), bgImage: pic };
