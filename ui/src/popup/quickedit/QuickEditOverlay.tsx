@@ -283,7 +283,10 @@ function NameField({
           commit();
           onEnter();
         } else if (e.key === 'Escape') {
+          // Ending quick edit leaves the field, and leaving it commits: the
+          // name typed is kept, as it is when Done is clicked.
           e.preventDefault();
+          commit();
           onEnter();
         }
       }}

@@ -306,6 +306,11 @@ describe('QuickEditOverlay', () => {
     expect(props.onDone).toHaveBeenCalledTimes(1);
     act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
     expect(props.onDone).toHaveBeenCalledTimes(2);
+    // Escape in the field ends quick edit with the name typed kept.
+    fireEvent.change(input, { target: { value: 'Tools' } });
+    fireEvent.keyDown(input, { key: 'Escape' });
+    expect(props.onPatch).toHaveBeenLastCalledWith({ name: 'Tools' });
+    expect(props.onDone).toHaveBeenCalledTimes(3);
     view.unmount();
 
     const headerless = mount(folderOf(2), { headerless: true });
