@@ -126,14 +126,21 @@ describe('SettingsView', () => {
     expect(container.querySelector('[data-settings-section="general"]')!.textContent).toBe('Allgemein');
   });
 
-  it('opens the language menu at least as wide as the language button, its end on the button\'s end', () => {
+  it.each([
+    // locale, the menu's side held, its distance from the window's side
+    ['en', 'right', `${1024 - 508}px`],
+    ['he', 'left', '400px'],
+  ])('opens the language menu at least as wide as the language button, its end on the button\'s end (%s)', (locale, side, at) => {
+    useAppStore.setState({ locale: locale as 'en' | 'he' });
     const { container } = open();
     const button = container.querySelector<HTMLElement>('[data-language-button]')!;
     button.getBoundingClientRect = () => ({ top: 100, bottom: 126, left: 400, right: 508, width: 108, height: 26, x: 400, y: 100, toJSON: () => ({}) });
     fireEvent.click(button);
     const menu = document.getElementById('vk-language-menu')!;
     expect(menu.style.minWidth).toBe('108px');
-    expect(menu.style.left).toBe('400px');
+    // A menu wider than the button grows away from the held side.
+    expect(menu.style[side as 'left' | 'right']).toBe(at);
+    expect(menu.style[side === 'left' ? 'right' : 'left']).toBe('');
   });
 
   it('says in a toast when an About link cannot be opened', () => {

@@ -42,7 +42,7 @@ export function LanguageMenu() {
   const creator = useAppStore((s) => s.creatorMode);
   const [open, setOpen] = useState(false);
   const [hover, setHover] = useState(false);
-  const [pos, setPos] = useState<{ top: number; left: number; width: number } | null>(null);
+  const [pos, setPos] = useState<{ top: number; left?: number; right?: number; width: number } | null>(null);
   const rowRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
   const rtl = isRTL(locale);
@@ -56,9 +56,12 @@ export function LanguageMenu() {
     if (!open || !rowRef.current) return;
     const r = rowRef.current.getBoundingClientRect();
     const top = languageMenuTop(r.top + r.height / 2, index, LOCALE_OPTIONS.length, window.innerHeight);
+    // The menu is at least as wide as the row, often wider: its end edge is
+    // held on the row's end (its start edge, right to left), at least 8
+    // points inside the window.
     const width = r.width;
-    const left = rtl ? r.left : r.right - width;
-    setPos({ top, left: Math.max(8, Math.min(left, window.innerWidth - width - 8)), width });
+    if (rtl) setPos({ top, left: Math.max(8, r.left), width });
+    else setPos({ top, right: Math.max(8, window.innerWidth - r.right), width });
   }, [open, index, rtl]);
 
   // The update dialog, when shown over the settings, takes Escape first.
@@ -122,6 +125,7 @@ export function LanguageMenu() {
                 position: 'fixed',
                 top: pos.top,
                 left: pos.left,
+                right: pos.right,
                 minWidth: pos.width,
                 padding: LANGUAGE_MENU_PAD,
                 boxSizing: 'border-box',
