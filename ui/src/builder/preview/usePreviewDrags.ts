@@ -147,10 +147,8 @@ export function usePreviewDrags(inputs: DragInputs) {
     clearEdgeTimer();
     edgeTimer.current = {
       dir,
-      timer: setTimeout(() => {
-        edgeTimer.current = null;
-        L.current.turnTo(useAppStore.getState().previewPage + dir);
-      }, EDGE_HOLD_MS),
+      // One page a hold: the zone stays spent until the pointer leaves it.
+      timer: setTimeout(() => L.current.turnTo(useAppStore.getState().previewPage + dir), EDGE_HOLD_MS),
     };
   };
 
