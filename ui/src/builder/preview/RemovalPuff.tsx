@@ -1,5 +1,6 @@
 // The little cloud left where an app was taken out of the folder.
 
+import { useState } from 'react';
 import { createPortal } from 'react-dom';
 import { motion } from 'framer-motion';
 import { hexChannels, playSound, soundsOn, toHex } from '../../core';
@@ -45,11 +46,14 @@ export function playPuffSound(): void {
 }
 
 function Particles({ color }: { color: string }) {
-  const parts = Array.from({ length: 10 }, (_, i) => {
-    const a = Math.random() * Math.PI * 2;
-    const d = 22 + Math.random() * 30;
-    return { i, x: Math.cos(a) * d, y: Math.sin(a) * d - 10, s: 5 + Math.random() * 7, delay: Math.random() * 0.06 };
-  });
+  // Each particle's way is drawn once: a card redrawn during the puff leaves it on course.
+  const [parts] = useState(() =>
+    Array.from({ length: 10 }, (_, i) => {
+      const a = Math.random() * Math.PI * 2;
+      const d = 22 + Math.random() * 30;
+      return { i, x: Math.cos(a) * d, y: Math.sin(a) * d - 10, s: 5 + Math.random() * 7, delay: Math.random() * 0.06 };
+    }),
+  );
   return (
     <>
       {parts.map((p) => (
