@@ -6,6 +6,7 @@ import {
   ADOPTED_SIGNATURE,
   INCOMPLETE_SIGNATURE,
   PIN_RETRY_MS,
+  UNCONFIRMED_SIGNATURE,
   retryDelay,
   RENAME_DEBOUNCE_MS,
   WATCHDOG_INTERVAL_MS,
@@ -397,6 +398,42 @@ describe('mends', () => {
     expect(useAppStore.getState().toasts.map((t) => [t.text, t.kind])).toEqual([['Unpinned “Folder f1” from your Dock', 'success']]);
   });
 
+  it.each([
+    // how the folder leaves, the toasts then (outside the shell the store says an unpin itself)
+    ['taken out of the Dock', (id: string) => useAppStore.getState().unpinFolder(id), ['Unpinned “Folder f1” from your Dock']],
+    ['deleted', (id: string) => set({ folders: useAppStore.getState().folders.filter((f) => f.id !== id) }), []],
+  ])('takes out the tile of a folder whose pin failed once it is %s, announcing no unpin of its own', async (_, leave, said) => {
+    h = harness();
+    // The pin's answer came too late: it may have gone through all the same.
+    h.pin = async () => ({ kind: 'failed', reason: 'timed out' });
+    h.engine.start();
+    set({ folders: [folder('f1'), folder('f2', { inDock: false })] });
+    await settle();
+    expect(h.calls).toEqual(['pin:f1']);
+    const toasts = useAppStore.getState().toasts.length;
+    leave('f1');
+    await settle();
+    expect(h.calls).toEqual(['pin:f1', 'unpin:f1', 'restart']);
+    expect(h.stored.size).toBe(0);
+    expect(useAppStore.getState().toasts.slice(toasts).map((t) => t.text)).toEqual(said);
+  });
+
+  it('keeps the unconfirmed entry while the unpin of such a tile fails, and tries again', async () => {
+    h = harness();
+    h.pin = async () => ({ kind: 'failed', reason: 'timed out' });
+    h.unpinOk = () => false;
+    h.engine.start();
+    set({ folders: [folder('f1')] });
+    await settle();
+    useAppStore.getState().unpinFolder('f1');
+    await settle();
+    expect([...h.stored]).toEqual([['f1', UNCONFIRMED_SIGNATURE]]);
+    h.unpinOk = () => true;
+    await vi.advanceTimersByTimeAsync(PIN_RETRY_MS);
+    expect(h.calls.filter((c) => c === 'unpin:f1')).toHaveLength(2);
+    expect(h.stored.size).toBe(0);
+  });
+
   it('keeps the signature when an unpin fails and tries again after 15 s', async () => {
     const f = folder('f1', { inDock: false });
     h = harness(new Map([['f1', sigOf({ ...f, inDock: true })]]));
@@ -583,6 +620,32 @@ describe('watchdog', () => {
     answer([]);
     await vi.advanceTimersByTimeAsync(0);
     expect(warn).not.toHaveBeenCalledWith(expect.stringMatching(/missing from Dock/));
+  });
+
+  it('leaves a folder pinned again by a run that started while its tile was being taken out', async () => {
+    await pinned(['f1']);
+    await quiet();
+    h.stems = [];
+    await check();
+    let done!: (ok: boolean) => void;
+    (h.deps.unpin as ReturnType<typeof vi.fn>).mockImplementationOnce((id: string) => {
+      h.calls.push(`unpin:${id}`);
+      return new Promise<boolean>((r) => (done = r));
+    });
+    await check();
+    expect(h.calls).toEqual(['unpin:f1']);
+    // Meanwhile the user restyles the folder and pins it again.
+    set({ folders: [{ ...useAppStore.getState().folders[0], bgColor: 'red' }] });
+    push();
+    await settle();
+    expect(h.calls).toEqual(['unpin:f1', 'pin:f1', 'restart']);
+    done(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(useAppStore.getState().folders[0].inDock).toBe(true);
+    expect(h.stored.get('f1')).toBe(sigOf(useAppStore.getState().folders[0]));
+    // The next run has nothing to take out.
+    await settle();
+    expect(h.calls).toEqual(['unpin:f1', 'pin:f1', 'restart']);
   });
 
   it('skips a check when the Dock list cannot be read; counts an empty list', async () => {

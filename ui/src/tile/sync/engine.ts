@@ -34,6 +34,12 @@ const PIN_MAX_FAILURES = 5;
 export const ADOPTED_SIGNATURE = 'adopted';
 /** Signature entry of a tile drawn while some of its app icons were missing. */
 export const INCOMPLETE_SIGNATURE = 'incomplete';
+/**
+ * A tile whose pin failed, kept for its folder once it leaves the Dock: an
+ * answer that came too late may hide a pin that went through, so the tile is
+ * taken out as any other (taking out a tile that never came costs nothing).
+ */
+export const UNCONFIRMED_SIGNATURE = 'unconfirmed';
 
 /** The wait before the next try after `failures` failures in a row. */
 export function retryDelay(failures: number): number {
@@ -246,6 +252,10 @@ export class DockSyncEngine {
       if (wanted.has(id)) continue;
       this.pinRetries.delete(id);
       forgetPinFailure(id);
+      if (!this.sigs.has(id)) {
+        this.setSig(id, UNCONFIRMED_SIGNATURE);
+        this.save();
+      }
     }
     for (const id of [...this.unpinRetries.keys()]) if (wanted.has(id)) this.unpinRetries.delete(id);
     // A push is the user asking again: whatever failed is tried now, from a clean count.
@@ -356,15 +366,17 @@ export class DockSyncEngine {
       if (wanted.has(id)) continue;
       const retry = this.unpinRetries.get(id);
       if (retry && !this.due(retry)) continue;
+      const unconfirmed = this.sigs.get(id) === UNCONFIRMED_SIGNATURE;
       if (await deps.unpin(id, false)) {
         changes++;
         this.unpinRetries.delete(id);
         this.deleteSig(id);
         this.save();
-        // A folder that is still there was unpinned, not deleted: say so.
+        // A folder that is still there was unpinned, not deleted: say so
+        // (of a tile that was never confirmed there is nothing to say).
         const now = deps.getState();
         const kept = now.folders.find((f) => f.id === id) ?? (now.draftFolder?.id === id ? now.draftFolder : undefined);
-        if (kept && !kept.inDock) this.toast('toast.unpinned', { name: kept.name || 'Folder' });
+        if (kept && !kept.inDock && !unconfirmed) this.toast('toast.unpinned', { name: kept.name || 'Folder' });
         continue;
       }
       const r = this.failed(this.unpinRetries, id);
@@ -425,7 +437,11 @@ export class DockSyncEngine {
         console.warn(`[dock] tile removed externally id=${id} — unpinning folder`);
         // Its Dock entry is gone already; the unpin removes the bundle. When
         // it fails the entry stays and the next run tries again.
-        if (await this.deps.unpin(id, false)) {
+        const unpinned = await this.deps.unpin(id, false);
+        // A run that started meanwhile (a push) may have pinned the folder
+        // again: its entry and its place in the Dock are that run's now.
+        if (this.stopped || this.busy || epoch !== this.runEpoch) return;
+        if (unpinned) {
           this.deleteSig(id);
           this.save();
         }
