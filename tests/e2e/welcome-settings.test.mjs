@@ -17,6 +17,17 @@ const rig = testRig();
 const storedState = (home) =>
   existsSync(storeFile(home)) ? JSON.parse(JSON.parse(readFileSync(storeFile(home), 'utf8'))['vellumkite-state']).state : null;
 
+// Starts the program on `home` and opens the settings with Command-comma from the workspace.
+async function settingsOpened(home) {
+  await rig.start({ home });
+  const page = await rig.open();
+  const frame = await builderReady(page);
+  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+Comma');
+  await frame.waitForSelector('[data-settings-view]', { timeout: 10000 });
+  return { page, frame };
+}
+
 const mainWindow = async (page) => (await page.evaluate(() => window.vkDesktop.call('sim:snapshot'))).windows.find((w) => w.label === 'main');
 
 test('a first start runs the welcome and the tour, and neither returns after a restart', async () => {
@@ -73,14 +84,8 @@ test('settings: Command-comma, the four sections, German, and the tray placement
     creatorMode: true,
     lastPinnedFolderId: 'f_road0001',
   });
-  await rig.start({ home });
-  const page = await rig.open();
-  const frame = await builderReady(page);
-
   // Command-comma from the workspace.
-  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
-  await page.keyboard.press('Meta+Comma');
-  await frame.waitForSelector('[data-settings-view]', { timeout: 10000 });
+  const { page, frame } = await settingsOpened(home);
   const sections = await frame.locator('[data-settings-section]').allTextContents();
   assert.deepEqual(sections, ['General', 'Appearance', 'Folder Popup', 'Shortcuts']);
 
@@ -138,12 +143,7 @@ test('settings: Command-comma, the four sections, German, and the tray placement
 test('settings: segmented controls keep their texts whole in long languages', async () => {
   const home = rig.home('settings-long');
   seedStore(home, [folderRecord('f_road0001', 'Road', THREE, { inDock: true })], { locale: 'en' });
-  await rig.start({ home });
-  const page = await rig.open();
-  const frame = await builderReady(page);
-  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
-  await page.keyboard.press('Meta+Comma');
-  await frame.waitForSelector('[data-settings-view]', { timeout: 10000 });
+  const { frame } = await settingsOpened(home);
   const faults = [];
   for (const language of ['Русский', 'Español', 'Deutsch', 'Português', 'Français']) {
     await frame.click('[data-settings-section="general"]');

@@ -117,8 +117,6 @@ function frameFor(w) {
 // so its moves keep arriving in the window's own page.
 let press = null; // the button down in a window's page: { label, x, y } in screen points
 let drag = null; // { label, from, x0, y0, x, y }
-let moving = null; // the move sent to the native side and not answered yet
-let nextMove = null;
 
 function screenPoint(iframe, e) {
   const r = iframe.getBoundingClientRect();
@@ -142,20 +140,31 @@ on('sim://window-drag', ({ label }) => {
   drag = { label, from: press, x0: f.model.x, y0: f.model.y };
 });
 
-function sendMove(move) {
-  if (moving) {
-    nextMove = move;
-    return;
-  }
-  moving = call('sim:window-move', move)
-    .catch((e) => console.warn('[window drag]', e.message))
-    .finally(() => {
-      moving = null;
-      const next = nextMove;
-      nextMove = null;
-      if (next) sendMove(next);
-    });
+// A sender of `cmd` that keeps one call on its way at a time: what is asked
+// meanwhile waits, and only the latest of it is sent (a pointer outruns the
+// bridge; every step in between is stale by then).
+function latestOnly(cmd) {
+  let sending = false;
+  let waiting = null;
+  const send = (args) => {
+    if (sending) {
+      waiting = args;
+      return;
+    }
+    sending = true;
+    call(cmd, args)
+      .catch((e) => console.warn(`[${cmd}]`, e.message))
+      .finally(() => {
+        sending = false;
+        const next = waiting;
+        waiting = null;
+        if (next) send(next);
+      });
+  };
+  return send;
 }
+
+const sendMove = latestOnly('sim:window-move');
 
 function dragMove(iframe, e) {
   if (!drag) return;
@@ -232,8 +241,6 @@ function resizeEdges(label) {
   return host;
 }
 
-let resizing = null;
-let nextResize = null;
 
 const EDGE_OUT = 4;
 
@@ -247,20 +254,7 @@ function placeEdges(f, x, y, w, h, z, shown) {
   if (shown !== undefined) s.display = shown ? 'block' : 'none';
 }
 
-function sendResize(frame) {
-  if (resizing) {
-    nextResize = frame;
-    return;
-  }
-  resizing = call('sim:window-resize', frame)
-    .catch((e) => console.warn('[window resize]', e.message))
-    .finally(() => {
-      resizing = null;
-      const next = nextResize;
-      nextResize = null;
-      if (next) sendResize(next);
-    });
-}
+const sendResize = latestOnly('sim:window-resize');
 
 function render(model) {
   let z = 10;
