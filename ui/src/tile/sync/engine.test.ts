@@ -91,7 +91,7 @@ let error: ReturnType<typeof vi.spyOn>;
 beforeEach(() => {
   vi.useFakeTimers();
   _resetStore();
-  set({ nativeApps: [app('a'), app('b')] });
+  set({ nativeApps: [app('a'), app('b')], _hasHydrated: true });
   log = vi.spyOn(console, 'log').mockImplementation(() => {});
   warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   error = vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -189,6 +189,24 @@ describe('sync runs', () => {
     set({ nativeApps: [] });
     await settle();
     expect(h.calls).toEqual(['pin:f1', 'unpin:gone', 'restart']);
+  });
+
+  it('does nothing before the stored library is read: no tile taken out, the folders read no flood', async () => {
+    set({ _hasHydrated: false });
+    const ids = ['f1', 'f2', 'f3', 'f4', 'f5'];
+    const folders = ids.map((id) => folder(id));
+    h = harness(new Map(folders.map((f) => [f.id, sigOf(f)])));
+    h.engine.start();
+    set({ nativeApps: [app('a'), app('b'), app('c')] });
+    await settle();
+    await vi.advanceTimersByTimeAsync(WATCHDOG_INTERVAL_MS * 5);
+    expect(h.calls).toEqual([]);
+    // The library read: every tile is where it should be, nothing to do.
+    set({ folders, _hasHydrated: true });
+    await settle();
+    expect(h.calls).toEqual([]);
+    expect(useAppStore.getState().folders.every((f) => f.inDock)).toBe(true);
+    expect(error).not.toHaveBeenCalled();
   });
 
   it('takes the draft in place of its record', async () => {

@@ -238,7 +238,10 @@ export class DockSyncEngine {
   private async runOnce(carried: number): Promise<void> {
     const { deps } = this;
     const s = deps.getState();
-    if (s.nativeApps === null) return;
+    // Before the stored library is read the store holds no folders: a run
+    // then would take every tile out of the Dock (and count the folders that
+    // arrive next as a flood of new pins).
+    if (s.nativeApps === null || !s._hasHydrated) return;
     this.runEpoch++;
     const runAt = this.now();
     const pushed = carried !== this.lastPush;
@@ -409,7 +412,7 @@ export class DockSyncEngine {
    * that started meanwhile makes the answer stale and the check is dropped.
    */
   async check(): Promise<void> {
-    if (this.stopped || this.busy || this.checking || this.sigs.size === 0) return;
+    if (this.stopped || this.busy || this.checking || this.sigs.size === 0 || !this.deps.getState()._hasHydrated) return;
     if (this.now() - this.lastRestart < WATCHDOG_QUIET_MS) return;
     this.checking = true;
     const epoch = this.runEpoch;
@@ -501,6 +504,7 @@ type StoreSubscribe = (listener: (s: AppState, prev: AppState) => void) => () =>
 
 /** Store fields whose change may need a sync run. */
 const SYNC_FIELDS = [
+  '_hasHydrated',
   'folders',
   'draftFolder',
   'dockPushSeq',
