@@ -148,6 +148,22 @@ describe('reading the document inside the shell', () => {
     await expect(persistStorage.setItem(PERSIST_KEY, 'doc')).rejects.toThrow('plugin:store|set not allowed');
     expect(localStorage.getItem(PERSIST_KEY)).toBe('doc');
   });
+
+  it('keeps the local value of a failed save only until a save goes through: the newer backup then wins over it', async () => {
+    const old = withFolders(1);
+    const newer = withFolders(3);
+    // Left by a failed save, of this run or an earlier one.
+    localStorage.setItem(PERSIST_KEY, old);
+    const { state } = nativeWithFiles({ file: null, backup: null });
+    await persistStorage.setItem(PERSIST_KEY, newer);
+    expect(state.file.get(PERSIST_KEY)).toBe(newer);
+    expect(localStorage.getItem(PERSIST_KEY)).toBeNull();
+    // The primary file lost: the backup of the newer library is what comes back.
+    _resetPersistence();
+    const again = nativeWithFiles({ file: null, backup: newer });
+    expect(await persistStorage.getItem(PERSIST_KEY)).toBe(newer);
+    expect(again.state.file.get(PERSIST_KEY)).toBe(newer);
+  });
 });
 
 describe('native backup', () => {

@@ -462,6 +462,9 @@ async function readDocument(key: string): Promise<HydrationRead> {
   }
 }
 
+/** Whether local storage may hold a document of a failed save inside the shell. */
+let localMayHold = true;
+
 export const persistStorage: AsyncStorage = {
   async getItem(key) {
     return (await readDocument(key)).text;
@@ -477,6 +480,13 @@ export const persistStorage: AsyncStorage = {
         try {
           await (await persistStoreFile()).set(key, text);
           scheduleSaveCheck();
+          // A local value left by a failed save (of this run or an earlier
+          // one) is older than this document now: read before the backup,
+          // it would stand for the library should the primary file be lost.
+          if (localMayHold) {
+            localMayHold = false;
+            localRemove(key);
+          }
           return;
         } catch (e) {
           failure = errorText(e);
@@ -485,6 +495,7 @@ export const persistStorage: AsyncStorage = {
       // The local value keeps the document for this run; the failure is the
       // caller's to report, since the primary file still holds an older one.
       localSet(key, text);
+      localMayHold = true;
       throw new Error(failure);
     }
     try {
@@ -913,6 +924,7 @@ export function _resetPersistence(): void {
   saveCheckTimer = null;
   if (backupTimer) clearTimeout(backupTimer);
   backupTimer = null;
+  localMayHold = true;
 }
 
 /** Test seams: a failure or a success as the storage reports them. */
