@@ -373,6 +373,28 @@ describe('binding a store', () => {
     expect(localStorage.getItem(PERSIST_KEY)).toBe(before);
   });
 
+  it('a popup save merges again when the main page saves between its read and its write', async () => {
+    const { native, state } = nativeWithFiles({ file: doc({ folders: [{ id: 'old', apps: [{ id: 'a' }] }], onboardingComplete: true }) });
+    const popup = makeStore();
+    await attachPersistence(popup, { role: 'popup', pictures: null }).hydrated;
+    const newer = doc({ folders: [{ id: 'new', apps: [{ id: 'a' }] }], onboardingComplete: true });
+    // The main page's save lands right after the popup has read the document.
+    const h = native.handler;
+    let landed = false;
+    native.handler = (cmd, args) => {
+      const answer = h(cmd, args);
+      if (cmd === 'plugin:store|get' && !landed) {
+        landed = true;
+        state.file.set(PERSIST_KEY, newer);
+      }
+      return answer;
+    };
+    popup.setState({ popoverSize: 125 });
+    await vi.waitFor(() => expect(JSON.parse(state.file.get(PERSIST_KEY) as string).state.popoverSize).toBe(125));
+    expect(landed).toBe(true);
+    expect(JSON.parse(state.file.get(PERSIST_KEY) as string).state.folders).toEqual([{ id: 'new', apps: [{ id: 'a' }] }]);
+  });
+
   it('a change made in the popup writes only that key over what the main page saved since', async () => {
     localStorage.setItem(
       PERSIST_KEY,

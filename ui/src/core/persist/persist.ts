@@ -742,40 +742,59 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       const partialized = now() - mark0;
       let resumed = now();
       let toSave = sub;
-      if (options.role !== 'main') {
-        // This page's copy was loaded when it started; the main page may have
-        // saved since. Only the keys this page changed are written, over the
-        // stored document as it is now, and never the library fields.
-        const cur = await readCurrentDocument(key);
-        resumed = now();
-        if (!cur.ok) return;
-        let stored: Obj = {};
-        try {
-          stored = parseDocument(cur.text)?.state ?? {};
-        } catch {
-          stored = {};
-        }
-        const own = changed.filter(
-          (k) => !LIBRARY_KEYS.includes(k) && JSON.stringify(sub[k]) !== JSON.stringify(stored[k]),
-        );
-        // Settings relayed from the main page are already saved there.
-        if (own.length === 0) return;
-        toSave = { ...stored };
-        for (const k of own) toSave[k] = sub[k];
-      }
-      // The page's own time: what runs between the waits.
-      let busy = partialized + now() - resumed;
-      if (pictures) {
+      let busy = partialized;
+      // Maps the pictures of the document to save to stored references;
+      // false when one cannot be kept (the stored document stays as it was).
+      const mapPictures = async (): Promise<boolean> => {
+        if (!pictures) return true;
         try {
           const mark = now();
           const mapping = pictures.toStored(toSave);
           busy += now() - mark;
           toSave = await mapping;
+          return true;
         } catch (e) {
-          // The stored document stays as it was.
           reportProblem('save', `a picture could not be kept: ${errorText(e)}`);
-          return;
+          return false;
         }
+      };
+      if (options.role !== 'main') {
+        // This page's copy was loaded when it started; the main page may have
+        // saved since. Only the keys this page changed are written, over the
+        // stored document as it is now, and never the library fields. A
+        // document that changed while this one was made (the main page saved
+        // in between) is merged again: written over, its library would go.
+        let cur = await readCurrentDocument(key);
+        for (let tries = 0; ; tries++) {
+          resumed = now();
+          if (!cur.ok) return;
+          let stored: Obj = {};
+          try {
+            stored = parseDocument(cur.text)?.state ?? {};
+          } catch {
+            stored = {};
+          }
+          const own = changed.filter(
+            (k) => !LIBRARY_KEYS.includes(k) && JSON.stringify(sub[k]) !== JSON.stringify(stored[k]),
+          );
+          // Settings relayed from the main page are already saved there.
+          if (own.length === 0) return;
+          toSave = { ...stored };
+          for (const k of own) toSave[k] = sub[k];
+          busy += now() - resumed;
+          if (pictures && !(await mapPictures())) return;
+          const again = await readCurrentDocument(key);
+          if (again.ok && again.text === cur.text) break;
+          if (tries >= 2) {
+            reportProblem('save', 'the stored library kept changing while this window saved its settings');
+            return;
+          }
+          cur = again;
+        }
+        resumed = now();
+      } else {
+        busy += now() - resumed;
+        if (pictures && !(await mapPictures())) return;
       }
       if (readState) {
         const base = readState;
