@@ -23,7 +23,7 @@ function harness() {
 
 beforeEach(() => {
   _resetStore();
-  useAppStore.setState({ locale: 'en', folders: [folder('f_a'), folder('f_b')] });
+  useAppStore.setState({ locale: 'en', folders: [folder('f_a'), folder('f_b')], _hasHydrated: true });
 });
 
 describe('relay to the popup', () => {
@@ -99,6 +99,25 @@ describe('relay to the popup', () => {
     st().setPopoverSize(110);
     expect(h.hidden).toHaveLength(2);
     expect(h.relay.clickedId()).toBeNull();
+    h.off();
+  });
+
+  it('holds a click that came before the library was read, and sends its folder once the read brings it', () => {
+    useAppStore.setState({ folders: [], _hasHydrated: false });
+    const h = harness();
+    h.relay.dockClicked('f_a', st());
+    expect(h.hidden).toHaveLength(0);
+    expect(h.sent).toHaveLength(0);
+    expect(h.relay.clickedId()).toBe('f_a');
+    useAppStore.setState({ folders: [folder('f_a')], _hasHydrated: true });
+    expect(h.sent.map((p) => p.folder.id)).toEqual(['f_a']);
+    expect(h.hidden).toHaveLength(0);
+    // A click on a folder the library read does not hold hides the popup then.
+    useAppStore.setState({ _hasHydrated: false });
+    h.relay.dockClicked('f_gone', st());
+    expect(h.hidden).toHaveLength(0);
+    useAppStore.setState({ _hasHydrated: true });
+    expect(h.hidden).toHaveLength(1);
     h.off();
   });
 

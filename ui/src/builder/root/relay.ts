@@ -49,7 +49,7 @@ const FOLDER_DATA_EVENT = 'vellumkite://folder-data';
 
 type RelayState = Pick<
   AppState,
-  'folders' | 'draftFolder' | 'publishedFolders' | 'previewBgMode' | 'wallpaperUrl' | 'dockGlassMode' | 'popupBakeFrame'
+  'folders' | 'draftFolder' | 'publishedFolders' | 'previewBgMode' | 'wallpaperUrl' | 'dockGlassMode' | 'popupBakeFrame' | '_hasHydrated'
 > &
   RelaySettings;
 
@@ -136,6 +136,7 @@ export function createRelay(deps: RelayDeps): Relay {
   const inputsOf = (s: RelayState): unknown[] => [
     clicked,
     edit,
+    s._hasHydrated,
     s.folders,
     s.draftFolder,
     s.publishedFolders,
@@ -152,6 +153,9 @@ export function createRelay(deps: RelayDeps): Relay {
     if (lastKey !== '' && inputs.length === lastInputs.length && inputs.every((v, i) => Object.is(v, lastInputs[i]))) return;
     lastInputs = inputs;
     const folder = resolveRelayFolder(s, clicked);
+    // A click that came before the library was read (the one that started
+    // the program) waits for it: the read brings the folder.
+    if (!folder && !s._hasHydrated) return;
     if (!folder) {
       deps.warn('[relay] dock-clicked id not resolvable — hiding popup', clicked);
       deps.hidePopup();
