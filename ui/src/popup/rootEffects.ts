@@ -188,6 +188,7 @@ export function usePresence(native: boolean, receivedId: MutableRefObject<string
       }
     });
   }
+  useShellEvent('shell://window-visibility', (p) => gate.current?.visibility((p as { visible?: boolean } | null)?.visible !== false));
   useEffect(() => () => gate.current?.dispose(), []);
   useEffect(() => () => closer.current?.cancel(), []);
   return { gate: gate.current, closer: closer.current, hideSelf, revealCount, entrances: entrances.current, loading };

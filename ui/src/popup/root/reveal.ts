@@ -67,8 +67,26 @@ export class RevealGate {
     return this.frame;
   }
 
+  /** Whether the window is shown, as far as the page was told (unknown counts as shown). */
+  private visible = true;
+
   presented(): void {
-    this.sent++;
+    // A hidden window answers no present: one sent now waits for no frame.
+    if (this.visible) this.sent++;
+  }
+
+  /**
+   * The window was shown or hidden. A hidden window answers no present, so
+   * the presents that went unanswered are forgotten: the frame the native
+   * side sends by itself when it opens the next folder must not pass for
+   * their answer and reveal the card of the folder before.
+   */
+  visibility(visible: boolean): void {
+    this.visible = visible;
+    if (!visible) {
+      this.received = this.sent;
+      this.cancel();
+    }
   }
 
   /** A new folder arrived (and is drawn now): forget the frame and any reveal on its way. */

@@ -260,6 +260,32 @@ describe('reveal', () => {
     expect(reveal.mock.calls[1][0].w).toBe(320);
   });
 
+  it('a present made while the window is hidden waits for no frame: the frame of the next opening reveals nothing', () => {
+    const { t, reveal, gate } = opened();
+    gate.presented();
+    gate.frameArrived(frame({ w: 300 }));
+    t.painted();
+    expect(reveal).toHaveBeenCalledTimes(1);
+    // Hidden (quick edit ended by the hide), the card is measured again: a present no frame answers.
+    gate.visibility(false);
+    gate.presented();
+    // A present on its way as the window hid is answered by no frame either.
+    gate.visibility(true);
+    gate.presented();
+    gate.visibility(false);
+    // Another folder's tile: the native side places the window at that folder's size before its data comes.
+    expect(gate.frameArrived(frame({ w: 200 }))).toBe(false);
+    gate.visibility(true);
+    t.painted();
+    expect(reveal).toHaveBeenCalledTimes(1);
+    // Its data, its present, its frame: revealed.
+    gate.folderData();
+    gate.presented();
+    expect(gate.frameArrived(frame({ w: 200 }))).toBe(true);
+    t.painted();
+    expect(reveal).toHaveBeenCalledTimes(2);
+  });
+
   it('a present on the way leaves only its own frame to count', () => {
     const { gate } = opened();
     gate.presented();
