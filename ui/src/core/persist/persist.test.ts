@@ -3,6 +3,7 @@ import { createStore } from 'zustand/vanilla';
 import {
   MAX_DOCUMENT_BYTES,
   PERSIST_KEY,
+  SAVE_RETRY_MS,
   _notifySavedForTest,
   _reportProblemForTest,
   _resetPersistence,
@@ -731,5 +732,30 @@ describe('pictures kept as files inside the shell', () => {
     expect(problems).toEqual(['save: a picture could not be kept: cannot write pictures: Read-only file system']);
     expect(native.callsOf('plugin:store|set')).toHaveLength(0);
     expect(state.file.get(PERSIST_KEY)).toBe(stored);
+  });
+
+  it('makes a save whose picture could not be kept again by itself, once pictures can be written', async () => {
+    vi.useFakeTimers();
+    const stored = doc({ folders: [folder(REF)], onboardingComplete: true });
+    const { state } = nativeWithFiles({ file: stored, backup: stored });
+    const picturesNative = pictureNative(true);
+    const store = makeStore();
+    const handle = attachPersistence(store, { role: 'main', pictures: new PictureMap(picturesNative) });
+    handles.push(handle);
+    await vi.advanceTimersByTimeAsync(10);
+    await handle.hydrated;
+    // A save goes through, then a picture cannot be written.
+    store.setState({ locale: 'fr' });
+    await vi.advanceTimersByTimeAsync(10);
+    const before = state.file.get(PERSIST_KEY) as string;
+    expect(JSON.parse(before).state.locale).toBe('fr');
+    store.setState({ folders: [folder(NEW_PICTURE)] });
+    await vi.advanceTimersByTimeAsync(10);
+    expect(state.file.get(PERSIST_KEY)).toBe(before);
+    // The disk takes pictures again: the folder is saved without any further change.
+    const ok = pictureNative();
+    picturesNative.put = ok.put;
+    await vi.advanceTimersByTimeAsync(SAVE_RETRY_MS + 10);
+    expect(JSON.parse(state.file.get(PERSIST_KEY) as string).state.folders).toMatchObject([{ bgImage: NEW_REF }]);
   });
 });

@@ -706,6 +706,19 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
     }, retryDelay);
     retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
   };
+  // A save whose pictures could not be kept is made again from the store as
+  // it is then, after the same waits as a failed save.
+  let pictureTimer: ReturnType<typeof setTimeout> | null = null;
+  const retryPicturesLater = () => {
+    if (detached || pictureTimer) return;
+    pictureTimer = setTimeout(() => {
+      pictureTimer = null;
+      if (detached) return;
+      lastSaved = null;
+      write(store.getState());
+    }, retryDelay);
+    retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
+  };
   const offProblem = onPersistProblem((kind) => {
     if (kind !== 'save') return;
     // What the storage holds is no longer known.
@@ -754,6 +767,12 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           toSave = await mapping;
           return true;
         } catch (e) {
+          if (options.role === 'main') {
+            // What failed is this document, not the one before it: no retry
+            // of that older one may pass for a save; this one is made again.
+            latest = null;
+            retryPicturesLater();
+          }
           reportProblem('save', `a picture could not be kept: ${errorText(e)}`);
           return false;
         }
@@ -929,6 +948,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       offProblem();
       offSaved();
       if (retryTimer) clearTimeout(retryTimer);
+      if (pictureTimer) clearTimeout(pictureTimer);
       retryTimer = null;
     },
   };
