@@ -84,6 +84,27 @@ export function recordedDraftChange(s: LibraryData, patch: FolderPatch, now: num
   return out;
 }
 
+/**
+ * Fields that change outside the edit history: the Dock (pinned or not) and
+ * the popup (detached, its floating place, always on top). An undo never
+ * takes them back: the snapshots are told of each such change.
+ */
+const OUTSIDE_HISTORY_KEYS = ['inDock', 'detached', 'floatPos', 'floatOnTop'] as const;
+
+/** The draft's history with `patch`'s outside fields written into every snapshot; null when it holds none. */
+export function historyWithOutsideChange(history: readonly FolderRecord[], patch: Record<string, unknown>): FolderRecord[] | null {
+  const keys = OUTSIDE_HISTORY_KEYS.filter((k) => k in patch);
+  if (keys.length === 0 || history.length === 0) return null;
+  return history.map((snap) => {
+    const next: Record<string, unknown> = { ...snap };
+    for (const k of keys) {
+      if (patch[k] === undefined) delete next[k];
+      else next[k] = patch[k];
+    }
+    return next as unknown as FolderRecord;
+  });
+}
+
 export function undoDraftChange(s: LibraryData): Partial<LibraryData> {
   if (!s.draftFolder || s.draftHistory.length === 0) return {};
   const snapshot = s.draftHistory[s.draftHistory.length - 1];

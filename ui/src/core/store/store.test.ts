@@ -93,6 +93,41 @@ describe('undo', () => {
     expect(st().draftHistory.length).toBe(1);
   });
 
+  it.each<[string, () => void, boolean]>([
+    // how the pin changes outside the edit history, inDock after the undo
+    ['pinned from the library', () => st().pinFolder(st().draftFolder!.id), true],
+    ['unpinned from the library', () => st().unpinFolder(st().draftFolder!.id), false],
+    ['taken out of the Dock', () => st().clearInDock([st().draftFolder!.id]), false],
+  ])('an undo keeps the Dock as it is when the folder was %s after the edit', (_, change, inDock) => {
+    blankWith('a');
+    const id = st().draftFolder!.id;
+    if (inDock) st().unpinFolder(id);
+    else st().pinFolder(id);
+    vi.advanceTimersByTime(1000);
+    st().updateDraft({ bgColor: 'red' });
+    change();
+    st().undoDraft();
+    expect(st().draftFolder!.bgColor).toBe('white');
+    expect(st().draftFolder!.inDock).toBe(inDock);
+    expect(st().folders.find((f) => f.id === id)!.inDock).toBe(inDock);
+  });
+
+  it('an undo keeps where the popup put the folder, and still takes back a pin made in the editor', () => {
+    blankWith('a');
+    const id = st().draftFolder!.id;
+    vi.advanceTimersByTime(1000);
+    st().updateDraft({ bgColor: 'red' });
+    st().patchOpenDraft(id, { detached: true, floatPos: { x: 10, y: 20 } });
+    st().undoDraft();
+    expect(st().draftFolder).toMatchObject({ bgColor: 'white', detached: true, floatPos: { x: 10, y: 20 } });
+    // "Pin to dock" is an edit of its own: undone, the folder leaves the Dock again.
+    vi.advanceTimersByTime(1000);
+    st().pinDraftToDock();
+    expect(st().draftFolder!.inDock).toBe(true);
+    st().undoDraft();
+    expect(st().draftFolder!.inDock).toBe(false);
+  });
+
   it('needs two undos for two changes 500 ms apart and keeps at most five steps', () => {
     blankWith('a');
     vi.advanceTimersByTime(1000);

@@ -16,6 +16,7 @@ import {
   blankDraft,
   draftFromPreset,
   dropDraft,
+  historyWithOutsideChange,
   insertAppPatch,
   presetPatch,
   publishedSnapshot,
@@ -154,6 +155,13 @@ function withAppIcons(s: LibraryData, base: readonly AppItem[]): Partial<Library
 export const createLibrarySlice: StateCreator<AppState, [], [], LibrarySlice> = (rawSet, get) => {
   const set = ownSet<LibraryData>(rawSet);
   const draftChange = (patch: FolderPatch) => set((s) => recordedDraftChange(s, patch, Date.now()));
+  // The draft's part of a change made outside the editor (the Dock, the
+  // popup): no undo step, and no undo takes it back.
+  const outsideDraftChange = (s: LibraryData, patch: Partial<FolderRecord>): Partial<LibraryData> => {
+    if (!s.draftFolder) return {};
+    const history = historyWithOutsideChange(s.draftHistory, patch);
+    return { draftFolder: { ...s.draftFolder, ...patch }, ...(history ? { draftHistory: history } : {}) };
+  };
   const isDark = () => resolveThemePref(get().themePref) === 'dark';
 
   return {
@@ -285,7 +293,7 @@ export const createLibrarySlice: StateCreator<AppState, [], [], LibrarySlice> = 
         folders: s.folders.map((x) => (x.id === id ? pinned : x)),
         lastPinnedFolderId: id,
         publishedFolders: { ...s.publishedFolders, [id]: { ...pinned } },
-        ...(s.draftFolder?.id === id ? { draftFolder: { ...s.draftFolder, inDock: true } } : {}),
+        ...(s.draftFolder?.id === id ? outsideDraftChange(s, { inDock: true }) : {}),
       });
       if (wasOff) {
         afterChange(() => {
@@ -305,7 +313,7 @@ export const createLibrarySlice: StateCreator<AppState, [], [], LibrarySlice> = 
         return {
           folders: s.folders.map((x) => (x.id === id ? { ...x, inDock: false } : x)),
           publishedFolders: published,
-          ...(s.draftFolder?.id === id ? { draftFolder: { ...s.draftFolder, inDock: false } } : {}),
+          ...(s.draftFolder?.id === id ? outsideDraftChange(s, { inDock: false }) : {}),
         };
       });
       // Inside the shell the Dock synchronisation announces it once the tile is gone.
@@ -331,7 +339,11 @@ export const createLibrarySlice: StateCreator<AppState, [], [], LibrarySlice> = 
       });
     },
     patchOpenDraft(id, patch) {
-      set((s) => (s.draftFolder?.id === id ? { draftFolder: mergeRecord(s.draftFolder, withLabelRule(patch)) } : {}));
+      set((s) => {
+        if (s.draftFolder?.id !== id) return {};
+        const history = historyWithOutsideChange(s.draftHistory, patch as Record<string, unknown>);
+        return { draftFolder: mergeRecord(s.draftFolder, withLabelRule(patch)), ...(history ? { draftHistory: history } : {}) };
+      });
     },
     clearInDock(ids) {
       const out = new Set(ids);
@@ -340,7 +352,7 @@ export const createLibrarySlice: StateCreator<AppState, [], [], LibrarySlice> = 
         if (s.folders.some((f) => out.has(f.id) && f.inDock)) {
           changed.folders = s.folders.map((f) => (out.has(f.id) && f.inDock ? { ...f, inDock: false } : f));
         }
-        if (s.draftFolder && out.has(s.draftFolder.id) && s.draftFolder.inDock) changed.draftFolder = { ...s.draftFolder, inDock: false };
+        if (s.draftFolder && out.has(s.draftFolder.id) && s.draftFolder.inDock) Object.assign(changed, outsideDraftChange(s, { inDock: false }));
         return changed;
       });
     },
