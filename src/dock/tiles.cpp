@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/log.h"
+#include "common/replace_file.h"
 #include "common/utf8.h"
 #include "dock/dock_list.h"
 #include "dock/file_io.h"
@@ -430,12 +431,15 @@ Status rename_dock_tile(shell::App& app, const std::string& id, const std::strin
   if (!bundle) return {};
   const std::string bundle_name = bundle_name_of(*bundle, name);
   const fs::path info = *bundle / "Contents" / "Info.plist";
-  if (auto text = read_file(info)) (void)write_file(info, with_display_name(*text, name));
+  // Replaced whole: an Info.plist cut short by a full disk would lose the
+  // identifier by which the bundle is found, and the tile could never be
+  // taken out again.
+  if (auto text = read_file(info)) (void)replace_file(info, with_display_name(*text, name));
   const std::string strings = infoplist_strings_text(name, bundle_name);
   for (auto loc : kLocalisations) {
     fs::path dir = *bundle / "Contents" / "Resources" / (std::string(loc) + ".lproj");
     std::error_code ec;
-    if (fs::is_directory(dir, ec)) (void)write_file(dir / "InfoPlist.strings", strings);
+    if (fs::is_directory(dir, ec)) (void)replace_file(dir / "InfoPlist.strings", strings);
   }
   run_ignored(app, "touch", {bundle->string()});
   run_ignored(app, kLsregister, {"-f", bundle->string()});

@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <set>
 
+#include "common/replace_file.h"
 #include "dock/dock_list.h"
 #include "dock/tile_format.h"
 #include "dock/tiles.h"
@@ -280,6 +281,22 @@ TEST_F(Tiles, Rename) {
   EXPECT_NE(read_text(bundle / "Contents/Resources/de.lproj/InfoPlist.strings").find("\"X\""), std::string::npos);
   // A folder without a bundle: nothing to do.
   EXPECT_TRUE(sim.call("rename_dock_tile", {{"id", "f_none"}, {"name", "X"}}).ok());
+}
+
+// A rename that cannot write its files whole leaves them as they were: the
+// bundle keeps the identifier it is found by.
+TEST_F(Tiles, ARenameThatCannotWriteLeavesTheBundleWhole) {
+  ASSERT_TRUE(pin("f_1", "Games", png_a).ok());
+  const fs::path bundle = tile_dir() / "Games.app";
+  const auto info = read_text(bundle / "Contents/Info.plist");
+  auto calls = default_durable_calls();
+  calls.rename = [](const char*, const char*) { return ENOSPC; };
+  auto before = swap_durable_calls(calls);
+  EXPECT_TRUE(sim.call("rename_dock_tile", {{"id", "f_1"}, {"name", "Work"}}).ok());
+  swap_durable_calls(before);
+  EXPECT_EQ(read_text(bundle / "Contents/Info.plist"), info);
+  EXPECT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_1"}}).ok());
+  EXPECT_FALSE(fs::exists(bundle));
 }
 
 TEST_F(Tiles, Unpin) {
