@@ -412,7 +412,15 @@ Result<std::string> pin_folder_to_dock(shell::App& app, const std::string& id, c
 Status unpin_folder_from_dock(shell::App& app, const std::string& id, std::optional<bool> restart) {
   const std::string stem = sanitize_id(id);
   const fs::path tile_dir = VK_TRY(tile_dir_of(app));
-  fs::path bundle = find_tile_bundle(tile_dir, bundle_identifier(stem)).value_or(tile_dir / (stem + ".app"));
+  auto found = find_tile_bundle(tile_dir, bundle_identifier(stem));
+  fs::path bundle = found.value_or(tile_dir / (stem + ".app"));
+  if (!found) {
+    // The bundle named after the stem may be another folder's (a folder can
+    // be named like this one's id): that one is left alone.
+    if (auto text = read_file(bundle / "Contents" / "Info.plist")) {
+      if (auto other = stem_in_info_plist(*text); other && *other != stem) return {};
+    }
+  }
   // When the Dock list could not be edited the bundle stays, so that the
   // Dock never keeps a tile whose bundle is gone.
   if (auto removed = remove_dock_entry(app, lossy(bundle)); !removed) {

@@ -283,6 +283,21 @@ TEST_F(Tiles, Rename) {
   EXPECT_TRUE(sim.call("rename_dock_tile", {{"id", "f_none"}, {"name", "X"}}).ok());
 }
 
+// Unpinning a folder without a bundle never takes out another folder's tile
+// that carries this folder's stem as its name.
+TEST_F(Tiles, AnUnpinWithoutABundleLeavesAnotherFoldersTileOfTheSameName) {
+  ASSERT_TRUE(pin("f_2", "f-1", png_a).ok());
+  const fs::path other = tile_dir() / "f-1.app";
+  ASSERT_TRUE(fs::exists(other / "Contents/MacOS/launch"));
+  EXPECT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_1"}}).ok());
+  EXPECT_TRUE(fs::exists(other / "Contents/MacOS/launch"));
+  EXPECT_EQ(stems(), std::vector<std::string>{"f-2"});
+  // A leftover without an identifier under the stem's name still goes.
+  fake_bundle(tile_dir() / "f-3.app", "");
+  EXPECT_TRUE(sim.call("unpin_folder_from_dock", {{"id", "f_3"}}).ok());
+  EXPECT_FALSE(fs::exists(tile_dir() / "f-3.app"));
+}
+
 // A rename that cannot write its files whole leaves them as they were: the
 // bundle keeps the identifier it is found by.
 TEST_F(Tiles, ARenameThatCannotWriteLeavesTheBundleWhole) {
