@@ -61,7 +61,9 @@ export function applyDraftPatch(s: LibraryData, patch: FolderPatch): Partial<Lib
     out.folders = folders;
     out.draftFolder = merged;
   } else {
-    out.folders = [{ ...merged, inDock: false }, ...s.folders];
+    // A folder new to the library is not in the Dock; one that left it when
+    // its last app went (its tile stayed) comes back as pinned as it was.
+    out.folders = [{ ...merged, inDock: merged.inDock === true && s.editingId === merged.id }, ...s.folders];
     out.draftFolder = merged;
     out.editingId = merged.id;
   }

@@ -112,6 +112,23 @@ describe('undo', () => {
     expect(st().folders.find((f) => f.id === id)!.inDock).toBe(inDock);
   });
 
+  it('a pinned folder emptied and given an app again (by undo or by adding one) is still pinned in the library', () => {
+    for (const refill of [() => st().undoDraft(), () => st().addAppToDraft(app('b'))]) {
+      blankWith('a');
+      const id = st().draftFolder!.id;
+      st().pinDraftToDock();
+      vi.advanceTimersByTime(1000);
+      st().removeAppFromDraft('a');
+      expect(st().folders.some((f) => f.id === id)).toBe(false);
+      refill();
+      expect(st().folders.find((f) => f.id === id)!.inDock).toBe(true);
+      // A new folder's first app still leaves it out of the Dock.
+      st().startBlank();
+      st().addAppToDraft(app('c'));
+      expect(st().folders[0].inDock).toBe(false);
+    }
+  });
+
   it('an undo keeps where the popup put the folder, and still takes back a pin made in the editor', () => {
     blankWith('a');
     const id = st().draftFolder!.id;
