@@ -241,7 +241,6 @@ function resizeEdges(label) {
   return host;
 }
 
-
 const EDGE_OUT = 4;
 
 function placeEdges(f, x, y, w, h, z, shown) {
@@ -264,7 +263,8 @@ function render(model) {
     f.model = w;
     const s = f.el.style;
     // A window being dragged stays under the pointer; the model catches up.
-    if (!(drag && drag.label === w.label && drag.x !== undefined)) {
+    const dragged = !!drag && drag.label === w.label && drag.x !== undefined;
+    if (!dragged) {
       s.left = `${w.x}px`;
       s.top = `${w.y}px`;
     }
@@ -279,7 +279,6 @@ function render(model) {
     f.el.classList.toggle('dark', w.appearance === 'dark');
     f.el.classList.toggle('focused', !!w.focused);
     f.vib.style.display = w.vibrancy != null && !w.glass ? 'block' : 'none';
-    const dragged = drag && drag.label === w.label && drag.x !== undefined;
     placeEdges(f, dragged ? drag.x : w.x, dragged ? drag.y : w.y, w.w, w.h, s.zIndex,
       !!(w.resizable && w.decorations && w.visible && !w.minimized));
     if (f.lights) {

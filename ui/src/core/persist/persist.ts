@@ -697,25 +697,22 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       reportProblem('save', errorText(e));
     }
   };
+  // Set when what failed must be made again from the store (its pictures
+  // could not be kept): the document before it is no retry of it.
+  let remake = false;
   const retryLater = () => {
-    if (options.role !== 'main' || detached || retryTimer || latest === null) return;
+    if (options.role !== 'main' || detached || retryTimer || (latest === null && !remake)) return;
     retryTimer = setTimeout(() => {
       retryTimer = null;
-      const text = latest;
-      if (text !== null && !detached) chain = chain.then(() => trySave(text));
-    }, retryDelay);
-    retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
-  };
-  // A save whose pictures could not be kept is made again from the store as
-  // it is then, after the same waits as a failed save.
-  let pictureTimer: ReturnType<typeof setTimeout> | null = null;
-  const retryPicturesLater = () => {
-    if (detached || pictureTimer) return;
-    pictureTimer = setTimeout(() => {
-      pictureTimer = null;
       if (detached) return;
-      lastSaved = null;
-      write(store.getState());
+      if (remake) {
+        remake = false;
+        lastSaved = null;
+        write(store.getState());
+        return;
+      }
+      const text = latest;
+      if (text !== null) chain = chain.then(() => trySave(text));
     }, retryDelay);
     retryDelay = Math.min(retryDelay * 2, SAVE_RETRY_MAX_MS);
   };
@@ -758,20 +755,19 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       let busy = partialized;
       // Maps the pictures of the document to save to stored references;
       // false when one cannot be kept (the stored document stays as it was).
-      const mapPictures = async (): Promise<boolean> => {
-        if (!pictures) return true;
+      const mapPictures = async (map: PictureMap): Promise<boolean> => {
         try {
           const mark = now();
-          const mapping = pictures.toStored(toSave);
+          const mapping = map.toStored(toSave);
           busy += now() - mark;
           toSave = await mapping;
           return true;
         } catch (e) {
+          // What failed is this document, not the one before it: the retry
+          // that the problem starts makes this one again.
           if (options.role === 'main') {
-            // What failed is this document, not the one before it: no retry
-            // of that older one may pass for a save; this one is made again.
             latest = null;
-            retryPicturesLater();
+            remake = true;
           }
           reportProblem('save', `a picture could not be kept: ${errorText(e)}`);
           return false;
@@ -801,7 +797,7 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           toSave = { ...stored };
           for (const k of own) toSave[k] = sub[k];
           busy += now() - resumed;
-          if (pictures && !(await mapPictures())) return;
+          if (pictures && !(await mapPictures(pictures))) return;
           const again = await readCurrentDocument(key);
           if (again.ok && again.text === cur.text) break;
           if (tries >= 2) {
@@ -810,10 +806,9 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
           }
           cur = again;
         }
-        resumed = now();
       } else {
         busy += now() - resumed;
-        if (pictures && !(await mapPictures())) return;
+        if (pictures && !(await mapPictures(pictures))) return;
       }
       if (readState) {
         const base = readState;
@@ -948,7 +943,6 @@ export function attachPersistence<S extends object>(store: PersistableStore<S>, 
       offProblem();
       offSaved();
       if (retryTimer) clearTimeout(retryTimer);
-      if (pictureTimer) clearTimeout(pictureTimer);
       retryTimer = null;
     },
   };
