@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  testRig, windowFrame, builderReady, seedStore, until as untilOf, popupWindow, storeFile, clickDesktop,
+  testRig, windowFrame, builderReady, seedStore, until as untilOf, popupWindow, storeFile, clickDesktop, pixelsNear,
 } from './lib.mjs';
 import { existsSync, readFileSync } from 'node:fs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
@@ -172,4 +172,22 @@ test('settings: segmented controls keep their texts whole in long languages', as
     }
   }
   assert.deepEqual(faults, []);
+});
+
+// A new accent reaches every control at once: the switches already drawn
+// take it without being drawn again (they kept the old one until toggled).
+test('settings: a new accent colours the switches already shown', async () => {
+  const home = rig.home('settings-accent');
+  seedStore(home, [folderRecord('f_road0001', 'Road', THREE, { inDock: true })], { locale: 'en', accentColor: 'blue', soundEnabled: true });
+  const { page, frame } = await settingsOpened(home);
+  await frame.click('[data-settings-section="appearance"]');
+  const track = frame.locator('[data-settings-toggle][aria-checked="true"] button[role="switch"] > span:visible').first();
+  await track.waitFor();
+  const box = await track.boundingBox();
+  // The track less its knob and rounded ends.
+  const clip = { x: Math.round(box.x + 3), y: Math.round(box.y + 3), width: 8, height: Math.max(4, Math.round(box.height - 6)) };
+  const area = clip.width * clip.height;
+  await until('the switch drawn in blue', async () => (await pixelsNear(page, clip, [59, 158, 255], 24)) > area * 0.8);
+  await frame.click('[data-accent="purple"]');
+  await until('the switch drawn in purple', async () => (await pixelsNear(page, clip, [140, 92, 240], 24)) > area * 0.8);
 });

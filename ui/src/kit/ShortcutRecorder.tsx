@@ -4,8 +4,8 @@
 
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
 import {
-  activeAccent,
-  mixHex,
+  
+  
   playPop,
   playTick,
   useT,
@@ -93,7 +93,7 @@ export function ShortcutRecorder({
     return () => window.removeEventListener('keydown', onKey, true);
   });
 
-  const accent = activeAccent().primary;
+  const accent = 'var(--brand-primary)';
   const size = compact ? 27 : 34;
   const fill = align === 'start';
   const capBase: CSSProperties = {
@@ -113,7 +113,7 @@ export function ShortcutRecorder({
   const filledCap: CSSProperties = fill
     ? {
         ...capBase,
-        background: `linear-gradient(to bottom, ${mixHex(accent, '#ffffff', 0.2)}, ${mixHex(accent, '#000000', 0.12)})`,
+        background: `linear-gradient(to bottom, color-mix(in srgb, ${accent} 80%, #fff), color-mix(in srgb, ${accent} 88%, #000))`,
         color: '#ffffff',
         boxShadow: 'inset 0 1px 0 rgba(255,255,255,0.35)',
       }
@@ -197,7 +197,7 @@ export function ShortcutRecorder({
           aria-label={t('keys.setKey')}
           style={{
             ...(state.key ? filledCap : emptyCap),
-            ...(listening ? { boxShadow: `0 0 0 2px ${accent}, 0 0 12px ${accent}66` } : {}),
+            ...(listening ? { boxShadow: `0 0 0 2px ${accent}, 0 0 12px color-mix(in srgb, ${accent} 40%, transparent)` } : {}),
           }}
           onClick={() => {
             playTick();

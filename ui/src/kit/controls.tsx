@@ -3,7 +3,7 @@
 
 import { memo, useRef, useState, type ComponentType, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import { BRAND, FONT_STACK, TYPE_SCALE, darkenHex, playTick, type AppIconProps } from '../core';
+import { BRAND_VAR, FONT_STACK, TYPE_SCALE, playTick, type AppIconProps } from '../core';
 import { brandFillStyle, segmentDividers, sliderPct, tooltipPlacement, TOOLTIP_WIDTH } from './styles';
 import { SECTION_HEADER_STYLE, SPACING } from './tokens';
 
@@ -69,7 +69,7 @@ function SwitchTrack({ on, disabled }: { on: boolean; disabled: boolean }) {
         height: 16,
         borderRadius: 8,
         opacity: disabled ? 0.5 : 1,
-        background: on ? BRAND.primary : 'var(--switch-track-off)',
+        background: on ? 'var(--brand-primary)' : 'var(--switch-track-off)',
         boxShadow: on ? 'inset 0 1px 0 rgba(255,255,255,0.25), inset 0 -1px 0 rgba(0,0,0,0.08)' : 'none',
         transition: `background ${SWITCH_EASE}, box-shadow ${SWITCH_EASE}`,
       }}
@@ -339,7 +339,7 @@ export function TintPicker({ tints, tint, onPick }: { tints: readonly string[]; 
               cursor: 'pointer',
               background: c,
               boxShadow: sel
-                ? `inset 0 0 0 0.5px rgba(0,0,0,0.12), 0 0 0 1.5px var(--bg-card), 0 0 0 3px ${BRAND.primary}`
+                ? `inset 0 0 0 0.5px rgba(0,0,0,0.12), 0 0 0 1.5px var(--bg-card), 0 0 0 3px var(--brand-primary)`
                 : 'inset 0 0 0 0.5px rgba(0,0,0,0.12)',
             }}
           />
@@ -441,9 +441,9 @@ interface BrandButtonProps {
 
 export function BrandButton({ label, onClick, icon, title, disabled = false, fullWidth = true, silent = false, onColor = 'var(--on-brand)', size = 'md' }: BrandButtonProps) {
   const [hover, setHover] = useState(false);
-  const brand = BRAND.primary;
+  const brand = 'var(--brand-primary)';
   const dim = BRAND_SIZES[size];
-  const tint = BRAND.shadowTint;
+  const tint = BRAND_VAR.shadowTint;
   return (
     <button
       type="button"
@@ -474,7 +474,7 @@ export function BrandButton({ label, onClick, icon, title, disabled = false, ful
         opacity: disabled ? 0.55 : 1,
         background:
           hover && !disabled
-            ? `linear-gradient(180deg, ${brand} 0%, ${darkenHex(brand, 0.975)} 100%)`
+            ? `linear-gradient(180deg, ${brand} 0%, color-mix(in srgb, ${brand} 97.5%, #000) 100%)`
             : `linear-gradient(180deg, color-mix(in srgb, ${brand} 86%, #fff) 0%, ${brand} 58%)`,
         boxShadow:
           'inset 0 1px 0 rgba(255,255,255,0.45), inset 0 -1px 0 rgba(0,0,0,0.08), ' +
@@ -559,9 +559,9 @@ export function PillButton({ children, onClick, IconLeft, IconRight, disabled = 
         fontSize: 13,
         fontWeight: 500,
         cursor: disabled ? 'default' : 'pointer',
-        background: disabled ? 'var(--bg-card-hover)' : BRAND.gradient,
+        background: disabled ? 'var(--bg-card-hover)' : BRAND_VAR.gradient,
         color: disabled ? 'var(--text-muted)' : '#22201E',
-        boxShadow: disabled ? 'none' : `0 4px 14px ${BRAND.shadowTint}`,
+        boxShadow: disabled ? 'none' : `0 4px 14px ${BRAND_VAR.shadowTint}`,
         transform: pressed && !disabled ? 'scale(0.97)' : 'none',
         transition: 'transform 0.12s ease',
         ...style,

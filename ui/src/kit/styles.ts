@@ -2,10 +2,9 @@
 // tested without a browser.
 
 import type { CSSProperties } from 'react';
-import { BRAND } from '../core';
 
 /** The filled brand surface of primary controls. */
-export function brandFillStyle(hovered: boolean, color: string = BRAND.primary): CSSProperties {
+export function brandFillStyle(hovered: boolean, color: string = 'var(--brand-primary)'): CSSProperties {
   return {
     color: '#fff',
     border: 'none',

@@ -111,7 +111,7 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
         transition: 'transform 0.35s cubic-bezier(0.34,1.3,0.64,1), box-shadow 0.3s, top 0.6s cubic-bezier(0.2,0.8,0.2,1), opacity 0.85s',
         opacity: filled ? 0 : 1,
         animation: step === 0 ? 'ob-emerge-from-depth 0.85s 0.1s both' : step === 2 && phase >= 2 ? 'ob-tap 0.4s both' : undefined,
-        outline: step === 2 && phase >= 2 ? `2px solid ${BRAND.primary}` : undefined,
+        outline: step === 2 && phase >= 2 ? '2px solid var(--brand-primary)' : undefined,
         outlineOffset: 2,
         overflow: 'hidden',
       }}

@@ -2,7 +2,7 @@
 
 import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { createPortal } from 'react-dom';
-import { BRAND, FONT_STACK, TYPE_SCALE, installStyle, playTick, useResolvedTheme, useT } from '../core';
+import { FONT_STACK, TYPE_SCALE, installStyle, playTick, useResolvedTheme, useT } from '../core';
 import { BrandButton } from '../kit';
 import { LiquidGlass } from '../glass';
 import { OnboardingDemo } from './OnboardingDemo';
@@ -76,7 +76,7 @@ function Dot({ active, index, onClick }: { active: boolean; index: number; onCli
         border: 'none',
         borderRadius: 3,
         cursor: 'pointer',
-        background: active ? BRAND.primary : hover ? 'var(--text-muted)' : 'var(--border-strong)',
+        background: active ? 'var(--brand-primary)' : hover ? 'var(--text-muted)' : 'var(--border-strong)',
         transition: 'width 0.3s cubic-bezier(0.4,0,0.2,1), background 0.2s',
       }}
     />

@@ -3,7 +3,7 @@
 
 import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { motion } from 'framer-motion';
-import { BRAND, FONT_STACK, playTick, useAppStore, useResolvedTheme, type PinHintHolder } from '../core';
+import { FONT_STACK, playTick, useAppStore, useResolvedTheme, type PinHintHolder } from '../core';
 import { usableAnchor } from './tips';
 
 /** The first element with `data-tip-anchor` = `name` whose rectangle is usable, or null. */
@@ -178,7 +178,7 @@ function TipButton({ label, onClick }: { label: string; onClick: () => void }): 
         playTick();
         onClick();
       }}
-      style={{ height: 22, padding: '0 10px', borderRadius: 11, border: 'none', cursor: 'pointer', background: BRAND.primary, color: 'var(--on-brand)', fontFamily: FONT_STACK, fontSize: 11, fontWeight: 700 }}
+      style={{ height: 22, padding: '0 10px', borderRadius: 11, border: 'none', cursor: 'pointer', background: 'var(--brand-primary)', color: 'var(--on-brand)', fontFamily: FONT_STACK, fontSize: 11, fontWeight: 700 }}
     >
       {label}
     </button>

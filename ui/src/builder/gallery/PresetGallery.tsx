@@ -2,7 +2,7 @@
 // previews of the draft, and the shuffle button below them.
 
 import { memo, useCallback, useMemo, useRef, useState, type CSSProperties } from 'react';
-import { BRAND, TYPE_SCALE, playTick, useAppStore, useResolvedTheme, useT, type AppItem, type FolderRecord } from '../../core';
+import { TYPE_SCALE, playTick, useAppStore, useResolvedTheme, useT, type AppItem, type FolderRecord } from '../../core';
 import { localizedGroupName, localizedPresetName } from '../../core/i18n';
 import { SECTION_HEADER_STYLE } from '../../kit';
 import { EFFECT_PRESET_GROUPS, STYLE_PRESETS, type CatalogPreset } from '../../presets';
@@ -92,8 +92,8 @@ const PresetCard = memo(function PresetCard({ preset, apps, active, onPick }: Pr
     borderRadius: 12,
     cursor: 'pointer',
     minWidth: 0,
-    background: active ? `color-mix(in srgb, ${BRAND.primary} 20%, transparent)` : hover ? 'var(--bg-card-hover)' : 'transparent',
-    border: active ? `1px solid color-mix(in srgb, ${BRAND.primary} 55%, transparent)` : hover ? '1px solid transparent' : '0.5px solid var(--border)',
+    background: active ? 'color-mix(in srgb, var(--brand-primary) 20%, transparent)' : hover ? 'var(--bg-card-hover)' : 'transparent',
+    border: active ? '1px solid color-mix(in srgb, var(--brand-primary) 55%, transparent)' : hover ? '1px solid transparent' : '0.5px solid var(--border)',
     font: 'inherit',
     color: 'var(--text-primary)',
   };

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, BRAND, TYPE_SCALE, type AppItem } from '../../core';
+import { _resetStore, TYPE_SCALE, type AppItem } from '../../core';
 import { startWindowDragFrom } from '../workspace/windowDrag';
 import { PresetGallery } from './PresetGallery';
 import { PresetsModal } from './PresetsModal';
@@ -32,10 +32,10 @@ describe('preset cards', () => {
     const card = container.querySelector<HTMLElement>('[data-preset-card]')!;
     rerender(<PresetGallery selectedApps={[]} activePreset={findCatalogPreset(card.dataset.presetCard!)} onApplyPreset={() => {}} />);
     expect(card.hasAttribute('data-active')).toBe(true);
-    // Compare as the browser reads them (it writes the hex colour as rgb()).
+    // Compare as the browser reads them; the accent's variable, so a new accent shows at once.
     const probe = document.createElement('div');
-    probe.style.background = `color-mix(in srgb, ${BRAND.primary} 20%, transparent)`;
-    probe.style.border = `1px solid color-mix(in srgb, ${BRAND.primary} 55%, transparent)`;
+    probe.style.background = 'color-mix(in srgb, var(--brand-primary) 20%, transparent)';
+    probe.style.border = '1px solid color-mix(in srgb, var(--brand-primary) 55%, transparent)';
     expect(probe.style.background).not.toBe('');
     expect(card.style.background).toBe(probe.style.background);
     expect(card.style.border).toBe(probe.style.border);

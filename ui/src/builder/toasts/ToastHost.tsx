@@ -1,7 +1,7 @@
 // The store's short notifications, stacked at the top of the builder window.
 
 import { useLayoutEffect } from 'react';
-import { BRAND, useAppStore, type Toast } from '../../core';
+import { useAppStore, type Toast } from '../../core';
 import { installToastKeyframes, toastGlyph, type ToastGlyph } from './toastLook';
 
 function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
@@ -77,7 +77,7 @@ function ToastPill({ toast }: { toast: Toast }) {
             border: 'none',
             borderRadius: 100,
             background: 'var(--bg-card-hover)',
-            color: BRAND.primary,
+            color: 'var(--brand-primary)',
             font: 'inherit',
             fontWeight: 600,
             cursor: 'pointer',

@@ -5,12 +5,12 @@
 
 import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import {
-  BRAND,
+  
   CHANGELOG_MD,
   CHANGELOG_VERSION,
   FONT_STACK,
   appLogoImage,
-  hexToRgba,
+  
   useAppStore,
   useResolvedTheme,
   useT,
@@ -34,7 +34,7 @@ function Logo({ size }: { size: number }) {
       src={src}
       width={size}
       height={size}
-      style={{ flex: 'none', borderRadius: size * 0.225, filter: `drop-shadow(0 5px 12px ${hexToRgba(BRAND.primary, 0.3)})` }}
+      style={{ flex: 'none', borderRadius: size * 0.225, filter: 'drop-shadow(0 5px 12px color-mix(in srgb, var(--brand-primary) 30%, transparent))' }}
     />
   );
 }
@@ -85,7 +85,7 @@ function ProgressBar({ pct }: { pct: number | null | undefined }) {
           width: `${fill}%`,
           height: '100%',
           borderRadius: 3,
-          background: `linear-gradient(90deg, color-mix(in srgb, ${BRAND.primary} 82%, white), ${BRAND.primary})`,
+          background: 'linear-gradient(90deg, color-mix(in srgb, var(--brand-primary) 82%, white), var(--brand-primary))',
           transition: 'width 0.25s',
         }}
       />

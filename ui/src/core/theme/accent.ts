@@ -59,6 +59,18 @@ export const BRAND = {
   },
 };
 
+/**
+ * The accent for inline styles, as references to the variables that
+ * `applyAccentVars` sets: a control drawn with these takes a new accent at
+ * once, without being drawn again (BRAND's values are read when a component
+ * draws, so a control that does not draw again would keep the old accent).
+ */
+export const BRAND_VAR = {
+  primary: 'var(--brand-primary)',
+  gradient: 'linear-gradient(135deg, var(--brand-primary) 0%, var(--brand-secondary) 100%)',
+  shadowTint: 'color-mix(in srgb, var(--brand-primary) 32%, transparent)',
+} as const;
+
 export function applyAccentVars(): void {
   if (typeof document === 'undefined') return;
   const p = activeAccent();

@@ -1,7 +1,7 @@
 // Rows of colour and gradient dots shared by the Icon and Popup tabs.
 
 import { memo, useCallback, useRef } from 'react';
-import { FOLDER_COLORS, BRAND } from '../../core';
+import { FOLDER_COLORS } from '../../core';
 import { GRADIENT_PRESETS } from '../../tile';
 
 const dotStyle = (selected: boolean, background: string) => ({
@@ -13,7 +13,7 @@ const dotStyle = (selected: boolean, background: string) => ({
   cursor: 'pointer',
   background,
   boxShadow: selected
-    ? `inset 0 0 0 0.5px rgba(0,0,0,0.12), 0 0 0 1.5px var(--bg-customize-panel), 0 0 0 3px ${BRAND.primary}`
+    ? `inset 0 0 0 0.5px rgba(0,0,0,0.12), 0 0 0 1.5px var(--bg-customize-panel), 0 0 0 3px var(--brand-primary)`
     : 'inset 0 0 0 0.5px rgba(0,0,0,0.14)',
 });
 

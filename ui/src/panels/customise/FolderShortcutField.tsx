@@ -3,7 +3,7 @@
 // modifier, and the row with its "Add" button.
 
 import { useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
-import { BRAND, FONT_STACK, TYPE_SCALE, keyGlyph, playPop, playTick, useAppStore, useFolderList, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { FONT_STACK, TYPE_SCALE, keyGlyph, playPop, playTick, useAppStore, useFolderList, useResolvedTheme, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { FloatingMenu, useDismiss, type MenuEntry } from '../../kit';
 import { InfoTip } from './InfoTip';
 import {
@@ -165,7 +165,7 @@ export function FolderShortcutField({ accel, others, onChange, onClear, onListen
           data-shortcut-key=""
           onClick={() => setListening(!listening)}
           onContextMenu={(e) => openMenu(e, 'add')}
-          style={{ ...capBase, color: '#fff', background: BRAND.primary }}
+          style={{ ...capBase, color: '#fff', background: 'var(--brand-primary)' }}
         >
           {listening ? '…' : caps.key ? keyGlyph(caps.key) : '⌨'}
         </button>

@@ -2,7 +2,7 @@
 // column count, icon size, density, pages and page dots.
 
 import { useState } from 'react';
-import { BRAND, PAGE_STRIP_COLUMNS, playTick, removePage, useAppStore, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { PAGE_STRIP_COLUMNS, playTick, removePage, useAppStore, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { Card, Divider, SectionHeader, SegmentedControl, ToggleCard, ToggleRow } from '../../kit';
 import { InfoTip } from './InfoTip';
 import {
@@ -27,8 +27,8 @@ interface GridTabProps {
 }
 
 const CELL_COLORS: Record<CellState, { background: string; opacity: number }> = {
-  app: { background: BRAND.primary, opacity: 1 },
-  selected: { background: BRAND.primary, opacity: 0.32 },
+  app: { background: 'var(--brand-primary)', opacity: 1 },
+  selected: { background: 'var(--brand-primary)', opacity: 0.32 },
   empty: { background: 'var(--text-primary)', opacity: 0.13 },
 };
 
@@ -134,9 +134,9 @@ function PageStrip({ draft, onUpdateDraft, onAddPage }: GridTabProps) {
                 cursor: 'pointer',
                 fontSize: 12,
                 fontWeight: 600,
-                color: on ? BRAND.primary : 'var(--text-secondary)',
-                background: on ? `color-mix(in srgb, ${BRAND.primary} 12%, var(--bg-card-hover))` : 'var(--bg-card-hover)',
-                boxShadow: on ? `inset 0 0 0 2px ${BRAND.primary}` : 'none',
+                color: on ? 'var(--brand-primary)' : 'var(--text-secondary)',
+                background: on ? 'color-mix(in srgb, var(--brand-primary) 12%, var(--bg-card-hover))' : 'var(--bg-card-hover)',
+                boxShadow: on ? 'inset 0 0 0 2px var(--brand-primary)' : 'none',
               }}
             >
               {i + 1}

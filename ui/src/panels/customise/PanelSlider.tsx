@@ -2,7 +2,7 @@
 // drag writes at most once per frame and makes one undo step.
 
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
-import { BRAND, FONT_STACK, TYPE_SCALE, useAppStore } from '../../core';
+import { FONT_STACK, TYPE_SCALE, useAppStore } from '../../core';
 import { createFrameCoalescer } from './logic/frameCoalescer';
 import { sliderPercent, sliderShownValue, sliderWriteValue } from './logic/slider';
 
@@ -128,7 +128,7 @@ export const PanelSlider = memo(function PanelSlider({ label, value, min, max, s
             width: '100%',
             margin: 0,
             '--vk-slider-pct': `${sliderPercent(shown, range)}%`,
-            '--vk-slider-accent': BRAND.primary,
+            '--vk-slider-accent': 'var(--brand-primary)',
           } as CSSProperties
         }
       />

@@ -4,7 +4,7 @@
 // the folder keeps its preset while being tuned.
 
 import { Fragment, type ReactNode } from 'react';
-import { BRAND, playTick, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { playTick, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { Card, Divider, SectionHeader, SegmentedControl, ToggleRow } from '../../kit';
 import { angleToDirection, FX_DIRECTION_ANGLE, FX_DIRECTIONS, patchByPath, getByPath, type PresetEffectPanelMatch } from '../../presets';
 import { dropDarkestKeepTwo, gradientCss } from '../../tile';
@@ -110,7 +110,7 @@ function Swatch({ colors, label, active, onPick }: { colors: string[]; label: st
         cursor: 'pointer',
         background: `${GLOSS}, ${gradientCss(dropDarkestKeepTwo(colors), { depth: false })}`,
         boxShadow: active
-          ? `inset 0 1px 0 rgba(255,255,255,0.35), 0 0 0 1px var(--bg-card), 0 0 0 3px ${BRAND.primary}`
+          ? `inset 0 1px 0 rgba(255,255,255,0.35), 0 0 0 1px var(--bg-card), 0 0 0 3px var(--brand-primary)`
           : 'inset 0 1px 0 rgba(255,255,255,0.35)',
       }}
     />
@@ -186,7 +186,7 @@ export function PresetEffectPanel({ draft: d, panel, onUpdatePresetParams: send 
                     backgroundImage: `url("${sq.url}")`,
                     backgroundSize: 'cover',
                     backgroundPosition: 'center',
-                    boxShadow: on ? `0 0 0 1px var(--bg-card), 0 0 0 3px ${BRAND.primary}` : 'inset 0 0 0 0.5px rgba(0,0,0,0.12)',
+                    boxShadow: on ? `0 0 0 1px var(--bg-card), 0 0 0 3px var(--brand-primary)` : 'inset 0 0 0 0.5px rgba(0,0,0,0.12)',
                   }}
                 />
               );

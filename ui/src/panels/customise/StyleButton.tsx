@@ -1,7 +1,7 @@
 // Square style buttons with an animated icon, shared by the Style and Shape rows.
 
 import { memo, useState, type CSSProperties, type ReactNode } from 'react';
-import { BRAND, FONT_STACK, playTick } from '../../core';
+import { FONT_STACK, playTick } from '../../core';
 import { AnimatedIcon, type LottieData } from '../../kit';
 
 interface StyleButtonProps {
@@ -46,9 +46,9 @@ export const StyleButton = memo(function StyleButton({ label, active, tick, onCl
         fontFamily: FONT_STACK,
         fontSize: 11,
         fontWeight: 600,
-        color: active ? BRAND.primary : 'var(--text-secondary)',
+        color: active ? 'var(--brand-primary)' : 'var(--text-secondary)',
         background: active
-          ? `color-mix(in srgb, ${BRAND.primary} 20%, transparent)`
+          ? 'color-mix(in srgb, var(--brand-primary) 20%, transparent)'
           : hover
             ? 'color-mix(in srgb, var(--bg-card-hover) 95%, #000)'
             : 'var(--bg-card-hover)',
@@ -57,7 +57,7 @@ export const StyleButton = memo(function StyleButton({ label, active, tick, onCl
       {anim ? (
         // At rest it shows a still: a button that turns active or inactive
         // (every restyle of the draft) swaps drawings instead of making a player.
-        <AnimatedIcon data={anim} size={animSize} playToken={replay} speed={animSpeed} color={active ? BRAND.primary : undefined} playerOnPlay />
+        <AnimatedIcon data={anim} size={animSize} playToken={replay} speed={animSpeed} colorVar={active ? '--brand-primary' : undefined} playerOnPlay />
       ) : (
         glyph
       )}

@@ -2,7 +2,7 @@
 // packs and their browser, colour theme, tint, contrast, rotation and size.
 
 import { memo, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { BRAND, FONT_STACK, TYPE_SCALE, darkenHex, playTick, useAppStore, useT, type FolderPatch, type FolderRecord } from '../../core';
+import { FONT_STACK, TYPE_SCALE, playTick, useAppStore, useT, type FolderPatch, type FolderRecord } from '../../core';
 import { SegmentedControl, TintPicker } from '../../kit';
 import { ICON_PACKS, TILE_TEXT_MAX_CHARS, type IconPack } from '../../tile';
 import { PanelSlider } from './PanelSlider';
@@ -72,8 +72,8 @@ const PackCard = memo(function PackCard({ pack, highlighted, onOpen }: { pack: I
         padding: 6,
         borderRadius: 10,
         cursor: 'pointer',
-        background: highlighted ? `color-mix(in srgb, ${BRAND.primary} 20%, transparent)` : 'var(--bg-card-hover)',
-        border: highlighted ? `1px solid color-mix(in srgb, ${BRAND.primary} 55%, transparent)` : '1px solid transparent',
+        background: highlighted ? 'color-mix(in srgb, var(--brand-primary) 20%, transparent)' : 'var(--bg-card-hover)',
+        border: highlighted ? '1px solid color-mix(in srgb, var(--brand-primary) 55%, transparent)' : '1px solid transparent',
       }}
     >
       {pack.icons.slice(0, 4).map(({ id, icon: Icon }) => (
@@ -196,7 +196,7 @@ function PackIconButton({ id, selected, onPick, children }: { id: string; select
         alignItems: 'center',
         justifyContent: 'center',
         color: selected ? '#fff' : 'var(--text-primary)',
-        background: selected ? (hover ? darkenHex(BRAND.primary, 0.9) : BRAND.primary) : 'var(--bg-well)',
+        background: selected ? (hover ? 'color-mix(in srgb, var(--brand-primary) 90%, #000)' : 'var(--brand-primary)') : 'var(--bg-well)',
       }}
     >
       {children}

@@ -4,7 +4,7 @@
 
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useT } from '../../core/i18n';
-import { type FolderRecord, BRAND, useResolvedTheme, FONT_STACK, takeGraphemes } from '../../core';
+import { type FolderRecord, useResolvedTheme, FONT_STACK, takeGraphemes } from '../../core';
 import { POPUP_LAYOUT, TITLE_SIZES, popupTextColors } from '../layout';
 import {
   cardScale,
@@ -303,7 +303,7 @@ function NameField({
         border: 'none',
         borderRadius: 7 * s,
         padding: `${2 * s}px ${6 * s}px`,
-        outline: `${1.5 * s}px solid ${BRAND.primary}55`,
+        outline: `${1.5 * s}px solid color-mix(in srgb, var(--brand-primary) 33%, transparent)`,
         boxSizing: 'border-box',
       }}
     />
@@ -330,7 +330,7 @@ function DoneButton({ label, s, onClick, push, compact }: { label: string; s: nu
         padding: compact ? 0 : `0 ${10 * s}px`,
         border: 'none',
         borderRadius: 999,
-        background: BRAND.primary,
+        background: 'var(--brand-primary)',
         color: 'white',
         fontFamily: FONT_STACK,
         fontSize: 12.5 * s,
@@ -421,7 +421,7 @@ function DragLayer({ g, card, drag, folder }: { g: ReturnType<typeof quickEditGr
         <div
           data-quick-edit-bar=""
           data-insert={drag.insert}
-          style={{ position: 'fixed', left: bar.x, top: bar.top, width: 3, height: bar.height, borderRadius: 2, background: BRAND.primary }}
+          style={{ position: 'fixed', left: bar.x, top: bar.top, width: 3, height: bar.height, borderRadius: 2, background: 'var(--brand-primary)' }}
         />
       ) : null}
       {app ? <div data-quick-edit-ghost="" style={ghost}>{Icon ? <Icon size={iconPx} round={round} /> : null}</div> : null}

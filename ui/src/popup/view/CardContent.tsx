@@ -3,7 +3,7 @@
 // page, the pager over several), the spinner while loading and the flash.
 
 import { memo, type CSSProperties } from 'react';
-import { BRAND, type AppItem, type FolderRecord } from '../../core';
+import { type AppItem, type FolderRecord } from '../../core';
 import { PillButton } from '../../kit';
 import { AppCell, AppPager } from '../cells';
 import { cellWidth, type PopupMetrics, type PopupPaging } from '../layout';
@@ -70,8 +70,8 @@ export const CardApps = memo(function CardApps(props: CardAppsProps) {
     const on = ring.shown && i === ring.selected;
     return {
       borderRadius: m.view === 'list' ? 9 : 14,
-      boxShadow: on ? `0 0 0 2px ${BRAND.primary}` : '0 0 0 0 transparent',
-      background: on ? `color-mix(in srgb, ${BRAND.primary} 10%, transparent)` : 'transparent',
+      boxShadow: on ? '0 0 0 2px var(--brand-primary)' : '0 0 0 0 transparent',
+      background: on ? 'color-mix(in srgb, var(--brand-primary) 10%, transparent)' : 'transparent',
       transition: `box-shadow ${ring.fading ? 0.45 : 0.12}s ease, background ${ring.fading ? 0.45 : 0.12}s ease`,
       opacity: on && ring.fading ? 0 : 1,
       display: 'flex',
@@ -202,7 +202,7 @@ export function CardFlash({ radius }: { radius: number }) {
   return (
     <div
       style={cardLayer(radius, CARD_Z.flash, {
-        boxShadow: `inset 0 0 0 3px ${BRAND.primary}`,
+        boxShadow: 'inset 0 0 0 3px var(--brand-primary)',
         opacity: 0,
         animation: 'vk-popup-flash 0.66s cubic-bezier(0.22,1,0.36,1) forwards',
       })}
