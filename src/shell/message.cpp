@@ -29,6 +29,11 @@ json::value bytes_placeholder(std::size_t size) {
 
 namespace {
 
+// Lists of byte values shorter than this stay in the JSON tree; longer ones
+// (pictures sent as a JSON array) are set aside so that they never become a
+// tree of millions of values.
+constexpr std::size_t kLeastSetAside = 1024;
+
 // Builds the request tree, diverting byte arrays that are argument values.
 class RequestHandler {
  public:
@@ -81,6 +86,14 @@ class RequestHandler {
   }
   bool on_array_end(std::size_t n, json::error_code&) {
     frames_.pop_back();
+    if (collecting_ && bytes_.size() < kLeastSetAside) {
+      // A short list stays JSON: it is as likely a list of other things that
+      // happens to be empty or hold small numbers (`items: []`), and every
+      // decoder reads it as the list it is.
+      leave_bytes_in_json();
+      vs.push_array(n);
+      return true;
+    }
     if (collecting_) {
       collecting_ = false;
       std::size_t size = bytes_.size();
@@ -202,11 +215,14 @@ class RequestHandler {
   // Something other than a byte went into a collected array: from here on it
   // is an ordinary JSON array, with the bytes so far as its first values.
   bool leave_bytes(json::error_code&) {
-    if (!collecting_) return true;
+    leave_bytes_in_json();
+    return true;
+  }
+  void leave_bytes_in_json() {
+    if (!collecting_) return;
     collecting_ = false;
     for (auto b : bytes_) vs.push_int64(b);
     bytes_.clear();
-    return true;
   }
 
   std::vector<Frame> frames_;

@@ -36,10 +36,10 @@ struct Request {
 };
 
 // Parses `{"id":..,"cmd":"..","args":{..}}`. The id is any JSON number or
-// string; `args` is an object or absent. Arrays of integers 0 to 255 that are
-// direct argument values are collected straight into `attachments` instead of
-// a JSON tree; any other array stays JSON, so decoding errors read the same
-// either way.
+// string; `args` is an object or absent. Arrays of at least 1,024 integers
+// 0 to 255 that are direct argument values are collected straight into
+// `attachments` instead of a JSON tree; any other array stays JSON, so
+// decoding reads the same either way.
 // When the text is not such a request, `id_json` (if given) receives the id
 // to answer the error with, or stays empty when the text holds no usable id
 // (the frame is then only logged).

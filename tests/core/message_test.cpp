@@ -13,20 +13,41 @@ using vk::shell::parse_request;
 
 namespace {
 
+// A picture's bytes as a JSON list: `n` values counting up from 137.
+std::pair<std::string, vk::shell::Bytes> byte_list(std::size_t n) {
+  std::string text = "[";
+  vk::shell::Bytes bytes;
+  for (std::size_t i = 0; i < n; ++i) {
+    bytes.push_back(static_cast<std::uint8_t>((137 + i) % 256));
+    text += (i ? "," : "") + std::to_string(bytes.back());
+  }
+  return {text + "]", bytes};
+}
+
 TEST(ParseRequest, ByteArraysOfArgumentsAreCollectedBesideTheJson) {
-  auto r = parse_request(R"({"id":7,"cmd":"pin_folder_to_dock","args":{"id":"f_1","png":[137,80,78,71],"restart":false}})");
+  auto [list, expected] = byte_list(4096);
+  auto r = parse_request(R"({"id":7,"cmd":"pin_folder_to_dock","args":{"id":"f_1","png":)" + list + R"(,"restart":false}})");
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r->id.as_int64(), 7);
   EXPECT_EQ(r->cmd, "pin_folder_to_dock");
   std::size_t size = 0;
   ASSERT_TRUE(vk::shell::is_bytes_placeholder(r->args.at("png"), &size));
-  EXPECT_EQ(size, 4u);
-  EXPECT_EQ(r->attachments.at("png"), (vk::shell::Bytes{137, 80, 78, 71}));
+  EXPECT_EQ(size, 4096u);
+  EXPECT_EQ(r->attachments.at("png"), expected);
   EXPECT_EQ(r->args.at("restart").as_bool(), false);
 
   auto bytes = vk::core::args::req_bytes(r->args, "png", "pin_folder_to_dock", &r->attachments);
   ASSERT_TRUE(bytes.ok());
-  EXPECT_EQ(*bytes, (vk::shell::Bytes{137, 80, 78, 71}));
+  EXPECT_EQ(*bytes, expected);
+}
+
+// Short lists stay lists: they are as often lists of other things (an empty
+// list of folders) as bytes.
+TEST(ParseRequest, ShortListsStayInTheJson) {
+  auto r = parse_request(R"({"id":1,"cmd":"set_hover_open","args":{"items":[],"png":[1,2,3]}})");
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r->attachments.empty());
+  EXPECT_EQ(json::serialize(r->args), R"({"items":[],"png":[1,2,3]})");
 }
 
 // Whatever the page sends, decoding answers exactly what a plain JSON tree
@@ -36,18 +57,22 @@ TEST(ParseRequest, DecodingMatchesThePlainJsonTree) {
       "[]", "[0,255]", "[1,256]", "[-1,2]", "[1,2.5]", "[1,\"a\"]", "[1,[2]]", "[1,{}]",
       "[1,null]", "[1,true]", "[18446744073709551615]", "\"abc\"", "{\"$bytes\":3}", "null",
   };
-  for (const char* png : pngs) {
-    std::string text = std::string(R"({"id":1,"cmd":"pin_folder_to_dock","args":{"png":)") + png + "}}";
+  std::vector<std::string> lists(std::begin(pngs), std::end(pngs));
+  lists.push_back(byte_list(1023).first);
+  lists.push_back(byte_list(1024).first);
+  lists.push_back(byte_list(3000).first.insert(1, "300,"));
+  for (const std::string& png : lists) {
+    std::string text = R"({"id":1,"cmd":"pin_folder_to_dock","args":{"png":)" + png + "}}";
     auto streamed = parse_request(text);
-    ASSERT_TRUE(streamed.ok()) << png;
+    ASSERT_TRUE(streamed.ok()) << png.substr(0, 40);
     auto plain = json::parse(text).at("args").as_object();
     auto a = vk::core::args::req_bytes(streamed->args, "png", "pin_folder_to_dock", &streamed->attachments);
     auto b = vk::core::args::req_bytes(plain, "png", "pin_folder_to_dock");
-    ASSERT_EQ(a.ok(), b.ok()) << png;
+    ASSERT_EQ(a.ok(), b.ok()) << png.substr(0, 40);
     if (a.ok()) {
-      EXPECT_EQ(*a, *b) << png;
+      EXPECT_EQ(*a, *b) << png.substr(0, 40);
     } else {
-      EXPECT_EQ(a.error(), b.error()) << png;
+      EXPECT_EQ(a.error(), b.error()) << png.substr(0, 40);
     }
   }
 }

@@ -167,6 +167,36 @@ TEST(Dispatch, EveryCommandDecodesItsKeysInTableOrder) {
   }
 }
 
+// Arguments a page sends decode exactly as their JSON reads, whatever lists
+// of small numbers the bridge sets aside on the way (an empty list of Dock
+// folders was read as a map, so the native side kept the last one).
+TEST(Dispatch, ArgumentsSentByAPageDecodeAsTheirJson) {
+  std::string zeros = "[0";
+  for (int i = 1; i < 2000; ++i) zeros += ",0";
+  zeros += "]";
+  const std::pair<std::string, std::string> cases[] = {
+      {"set_hover_open", R"({"enabled":false,"items":[]})"},
+      {"set_hover_open", R"({"enabled":false,"items":[3]})"},
+      {"set_hover_open", R"({"enabled":false,"items":[["f_1","A"]]})"},
+      {"rename_dock_tile", R"({"id":[1],"name":"A"})"},
+      {"picture_paths", R"({"refs":[]})"},
+      {"pin_folder_to_dock", R"({"id":"f_1","png":[]})"},
+      {"pin_folder_to_dock", R"({"id":"f_1","png":[1,2]})"},
+      {"pin_folder_to_dock", R"({"id":"f_1","png":)" + zeros + "}"},
+  };
+  for (const auto& [cmd, args] : cases) {
+    SimApp sim;
+    auto sent = sim.call_sent(R"({"id":1,"cmd":")" + cmd + R"(","args":)" + args + "}");
+    auto plain = sim.call(cmd, obj(args));
+    ASSERT_EQ(sent.ok(), plain.ok()) << cmd << " " << args.substr(0, 60) << ": " << (sent.ok() ? plain.error() : sent.error());
+    if (sent.ok()) {
+      EXPECT_EQ(*sent, *plain) << cmd << " " << args.substr(0, 60);
+    } else {
+      EXPECT_EQ(sent.error(), plain.error()) << cmd << " " << args.substr(0, 60);
+    }
+  }
+}
+
 TEST(Dispatch, WellFormedArgumentsReachTheCommand) {
   SimApp sim;
   // Numbers given as integers, absent or null optionals, and extra keys all

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/startup.h"
+#include "shell/message.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,17 @@ Result<boost::json::value> SimApp::call(std::string_view cmd, boost::json::objec
                                         std::string_view window) {
   std::optional<Result<boost::json::value>> answer;
   rt_->dispatch(window, cmd, args, shell::Responder([&](Result<boost::json::value> r) { answer = std::move(r); }));
+  for (int i = 0; i < 1000 && !answer; ++i) rt_->loop().run_for(std::chrono::milliseconds(5));
+  if (!answer) return err("no answer");
+  return std::move(*answer);
+}
+
+Result<boost::json::value> SimApp::call_sent(std::string_view text, std::string_view window) {
+  auto req = shell::parse_request(text);
+  if (!req) return err(req.error());
+  std::optional<Result<boost::json::value>> answer;
+  rt_->dispatch(window, req->cmd, req->args, shell::Responder([&](Result<boost::json::value> r) { answer = std::move(r); }),
+                &req->attachments);
   for (int i = 0; i < 1000 && !answer; ++i) rt_->loop().run_for(std::chrono::milliseconds(5));
   if (!answer) return err("no answer");
   return std::move(*answer);

@@ -31,6 +31,9 @@ class SimApp {
   // Calls a command as the page of `window` would and answers its result.
   Result<boost::json::value> call(std::string_view cmd, boost::json::object args = {},
                                   std::string_view window = "main");
+  // Calls a command with a request's whole text, parsed as the bridge parses
+  // what a page sends (byte lists set aside included).
+  Result<boost::json::value> call_sent(std::string_view text, std::string_view window = "main");
 
  private:
   std::filesystem::path root_;
