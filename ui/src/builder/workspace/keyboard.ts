@@ -28,12 +28,20 @@ function isTextTarget(target: EventTarget | null): boolean {
   return Boolean(el.isContentEditable);
 }
 
+/** True for every form control and editable content: Escape there belongs to the control. */
+function isInputTarget(target: EventTarget | null): boolean {
+  const el = target as HTMLElement | null;
+  if (!el || typeof el !== 'object' || !('tagName' in el)) return false;
+  return String(el.tagName).toUpperCase() === 'INPUT' || isTextTarget(target);
+}
+
 export function editorKeyAction(e: KeyLike): EditorKeyAction {
   if (e.defaultPrevented) return null;
   const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
   if (e.metaKey && !e.shiftKey && key === 'z') return isTextTarget(e.target) ? null : 'undo';
   if (e.metaKey && key === 'd') return 'pin-toggle';
-  if (key === 'Escape' && !e.metaKey && !isTextTarget(e.target)) return 'reset';
+  // A slider or switch keeps focus after a drag: Escape there must not leave the folder.
+  if (key === 'Escape' && !e.metaKey && !isInputTarget(e.target)) return 'reset';
   return null;
 }
 

@@ -134,10 +134,17 @@ describe('editor keys', () => {
     slider.type = 'range';
     expect(key({ metaKey: true, target: slider })).toBe('undo');
   });
-  it('ignores an Escape that a menu already handled', () => {
+  it('resets on Escape outside inputs only, and never after a menu handled it', () => {
     expect(key({ key: 'Escape' })).toBe('reset');
+    expect(key({ key: 'Escape', target: document.createElement('button') })).toBe('reset');
     expect(key({ key: 'Escape', defaultPrevented: true })).toBeNull();
     expect(key({ key: 'Escape', target: document.createElement('textarea') })).toBeNull();
+    // A slider or checkbox keeps focus after it is used: Escape there keeps the folder open.
+    for (const type of ['range', 'checkbox', 'text']) {
+      const input = document.createElement('input');
+      input.type = type;
+      expect(key({ key: 'Escape', target: input }), type).toBeNull();
+    }
   });
   it('toggles the pin with Cmd+D', () => {
     expect(key({ key: 'd', metaKey: true })).toBe('pin-toggle');
