@@ -73,13 +73,15 @@ export function usePickerFold(): PickerFold {
  */
 export function useHandleDrag(columnRef: MutableRefObject<HTMLDivElement | null>, fold: PickerFold) {
   const [dragging, setDragging] = useState(false);
-  const lastP = useRef(PICKER_SHARE_DEFAULT);
+  // The pointer of this drag, percent from the bottom; null until it moves.
+  const lastP = useRef<number | null>(null);
   const { setShare, setCollapsed } = fold;
   const onHandleDown = (e: React.PointerEvent) => {
     if (e.button !== 0) return;
     e.preventDefault();
     e.stopPropagation();
     const id = e.pointerId;
+    lastP.current = null;
     setDragging(true);
     const move = (ev: PointerEvent) => {
       if (ev.pointerId !== id) return;
@@ -95,8 +97,11 @@ export function useHandleDrag(columnRef: MutableRefObject<HTMLDivElement | null>
       window.removeEventListener('pointerup', up);
       window.removeEventListener('pointercancel', up);
       setDragging(false);
+      // A press and release without a move leaves the picker as it is.
+      const p = lastP.current;
+      if (p === null) return;
       setShare((cur) => {
-        const r = releaseSplit(lastP.current, cur);
+        const r = releaseSplit(p, cur);
         if (r.collapse) setCollapsed(true);
         return r.share;
       });

@@ -1,11 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { PinButton, pinStateOf } from './PinButton';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 import { FloatingMenu } from '../../kit';
 import { ShuffleStylesButton } from '../../shuffle';
 import { editorKeyAction } from './keyboard';
+import { useHandleDrag, usePickerFold } from './splitEffects';
 
 const app: AppItem = { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' };
 
@@ -187,5 +188,40 @@ describe('GlassRoundButton', () => {
     fireEvent.mouseDown(button, { button: 0 });
     fireEvent.mouseUp(overButton ? button.querySelector('[data-glyph]')! : document.body, { button: 0 });
     expect(onClick).toHaveBeenCalledTimes(want);
+  });
+});
+
+describe('the band handle', () => {
+  // The handle over a column 1,000 px high; `fold` is the real picker fold.
+  function handle() {
+    const column = document.createElement('div');
+    column.getBoundingClientRect = () => ({ top: 0, height: 1000, left: 0, width: 400, right: 400, bottom: 1000, x: 0, y: 0, toJSON() {} }) as DOMRect;
+    const { result } = renderHook(() => {
+      const fold = usePickerFold();
+      const drag = useHandleDrag({ current: column }, fold);
+      return { fold, drag };
+    });
+    const pointer = (type: string, clientY: number) => {
+      const ev = new MouseEvent(type, { clientY });
+      Object.defineProperty(ev, 'pointerId', { value: 1 });
+      act(() => void window.dispatchEvent(ev));
+    };
+    const press = () =>
+      act(() => result.current.drag.onHandleDown({ button: 0, pointerId: 1, preventDefault() {}, stopPropagation() {} } as unknown as React.PointerEvent));
+    return { result, pointer, press };
+  }
+
+  it('collapses the picker when dragged to the bottom, and a later press without a move changes nothing', () => {
+    const { result, pointer, press } = handle();
+    press();
+    pointer('pointermove', 990);
+    pointer('pointerup', 990);
+    expect(result.current.fold.collapsed).toBe(true);
+    act(() => result.current.fold.openPickerNow());
+    const opened = result.current.fold.share;
+    press();
+    pointer('pointerup', 500);
+    expect(result.current.fold.collapsed).toBe(false);
+    expect(result.current.fold.share).toBe(opened);
   });
 });
