@@ -224,7 +224,11 @@ export const PreviewBackgroundImage = memo(function PreviewBackgroundImage({ url
     fade.current?.show(url);
   }, [url]);
   useEffect(() => () => fade.current?.dispose(), []);
+  // The first image comes in blurred once: never again after a blur of its
+  // own or another image (a blur set back to 0 replayed it).
+  const introOver = useRef(false);
   if (!first.current && layers.current) first.current = layers.current;
+  if (first.current && (blur > 0 || layers.current !== first.current)) introOver.current = true;
   const pos = `${Math.max(0, Math.min(100, 50 + offsetX))}% 50%`;
   const img = (src: string, style: CSSProperties) => (
     <div
@@ -248,7 +252,7 @@ export const PreviewBackgroundImage = memo(function PreviewBackgroundImage({ url
         ? img(layers.current, {
             // Not held after the end: a held end keyframe leaves a zero blur
             // on the whole band, which still costs a filter pass every frame.
-            animation: blur === 0 && layers.current === first.current ? 'vk-bg-in 0.5s cubic-bezier(0.22,0.61,0,1) backwards' : undefined,
+            animation: !introOver.current ? 'vk-bg-in 0.5s cubic-bezier(0.22,0.61,0,1) backwards' : undefined,
           })
         : null}
       {layers.next ? img(layers.next, { opacity: layers.nextVisible ? 1 : 0, transition: `opacity ${BG_FADE_MS}ms ease` }) : null}

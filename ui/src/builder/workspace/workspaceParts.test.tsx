@@ -7,6 +7,7 @@ import { FloatingMenu } from '../../kit';
 import { ShuffleStylesButton } from '../../shuffle';
 import { editorKeyAction } from './keyboard';
 import { useHandleDrag, usePickerFold } from './splitEffects';
+import { PreviewBackgroundImage } from './PreviewAdjust';
 
 const app: AppItem = { id: 'safari', label: 'Safari', bg: '#1d8df5', cat: 'Browsers' };
 
@@ -223,5 +224,16 @@ describe('the band handle', () => {
     pointer('pointerup', 500);
     expect(result.current.fold.collapsed).toBe(false);
     expect(result.current.fold.share).toBe(opened);
+  });
+});
+
+describe('the band background', () => {
+  it('brings its first image in blurred once, not again when a blur is set back to 0', () => {
+    const { container, rerender } = render(<PreviewBackgroundImage url="a.jpg" offsetX={0} blur={0} />);
+    const image = () => container.querySelector<HTMLElement>('[data-bg-image="a.jpg"]')!;
+    expect(image().style.animation).toContain('vk-bg-in');
+    rerender(<PreviewBackgroundImage url="a.jpg" offsetX={0} blur={10} />);
+    rerender(<PreviewBackgroundImage url="a.jpg" offsetX={0} blur={0} />);
+    expect(image().style.animation).toBe('');
   });
 });
