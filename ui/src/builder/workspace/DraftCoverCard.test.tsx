@@ -30,6 +30,14 @@ describe('the cover card inside the shell', () => {
     expect(container.textContent).toContain('Pinned!');
   });
 
+  it('never says "Pinned!" for another folder opened already pinned, nor for its later re-bakes', () => {
+    const { container } = render(<DraftCoverCard />);
+    act(() => useAppStore.setState({ draftFolder: { ...newFolderRecord('en', { id: 'f_pinned01' }), apps: [app], inDock: true } }));
+    expect(container.textContent).not.toContain('Pinned!');
+    act(() => emitPinResult({ id: 'f_pinned01', ok: true }));
+    expect(container.textContent).not.toContain('Pinned!');
+  });
+
   it('never says "Pinned!" for a failed pin, and does once a retry succeeds', () => {
     const { container } = render(<DraftCoverCard />);
     putInDock();

@@ -116,10 +116,10 @@ export function DraftCoverCard() {
   const failed = usePinFailed(draft?.id);
   const wanted = hasApps && draft?.inDock !== false;
   const pinned = wanted && !failed;
-  const wasWanted = useRef(wanted);
+  const draftId = draft?.id;
+  const seen = useRef({ id: draftId, wanted });
   const awaitingPin = useRef(false);
   const flashTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const draftId = draft?.id;
   const setFlash = (on: boolean) => {
     if (flashTimer.current) clearTimeout(flashTimer.current);
     flashTimer.current = on ? setTimeout(() => setJustPinned(false), 2500) : null;
@@ -129,14 +129,21 @@ export function DraftCoverCard() {
   // is to it; inside, "Pinned!" waits until the Dock synchronisation has
   // pinned the tile (a failed pin shows its warning instead, and a later
   // successful retry still says "Pinned!").
+  // Opening another folder, pinned or not, is no pin of this one.
   useEffect(() => {
-    if (wanted && !wasWanted.current) {
+    const before = seen.current;
+    seen.current = { id: draftId, wanted };
+    if (before.id !== draftId) {
+      awaitingPin.current = false;
+      if (flashTimer.current) setFlash(false);
+      return;
+    }
+    if (wanted && !before.wanted) {
       if (isNativeShell()) awaitingPin.current = true;
       else setFlash(true);
     }
     if (!wanted) awaitingPin.current = false;
-    wasWanted.current = wanted;
-  }, [wanted]);
+  }, [wanted, draftId]);
   useEffect(() => {
     if (!isNativeShell() || !draftId) return undefined;
     return onPinResult((r) => {
