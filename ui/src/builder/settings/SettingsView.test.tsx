@@ -2,6 +2,7 @@ import { Profiler, StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { _resetStore, playTick, useAppStore } from '../../core';
+import { _configureAnalytics } from '../../core/theme/analytics';
 import { SettingsView } from './SettingsView';
 
 vi.mock('../../core', async (importOriginal) => ({ ...(await importOriginal<object>()), playTick: vi.fn() }));
@@ -290,3 +291,26 @@ describe('when the settings open', () => {
   });
 });
 
+
+describe('About links', () => {
+  const sent: string[] = [];
+  beforeEach(() => {
+    sent.length = 0;
+    useAppStore.setState({ _hasHydrated: true, shareAnalytics: true });
+    _configureAnalytics({ appKey: 'key', host: 'https://events.example' }, async (_url, init) => {
+      sent.push(init.body as string);
+    });
+  });
+  afterEach(() => _configureAnalytics(null));
+
+  it('count each click as a footer link click with the address opened', () => {
+    const open_ = vi.spyOn(window, 'open').mockImplementation(() => null);
+    const { container } = open();
+    fireEvent.click(container.querySelector('[data-about-link="Website"]')!);
+    const events = sent.map((b) => JSON.parse(b) as { eventName: string; props: { href?: string } });
+    expect(events).toHaveLength(1);
+    expect(events[0].eventName).toBe('footer_link_clicked');
+    expect(events[0].props.href).toMatch(/^https:\/\//);
+    open_.mockRestore();
+  });
+});

@@ -3,7 +3,7 @@
 // VITE_TERMS_URL, VITE_REVIEW_URL); without them the product's own defaults
 // apply, and without a review address the review button only dismisses.
 
-import { openExternal, tFor, useAppStore } from '../../core';
+import { openExternal, tFor, trackEvent, useAppStore } from '../../core';
 
 const env = (import.meta.env ?? {}) as Record<string, string | undefined>;
 
@@ -31,4 +31,10 @@ export async function openLink(url: string): Promise<void> {
     const s = useAppStore.getState();
     s.showToast(tFor(s.locale, 'toast.openFailed', { address: displayAddress(url.replace(/^mailto:/i, '')), reason }), 'warning');
   }
+}
+
+/** Opens one of the About block's links, counted as a footer link click. */
+export function openFooterLink(url: string): Promise<void> {
+  trackEvent('footer_link_clicked', { href: url });
+  return openLink(url);
 }

@@ -21,7 +21,7 @@ import {
   type LocaleCode,
 } from '../../core';
 import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANIM_REFRESH, ANIM_SHIELD, AnimatedIcon, BrandButton, FloatingMenu, prepareStills, menuSurfaceStyle, ShortcutRecorder, useDismiss, type LottieData } from '../../kit';
-import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openLink } from './links';
+import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openFooterLink } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
 import { SettingsCard, SettingsRow, SettingsShown } from './widgets';
@@ -345,10 +345,10 @@ export function AboutLinks() {
   return (
     <div ref={ref}>
       <SettingsCard style={{ padding: 4, display: 'grid', gridTemplateColumns: narrow ? '1fr' : '1fr 1fr', gap: 2 }}>
-        <AboutLink icon={ANIM_GLOBE} label={t('about.website')} sub={displayAddress(SITE_URL)} onOpen={() => void openLink(SITE_URL)} />
-        <AboutLink icon={ANIM_MAIL} label={t('about.support')} sub={SUPPORT_EMAIL} onOpen={() => void openLink(mailtoUrl(SUPPORT_EMAIL))} />
-        <AboutLink icon={ANIM_SHIELD} label={t('about.privacy')} onOpen={() => void openLink(PRIVACY_URL)} />
-        <AboutLink icon={ANIM_DOCUMENT} label={t('about.terms')} onOpen={() => void openLink(TERMS_URL)} />
+        <AboutLink icon={ANIM_GLOBE} label={t('about.website')} sub={displayAddress(SITE_URL)} onOpen={() => void openFooterLink(SITE_URL)} />
+        <AboutLink icon={ANIM_MAIL} label={t('about.support')} sub={SUPPORT_EMAIL} onOpen={() => void openFooterLink(mailtoUrl(SUPPORT_EMAIL))} />
+        <AboutLink icon={ANIM_SHIELD} label={t('about.privacy')} onOpen={() => void openFooterLink(PRIVACY_URL)} />
+        <AboutLink icon={ANIM_DOCUMENT} label={t('about.terms')} onOpen={() => void openFooterLink(TERMS_URL)} />
       </SettingsCard>
     </div>
   );

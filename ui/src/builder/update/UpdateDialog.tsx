@@ -27,7 +27,8 @@ const DIALOG_STYLE = `
 function Logo({ size }: { size: number }) {
   const theme = useResolvedTheme();
   const accent = useAppStore((s) => s.accentColor);
-  const src = useMemo(() => appLogoImage(theme, accent), [theme, accent]);
+  // The second variant: its pupils look to the side.
+  const src = useMemo(() => appLogoImage(theme, accent, true), [theme, accent]);
   return (
     <img
       alt=""

@@ -77,6 +77,8 @@ export const PinButton = memo(function PinButton() {
         playTick();
         const s = useAppStore.getState();
         if (state === 'pin') {
+          // The hint shows the button before the folder has an app: nothing is pinned then.
+          if (!hasApps) return;
           s.pinDraftToDock();
           trackEvent('pin_to_dock', { via: 'banner' });
         } else {

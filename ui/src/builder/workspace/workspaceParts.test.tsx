@@ -6,6 +6,7 @@ import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 import { FloatingMenu } from '../../kit';
 import { ShuffleStylesButton } from '../../shuffle';
 import { editorKeyAction } from './keyboard';
+import { _configureAnalytics } from '../../core/theme/analytics';
 import { useHandleDrag, usePickerFold } from './splitEffects';
 import { PreviewBackgroundImage } from './PreviewAdjust';
 
@@ -28,6 +29,18 @@ describe('PinButton', () => {
     act(() => useAppStore.setState({ pinHintActive: true }));
     rerender(<PinButton />);
     expect(container.querySelector('button')?.getAttribute('data-pin-state')).toBe('pin');
+  });
+
+  it('pins nothing and counts no pin for a draft without apps, shown by the hint', () => {
+    setDraft(false, false, []);
+    useAppStore.setState({ pinHintActive: true, _hasHydrated: true, shareAnalytics: true });
+    const sent: string[] = [];
+    _configureAnalytics({ appKey: 'key', host: 'https://events.example' }, async (_url: string, init: RequestInit) => void sent.push(String(init.body)));
+    const { getByRole } = render(<PinButton />);
+    fireEvent.click(getByRole('button'));
+    _configureAnalytics(null);
+    expect(useAppStore.getState().draftFolder?.inDock).toBe(false);
+    expect(sent).toEqual([]);
   });
 
   it('pins an unpinned draft', () => {
