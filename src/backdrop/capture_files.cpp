@@ -75,6 +75,7 @@ Result<std::vector<std::uint8_t>> run_capture_tool(platform::Tools& tools, std::
     std::ifstream in(work, std::ios::binary);
     if (!in) {
       int e = errno;
+      fs::remove(work, ec);
       return err(texts.read_failed + std::strerror(e ? e : ENOENT));
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -90,8 +91,14 @@ Result<fs::path> store_capture(const fs::path& dir, std::string_view prefix,
   std::string name = content_file_name(prefix, bytes);
   fs::path target = dir / name;
   std::error_code ec;
-  if (!fs::exists(target, ec)) {
-    std::FILE* f = std::fopen(target.c_str(), "wb");
+  // A file of that name holds these bytes, unless a write of it was cut short
+  // (the program stopped part way, before writes went through a working
+  // file): one of another size is written again.
+  auto size = fs::file_size(target, ec);
+  if (ec || size != bytes.size()) {
+    // Written aside and moved into place, so the name never holds part of a picture.
+    fs::path work = new_working_file(dir);
+    std::FILE* f = std::fopen(work.c_str(), "wb");
     if (!f) return err(std::string(write_error) + std::strerror(errno));
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int e = errno;
@@ -99,8 +106,15 @@ Result<fs::path> store_capture(const fs::path& dir, std::string_view prefix,
       ok = false;
       e = errno;
     }
+    if (ok) {
+      fs::rename(work, target, ec);
+      if (ec) {
+        ok = false;
+        e = ec.value();
+      }
+    }
     if (!ok) {
-      fs::remove(target, ec);
+      fs::remove(work, ec);
       return err(std::string(write_error) + std::strerror(e));
     }
   }

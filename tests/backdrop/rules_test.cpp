@@ -109,7 +109,7 @@ TEST(CaptureFiles, StoreKeepsAnExistingFileAndRemovesOnlyEarlierResults) {
   auto dir = test::make_temp_dir("vk-capture");
   const std::uint8_t bytes[] = {1, 2, 3};
   auto name = content_file_name(kWallpaperPrefix, bytes);
-  write_text(dir / name, "already here");
+  write_text(dir / name, "xyz");  // as long as the picture: taken as it
   const char* kept[] = {"vellumkite-work-1-1.png", "vellumkite-wallpaper-x.jpg", "vellumkite-backdrop-0000000000000000.png",
                         "other.png"};
   for (auto k : kept) write_text(dir / k, "x");
@@ -118,7 +118,7 @@ TEST(CaptureFiles, StoreKeepsAnExistingFileAndRemovesOnlyEarlierResults) {
   auto stored = store_capture(dir, kWallpaperPrefix, bytes, is_wallpaper_capture_name, "write capture failed: ");
   ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(*stored, dir / name);
-  EXPECT_EQ(read_text(dir / name), "already here");
+  EXPECT_EQ(read_text(dir / name), "xyz");
   EXPECT_FALSE(fs::exists(dir / "vellumkite-wallpaper-0000000000000000.png"));
   for (auto k : kept) EXPECT_TRUE(fs::exists(dir / k)) << k;
 
@@ -129,6 +129,17 @@ TEST(CaptureFiles, StoreKeepsAnExistingFileAndRemovesOnlyEarlierResults) {
   EXPECT_FALSE(fs::exists(dir / "vellumkite-backdrop-0000000000000000.png"));
   EXPECT_TRUE(fs::exists(dir / "vellumkite-work-1-1.png"));
   EXPECT_TRUE(fs::exists(dir / name));
+
+  // One cut short by an earlier run is written again whole, and no working file stays.
+  const std::uint8_t longer[] = {9, 8, 7, 6, 5, 4};
+  auto cut = content_file_name(kWallpaperPrefix, longer);
+  write_text(dir / cut, "\x09\x08");
+  auto again = store_capture(dir, kWallpaperPrefix, longer, is_wallpaper_capture_name, "write capture failed: ");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(read_text(dir / cut), std::string("\x09\x08\x07\x06\x05\x04"));
+  std::size_t working = 0;
+  for (auto& e : fs::directory_iterator(dir)) working += e.path().filename().string().starts_with("vellumkite-work-") ? 1 : 0;
+  EXPECT_EQ(working, 1u);  // only the running capture's, seeded above
 
   auto bad = store_capture(dir / "missing", kBackdropPrefix, bytes, is_backdrop_capture_name, "write backdrop failed: ");
   ASSERT_FALSE(bad);
