@@ -267,8 +267,18 @@ export class ShaderRunner {
     canvas.addEventListener('webglcontextlost', this.onLost);
     canvas.addEventListener('webglcontextrestored', this.onRestored);
     this.objects = takeGl(gl, variant);
-    if (!this.objects) shaderStats.failures += 1;
+    if (!this.objects) this.failed(gl);
     this.schedule();
+  }
+
+  /**
+   * No program: the canvas is left transparent, so the card's own background
+   * shows (a reused canvas still held the last frame of another effect).
+   */
+  private failed(gl: WebGLRenderingContext): void {
+    shaderStats.failures += 1;
+    gl.clearColor(0, 0, 0, 0);
+    gl.clear(gl.COLOR_BUFFER_BIT);
   }
 
   /**
@@ -355,7 +365,7 @@ export class ShaderRunner {
     this.lost = false;
     this.size = { w: 0, h: 0 };
     this.objects = buildGl(this.gl, this.variant);
-    if (!this.objects) shaderStats.failures += 1;
+    if (!this.objects) this.failed(this.gl);
     this.drawnOnce = false;
     this.schedule();
   };

@@ -319,6 +319,23 @@ describe('ShaderRunner', () => {
 });
 
 describe('ShaderBackground', () => {
+  it('leaves its reused canvas transparent when the next variant fails to build', () => {
+    const env = fakeEnv();
+    const { container, rerender } = render(<ShaderBackground fx={fx('glplasma')} env={env} />);
+    act(() => env.advance(16));
+    act(() => env.advance(16));
+    const gl = contexts[0];
+    expect(gl.count('drawArrays')).toBeGreaterThan(0);
+    gl.failCompile = true;
+    rerender(<ShaderBackground fx={fx('glarc')} env={env} />);
+    act(() => env.advance(16));
+    act(() => env.advance(16));
+    expect(container.querySelectorAll('canvas')).toHaveLength(1);
+    const names = gl.calls.map((c) => c.name);
+    // After the last frame of the plasma, the canvas was cleared.
+    expect(names.lastIndexOf('clear')).toBeGreaterThan(names.lastIndexOf('drawArrays'));
+  });
+
   it('keeps its canvas for a new pattern and releases the old context for a new variant', () => {
     const env = fakeEnv();
     const { container, rerender } = render(<ShaderBackground fx={fx('glaurora', { pattern: 0 })} env={env} />);
