@@ -174,3 +174,46 @@ test('the last application cannot be removed', async () => {
   assert.equal((await popupOrder()).length, 1);
   await until('the builder to keep one app', async () => (await builderOrder()).length === 1);
 });
+
+// Right to left the cells run from the card's right edge: each remove button
+// stands on its own application, and a click on it removes that one (the
+// buttons were laid out left to right, so the one over Safari removed TextEdit).
+test('quick edit in Hebrew: each remove button sits on its app and removes it', async () => {
+  const heHome = rig.home('quickedit-he');
+  const RTL = 'f_rtl00001';
+  seedStore(heHome, [folderRecord(RTL, 'Rtl', FOUR, { gridCols: '4' })], { closeOnMouseLeave: false, locale: 'he' });
+  await rig.start({ home: heHome });
+  const hePage = await rig.open();
+  await builderReady(hePage);
+  const hePopup = await windowFrame(hePage, 'popup');
+  await pinToDock(hePage, [{ id: RTL, name: 'Rtl' }], { restart: false });
+  await nextSecond();
+  const tile = await hePage.waitForSelector('#dock-sim-tiles .sim-tile[data-title="Rtl"]', { timeout: 10000 });
+  const t = await tile.boundingBox();
+  await hePage.mouse.click(t.x + t.width / 2, t.y + t.height / 2);
+  await until('the popup shown', async () => (await popupWindow(hePage))?.visible === true && (await popupWindow(hePage)).alpha === 1, { timeout: 15000 });
+  const card = await (await hePopup.waitForSelector('[data-popup-card]:not([data-loading])')).boundingBox();
+  await hePage.mouse.click(card.x + card.width / 2, card.y + 12, { button: 'right' });
+  await hePage.click('.vk-native-menu [data-menu-item="quick-edit"]');
+  await hePopup.waitForSelector('[data-quick-edit-remove]');
+  // Which application's cell lies under each button.
+  const pairs = await until('the remove buttons placed', () => hePopup.evaluate(() => {
+    const cells = [...document.querySelectorAll('[data-popup-card] [data-app-cell]')].map((c) => ({ id: c.getAttribute('data-app-id'), r: c.getBoundingClientRect() }));
+    const out = [...document.querySelectorAll('[data-quick-edit-remove]')].map((b) => {
+      const r = b.getBoundingClientRect();
+      const x = r.left + r.width / 2;
+      const y = r.bottom + 6;
+      return { button: b.getAttribute('aria-label'), over: cells.find((c) => x >= c.r.left && x <= c.r.right && y >= c.r.top && y <= c.r.bottom)?.id ?? null };
+    });
+    return out.length === 4 && out.every((p) => p.over) ? out : null;
+  }));
+  const label = Object.fromEntries(FOUR);
+  assert.ok(pairs.every((p) => p.button.includes(label[p.over])), `each button names the app under it: ${JSON.stringify(pairs)}`);
+  const overSafari = (await hePopup.$$('[data-quick-edit-remove]'))[pairs.findIndex((p) => p.over === 'com.apple.Safari')];
+  const b = await overSafari.boundingBox();
+  await hePage.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+  await until('Safari removed, the others kept', async () => {
+    const ids = await hePopup.$$eval('[data-popup-card] [data-app-cell]', (els) => els.map((e) => e.getAttribute('data-app-id')));
+    return ids.length === 3 && !ids.includes('com.apple.Safari');
+  });
+});

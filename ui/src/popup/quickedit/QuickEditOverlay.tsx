@@ -3,7 +3,7 @@
 // goes out at once through the callbacks.
 
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
-import { useT } from '../../core/i18n';
+import { useIsRTL, useT } from '../../core/i18n';
 import { type FolderRecord, useResolvedTheme, FONT_STACK, takeGraphemes } from '../../core';
 import { POPUP_LAYOUT, TITLE_SIZES, popupTextColors } from '../layout';
 import {
@@ -70,7 +70,8 @@ export function QuickEditOverlay({
 }: QuickEditOverlayProps) {
   const t = useT();
   const theme = useResolvedTheme();
-  const g = useMemo(() => quickEditGrid(folder), [folder]);
+  const rtl = useIsRTL();
+  const g = useMemo(() => quickEditGrid(folder, rtl), [folder, rtl]);
   const [card, setCard] = useState<CardBox>(() => measureCard(readCard(), winSize(), cardW, cardH));
   const remeasure = useCallback(() => {
     const next = measureCard(readCard(), winSize(), cardW, cardH);

@@ -32,13 +32,18 @@ export interface QuickEditGrid {
   editable: number;
   /** The card has more than one page. */
   paged: boolean;
+  /** Right to left: the cells run from the card's right edge. */
+  rtl: boolean;
 }
 
-export function quickEditGrid(folder: FolderRecord): QuickEditGrid {
+export function quickEditGrid(folder: FolderRecord, rtl = false): QuickEditGrid {
   const count = Array.isArray(folder.apps) ? folder.apps.length : 0;
   const paging = popupPaging(folder, count);
   const m = popupMetrics(folder, true);
   const cols = Math.max(1, paging.cols);
+  // The first page holds a slice of the apps (as the pager cuts them), which
+  // may leave cells of its last row empty: those are no app's.
+  const firstPage = paging.sliceCapacity > 0 ? paging.sliceCapacity : cols * paging.pageRows;
   return {
     m,
     cols,
@@ -47,8 +52,9 @@ export function quickEditGrid(folder: FolderRecord): QuickEditGrid {
     cellW: cellWidth(m, cols),
     cellH: cellHeight(m),
     header: m.titleBoxPx + m.headerGap,
-    editable: Math.min(count, cols * paging.displayRows),
+    editable: Math.min(count, cols * paging.displayRows, firstPage),
     paged: paging.pageCount > 1,
+    rtl,
   };
 }
 
@@ -76,9 +82,13 @@ interface GridPoint {
   col: number;
 }
 
+/**
+ * A point across the card as the cells run: from the left edge, or from the
+ * right edge in right-to-left locales.
+ */
 function gridPoint(g: QuickEditGrid, card: CardBox, x: number, y: number): GridPoint {
   const s = cardScale(g, card);
-  const fx = (x - card.left) / s;
+  const fx = (g.rtl ? card.left + card.width - x : x - card.left) / s;
   const fy = (y - card.top) / s - g.m.outer - g.header;
   return {
     fx,
@@ -120,8 +130,9 @@ export function cellRect(g: QuickEditGrid, card: CardBox, i: number): Rect {
   const s = cardScale(g, card);
   const row = Math.floor(i / g.cols);
   const col = i % g.cols;
+  const from = (g.m.outer + col * (g.cellW + g.m.inner)) * s;
   return {
-    left: card.left + (g.m.outer + col * (g.cellW + g.m.inner)) * s,
+    left: g.rtl ? card.left + card.width - from - g.cellW * s : card.left + from,
     top: card.top + (g.m.outer + g.header + row * (g.cellH + g.m.inner)) * s,
     width: g.cellW * s,
     height: g.cellH * s,
@@ -133,17 +144,20 @@ export function insertionBar(g: QuickEditGrid, card: CardBox, i: number): { x: n
   if (g.editable === 0) return null;
   const s = cardScale(g, card);
   const half = (g.m.inner * s) / 2;
+  // After a cell: past its trailing edge (its right, or its left in right to left).
+  const after = (c: Rect) => (g.rtl ? c.left - half : c.left + c.width + half);
+  const before = (c: Rect) => (g.rtl ? c.left + c.width + half : c.left - half);
   let x: number;
   let cell: Rect;
   if (i >= g.editable) {
     cell = cellRect(g, card, g.editable - 1);
-    x = cell.left + cell.width + half;
+    x = after(cell);
   } else if (i > 0 && i % g.cols === 0) {
     cell = cellRect(g, card, i - 1);
-    x = cell.left + cell.width + half;
+    x = after(cell);
   } else {
     cell = cellRect(g, card, Math.max(0, i));
-    x = cell.left - half;
+    x = before(cell);
   }
   const height = (g.m.view === 'icons' ? g.m.tileSize : g.cellH) * s;
   return { x: x - 1.5, top: cell.top, height };

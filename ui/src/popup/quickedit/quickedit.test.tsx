@@ -75,12 +75,33 @@ describe('quick-edit grid', () => {
     expect(insertionBar(g, card, 2)!.height).toBe(g.m.tileSize * s);
   });
 
-  it('only lets the first page be edited in a paged folder', () => {
+  it('only lets the apps drawn on the first page be edited in a paged folder', () => {
     const paged = quickEditGrid(folderOf(40));
     expect(paged.editable).toBeLessThan(40);
-    expect(paged.editable).toBe(paged.cols * paged.displayRows);
     const c = { left: 0, top: 0, width: paged.cw };
     expect(insertionIndex(paged, c, 1e6, 1e6)).toBe(paged.editable);
+    // 30 apps in 4 columns: two pages of 15 on 4 rows; the 16th cell of the first page is empty.
+    const balanced = quickEditGrid({ ...folderOf(30), gridCols: '4' });
+    expect(balanced.editable).toBe(15);
+    const empty = cellRect(balanced, c, 15);
+    expect(hitIndex(balanced, c, centre(empty).x, centre(empty).y)).toBeNull();
+  });
+
+  it('runs the cells from the right edge in right-to-left locales', () => {
+    const rtl = quickEditGrid(f, true);
+    // Each cell is the mirror of its left-to-right place, and is found there.
+    for (let i = 0; i < 8; i++) {
+      const ltr = cellRect(g, card, i);
+      const r = cellRect(rtl, card, i);
+      expect(r.left).toBeCloseTo(2 * card.left + card.width - ltr.left - ltr.width);
+      expect(hitIndex(rtl, card, centre(r).x, centre(r).y)).toBe(i);
+    }
+    // The reading end of a cell is its left half: a drop there goes after it.
+    const third = cellRect(rtl, card, 2);
+    expect(insertionIndex(rtl, card, third.left + third.width * 0.2, third.top + 5)).toBe(3);
+    expect(insertionIndex(rtl, card, third.left + third.width * 0.8, third.top + 5)).toBe(2);
+    // The bar before a cell stands at its right edge.
+    expect(insertionBar(rtl, card, 2)!.x).toBeCloseTo(third.left + third.width + g.m.inner - 1.5);
   });
 
   it('takes the card as centred in the window without a measurement', () => {
