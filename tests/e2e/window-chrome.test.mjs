@@ -5,6 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { testRig, seedStore, until, pixelsNear } from './lib.mjs';
+import { folderRecord, THREE } from './popup-fixtures.mjs';
 
 const rig = testRig();
 
@@ -63,6 +64,27 @@ test('in a right-to-left language the Creator mode switch is clear of the window
   await page.mouse.click(sw.x + sw.width / 2, sw.y + sw.height / 2);
   await until('Creator mode on', async () => (await frame.$('[data-customize-column][aria-hidden="false"]')) !== null);
   await page.close();
+});
+
+// The preview shows the folder's tile inside its own frame in both
+// directions (right to left it was drawn off to the left, under the card).
+test('the preview draws the folder\'s tile inside its frame, left to right and right to left', async () => {
+  for (const locale of ['en', 'he']) {
+    const home = rig.home(`tile-${locale}`);
+    seedStore(home, [folderRecord('f_red00001', 'Red', THREE, { bgColor: 'red', bgOpacity: 1 })], { locale, creatorMode: true });
+    await rig.start({ home });
+    const { page, frame } = await rig.openBuilder();
+    await frame.locator('[data-sidebar] [role="tab"]').nth(1).click(); // "My folders"
+    await frame.click('[data-my-folder="f_red00001"]');
+    const icon = await frame.waitForSelector('[data-preview-band] [data-preview-icon]');
+    await until(`${locale}: the tile drawn red in its frame`, async () => {
+      const b = await icon.boundingBox();
+      // The frame's end half, clear of the card beside it: the tile's plate is red there.
+      const clip = { x: Math.round(b.x + b.width * 0.5), y: Math.round(b.y + b.height * 0.1), width: Math.round(b.width * 0.4), height: Math.round(b.height * 0.8) };
+      return (await pixelsNear(page, clip, [239, 105, 99], 50)) > clip.width * clip.height * 0.2;
+    });
+    await page.close();
+  }
 });
 
 test('a drag of the sidebar header moves the builder window with the pointer, never above the menu bar', async () => {

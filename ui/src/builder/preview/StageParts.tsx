@@ -4,6 +4,7 @@
 import type { CSSProperties, MutableRefObject, ReactNode } from 'react';
 import { motion, type MotionValue } from 'framer-motion';
 import type { AppItem, FolderRecord } from '../../core';
+import { useIsRTL } from '../../core/i18n';
 import { FloatingMenu } from '../../kit';
 import { FolderIcon } from '../../tile';
 import { TILE_INSET, type LiftedItemStyle as ItemLook } from './lift';
@@ -70,7 +71,8 @@ export function StageIcon(props: StageIconProps) {
           style={{ position: 'relative', width: shown, height: shown, cursor: 'grab', touchAction: 'none', scale: drag.iconTap }}
         >
           {props.frame}
-          <div style={{ width: renderPx, height: renderPx, transform: `scale(${shown / renderPx})`, transformOrigin: 'top left' }}>
+          {/* Placed by its left edge: in flow, right to left, the wider box would spill out to the left. */}
+          <div style={{ position: 'absolute', left: 0, top: 0, width: renderPx, height: renderPx, transform: `scale(${shown / renderPx})`, transformOrigin: 'top left' }}>
             <FolderIcon
               size={renderPx}
               apps={apps}
@@ -138,12 +140,14 @@ export interface StageCardProps {
 
 export function StageCard(props: StageCardProps) {
   const { lifted, look, scale, natural } = props;
+  const rtl = useIsRTL();
   const shrink: CSSProperties | undefined =
     scale >= 1
       ? undefined
       : {
           transform: `scale(${scale})`,
-          transformOrigin: 'top left',
+          // Toward the start edge, where the box keeps its place.
+          transformOrigin: rtl ? 'top right' : 'top left',
           marginInlineEnd: -natural.w * (1 - scale),
           marginBottom: -natural.h * (1 - scale),
           transition: 'transform 0.24s ease, margin 0.24s ease',
