@@ -268,3 +268,27 @@ test('the customise column in Creator mode', { timeout: 420000 }, async (t) => {
 
   assert.ok(!logs.some((l) => /Uncaught|TypeError|ReferenceError/.test(l)), logs.filter((l) => /Uncaught|TypeError|ReferenceError/.test(l)).join('\n'));
 });
+
+// The customise column's segmented controls keep their texts whole in the
+// longer languages (they were cut to "Обыч…", "Izquier…").
+test('the Popup and Grid tabs cut no segment\'s text in long languages', async () => {
+  const faults = [];
+  for (const locale of ['ru', 'es', 'pt-BR', 'it']) {
+    const segHome = rig.home(`segments-${locale}`);
+    seedStore(segHome, [folderRecord('f_road0001', 'Road', THREE, { inDock: false })], { locale, creatorMode: true });
+    await rig.start({ home: segHome });
+    const { page, frame } = await rig.openBuilder();
+    await frame.locator('[data-sidebar] [role="tab"]').nth(1).click(); // "My folders"
+    await frame.click('[data-my-folder="f_road0001"]');
+    await frame.waitForSelector('[data-preview-band] [data-popup-card]');
+    for (const [i, tab] of [[1, '[data-popup-tab]'], [2, '[data-grid-tab]']]) {
+      await frame.locator('[data-customize-panel] [role="tab"]').nth(i).click();
+      await frame.waitForSelector(tab);
+      faults.push(...(await frame.evaluate(([locale, i]) => [...document.querySelectorAll('[data-customize-panel] [data-segment]')]
+        .filter((b) => b.checkVisibility() && (b.scrollWidth > b.clientWidth + 1 || b.firstElementChild.scrollWidth > b.firstElementChild.clientWidth + 1))
+        .map((b) => `${locale}/tab ${i}: "${b.textContent}" cut`), [locale, i])));
+    }
+    await page.close();
+  }
+  assert.deepEqual(faults, []);
+});

@@ -257,7 +257,9 @@ export const SegmentedControl = memo(function SegmentedControl({ items, value, o
       role="radiogroup"
       style={{
         display: 'grid',
-        gridTemplateColumns: templateColumns ?? `repeat(${cols ?? items.length}, minmax(0, 1fr))`,
+        // Equal columns, each at least as wide as its longest word: in long
+        // languages a text wraps or takes a little more room, never cut.
+        gridTemplateColumns: templateColumns ?? `repeat(${cols ?? items.length}, minmax(min-content, 1fr))`,
         gap: 2,
         padding: 2,
         borderRadius: 8,
@@ -300,7 +302,7 @@ export const SegmentedControl = memo(function SegmentedControl({ items, value, o
               boxShadow: isSel ? '0 1px 2px rgba(0,0,0,0.08), 0 0 0 0.5px rgba(0,0,0,0.06)' : 'none',
             }}
           >
-            <span style={{ display: 'block', whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' }}>{it.label}</span>
+            <span style={{ display: 'block', textAlign: 'center' }}>{it.label}</span>
             {dividers[i] ? (
               <span
                 aria-hidden="true"
