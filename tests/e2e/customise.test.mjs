@@ -292,3 +292,29 @@ test('the Popup and Grid tabs cut no segment\'s text in long languages', async (
   }
   assert.deepEqual(faults, []);
 });
+
+// A small page shape over many apps makes more pages than a row of the page
+// strip holds: the strip goes on in a second row inside its card (page 6 ran
+// off the panel's edge).
+test('the Grid tab\'s page strip stays inside its card with six pages', async () => {
+  const stripHome = rig.home('strip');
+  seedStore(stripHome, [folderRecord('f_eleven01', 'Eleven', ELEVEN, { inDock: false })], { locale: 'en', creatorMode: true });
+  await rig.start({ home: stripHome });
+  const { page, frame } = await rig.openBuilder();
+  const panel = frame.locator('[data-customize-panel]');
+  await frame.click('[data-sidebar] [role="tab"]:has-text("My folders")');
+  await frame.click('[data-my-folder="f_eleven01"]');
+  await frame.waitForSelector('[data-preview-band] [data-popup-card]');
+  await panel.locator('[role="tab"]', { hasText: 'Grid' }).click();
+  await panel.locator('[role="switch"]', { hasText: 'Auto layout' }).click();
+  await panel.locator('[data-grid-cell="2x1"]').click();
+  await until('six pages in the strip', async () => (await panel.locator('[data-page-button]').count()) === 6);
+  const outside = await frame.evaluate(() => {
+    const c = document.querySelector('[data-page-strip]').closest('[data-grid-tab] > *').getBoundingClientRect();
+    return [...document.querySelectorAll('[data-page-button]')]
+      .filter((b) => { const r = b.getBoundingClientRect(); return r.right > c.right - 1 || r.left < c.left + 1; })
+      .map((b) => b.textContent);
+  });
+  assert.deepEqual(outside, [], 'page buttons beyond the card');
+  await page.close();
+});

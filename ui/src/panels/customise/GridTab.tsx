@@ -112,7 +112,8 @@ function PageStrip({ draft, onUpdateDraft, onAddPage }: GridTabProps) {
   const pages = Math.max(1, meta.count);
   const cell = `calc((100% - ${(PAGE_STRIP_COLUMNS - 1) * 8}px) / ${PAGE_STRIP_COLUMNS})`;
   return (
-    <div data-page-strip="" style={{ display: 'flex', gap: 8, margin: '4px 0 2px' }}>
+    // Rows of five: a small page shape over many apps can make more pages.
+    <div data-page-strip="" style={{ display: 'flex', flexWrap: 'wrap', gap: 8, margin: '4px 0 2px' }}>
       {Array.from({ length: pages }, (_, i) => {
         const on = i === current;
         return (
