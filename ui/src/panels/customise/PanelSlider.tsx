@@ -72,7 +72,8 @@ export const PanelSlider = memo(function PanelSlider({ label, value, min, max, s
   }, [coalescer]);
 
   const onInput = (raw: number) => {
-    const v = sliderWriteValue(raw, range);
+    // Only a pointer snaps to the default; keys step from it.
+    const v = sliderWriteValue(raw, range, dragging.current);
     setLive(v);
     onLive?.(v);
     if (v === (lastPushed.current ?? stored) && lastPushed.current !== null) return;

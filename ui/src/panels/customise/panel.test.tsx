@@ -37,6 +37,21 @@ describe('PanelSlider', () => {
     expect(onChange).toHaveBeenCalledWith(150);
   });
 
+  it('snaps to its default under the pointer only: a key steps away from it', () => {
+    const onChange = vi.fn();
+    const { container } = render(<PanelSlider label="Size" value={100} min={50} max={150} defaultValue={100} onChange={onChange} />);
+    const input = container.querySelector('input') as HTMLInputElement;
+    fireEvent.pointerDown(input);
+    fireEvent.change(input, { target: { value: '102' } });
+    fireEvent.pointerUp(window);
+    runFrames();
+    expect(onChange).not.toHaveBeenCalled();
+    // An arrow key moves the value by one step, with no pointer down.
+    fireEvent.change(input, { target: { value: '101' } });
+    runFrames();
+    expect(onChange).toHaveBeenLastCalledWith(101);
+  });
+
   it('writes once per frame while dragging, and the drag is one undo step', () => {
     const app: AppItem = { id: 'a', label: 'A', bg: '#000', cat: 'Utilities' };
     useAppStore.getState().startBlank();

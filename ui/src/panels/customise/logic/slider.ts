@@ -13,10 +13,14 @@ export function snapDistance(r: SliderRange): number {
   return Math.max(1, Math.min(3, Math.round((r.max - r.min) * 0.03)));
 }
 
-/** The value a slider position writes: a whole number, snapped to the default when near it. */
-export function sliderWriteValue(raw: number, r: SliderRange): number {
+/**
+ * The value a slider position writes: a whole number, snapped to the default
+ * when near it. `snap` false takes the number as it is: an arrow key moves by
+ * one step, which the snap would always take back to the default.
+ */
+export function sliderWriteValue(raw: number, r: SliderRange, snap = true): number {
   const v = Math.round(Math.min(r.max, Math.max(r.min, raw)));
-  if (r.defaultValue !== undefined && Math.abs(v - r.defaultValue) <= snapDistance(r)) return r.defaultValue;
+  if (snap && r.defaultValue !== undefined && Math.abs(v - r.defaultValue) <= snapDistance(r)) return r.defaultValue;
   return v;
 }
 
