@@ -9,7 +9,7 @@ import { flushSync } from 'react-dom';
 import { mountPersistedStore, trackEventOnce, type AppItem, type FolderRecord, useAppStore, useAsyncListener } from '../core';
 import { isRTL, tFor, type useT } from '../core/i18n';
 import { emit, invoke, isNativeShell, listen } from '../core/shell';
-import { popupCardHeight, popupCardWidth, popupPaging } from './layout';
+import { pagerDotsHeight, popupCardHeight, popupCardWidth, popupMetrics, popupPaging } from './layout';
 import { backdropUrl } from './root/backdrop';
 import { bandBox, parseFrame, sameFrame, type PopupCrop, type PopupFrame } from './root/band';
 import {
@@ -301,7 +301,9 @@ export function usePopupScale(folder: FolderRecord | null, popoverSize: number, 
     if (!folder) return popoverSize / 100;
     const paging = popupPaging(folder, folder.apps?.length ?? 0);
     const cw = popupCardWidth(folder, paging.cols);
-    const ch = popupCardHeight(folder, paging.displayRows, paging.cols);
+    // A paged card draws its dots under the grid: they must fit too.
+    const dots = paging.pageCount > 1 && folder.hidePagination !== true ? pagerDotsHeight(popupMetrics(folder)) : 0;
+    const ch = popupCardHeight(folder, paging.displayRows, paging.cols) + dots;
     return popupScale(popoverSize, safe, cw, ch);
   }, [folder, popoverSize, safe]);
 }

@@ -13,7 +13,7 @@ import {
 } from 'react';
 import type { AppItem } from '../../core';
 import { useIsRTL, useT } from '../../core/i18n';
-import { cellHeight, cellWidth, type PopupMetrics } from '../layout/metrics';
+import { cellHeight, cellWidth, pagerDotsHeight, PAGER_DOT_PX, type PopupMetrics } from '../layout/metrics';
 import {
   PAGER_EASE,
   WHEEL_COOLDOWN_MS,
@@ -241,7 +241,7 @@ export function AppPager({
         </div>
       </div>
       {hideDots ? null : (
-        <div data-pager-dots="" style={{ display: 'flex', gap: 7, justifyContent: 'center', marginTop: lay.outer > 10 ? 10 : lay.outer, flex: 'none' }}>
+        <div data-pager-dots="" style={{ display: 'flex', gap: 7, justifyContent: 'center', marginTop: pagerDotsHeight(lay) - PAGER_DOT_PX, flex: 'none' }}>
           {pages.map((_, k) => (
             <button
               key={k}
@@ -250,8 +250,8 @@ export function AppPager({
               aria-current={k === page ? 'page' : undefined}
               onClick={() => setPage(k)}
               style={{
-                width: 6,
-                height: 6,
+                width: PAGER_DOT_PX,
+                height: PAGER_DOT_PX,
                 padding: 0,
                 border: 'none',
                 borderRadius: '50%',

@@ -324,6 +324,14 @@ export function gridContentHeight(m: PopupMetrics, apps: readonly AppItem[], col
   return sum + gaps;
 }
 
+/** The page dots' row under a paged grid: its top margin and the dots. */
+export function pagerDotsHeight(m: PopupMetrics): number {
+  return Math.min(10, m.outer) + PAGER_DOT_PX;
+}
+
+/** The page dots' size. */
+export const PAGER_DOT_PX = 6;
+
 export function popupCardHeight(folder: LayoutFolder, rows: number, cols: number): number {
   const m = popupMetrics(folder);
   const header = m.showHeader ? m.titleBoxPx + m.headerGap : 0;

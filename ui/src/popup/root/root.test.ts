@@ -5,7 +5,10 @@ import { FlagSender, defaultPopupSettings, mergeNativeApps, moveToInsertion, rea
 import { lumaSourceRect, measureLuma, meanLuma } from './luma';
 import { CLOSE_DELAY_MS, LeaveCloser, RevealGate, type RevealTimers } from './reveal';
 import { PresentKey, effectivePlacement, parseSafeZone, popupScale, type PresentContext } from './sizing';
-import type { FolderRecord } from '../../core';
+import { newFolderRecord, type FolderRecord } from '../../core';
+import { renderHook } from '@testing-library/react';
+import { pagerDotsHeight, popupCardHeight, popupMetrics, popupPaging } from '../layout';
+import { usePopupScale } from '../rootEffects';
 
 const ctx = (over: Partial<PresentContext> = {}): PresentContext => ({
   placement: 'dock',
@@ -496,5 +499,22 @@ describe('folder-data intake', () => {
     [[0, 1, 2, 3], 2, 2, [0, 1, 2, 3]],
   ])('moveToInsertion(%j, %d, %d)', (list, from, insert, want) => {
     expect(moveToInsertion(list, from, insert)).toEqual(want);
+  });
+});
+
+describe('the popup scale', () => {
+  it('fits a paged card with its page dots into the safe zone', () => {
+    const apps = Array.from({ length: 50 }, (_, i) => ({ id: `a${i}`, label: `App ${i}`, bg: '#000', cat: 'Utilities' }));
+    const folder = newFolderRecord('en', { apps, gridCols: '6', gridRows: '6' });
+    const paging = popupPaging(folder, apps.length);
+    expect(paging.pageCount).toBeGreaterThan(1);
+    const grid = popupCardHeight(folder, paging.displayRows, paging.cols);
+    const drawn = grid + pagerDotsHeight(popupMetrics(folder));
+    const safe = { w: 5000, h: Math.round(grid * 1.2) };
+    const scale = renderHook(() => usePopupScale(folder, 150, safe)).result.current;
+    expect(scale * drawn).toBeLessThanOrEqual(safe.h + 0.01);
+    // Without its dots the card takes the whole height.
+    const bare = { ...folder, hidePagination: true };
+    expect(renderHook(() => usePopupScale(bare, 150, safe)).result.current * grid).toBeCloseTo(safe.h, 3);
   });
 });
