@@ -166,6 +166,10 @@ test('settings: segmented controls keep their texts whole in long languages', as
               if (b.scrollWidth > b.clientWidth + 1) out.push(`${language}/${section}: "${b.textContent}" clipped`);
             }
           }
+          const update = document.querySelector('[data-update-button]');
+          if (section === 'general' && update && (update.scrollWidth > update.clientWidth + 1 || [...update.children].some((c) => c.scrollWidth > c.clientWidth + 1))) {
+            out.push(`${language}: the update button's "${update.textContent}" clipped`);
+          }
           return out;
         }, [language, section])),
       );

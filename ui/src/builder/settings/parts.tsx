@@ -459,7 +459,9 @@ export function UpdateButton() {
     justifyContent: 'center',
     gap: 8,
     width: '100%',
-    height: 38,
+    // Two lines where a language needs them ("Rechercher des mises à jour").
+    minHeight: 38,
+    padding: '4px 12px',
     borderRadius: 8,
     border: 'none',
     cursor: 'pointer',
@@ -482,7 +484,7 @@ export function UpdateButton() {
       style={style}
     >
       <AnimatedIcon key={state} data={icon} size={16} colorVar="--brand-primary" loop={state === 'checking'} autoplay={state === 'checking' || state === 'uptodate'} playToken={state === 'idle' ? plays : undefined} playerOnPlay />
-      <span style={{ minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{t(UPDATE_LABELS[state])}</span>
+      <span style={{ minWidth: 0, textAlign: 'center' }}>{t(UPDATE_LABELS[state])}</span>
     </button>
   );
 }
