@@ -165,6 +165,36 @@ describe('updates inside the shell', () => {
     expect(st().updatePhase).toBe('ready');
   });
 
+  it('"Install Update" after a Cancel follows the download still running instead of failing', async () => {
+    answers['plugin:updater|check'] = found;
+    answers['plugin:event|listen'] = 1;
+    let finish: (v: null) => void = () => {};
+    let running = false;
+    native.handler = (cmd) => {
+      if (cmd !== 'plugin:updater|download') return cmd in answers ? answers[cmd] : null;
+      // The native side cannot stop a download and refuses a second one.
+      if (running) throw new Error('the update is already downloading');
+      running = true;
+      return new Promise((r) => (finish = (v) => {
+        running = false;
+        r(v);
+      }));
+    };
+    expect(await st().checkForUpdatesNow()).toBe(true);
+    st().openUpdateModal();
+    st().startUpdateDownload();
+    await settle();
+    st().cancelUpdateDownload();
+    expect(st().updatePhase).toBe('notes');
+    st().startUpdateDownload();
+    await settle();
+    expect(st()).toMatchObject({ updatePhase: 'downloading', updateError: null });
+    finish(null);
+    await settle();
+    expect(st()).toMatchObject({ updatePhase: 'ready', updateError: null });
+    expect(native.callsOf('plugin:updater|download')).toHaveLength(1);
+  });
+
   it('a failed install says so and keeps the dialog ready to try again', async () => {
     answers['plugin:updater|check'] = found;
     answers['plugin:updater|install'] = new Error('disk full');

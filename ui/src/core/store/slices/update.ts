@@ -94,6 +94,25 @@ let updateGeneration = 0;
 /** Test seam: every download or install under way is superseded. */
 export function _supersedeUpdateSteps(): void {
   updateGeneration = 0;
+  downloadRun = null;
+}
+
+// The download running natively. It cannot be stopped: after a Cancel it
+// runs on, and the next "Install Update" follows it instead of asking for a
+// second one (which the native side refuses as already downloading).
+type DownloadRun = { result: ReturnType<typeof downloadPendingUpdate>; onProgress: (p: UpdateProgress) => void };
+let downloadRun: DownloadRun | null = null;
+
+function runDownload(onProgress: (p: UpdateProgress) => void): DownloadRun['result'] {
+  if (!downloadRun) {
+    const run: DownloadRun = { result: null as unknown as DownloadRun['result'], onProgress };
+    run.result = downloadPendingUpdate((p) => run.onProgress(p)).finally(() => {
+      if (downloadRun === run) downloadRun = null;
+    });
+    downloadRun = run;
+  }
+  downloadRun.onProgress = onProgress;
+  return downloadRun.result;
 }
 
 export const createUpdateSlice: StateCreator<AppState, [], [], UpdateSlice> = (rawSet, get) => {
@@ -120,7 +139,7 @@ export const createUpdateSlice: StateCreator<AppState, [], [], UpdateSlice> = (r
       const progress = progressThrottle<UpdateProgress>((p) => {
         if (updateGeneration === g) set({ updateProgress: p });
       });
-      void downloadPendingUpdate(progress.report).then((result) => {
+      void runDownload(progress.report).then((result) => {
         progress.flush();
         if (updateGeneration !== g) return;
         if (result.kind === 'done') {
