@@ -6,6 +6,10 @@ import type { AppItem } from '../../core';
 import type { PopupMetrics } from '../../popup/layout';
 import { AppTileFace } from './AppTileFace';
 
+// The body hangs from the pointer by its left edge: in flow, right to left,
+// it would spill out to the left of its zero-wide parent.
+const PLACED: CSSProperties = { position: 'absolute', left: 0, top: 0 };
+
 export function DragGhost({ app, x, y, m, scale, spinning, textLight }: { app: AppItem; x: number; y: number; m: PopupMetrics; scale: number; spinning: boolean; textLight: boolean }) {
   const base: CSSProperties = {
     position: 'fixed',
@@ -19,6 +23,7 @@ export function DragGhost({ app, x, y, m, scale, spinning, textLight }: { app: A
     body = (
       <div
         style={{
+          ...PLACED,
           transform: 'translate(-24px, -50%)',
           width: m.listWFull,
           height: m.listRowH,
@@ -43,6 +48,7 @@ export function DragGhost({ app, x, y, m, scale, spinning, textLight }: { app: A
     body = (
       <div
         style={{
+          ...PLACED,
           transform: 'translate(-50%, -50%)',
           width: w,
           height: h,

@@ -37,13 +37,21 @@ export interface TargetOptions {
   autoGrid: boolean;
   /** Card rectangle: with no target, a pointer inside it below the first row's top targets the end. */
   card?: Rect | null;
+  /** Right to left: the cells of a row run from its right end. */
+  rtl?: boolean;
 }
+
+/** A rectangle seen in a mirror (x negated): right to left becomes left to right. */
+const mirrored = (r: Rect): Rect => ({ left: -r.right, right: -r.left, top: r.top, bottom: r.bottom });
 
 const rowTop = (rects: readonly Rect[], row: number[]) => Math.min(...row.map((i) => rects[i].top));
 const rowBottom = (rects: readonly Rect[], row: number[]) => Math.max(...row.map((i) => rects[i].bottom));
 
 export function computeDropTarget(rects: readonly Rect[], x: number, y: number, o: TargetOptions): DropTarget | null {
   if (rects.length === 0) return null;
+  // Right to left, "left" and "right" of the answer are before and after as
+  // the row reads: the same rules hold in the mirror.
+  if (o.rtl) return computeDropTarget(rects.map(mirrored), -x, y, { ...o, rtl: false, card: o.card ? mirrored(o.card) : o.card });
   const rows = groupRows(rects);
   let rowIdx = -1;
   for (let r = 0; r < rows.length; r++) {

@@ -33,6 +33,15 @@ describe('drop targets', () => {
   ])('%s', (_, x, y, want) => {
     expect(computeDropTarget(rects, x as number, y as number, o)).toEqual(want);
   });
+  it('reads a right-to-left row from its right end: the same targets in the mirror', () => {
+    // The grid as drawn right to left: tile i at the mirror place of tile i.
+    const rtl = rects.map((r) => ({ left: 200 - r.right, right: 200 - r.left, top: r.top, bottom: r.bottom }));
+    for (const [x, y] of [[70, 20], [100, 20], [52, 20], [58, 20], [200, 20], [-10, 80], [20, 54], [200, 130]]) {
+      expect(computeDropTarget(rtl, 200 - x, y, { ...o, rtl: true }), `${x},${y}`).toEqual(computeDropTarget(rects, x, y, o));
+    }
+    // Dropped past the first tile's far (left) end: after it.
+    expect(computeDropTarget(rtl, rtl[0].left + 5, 20, { ...o, rtl: true })).toEqual({ cell: 0, side: 'right' });
+  });
   it('targets the end from inside the card when no tile is hit', () => {
     const card = { left: -20, top: -40, right: 200, bottom: 200 };
     expect(computeDropTarget(rects, 150, 170, { ...o, card })).toEqual({ cell: 6, side: 'right' });

@@ -100,12 +100,12 @@ export function usePreviewDrags(inputs: DragInputs) {
   L.current = inputs;
 
   const targetAt = (x: number, y: number): DropTarget | null => {
-    const { m, cols, autoGrid } = L.current;
-    return computeDropTarget(tileRects(), x, y, { cols, oneColumnList: m.view === 'list' && cols === 1, autoGrid, card: cardRect() });
+    const { m, cols, autoGrid, rtl } = L.current;
+    return computeDropTarget(tileRects(), x, y, { cols, oneColumnList: m.view === 'list' && cols === 1, autoGrid, card: cardRect(), rtl });
   };
 
   const barFor = (tg: DropTarget): Bar | null => {
-    const { m, cols, cellH } = L.current;
+    const { m, cols, cellH, rtl } = L.current;
     const grid = gridRef.current;
     const rects = tileRects();
     if (!grid || !rects[tg.cell]) return null;
@@ -119,11 +119,14 @@ export function usePreviewDrags(inputs: DragInputs) {
       const w = (r.right - r.left) / scale;
       return { left: (r.left - g.left) / scale + w * 0.04, top: (y - g.top) / scale - 1.5, width: w * 0.92, height: 3 };
     }
+    // Before a cell: in the gap on its reading start (its left, or its right in right to left).
+    const before = (c: Rect) => (rtl ? c.right + half * scale : c.left - half * scale);
+    const after = (c: Rect) => (rtl ? c.left - half * scale : c.right + half * scale);
     let x: number;
     const next = rects[tg.cell + 1];
-    if (tg.side === 'left') x = r.left - half * scale;
-    else if (next && Math.abs(next.top - r.top) <= 2) x = next.left - half * scale;
-    else x = r.right + half * scale;
+    if (tg.side === 'left') x = before(r);
+    else if (next && Math.abs(next.top - r.top) <= 2) x = before(next);
+    else x = after(r);
     const tileH = (m.view === 'icons' ? m.tileSize : cellH) * scale;
     const h = tileH * hFrac;
     return { left: (x - g.left) / scale - 1.5, top: (r.top - g.top + (tileH - h) / 2) / scale, width: 3, height: h / scale };

@@ -4,6 +4,7 @@
 
 import { useContext, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { createPortal } from 'react-dom';
+import { useIsRTL } from '../../core/i18n';
 import {
   ACCENT_OPTIONS,
   ACCENT_PALETTES,
@@ -285,6 +286,7 @@ export function PermissionRow() {
 // ---------------------------------------------------------------- about links
 
 function AboutLink({ icon, label, sub, onOpen }: { icon: LottieData; label: string; sub?: string; onOpen: () => void }) {
+  const rtl = useIsRTL();
   const [play, setPlay] = useState(0);
   const [hover, setHover] = useState(false);
   return (
@@ -309,7 +311,7 @@ function AboutLink({ icon, label, sub, onOpen }: { icon: LottieData; label: stri
         <span style={{ display: 'block', ...TYPE_SCALE.body, color: 'var(--text-primary)' }}>{label}</span>
         {sub ? <span style={{ display: 'block', ...TYPE_SCALE.footnote, color: 'var(--text-tertiary)', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{sub}</span> : null}
       </span>
-      <span style={{ flex: 'none', opacity: 0.7, transform: 'var(--vk-arrow-flip, none)' }}>
+      <span style={{ flex: 'none', opacity: 0.7, transform: rtl ? 'scaleX(-1)' : 'none' }}>
         <AnimatedIcon data={ANIM_ARROW_RIGHT} size={14} playToken={hover ? play : 0} colorVar="--text-tertiary" playerOnPlay />
       </span>
     </button>

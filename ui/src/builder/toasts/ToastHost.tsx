@@ -2,6 +2,7 @@
 
 import { useLayoutEffect } from 'react';
 import { useAppStore, type Toast } from '../../core';
+import { useIsRTL } from '../../core/i18n';
 import { installToastKeyframes, toastGlyph, type ToastGlyph } from './toastLook';
 
 function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
@@ -25,7 +26,7 @@ function Glyph({ glyph, color }: { glyph: ToastGlyph; color: string }) {
   );
 }
 
-function ToastPill({ toast }: { toast: Toast }) {
+function ToastPill({ toast, rtl }: { toast: Toast; rtl: boolean }) {
   const { glyph, color } = toastGlyph(toast.kind);
   const action = toast.action;
   return (
@@ -37,6 +38,8 @@ function ToastPill({ toast }: { toast: Toast }) {
         position: 'relative',
         left: '50%',
         transform: 'translate(-50%, 0)',
+        // The pill's own content runs in the page's direction.
+        direction: rtl ? 'rtl' : 'ltr',
         display: 'flex',
         alignItems: 'center',
         gap: 8,
@@ -93,6 +96,7 @@ function ToastPill({ toast }: { toast: Toast }) {
 
 export function ToastHost() {
   const toasts = useAppStore((s) => s.toasts);
+  const rtl = useIsRTL();
   useLayoutEffect(() => installToastKeyframes(), []);
   if (toasts.length === 0) return null;
   return (
@@ -110,10 +114,13 @@ export function ToastHost() {
         gap: 8,
         zIndex: 600,
         pointerEvents: 'none',
+        // Left to right, so that the pills' centring offset (from the left)
+        // holds in right-to-left languages too (they were pushed off the window).
+        direction: 'ltr',
       }}
     >
       {toasts.map((t) => (
-        <ToastPill key={t.id} toast={t} />
+        <ToastPill key={t.id} toast={t} rtl={rtl} />
       ))}
     </div>
   );
