@@ -156,7 +156,7 @@ describe('SettingsView', () => {
     });
   });
 
-  it('keeps the failed update check on one line and says why in its tooltip', async () => {
+  it('shows the failed update check whole (a second line if need be) and says why in its tooltip', async () => {
     useAppStore.setState({ checkForUpdatesNow: () => Promise.reject(new Error('connection refused')) });
     const { container } = open();
     fireEvent.click(container.querySelector('[data-update-button="idle"]')!);
@@ -169,7 +169,10 @@ describe('SettingsView', () => {
       { timeout: 5000 },
     );
     expect(button.title).toBe('connection refused');
-    expect(button.querySelector('span:last-child')!.getAttribute('style')).toContain('white-space: nowrap');
+    // Never cut: the button grows a line rather than spilling or ending in "…".
+    expect(button.querySelector('span:last-child')!.getAttribute('style')).not.toContain('text-overflow');
+    expect(button.style.height).toBe('');
+    expect(button.style.minHeight).toBe('38px');
   });
 
   it('checks for updates when mounted under StrictMode', async () => {
