@@ -5,7 +5,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { testRig, sleep, storeFile as storeFileOf } from './lib.mjs';
+import { testRig, sleep, storeFile as storeFileOf, seedStore, until } from './lib.mjs';
+import { folderRecord, THREE } from './popup-fixtures.mjs';
 
 const rig = testRig();
 const home = rig.home('builder');
@@ -132,5 +133,28 @@ test('a folder made in the workspace is filled, rearranged, renamed, listed and 
   await card.click();
   await frame.waitForSelector('[data-folder-title]:has-text("Studio kit")');
   await waitOrder(frame, [b, c, a]);
+  await page.close();
+});
+
+// A long name (folder names take up to 30 characters) is cut with an
+// ellipsis on its card: the cards keep to their two columns in the sidebar.
+test('My folders keeps its two columns inside the sidebar with a long folder name', async () => {
+  const longHome = rig.home('long-name');
+  seedStore(longHome, [
+    folderRecord('f_long0001', 'Productivity & Communication', THREE, { inDock: false }),
+    folderRecord('f_short001', 'Short', THREE, { inDock: false }),
+  ], { creatorMode: true, styleTab: 'mine' });
+  await rig.start({ home: longHome });
+  const { page, frame } = await rig.openBuilder();
+  await frame.waitForSelector('[data-my-folder="f_long0001"]');
+  const outside = await until('the cards laid out', () => frame.evaluate(() => {
+    const list = document.querySelector('[data-my-folder="f_long0001"]').parentElement.getBoundingClientRect();
+    const side = document.querySelector('[data-sidebar]').getBoundingClientRect();
+    if (list.width === 0) return null;
+    return [...document.querySelectorAll('[data-my-folder]')]
+      .filter((c) => { const r = c.getBoundingClientRect(); return r.left < side.left - 0.5 || r.right > side.right + 0.5 || r.width > list.width / 2; })
+      .map((c) => c.getAttribute('data-my-folder'));
+  }));
+  assert.deepEqual(outside, []);
   await page.close();
 });

@@ -432,7 +432,7 @@ export function MyFolders({ now }: { now?: number }) {
       {groups.map((g) => (
         <section key={g.group} data-age-group={g.group}>
           <div style={{ ...SECTION_HEADER_STYLE, margin: '0 2px 8px' }}>{t(AGE_GROUP_KEYS[g.group])}</div>
-          <div style={{ display: 'grid', gridTemplateColumns: '1fr 1fr', gap: 8 }}>
+          <div style={{ display: 'grid', gridTemplateColumns: 'repeat(2, minmax(0, 1fr))', gap: 8 }}>
             {g.folders.map((f) => (
               <ErrorBoundary key={f.id} where="folder card" resetKey={f} fallback={() => <PlainFolderCard folder={f} />}>
                 <MyFolderCard folder={f} batch={batch} selected={batch && selected.has(f.id)} onToggle={() => toggle(f.id)} />
