@@ -1,9 +1,10 @@
 // The builder in Hebrew as a user works in it: the toast after a delete is
 // drawn inside the window and its Undo brings the folder back; an app dragged
-// in the preview card follows the pointer and lands where the row reads.
+// in the preview card follows the pointer and lands where the row reads; the
+// welcome's mirrored scene shows its pictures the right way round.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { testRig, seedStore, until } from './lib.mjs';
+import { testRig, seedStore, until, writeStoredState, windowFrame } from './lib.mjs';
 import { folderRecord, THREE } from './popup-fixtures.mjs';
 
 const rig = testRig();
@@ -69,5 +70,32 @@ test('right to left: an app dragged in the preview follows the pointer and lands
   assert.ok(Math.abs(ghost.x - (to.x - frameBox.x)) < 12, `the ghost under the pointer (${ghost.x} against ${to.x - frameBox.x})`);
   await page.mouse.up();
   await until('Safari last', async () => (await order()).join() === 'com.apple.calculator,com.apple.Notes,com.apple.Safari');
+  await page.close();
+});
+
+test('right to left: the welcome scene shows its app icons and logo the right way round', async () => {
+  const home = rig.home('rtl-welcome');
+  writeStoredState(home, { locale: 'he', onboardingComplete: false, previewTipsDone: false });
+  await rig.start({ home });
+  const page = await rig.open();
+  await page.waitForSelector('.vk-frame[data-window="main"]:not(.hidden)', { timeout: 30000 });
+  const frame = await windowFrame(page, 'main');
+  await frame.waitForSelector('[data-ob-scene] img, [data-ob-scene] svg', { timeout: 20000 });
+  // Each picture's net horizontal scale over its ancestors: negative reads backwards.
+  const pictures = await until('the scene drawn', () => frame.evaluate(() => {
+    const scene = document.querySelector('[data-ob-scene]');
+    const pics = [...scene.querySelectorAll('img, svg, canvas')].filter((e) => e.getBoundingClientRect().width >= 20);
+    const sign = (el) => {
+      let s = 1;
+      for (let e = el; e; e = e.parentElement) {
+        const t = getComputedStyle(e).transform;
+        if (t && t !== 'none' && new DOMMatrix(t).a < 0) s = -s;
+      }
+      return s;
+    };
+    const out = pics.map((p) => ({ tag: p.tagName, mirrored: sign(p) < 0 }));
+    return out.length >= 4 ? out : null;
+  }));
+  assert.deepEqual(pictures.filter((p) => p.mirrored), []);
   await page.close();
 });

@@ -12,11 +12,16 @@ import { demoSets, demoSource, orderDemoApps, runPhases } from './demo';
 const prefersReducedMotion = () =>
   typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
 
+// Right to left the whole scene is mirrored; pictures are turned back so
+// that they read as they are (letters of app icons, the folders' tiles).
+const UNMIRROR: CSSProperties = { transform: 'scaleX(-1)' };
+
 function AppBadge({ app, size, glyph, style }: { app: AppItem; size: number; glyph: number; style?: CSSProperties }) {
+  const rtl = useIsRTL();
   const Icon = app.icon;
   const inner =
     Icon && (app.fullBleedIcon || app.bg === 'transparent') ? (
-      <div style={{ width: size, height: size, borderRadius: size * 0.24, overflow: 'hidden' }}>
+      <div style={{ width: size, height: size, borderRadius: size * 0.24, overflow: 'hidden', ...(rtl ? UNMIRROR : null) }}>
         <Icon size={size} />
       </div>
     ) : (
@@ -116,7 +121,7 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
         overflow: 'hidden',
       }}
     >
-      {step === 0 ? <img alt="" src={logo} style={{ width: '100%', height: '100%', display: 'block' }} /> : null}
+      {step === 0 ? <img alt="" src={logo} style={{ width: '100%', height: '100%', display: 'block', ...(rtl ? UNMIRROR : null) }} /> : null}
       {step === 1 ? (
         <div style={{ position: 'absolute', inset: size * 0.12, display: 'grid', gridTemplateColumns: '1fr 1fr', gap: size * 0.08 }}>
           {sets.folder.map((_, i) => (
@@ -195,7 +200,9 @@ export function OnboardingDemo({ step, hoverSource }: { step: 0 | 1 | 2; hoverSo
           {filled
             ? (['ios', 'stack', 'round'] as const).map((style, i) => (
                 <div key={style} style={{ ...at((i - 1) * 116, 0), animation: `ob-style-in 0.6s cubic-bezier(0.34,1.3,0.64,1) ${i * 0.28}s both` }}>
-                  <FolderIcon size={90} style={style} apps={sets.folder as AppItem[]} surfaceColor={surface} iconFillScale={style === 'round' ? 1.1 : undefined} />
+                  <div style={rtl ? UNMIRROR : undefined}>
+                    <FolderIcon size={90} style={style} apps={sets.folder as AppItem[]} surfaceColor={surface} iconFillScale={style === 'round' ? 1.1 : undefined} />
+                  </div>
                 </div>
               ))
             : null}
