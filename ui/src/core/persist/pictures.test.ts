@@ -90,7 +90,7 @@ describe('when the library is saved', () => {
 });
 
 describe('when the library is read', () => {
-  it('shows referenced pictures from their files and keeps a reference whose file is missing', async () => {
+  it('shows referenced pictures from their files, an empty picture for a missing file, and keeps its reference', async () => {
     const { native, asked } = fakeNative({ [ref(HASH_A)]: `${DIR}/${HASH_A}.png` });
     const map = new PictureMap(native);
     const state: Record<string, unknown> = {
@@ -100,8 +100,11 @@ describe('when the library is read', () => {
     };
     await map.fromStored(state);
     expect(asked).toEqual([[ref(HASH_A), ref(HASH_B)]]);
+    const missing = (state.folders as { popupBgImage: string }[])[0].popupBgImage;
+    // Something a page can load (a reference would show a broken picture).
+    expect(missing).toMatch(/^data:image\/svg\+xml,/);
     expect(state).toEqual({
-      folders: [{ id: 'f1', bgImage: fileUrl(HASH_A), popupBgImage: ref(HASH_B) }],
+      folders: [{ id: 'f1', bgImage: fileUrl(HASH_A), popupBgImage: missing }],
       publishedFolders: { f1: { bgImage: fileUrl(HASH_A) } },
       tileIconRecents: ['vk-picture:not-a-picture'],
     });

@@ -108,6 +108,10 @@ function mapStrings(v: unknown, map: (s: string) => string | undefined): unknown
 }
 
 /** The page's side of the picture files: which URL stands for which reference. */
+/** An empty picture standing for `ref` while its file is missing: one of its own, so it maps back to it. */
+const missingPictureUrl = (ref: string) =>
+  `data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"><desc>${ref}</desc></svg>`)}`;
+
 export class PictureMap {
   private readonly refOfUrl = new Map<string, string>();
   private readonly urlOfRef = new Map<string, string>();
@@ -154,8 +158,10 @@ export class PictureMap {
 
   /**
    * Replaces every reference in `state` (in place) by the URL of its file. A
-   * reference whose file is missing stays as it is (it is saved back as it
-   * was); so do all of them when the native side cannot be asked.
+   * reference whose file is missing shows an empty picture of its own (as a
+   * reference it was no address a page could load: a broken picture) and is
+   * saved back as it was, so the picture returns with its file; all of them
+   * stay as they are when the native side cannot be asked.
    */
   async fromStored(state: Obj): Promise<void> {
     const wanted = new Set<string>();
@@ -167,6 +173,11 @@ export class PictureMap {
       for (const ref of wanted) {
         const path = paths[ref];
         if (typeof path === 'string') this.learn(ref, path);
+        else {
+          const url = missingPictureUrl(ref);
+          this.urlOfRef.set(ref, url);
+          this.refOfUrl.set(url, ref);
+        }
       }
     }
     const mapped = mapStrings(state, (s) => (s.startsWith(PICTURE_REF_PREFIX) ? this.urlOfRef.get(s) : undefined)) as Obj;
