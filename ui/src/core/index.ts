@@ -25,7 +25,7 @@ export * from './theme/colors';
 export * from './theme/type';
 export * from './theme/theme';
 export * from './theme/sounds';
-export { trackEvent, trackEventOnce } from './theme/analytics';
+export { trackEvent, trackEventOnce, _configureAnalytics } from './theme/analytics';
 export * from './theme/shortcuts';
 export { mountPersistedStore, _resetPersistedStore } from './boot';
 export { appLogoImage, dockIconImage, setAppDockIcon, bytesToBase64, logoColorOf } from './native/dockIcon';

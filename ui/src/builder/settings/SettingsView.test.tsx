@@ -1,8 +1,7 @@
 import { Profiler, StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
-import { _resetStore, playTick, useAppStore } from '../../core';
-import { _configureAnalytics } from '../../core/theme/analytics';
+import { _configureAnalytics, _resetStore, playTick, useAppStore } from '../../core';
 import { SettingsView } from './SettingsView';
 
 vi.mock('../../core', async (importOriginal) => ({ ...(await importOriginal<object>()), playTick: vi.fn() }));

@@ -1,12 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
-import { _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
+import { _configureAnalytics, _resetStore, newFolderRecord, useAppStore, type AppItem } from '../../core';
 import { PinButton, pinStateOf } from './PinButton';
 import { BgImageCrossfade, type BgLayers } from './bgImageLoader';
 import { FloatingMenu } from '../../kit';
 import { ShuffleStylesButton } from '../../shuffle';
 import { editorKeyAction } from './keyboard';
-import { _configureAnalytics } from '../../core/theme/analytics';
 import { useHandleDrag, usePickerFold } from './splitEffects';
 import { PreviewBackgroundImage } from './PreviewAdjust';
 
