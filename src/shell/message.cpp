@@ -84,13 +84,13 @@ class RequestHandler {
     frames_.push_back({false, pending_key_});
     return true;
   }
-  bool on_array_end(std::size_t n, json::error_code&) {
+  bool on_array_end(std::size_t n, json::error_code& ec) {
     frames_.pop_back();
     if (collecting_ && bytes_.size() < kLeastSetAside) {
       // A short list stays JSON: it is as likely a list of other things that
       // happens to be empty or hold small numbers (`items: []`), and every
       // decoder reads it as the list it is.
-      leave_bytes_in_json();
+      leave_bytes(ec);
       vs.push_array(n);
       return true;
     }
@@ -215,14 +215,11 @@ class RequestHandler {
   // Something other than a byte went into a collected array: from here on it
   // is an ordinary JSON array, with the bytes so far as its first values.
   bool leave_bytes(json::error_code&) {
-    leave_bytes_in_json();
-    return true;
-  }
-  void leave_bytes_in_json() {
-    if (!collecting_) return;
+    if (!collecting_) return true;
     collecting_ = false;
     for (auto b : bytes_) vs.push_int64(b);
     bytes_.clear();
+    return true;
   }
 
   std::vector<Frame> frames_;

@@ -4,8 +4,6 @@
 
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
 import {
-  
-  
   playPop,
   playTick,
   useT,

@@ -5,12 +5,10 @@
 
 import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import {
-  
   CHANGELOG_MD,
   CHANGELOG_VERSION,
   FONT_STACK,
   appLogoImage,
-  
   useAppStore,
   useResolvedTheme,
   useT,

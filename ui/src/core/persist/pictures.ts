@@ -107,11 +107,11 @@ function mapStrings(v: unknown, map: (s: string) => string | undefined): unknown
   return v;
 }
 
-/** The page's side of the picture files: which URL stands for which reference. */
 /** An empty picture standing for `ref` while its file is missing: one of its own, so it maps back to it. */
 const missingPictureUrl = (ref: string) =>
   `data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"><desc>${ref}</desc></svg>`)}`;
 
+/** The page's side of the picture files: which URL stands for which reference. */
 export class PictureMap {
   private readonly refOfUrl = new Map<string, string>();
   private readonly urlOfRef = new Map<string, string>();

@@ -66,7 +66,6 @@ export const BRAND = {
  * draws, so a control that does not draw again would keep the old accent).
  */
 export const BRAND_VAR = {
-  primary: 'var(--brand-primary)',
   gradient: 'linear-gradient(135deg, var(--brand-primary) 0%, var(--brand-secondary) 100%)',
   shadowTint: 'color-mix(in srgb, var(--brand-primary) 32%, transparent)',
 } as const;
