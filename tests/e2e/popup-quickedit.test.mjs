@@ -7,7 +7,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  testRig, windowFrame, sleep, seedStore, popupWindow, nextSecond, until, builderReady, pinToDock,
+  testRig, windowFrame, sleep, seedStore, popupWindow, nextSecond, until, builderReady, pinToDock, pixelsNear,
 } from './lib.mjs';
 import { folderRecord } from './popup-fixtures.mjs';
 
@@ -178,6 +178,27 @@ test('the last application cannot be removed', async () => {
 // Right to left the cells run from the card's right edge: each remove button
 // stands on its own application, and a click on it removes that one (the
 // buttons were laid out left to right, so the one over Safari removed TextEdit).
+// The popup page keeps its own store: an accent picked in the settings must
+// reach it too (quick edit's "Done" kept the accent the page loaded with).
+test('an accent picked in the settings colours the popup\u2019s "Done" in quick edit', async () => {
+  await main.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+Comma');
+  await main.click('[data-settings-section="appearance"]');
+  await main.click('[data-accent="green"]');
+  await main.click('[data-settings-close]');
+  await main.waitForSelector('[data-settings-view]', { state: 'hidden' });
+  await openPopup();
+  await openMenu();
+  await choose('quick-edit');
+  const done = await popup.waitForSelector('[data-quick-edit-done]');
+  await until('"Done" drawn in green', async () => {
+    const b = await done.boundingBox();
+    const clip = { x: Math.round(b.x), y: Math.round(b.y), width: Math.round(b.width), height: Math.round(b.height) };
+    // The pill is the accent but for its text and rounded ends.
+    return (await pixelsNear(page, clip, [132, 204, 22], 30)) > clip.width * clip.height * 0.4;
+  });
+});
+
 test('quick edit in Hebrew: each remove button sits on its app and removes it', async () => {
   const heHome = rig.home('quickedit-he');
   const RTL = 'f_rtl00001';

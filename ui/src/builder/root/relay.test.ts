@@ -33,7 +33,7 @@ describe('relay to the popup', () => {
     expect(h.sent).toHaveLength(0);
     h.relay.dockClicked('f_a', st());
     expect(h.sent).toHaveLength(1);
-    // Neither touches the folder, wallpaper, glass mode, the 22 settings or the crop.
+    // Neither touches the folder, wallpaper, glass mode, the 23 settings or the crop.
     st().setPreviewZoom(140);
     st().showToast('hello');
     st().setAppsViewMode('grid');
@@ -42,7 +42,11 @@ describe('relay to the popup', () => {
     st().setPopoverSize(150);
     expect(h.sent).toHaveLength(2);
     expect(h.sent[1].settings.popoverSize).toBe(150);
-    expect(Object.keys(h.sent[1].settings)).toHaveLength(22);
+    expect(Object.keys(h.sent[1].settings)).toHaveLength(23);
+    // The accent too: the popup's marks and buttons follow it.
+    st().setAccentColor('green');
+    expect(h.sent).toHaveLength(3);
+    expect(h.sent[2].settings.accentColor).toBe('green');
     h.off();
   });
 

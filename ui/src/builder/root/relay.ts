@@ -29,6 +29,7 @@ const RELAY_SETTING_KEYS = [
   'previewLightDirY',
   'folderPlacement',
   'themePref',
+  'accentColor',
   'locale',
   'folderTourDone',
 ] as const satisfies readonly (keyof AppState)[];

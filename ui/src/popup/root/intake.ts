@@ -47,6 +47,7 @@ export const STORE_SETTING_KEYS = [
   'showPopupHeader',
   'swipeSpeed',
   'themePref',
+  'accentColor',
   'appRenames',
   'reduceMotion',
   'reduceTransparency',

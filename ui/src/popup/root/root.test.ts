@@ -440,14 +440,14 @@ describe('folder-data intake', () => {
         folder: folder(),
         wallpaperUrl: '/file?path=%2Fw.jpg',
         glassMode: 'windows',
-        settings: { locale: 'he', themePref: 'dark', popoverSize: 125, closeOnMouseLeave: true, folderPlacement: 'tray', parallaxStrength: 'lots' },
+        settings: { locale: 'he', themePref: 'dark', accentColor: 'purple', popoverSize: 125, closeOnMouseLeave: true, folderPlacement: 'tray', parallaxStrength: 'lots' },
         popupCrop: null,
       },
       prev,
     );
     expect(i.folder?.id).toBe('f_1');
     expect(i.glassMode).toBe('windows');
-    expect(i.storePatch).toEqual({ locale: 'he', themePref: 'dark', wallpaperUrl: '/file?path=%2Fw.jpg' });
+    expect(i.storePatch).toEqual({ locale: 'he', themePref: 'dark', accentColor: 'purple', wallpaperUrl: '/file?path=%2Fw.jpg' });
     expect(i.settings).toMatchObject({ popoverSize: 125, closeOnMouseLeave: true, folderPlacement: 'tray', parallaxStrength: 100 });
     expect(i.viewed).toBe(true);
   });
