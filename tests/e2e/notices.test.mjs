@@ -160,6 +160,23 @@ test('notices and the simulated desktop, as a user meets them', { timeout: 30000
     await frame.waitForSelector('[data-folder-title-input], [data-folder-title]:has-text("New folder")', { timeout: 10000 });
   });
 
+  await t.test('"New Folder…" while the settings are shown leaves them for the new folder\u2019s name', async () => {
+    await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+    await page.keyboard.press('Meta+Comma');
+    await frame.waitForSelector('[data-settings-view]', { state: 'visible', timeout: 10000 });
+    // The same entry within 700 ms of the last is taken for a repeat.
+    await sleep(800);
+    await page.locator('[data-status-item]').first().click({ button: 'right' });
+    await page.locator('#vk-status-menu [data-entry="new"]').click();
+    await frame.waitForSelector('[data-settings-view]', { state: 'hidden', timeout: 10000 });
+    // The name field has the keys: what the user types names the folder.
+    const input = frame.locator('[data-folder-title-input]');
+    await input.waitFor({ timeout: 10000 });
+    await until('the name field focused', () => frame.evaluate(() => document.activeElement?.hasAttribute('data-folder-title-input')));
+    await page.keyboard.type('Games');
+    await until('the name typed', async () => (await input.inputValue()).includes('Games'));
+  });
+
   await t.test('after a restart the denied prompt does not come back', async () => {
     await rig.restart(page);
     page = await rig.open();

@@ -66,9 +66,12 @@ describe('status-bar actions', () => {
 
   it('runs the actions', () => {
     const d = deps();
+    useAppStore.setState({ navRequest: 'settings' });
     runTrayAction('new', d);
     expect(st().editingId).toBe('new');
     expect(st().pendingNameEdit).toBe(true);
+    // ...in the editor, also when the settings were asked for.
+    expect(st().navRequest).toBe('folders');
     // The draft is made in the builder, which comes forward to show it.
     expect(d.revealed).toBe(1);
     runTrayAction('settings', d);

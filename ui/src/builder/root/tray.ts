@@ -50,10 +50,15 @@ export function handleTrayClick(deps: TrayDeps): void {
   deps.showWindow();
 }
 
-/** Starts a new folder with its name being edited (status-bar "new" and the shortcut). */
-export function startNewFolder(s: Pick<AppState, 'startBlank' | 'setPendingNameEdit'>): void {
+/**
+ * Starts a new folder with its name being edited (status-bar "new" and the
+ * shortcut), in the editor: the settings, when they are shown, give way to it
+ * (the new folder and its name field would wait unseen behind them).
+ */
+export function startNewFolder(s: Pick<AppState, 'startBlank' | 'setPendingNameEdit' | 'requestNav'>): void {
   s.startBlank();
   s.setPendingNameEdit(true);
+  s.requestNav('folders');
 }
 
 /** What the show-or-hide shortcut needs of the builder window. */
