@@ -1,7 +1,8 @@
 // The builder in Hebrew as a user works in it: the toast after a delete is
 // drawn inside the window and its Undo brings the folder back; an app dragged
 // in the preview card follows the pointer and lands where the row reads; the
-// welcome's mirrored scene shows its pictures the right way round.
+// welcome's mirrored scene shows its pictures the right way round; the
+// settings' language menu stays clear of the window's buttons.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { testRig, seedStore, until, writeStoredState, windowFrame } from './lib.mjs';
@@ -97,5 +98,31 @@ test('right to left: the welcome scene shows its app icons and logo the right wa
     return out.length >= 4 ? out : null;
   }));
   assert.deepEqual(pictures.filter((p) => p.mirrored), []);
+  await page.close();
+});
+
+// Right to left the language row ends by the window's buttons, which are
+// drawn over the page: the menu opened at the top clamp lay under them, and a
+// click on the left of its first item minimised the window.
+test('right to left: the language menu opens below the window buttons and its first item takes a click', async () => {
+  const { page, frame } = await builderIn('rtl-language', [folderRecord('f_one00001', 'One', THREE, { inDock: false })]);
+  await frame.click('[data-preview-band]', { position: { x: 40, y: 120 } });
+  await page.keyboard.press('Meta+Comma');
+  await frame.waitForSelector('[data-settings-view]', { state: 'visible' });
+  await frame.click('[data-language-button]');
+  const first = frame.locator('#vk-language-menu [role="option"]').first();
+  await first.waitFor();
+  // Every point along the item's middle line reaches the page, none the buttons.
+  const b = await until('the first item clear of the window buttons', async () => {
+    const box = await first.boundingBox();
+    const blocked = await page.evaluate(({ x0, x1, y }) => {
+      const out = [];
+      for (let x = Math.ceil(x0) + 2; x < x1 - 2; x += 4) if (document.elementFromPoint(x, y)?.tagName !== 'IFRAME') out.push(x);
+      return out;
+    }, { x0: box.x, x1: box.x + box.width, y: box.y + box.height / 2 });
+    return blocked.length === 0 ? box : null;
+  });
+  await page.mouse.click(b.x + 6, b.y + b.height / 2);
+  await until('English chosen', () => frame.evaluate(() => document.documentElement.dir === 'ltr'));
   await page.close();
 });

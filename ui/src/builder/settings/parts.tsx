@@ -25,6 +25,7 @@ import { ANIM_ARROW_RIGHT, ANIM_CHECK, ANIM_DOCUMENT, ANIM_GLOBE, ANIM_MAIL, ANI
 import { PRIVACY_URL, SITE_URL, SUPPORT_EMAIL, TERMS_URL, displayAddress, mailtoUrl, openFooterLink } from './links';
 import { LANGUAGE_ITEM_HEIGHT, LANGUAGE_MENU_PAD, languageMenuTop, resetMenuPosition } from './sections';
 import { createUpdateButton, type UpdateButtonState } from './updateButton';
+import { WINDOW_BUTTONS_BOX } from '../workspace/windowDrag';
 import { SettingsCard, SettingsRow, SettingsShown } from './widgets';
 
 // ---------------------------------------------------------------- language menu
@@ -56,12 +57,16 @@ export function LanguageMenu() {
   useLayoutEffect(() => {
     if (!open || !rowRef.current) return;
     const r = rowRef.current.getBoundingClientRect();
-    const top = languageMenuTop(r.top + r.height / 2, index, LOCALE_OPTIONS.length, window.innerHeight);
     // The menu is at least as wide as the row, often wider: its end edge is
     // held on the row's end (its start edge, right to left), at least 8
     // points inside the window.
     const width = r.width;
-    if (rtl) setPos({ top, left: Math.max(8, r.left), width });
+    const left = rtl ? Math.max(8, r.left) : r.left;
+    // Where it reaches the window's buttons (right to left, the row ends by
+    // them), it stays below them: they are drawn over the page.
+    const minTop = left < WINDOW_BUTTONS_BOX.right ? WINDOW_BUTTONS_BOX.bottom + 8 : undefined;
+    const top = languageMenuTop(r.top + r.height / 2, index, LOCALE_OPTIONS.length, window.innerHeight, minTop);
+    if (rtl) setPos({ top, left, width });
     else setPos({ top, right: Math.max(8, window.innerWidth - r.right), width });
   }, [open, index, rtl]);
 

@@ -32,12 +32,13 @@ const EDGE = 8;
 
 /**
  * The language menu's top so that the current item lies over the row,
- * kept at least 8 px inside the window.
+ * kept at least 8 px inside the window, or at least `minTop` (below the
+ * window's own buttons when the menu reaches their corner).
  */
-export function languageMenuTop(rowCentre: number, index: number, count: number, windowHeight: number): number {
+export function languageMenuTop(rowCentre: number, index: number, count: number, windowHeight: number, minTop = EDGE): number {
   const height = LANGUAGE_MENU_PAD * 2 + count * LANGUAGE_ITEM_HEIGHT;
   const want = rowCentre - (LANGUAGE_MENU_PAD + index * LANGUAGE_ITEM_HEIGHT + LANGUAGE_ITEM_HEIGHT / 2);
-  return Math.max(EDGE, Math.min(want, windowHeight - EDGE - height));
+  return Math.max(minTop, Math.min(want, windowHeight - EDGE - height));
 }
 
 /** The shortcuts card's menu at the pointer, kept 210 px from the right and 70 px from the bottom. */

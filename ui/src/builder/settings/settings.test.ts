@@ -187,6 +187,11 @@ describe('settings layout rules', () => {
   ])('places the language menu so the current item lies over the row (%d, %d)', (centre, index, h, want) => {
     expect(languageMenuTop(centre, index, 12, h)).toBe(want);
   });
+
+  it('keeps the language menu below a given top (the window buttons\u2019 corner)', () => {
+    expect(languageMenuTop(40, 6, 12, 900, 48)).toBe(48);
+    expect(languageMenuTop(300, 0, 12, 900, 48)).toBe(300 - (5 + 14.5));
+  });
 });
 
 describe('rate prompt', () => {

@@ -24,11 +24,11 @@ import { cutTitle } from '../preview/titleCut';
 import { FolderCardMenu } from './FolderCardMenu';
 import { AGE_GROUP_KEYS, groupFoldersByAge } from './ageGroups';
 import { PinButton } from './PinButton';
-import { startWindowDragFrom } from './windowDrag';
+import { WINDOW_BUTTONS_BOX, startWindowDragFrom } from './windowDrag';
 
 const SIDEBAR_WIDTH = 250;
 /** The window's own buttons sit at the top left of the sidebar; the header starts after them. */
-const TRAFFIC_LIGHTS_INSET = 72;
+const TRAFFIC_LIGHTS_INSET = WINDOW_BUTTONS_BOX.right;
 
 const SIDEBAR_SHADOW = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04), 0 8px 24px rgba(0,0,0,0.06)';
 
