@@ -103,7 +103,8 @@ test('a click on the folder\'s Dock tile sends the folder to the popup page', as
   assert.equal(p.folder.name, NAME);
   assert.deepEqual(p.folder.apps.map((a) => a.id), ['com.apple.mail']);
   assert.equal(p.settings.locale, 'de');
-  assert.equal(Object.keys(p.settings).length, 22);
+  assert.equal(Object.keys(p.settings).length, 23);
+  assert.ok(['blue', 'green', 'orange', 'red', 'purple'].includes(p.settings.accentColor));
   assert.ok(['wallpaper', 'windows'].includes(p.glassMode));
   // Nothing changed since: the main page sends nothing more on its own.
   await sleep(400);
