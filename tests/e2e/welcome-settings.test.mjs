@@ -30,6 +30,20 @@ async function settingsOpened(home) {
 
 const mainWindow = async (page) => (await page.evaluate(() => window.vkDesktop.call('sim:snapshot'))).windows.find((w) => w.label === 'main');
 
+// The builder is the key window at start: what is typed reaches it without
+// a click into it first, as on a Mac.
+test('a first start: Escape, typed before any click, ends the welcome', async () => {
+  const home = rig.home('welcome-escape');
+  await rig.start({ home, fresh: true });
+  const page = await rig.open();
+  const frame = await windowFrame(page, 'main');
+  await until('the welcome', async () => (await frame.locator('[data-ob-title]').textContent().catch(() => '')) === 'Welcome to Vellumkite');
+  await until('the builder the key window', async () => (await mainWindow(page)).focused === true);
+  await page.keyboard.press('Escape');
+  await frame.waitForSelector('[data-onboarding]', { state: 'detached', timeout: 10000 });
+  await until('the welcome saved as done', () => storedState(home)?.onboardingComplete === true);
+});
+
 test('a first start runs the welcome and the tour, and neither returns after a restart', async () => {
   const home = rig.home('welcome');
   await rig.start({ home, fresh: true });

@@ -73,6 +73,9 @@ function frameFor(w) {
       } catch {
         /* a page of another origin */
       }
+      // A page that loads into the key window takes the keys at once.
+      const cur = frames.get(w.label);
+      if (cur?.keyed) takeKeys(cur);
     });
     el.appendChild(iframe);
   }
@@ -122,6 +125,14 @@ function screenPoint(iframe, e) {
   const r = iframe.getBoundingClientRect();
   const s = document.getElementById('screen').getBoundingClientRect();
   return { x: r.left - s.left + e.clientX, y: r.top - s.top + e.clientY };
+}
+
+function takeKeys(f) {
+  try {
+    if (f.iframe && document.activeElement !== f.iframe) f.iframe.contentWindow?.focus();
+  } catch {
+    /* a page of another origin */
+  }
 }
 
 function notePress(label, iframe, e) {
@@ -278,6 +289,12 @@ function render(model) {
     f.el.classList.toggle('shadow', !!w.shadow);
     f.el.classList.toggle('dark', w.appearance === 'dark');
     f.el.classList.toggle('focused', !!w.focused);
+    // The window that becomes key gets the keyboard, as on a Mac: its page
+    // hears what is typed without a click first. The popup's keys go to it
+    // from this page instead (see forwardToPopup).
+    const keyed = !!w.focused && w.visible && !w.minimized && w.label !== 'popup';
+    if (keyed && !f.keyed) takeKeys(f);
+    f.keyed = keyed;
     f.vib.style.display = w.vibrancy != null && !w.glass ? 'block' : 'none';
     placeEdges(f, dragged ? drag.x : w.x, dragged ? drag.y : w.y, w.w, w.h, s.zIndex,
       !!(w.resizable && w.decorations && w.visible && !w.minimized));
