@@ -269,7 +269,11 @@ const std::array kCommands = {
     }),
     CMD("reveal_builder", { return null_of(builder::reveal_builder(app)); }),
     CMD("popup_safe_zone", {
-      auto r = popup::popup_safe_zone(app);
+      constexpr std::string_view c = "popup_safe_zone";
+      auto placement = VK_TRY(opt_str(a, "placement", c));
+      auto fx = VK_TRY(opt_num(a, "floatX", c));
+      auto fy = VK_TRY(opt_num(a, "floatY", c));
+      auto r = popup::popup_safe_zone(app, std::move(placement), fx, fy);
       if (!r) return std::move(r).take_error();
       return json::value(json::array{r->first, r->second});
     }),

@@ -217,11 +217,24 @@ Status reveal_popup(shell::App& app) {
   return {};
 }
 
-Result<std::pair<double, double>> popup_safe_zone(shell::App& app) {
+Result<std::pair<double, double>> popup_safe_zone(shell::App& app, std::optional<std::string> placement,
+                                                  std::optional<double> float_x, std::optional<double> float_y) {
+  // The screen the popup will stand on, chosen as `present_popup` chooses it
+  // for the same placement: the card is fitted to that screen, not to the one
+  // under the mouse (a shortcut typed with the mouse on another screen sized
+  // the card for that screen and placed it over the Dock, past the bottom).
   std::optional<ScreenBox> box;
   if (app.loop().on_main_thread()) {
-    if (auto m = mouse_location(app)) {
-      if (auto g = screen_geometry_at(app, m->first, m->second)) box = screen_box(*g);
+    auto st = popup_state(app);
+    bool at_point = float_x && std::isfinite(*float_x) && float_y && std::isfinite(*float_y);
+    if (at_point) {
+      if (auto g = screen_geometry_at(app, *float_x, *float_y)) box = screen_box(*g);
+    } else if (placement && *placement == "tray") {
+      box = screen_under(app, st->tray_click_x());
+    } else if (placement && *placement == "center") {
+      box = screen_under(app, std::nullopt);
+    } else {
+      box = screen_under(app, st->dock_anchor_x());
     }
   }
   return safe_zone(box);

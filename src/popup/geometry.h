@@ -15,7 +15,12 @@ Status present_popup(shell::App& app, double width, double height, double radius
                      std::optional<std::string> placement, std::optional<double> float_x,
                      std::optional<double> float_y);
 Status reveal_popup(shell::App& app);
-Result<std::pair<double, double>> popup_safe_zone(shell::App& app);
+// The safe zone of the screen the popup will stand on for this placement
+// (a detached popup's point, the status-bar click, the mouse for a centred
+// one, else the Dock anchor); the mouse's screen without any of them.
+Result<std::pair<double, double>> popup_safe_zone(shell::App& app, std::optional<std::string> placement = std::nullopt,
+                                                  std::optional<double> float_x = std::nullopt,
+                                                  std::optional<double> float_y = std::nullopt);
 Status set_popup_on_top(shell::App& app, bool on);
 Status set_popup_detached(shell::App& app, bool on);
 Status set_popup_keep_on_top(shell::App& app, bool on);

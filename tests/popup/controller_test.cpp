@@ -317,6 +317,24 @@ TEST_F(PopupTest, SafeZoneAndWindowlessCommands) {
   // The mouse on the display above the primary (visible 1024 x 744).
   sim.world().screens().set_mouse(500, 1200);
   EXPECT_EQ(*sim.call("popup_safe_zone"), (json::array{1000.0, 720.0}));
+  // A placement asks for the screen the popup will stand on, which
+  // `present_popup` takes from the Dock anchor, the status-bar click or a
+  // detached popup's point: the primary here, with the mouse on the screen
+  // to its left.
+  sim.world().screens().set_mouse(-1000, 500);
+  const json::array left = sim.call("popup_safe_zone")->as_array();
+  const json::array primary{1416.0, 774.0};
+  ASSERT_NE(left, primary);
+  state()->set_dock_anchor_x(720);
+  state()->set_tray_click_x(100);
+  const std::pair<json::object, json::array> cases[] = {
+      {{{"placement", "dock"}}, primary},
+      {{{"placement", "tray"}}, primary},
+      {{{"placement", "center"}}, left},
+      {{{"placement", "center"}, {"floatX", 50}, {"floatY", 400}}, primary},
+      {{{"placement", "center"}, {"floatX", 50}, {"floatY", nullptr}}, left},
+  };
+  for (const auto& [args, want] : cases) EXPECT_EQ(*sim.call("popup_safe_zone", args), want) << json::serialize(args);
 }
 
 TEST_F(PopupTest, HoverItemsAreReplacedEvenWhenEnabled) {

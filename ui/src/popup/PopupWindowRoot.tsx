@@ -11,7 +11,7 @@ import { currentWindow, isNativeShell, listen } from '../core/shell';
 import { ErrorBoundary } from '../kit';
 import { mergeNativeApps } from './root/intake';
 import { parkCards, type ParkedCard } from './root/parked';
-import type { PresentContext } from './root/sizing';
+import { popupWhere, type PresentContext } from './root/sizing';
 import { FolderPopupView, LaunchNotice, type DetachedWindow } from './view';
 import { QuickEditOverlay } from './quickedit/QuickEditOverlay';
 import { PopupFolderUnavailable } from './PopupFolderUnavailable';
@@ -141,8 +141,8 @@ export default function PopupWindowRoot() {
   folderRef.current = folder;
   const shown = useCallback(() => intake.received ?? folderRef.current, [intake.received]);
   const folderId = folder?.id ?? null;
-  const safe = useSafeZone(native, folderId, received);
   facts.current.placement = placement;
+  const safe = useSafeZone(native, folderId, received, popupWhere(facts.current));
   facts.current.safe = safe;
   const scale = usePopupScale(folder, settings.popoverSize, safe);
   const presenter = usePresenter(gate, facts, { scale, placement, safe });

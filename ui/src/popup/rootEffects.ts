@@ -37,7 +37,7 @@ import {
 } from './root/intake';
 import { measureLuma } from './root/luma';
 import { LeaveCloser, RevealGate, browserTimers } from './root/reveal';
-import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentContext, type Size } from './root/sizing';
+import { PresentKey, parseSafeZone, popupScale, type Measured, type Placement, type PresentArgs, type PresentContext, type Size } from './root/sizing';
 import { createEntrances, launchApp, useLaunchNotice, type Entrances } from './view';
 import { eventApps, rawAppsFor } from './quickedit/edits';
 import { EditNumbers } from './root/echo';
@@ -308,13 +308,22 @@ export function usePopupScale(folder: FolderRecord | null, popoverSize: number, 
   }, [folder, popoverSize, safe]);
 }
 
-/** The screen's safe zone, asked for whenever another folder is shown. */
-export function useSafeZone(native: boolean, folderId: string | null, received: FolderRecord | null): Size | null {
+/**
+ * The safe zone of the screen the popup will stand on (`where`), asked for
+ * whenever another folder is shown and whenever the place changes.
+ */
+export function useSafeZone(
+  native: boolean,
+  folderId: string | null,
+  received: FolderRecord | null,
+  where: Pick<PresentArgs, 'placement' | 'floatX' | 'floatY'>,
+): Size | null {
   const [safe, setSafe] = useState<Size | null>(null);
+  const { placement, floatX, floatY } = where;
   useEffect(() => {
     if (!native || !folderId) return;
     let live = true;
-    void call('popup_safe_zone').then((answer) => {
+    void call('popup_safe_zone', { placement, floatX, floatY }).then((answer) => {
       if (!live) return;
       const zone = parseSafeZone(answer);
       if (zone) setSafe((prev) => (prev && prev.w === zone.w && prev.h === zone.h ? prev : zone));
@@ -322,7 +331,7 @@ export function useSafeZone(native: boolean, folderId: string | null, received: 
     return () => {
       live = false;
     };
-  }, [native, folderId, received]);
+  }, [native, folderId, received, placement, floatX, floatY]);
   return safe;
 }
 

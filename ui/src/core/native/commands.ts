@@ -30,7 +30,7 @@ interface NativeCommands {
   set_dock_icon: [{ pngBase64: string }, null];
   set_hover_open: [{ enabled: boolean; items: HoverItem[] }, null];
   reveal_builder: [Record<string, never>, null];
-  popup_safe_zone: [Record<string, never>, [number, number]];
+  popup_safe_zone: [{ placement?: string | null; floatX?: number | null; floatY?: number | null }, [number, number]];
   get_app_version: [Record<string, never>, string];
   show_share_sheet: [{ url: string }, null];
   set_popup_on_top: [{ on: boolean }, null];

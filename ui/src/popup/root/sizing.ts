@@ -53,6 +53,16 @@ export interface PresentContext {
 }
 
 /**
+ * Where the window will stand: the placement actually used and a detached
+ * popup's point. `present_popup` places the window by it, and
+ * `popup_safe_zone` answers the safe zone of the same screen.
+ */
+export function popupWhere(ctx: Pick<PresentContext, 'placement' | 'inDock' | 'detached' | 'floatPos'>): Pick<PresentArgs, 'placement' | 'floatX' | 'floatY'> {
+  const float = ctx.detached && ctx.floatPos ? ctx.floatPos : null;
+  return { placement: effectivePlacement(ctx.placement, ctx.inDock), floatX: float ? float.x : null, floatY: float ? float.y : null };
+}
+
+/**
  * Remembers the last size presented. `next` answers the arguments of
  * `present_popup`, or null when they equal the last ones sent (rounded).
  */
@@ -64,7 +74,8 @@ export class PresentKey {
   }
 
   next(size: Measured, ctx: PresentContext): PresentArgs | null {
-    const placement = effectivePlacement(ctx.placement, ctx.inDock);
+    const where = popupWhere(ctx);
+    const { placement } = where;
     let { w, h } = size;
     // However far the fit had to give up, no part of the card may end up off
     // screen: the window never exceeds the safe zone.
@@ -75,15 +86,7 @@ export class PresentKey {
     const key = [Math.round(w), Math.round(h), Math.round(size.r), placement].join('|');
     if (key === this.last) return null;
     this.last = key;
-    const float = ctx.detached && ctx.floatPos ? ctx.floatPos : null;
-    return {
-      width: w,
-      height: h,
-      radius: size.r,
-      placement,
-      floatX: float ? float.x : null,
-      floatY: float ? float.y : null,
-    };
+    return { width: w, height: h, radius: size.r, ...where };
   }
 }
 
