@@ -228,7 +228,10 @@ Result<std::pair<double, double>> popup_safe_zone(shell::App& app, std::optional
     auto st = popup_state(app);
     bool at_point = float_x && std::isfinite(*float_x) && float_y && std::isfinite(*float_y);
     if (at_point) {
-      if (auto g = screen_geometry_at(app, *float_x, *float_y)) box = screen_box(*g);
+      // The point is in window space (from the top of the primary screen).
+      if (auto primary = screen_geometry_at(app, 0, 0)) {
+        if (auto g = screen_geometry_at(app, *float_x, primary->primary_height - *float_y)) box = screen_box(*g);
+      }
     } else if (placement && *placement == "tray") {
       box = screen_under(app, st->tray_click_x());
     } else if (placement && *placement == "center") {

@@ -332,6 +332,8 @@ TEST_F(PopupTest, SafeZoneAndWindowlessCommands) {
       {{{"placement", "tray"}}, primary},
       {{{"placement", "center"}}, left},
       {{{"placement", "center"}, {"floatX", 50}, {"floatY", 400}}, primary},
+      // A detached popup's point is in window space: 300 above the primary's top.
+      {{{"placement", "center"}, {"floatX", 500}, {"floatY", -300}}, json::array{1000.0, 720.0}},
       {{{"placement", "center"}, {"floatX", 50}, {"floatY", nullptr}}, left},
   };
   for (const auto& [args, want] : cases) EXPECT_EQ(*sim.call("popup_safe_zone", args), want) << json::serialize(args);
