@@ -7,7 +7,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  testRig, windowFrame, sleep, seedStore, popupWindow, nextSecond, until, builderReady, pinToDock, pixelsNear,
+  testRig, windowFrame, windowBridge, sleep, seedStore, popupWindow, nextSecond, until, builderReady, pinToDock, pixelsNear,
 } from './lib.mjs';
 import { folderRecord } from './popup-fixtures.mjs';
 
@@ -181,6 +181,9 @@ test('the last application cannot be removed', async () => {
 // The popup page keeps its own store: an accent picked in the settings must
 // reach it too (quick edit's "Done" kept the accent the page loaded with).
 test('an accent picked in the settings colours the popup\u2019s "Done" in quick edit', async () => {
+  // The test before leaves the popup open in quick edit.
+  await (await windowBridge(page, 'main')).call('hide_folder_popup');
+  await until('the popup hidden', async () => !(await popupWindow(page)).visible);
   await main.click('[data-preview-band]', { position: { x: 40, y: 120 } });
   await page.keyboard.press('Meta+Comma');
   await main.click('[data-settings-section="appearance"]');
