@@ -62,6 +62,13 @@ std::optional<ScreenBox> screen_under(shell::App& app, std::optional<double> x) 
   return screen_box(*g);
 }
 
+// The screen at a point in window space (from the top of the primary screen).
+std::optional<backdrop::ScreenGeometry> screen_at_window_point(shell::App& app, double x, double y) {
+  auto primary = screen_geometry_at(app, 0, 0);
+  if (!primary) return std::nullopt;
+  return screen_geometry_at(app, x, primary->primary_height - y);
+}
+
 std::optional<PlacedFrame> apply(shell::Window& w, const PlacedFrame& f) {
   w.set_position(f.x, f.y);
   return f;
@@ -124,9 +131,7 @@ std::optional<PlacedFrame> position_popup_at(shell::App& app, shell::Window& w,
     w.set_position(x, y);
     return std::nullopt;
   }
-  auto primary = screen_geometry_at(app, 0, 0);
-  std::optional<backdrop::ScreenGeometry> g;
-  if (primary) g = screen_geometry_at(app, x, primary->primary_height - y);
+  auto g = screen_at_window_point(app, x, y);
   if (!g) {
     w.set_position(x, y);
     return std::nullopt;
@@ -228,10 +233,7 @@ Result<std::pair<double, double>> popup_safe_zone(shell::App& app, std::optional
     auto st = popup_state(app);
     bool at_point = float_x && std::isfinite(*float_x) && float_y && std::isfinite(*float_y);
     if (at_point) {
-      // The point is in window space (from the top of the primary screen).
-      if (auto primary = screen_geometry_at(app, 0, 0)) {
-        if (auto g = screen_geometry_at(app, *float_x, primary->primary_height - *float_y)) box = screen_box(*g);
-      }
+      if (auto g = screen_at_window_point(app, *float_x, *float_y)) box = screen_box(*g);
     } else if (placement && *placement == "tray") {
       box = screen_under(app, st->tray_click_x());
     } else if (placement && *placement == "center") {

@@ -27,8 +27,6 @@ import { PinButton } from './PinButton';
 import { WINDOW_BUTTONS_BOX, startWindowDragFrom } from './windowDrag';
 
 const SIDEBAR_WIDTH = 250;
-/** The window's own buttons sit at the top left of the sidebar; the header starts after them. */
-const TRAFFIC_LIGHTS_INSET = WINDOW_BUTTONS_BOX.right;
 
 const SIDEBAR_SHADOW = '0 0 0 0.5px rgba(0,0,0,0.08), 0 1px 3px rgba(0,0,0,0.04), 0 8px 24px rgba(0,0,0,0.06)';
 
@@ -571,7 +569,7 @@ export const Sidebar = memo(function Sidebar({
   const head = useMemo(
     () => (
       <>
-        <div data-drag-region="" onMouseDown={(e) => startWindowDragFrom(e)} style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: TRAFFIC_LIGHTS_INSET }}>
+        <div data-drag-region="" onMouseDown={(e) => startWindowDragFrom(e)} style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', padding: '8px 8px 6px', paddingInlineStart: WINDOW_BUTTONS_BOX.right /* the window's own buttons sit at the sidebar's top left */ }}>
           <div style={{ display: 'flex', alignItems: 'center', gap: 4 }}>
             <HeaderButton title={t('sidebar.createTip')} label={t('sidebar.createNew')} onClick={onNewFolder}>
               <PlusGlyph />
